@@ -1,0 +1,23 @@
+// morvantis_server, the server manager: re-creates the main database, makes
+// and deletes account sets and writes the server name.
+#include <QApplication>
+
+#include "servermanager/account_list_window.h"
+#include "servermanager/manager_startup.h"
+#include "servermanager/setup_window.h"
+#include "shell/login_context.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("morvantis_server");
+    QApplication::setOrganizationName("Morvantis");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    morvantis::shell::LoginContext context;
+    if (!morvantis::servermanager::read_manager_settings(context)) return 0;
+    morvantis::servermanager::SetupWindow setup(context);
+    if (setup.exec() != QDialog::Accepted) return 0;
+    morvantis::servermanager::AccountListWindow accounts(context);
+    accounts.exec();
+    return 0;
+}

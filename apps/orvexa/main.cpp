@@ -1,0 +1,21 @@
+// orvexa, the client every operator runs.
+#include <QApplication>
+
+#include "shell/desktop_startup_windows.h"
+#include "shell/login_context.h"
+#include "shell/startup.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("orvexa");
+    QApplication::setOrganizationName("Morvantis");
+    // Closing a dialog of the start-up must not end the program early.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    morvantis::shell::LoginContext context;
+    morvantis::shell::DesktopStartupWindows windows;
+    auto result = morvantis::shell::run_startup(context, windows);
+    if (result != morvantis::shell::StartupResult::MainShown) return 0;
+    QApplication::setQuitOnLastWindowClosed(true);
+    return app.exec();
+}

@@ -1,0 +1,265 @@
+#include "common/decimal.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace morvantis {
+namespace {
+
+__int128 pow10(int n) {
+    __int128 r = 1;
+    for (int i = 0; i < n; ++i) r *= 10;
+    return r;
+}
+
+// Divides rounding half away from zero; divisor positive.
+__int128 div_round(__int128 n, __int128 d) {
+    __int128 q = n / d;
+    __int128 r = n % d;
+    if (r < 0) r = -r;
+    if (r * 2 >= d) q += (n < 0 ? -1 : 1);
+    return q;
+}
+
+__int128 rescale_up(__int128 units, int by) { return units * pow10(by); }
+
+int digit_count(__int128 v) {
+    if (v < 0) v = -v;
+    int n = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+Decimal Decimal::from_units(__int128 units, int scale) {
+    Decimal d;
+    d.units_ = units;
+    d.scale_ = scale;
+    if (scale > max_scale) d = d.rounded(max_scale);
+    return d;
+}
+
+std::optional<Decimal> Decimal::parse(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    if (text.empty()) return std::nullopt;
+    bool negative = false;
+    if (text.front() == '+' || text.front() == '-') {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    __int128 units = 0;
+    int scale = 0;
+    int digits = 0;
+    int significant = 0;
+    bool point = false;
+    int dropped_exponent = 0;  // digits beyond max_scale, rounded below
+    std::size_t i = 0;
+    int last_dropped_first = -1;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '.') {
+            if (point) return std::nullopt;
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9') break;
+        ++digits;
+        if (point && scale >= max_scale + 1) {
+            // Beyond what we keep: only the first dropped digit matters for rounding.
+            if (last_dropped_first < 0) last_dropped_first = c - '0';
+            ++dropped_exponent;
+            continue;
+        }
+        if (significant > 0 || c != '0') ++significant;
+        if (significant > 36) return std::nullopt;  // out of range
+        units = units * 10 + (c - '0');
+        if (point) ++scale;
+    }
+    if (digits == 0) return std::nullopt;
+    int exponent = 0;
+    if (i < text.size()) {
+        if (text[i] != 'e' && text[i] != 'E') return std::nullopt;
+        ++i;
+        bool exp_negative = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+            exp_negative = text[i] == '-';
+            ++i;
+        }
+        if (i >= text.size()) return std::nullopt;
+        for (; i < text.size(); ++i) {
+            char c = text[i];
+            if (c < '0' || c > '9') return std::nullopt;
+            exponent = exponent * 10 + (c - '0');
+            if (exponent > 60) return std::nullopt;
+        }
+        if (exp_negative) exponent = -exponent;
+    }
+    Decimal d;
+    d.units_ = negative ? -units : units;
+    d.scale_ = scale;
+    if (last_dropped_first >= 5) d.units_ += negative ? -1 : 1;
+    if (exponent > 0) {
+        int from_scale = std::min(exponent, d.scale_);
+        d.scale_ -= from_scale;
+        int rest = exponent - from_scale;
+        if (rest > 0) {
+            if (digit_count(d.units_) + rest > 37) return std::nullopt;
+            d.units_ *= pow10(rest);
+        }
+    } else if (exponent < 0) {
+        d.scale_ += -exponent;
+        if (d.scale_ > max_scale) d = d.rounded(max_scale);
+    }
+    if (d.scale_ > max_scale) d = d.rounded(max_scale);
+    return d;
+}
+
+Decimal Decimal::from(std::string_view text) {
+    auto d = parse(text);
+    if (!d) throw std::invalid_argument("not a decimal number: " + std::string(text));
+    return *d;
+}
+
+Decimal Decimal::from_double(double value) {
+    if (!std::isfinite(value)) return Decimal();
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    auto d = parse(std::string_view(buffer, result.ptr - buffer));
+    return d ? *d : Decimal();
+}
+
+Decimal Decimal::rounded(int places) const {
+    if (places < 0) places = 0;
+    if (places > max_scale) places = max_scale;
+    Decimal d;
+    if (places >= scale_) {
+        d.units_ = rescale_up(units_, places - scale_);
+    } else {
+        d.units_ = div_round(units_, pow10(scale_ - places));
+    }
+    d.scale_ = places;
+    return d;
+}
+
+Decimal Decimal::rounded_significant(int digits) const {
+    if (units_ == 0) return *this;
+    int have = digit_count(units_);
+    if (have <= digits) return *this;
+    int drop = have - digits;
+    if (drop <= scale_) return rounded(scale_ - drop);
+    // Rounding inside the whole part: round, then restore the magnitude.
+    Decimal whole = rounded(0);
+    __int128 p = pow10(drop - scale_);
+    Decimal d;
+    d.units_ = div_round(whole.units_, p) * p;
+    d.scale_ = 0;
+    return d;
+}
+
+Decimal Decimal::normalized() const {
+    Decimal d = *this;
+    while (d.scale_ > 0 && d.units_ % 10 == 0) {
+        d.units_ /= 10;
+        --d.scale_;
+    }
+    return d;
+}
+
+Decimal Decimal::operator-() const {
+    Decimal d = *this;
+    d.units_ = -d.units_;
+    return d;
+}
+
+Decimal Decimal::operator+(const Decimal& other) const {
+    int s = std::max(scale_, other.scale_);
+    return from_units(rescale_up(units_, s - scale_) + rescale_up(other.units_, s - other.scale_), s);
+}
+
+Decimal Decimal::operator-(const Decimal& other) const { return *this + (-other); }
+
+Decimal Decimal::operator*(const Decimal& other) const {
+    Decimal a = normalized();
+    Decimal b = other.normalized();
+    int s = a.scale_ + b.scale_;
+    __int128 units = a.units_ * b.units_;
+    if (s > max_scale) {
+        units = div_round(units, pow10(s - max_scale));
+        s = max_scale;
+    }
+    return from_units(units, s);
+}
+
+std::optional<Decimal> Decimal::divided(const Decimal& divisor, int places) const {
+    if (divisor.units_ == 0) return std::nullopt;
+    if (places > max_scale) places = max_scale;
+    Decimal a = normalized();
+    Decimal b = divisor.normalized();
+    // a/b = (ua/10^sa) / (ub/10^sb); result units at `places`:
+    // ua * 10^(places + sb - sa) / ub, with a negative exponent moved to the divisor.
+    int e = places + b.scale_ - a.scale_;
+    __int128 n = a.units_;
+    __int128 d = b.units_;
+    if (e >= 0) n *= pow10(e);
+    else d *= pow10(-e);
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    return from_units(div_round(n, d), places);
+}
+
+std::strong_ordering Decimal::operator<=>(const Decimal& other) const {
+    int s = std::max(scale_, other.scale_);
+    __int128 a = rescale_up(units_, s - scale_);
+    __int128 b = rescale_up(other.units_, s - other.scale_);
+    if (a < b) return std::strong_ordering::less;
+    if (a > b) return std::strong_ordering::greater;
+    return std::strong_ordering::equal;
+}
+
+std::string Decimal::to_string() const {
+    __int128 v = units_ < 0 ? -units_ : units_;
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), char('0' + int(v % 10)));
+        v /= 10;
+    } while (v > 0);
+    if (static_cast<int>(digits.size()) <= scale_)
+        digits.insert(0, std::string(scale_ - digits.size() + 1, '0'));
+    if (scale_ > 0) digits.insert(digits.size() - scale_, ".");
+    if (units_ < 0) digits.insert(0, "-");
+    return digits;
+}
+
+double Decimal::to_double() const {
+    double result = 0;
+    std::string text = to_string();
+    std::from_chars(text.data(), text.data() + text.size(), result);
+    return result;
+}
+
+std::optional<std::int64_t> Decimal::to_int64() const {
+    Decimal n = normalized();
+    if (n.scale_ != 0) return std::nullopt;
+    if (n.units_ > INT64_MAX || n.units_ < INT64_MIN) return std::nullopt;
+    return static_cast<std::int64_t>(n.units_);
+}
+
+std::string format_amount(const Decimal& value) { return value.fixed(2); }
+std::string format_unit_cost(const Decimal& value) { return value.fixed(6); }
+std::string format_voucher_amount(const Decimal& value) { return value.fixed(4); }
+
+std::string format_decimal(const Decimal& value, std::string_view pattern) {
+    auto point = pattern.find('.');
+    int places = point == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
+    return value.fixed(places);
+}
+
+}  // namespace morvantis

@@ -1,0 +1,80 @@
+#pragma once
+// Exact decimal numbers for quantities, prices and amounts.
+//
+// A value is an integer mantissa with a decimal scale (digits after the
+// point). Addition, subtraction and multiplication are exact; division and
+// rounding round half away from zero, as the books are kept.
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvantis {
+
+class Decimal {
+public:
+    static constexpr int max_scale = 18;
+
+    Decimal() = default;
+    Decimal(std::int64_t whole) : units_(whole), scale_(0) {}  // NOLINT: implicit on purpose
+    Decimal(int whole) : units_(whole), scale_(0) {}           // NOLINT
+
+    // "12", "-0.125", "+3.", ".5", "1.5e3"; blanks around are allowed.
+    static std::optional<Decimal> parse(std::string_view text);
+    // Parses or throws std::invalid_argument; for literals in code and tests.
+    static Decimal from(std::string_view text);
+    // The decimal that the shortest round-trip text of the double spells,
+    // so a stored 2.675 comes back as exactly 2.675.
+    static Decimal from_double(double value);
+    static Decimal from_units(__int128 units, int scale);
+
+    int scale() const { return scale_; }
+    __int128 units() const { return units_; }
+    bool is_zero() const { return units_ == 0; }
+    bool is_negative() const { return units_ < 0; }
+    int sign() const { return units_ < 0 ? -1 : (units_ > 0 ? 1 : 0); }
+
+    // Rounded half away from zero to `places` digits after the point
+    // (a larger scale pads with zeros).
+    Decimal rounded(int places) const;
+    // Rounded to `digits` significant digits, half away from zero.
+    Decimal rounded_significant(int digits) const;
+    // The same value with trailing zeros after the point dropped.
+    Decimal normalized() const;
+
+    Decimal operator-() const;
+    Decimal operator+(const Decimal& other) const;
+    Decimal operator-(const Decimal& other) const;
+    Decimal operator*(const Decimal& other) const;
+    Decimal& operator+=(const Decimal& other) { return *this = *this + other; }
+    Decimal& operator-=(const Decimal& other) { return *this = *this - other; }
+    Decimal& operator*=(const Decimal& other) { return *this = *this * other; }
+    // Quotient rounded half away from zero to `places` digits; nullopt when
+    // dividing by zero.
+    std::optional<Decimal> divided(const Decimal& divisor, int places = 10) const;
+
+    std::strong_ordering operator<=>(const Decimal& other) const;
+    bool operator==(const Decimal& other) const { return (*this <=> other) == 0; }
+
+    // Plain text with exactly scale() digits after the point ("-0.130").
+    std::string to_string() const;
+    // Text rounded to `places` digits after the point: fixed(2) is "0.00".
+    std::string fixed(int places) const { return rounded(places).to_string(); }
+    double to_double() const;
+    // The whole part when the value has no fraction and fits.
+    std::optional<std::int64_t> to_int64() const;
+
+private:
+    __int128 units_ = 0;
+    int scale_ = 0;
+};
+
+// The number formats the system stores and shows.
+std::string format_amount(const Decimal& value);     // "0.00"
+std::string format_unit_cost(const Decimal& value);  // "0.000000"
+std::string format_voucher_amount(const Decimal& value);  // "0.0000"
+// A format pattern such as "0.00", "#.00" or "0.000000": the digits after the point.
+std::string format_decimal(const Decimal& value, std::string_view pattern);
+
+}  // namespace morvantis

@@ -1,0 +1,67 @@
+#include "platform/db/connection.h"
+
+#include "common/text.h"
+#include "platform/db/server.h"
+
+namespace morvantis::db {
+
+Value Connection::scalar(std::string_view sql, const Params& params) {
+    auto result = query(sql, params);
+    if (result.rows.empty() || result.rows.front().empty()) return Value();
+    return result.rows.front().front();
+}
+
+void Connection::begin() {
+    if (depth_ == 0) {
+        engine_begin();
+        rollback_only_ = false;
+    }
+    ++depth_;
+}
+
+void Connection::commit() {
+    if (depth_ == 0) throw DbError(DbError::Kind::Invalid, "没有进行中的事务");
+    if (depth_ > 1) {
+        --depth_;
+        return;
+    }
+    depth_ = 0;
+    if (rollback_only_) {
+        rollback_only_ = false;
+        engine_rollback();
+        throw DbError(DbError::Kind::Statement, "事务已回滚,未能提交");
+    }
+    engine_commit();
+}
+
+void Connection::rollback() {
+    if (depth_ == 0) return;
+    if (depth_ > 1) {
+        --depth_;
+        rollback_only_ = true;
+        return;
+    }
+    depth_ = 0;
+    rollback_only_ = false;
+    engine_rollback();
+}
+
+bool Connection::has_table(std::string_view name) {
+    for (auto& t : tables())
+        if (iequals(t, name)) return true;
+    return false;
+}
+
+void Connection::drop_table(std::string_view table) {
+    execute("drop table " + quote_identifier(table));
+}
+
+std::unique_ptr<Connection> open_connection(std::string_view connection_string) {
+    auto info = ConnectionString::parse(connection_string);
+    if (trim(info.database).empty())
+        throw DbError(DbError::Kind::Connection, "连接字符串中没有指定数据库");
+    auto server = open_server(info.data_source);
+    return server->connect(info.database);
+}
+
+}  // namespace morvantis::db

@@ -1,0 +1,108 @@
+#pragma once
+// An open connection to one database of the system, on either engine.
+//
+// User values always travel as bound parameters ("?" placeholders in the
+// common dialect); names of tables and columns that come from metadata go
+// through quote_identifier or a catalogue check first.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/db/connection_string.h"
+#include "platform/db/errors.h"
+#include "platform/db/result.h"
+#include "platform/db/table_def.h"
+
+namespace morvantis::db {
+
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    virtual Engine engine() const = 0;
+    const std::string& database() const { return database_; }
+    const std::string& connection_string() const { return connection_string_; }
+
+    // One statement; returns the number of rows changed.
+    virtual std::int64_t execute(std::string_view sql, const Params& params = {}) = 0;
+    virtual ResultSet query(std::string_view sql, const Params& params = {}) = 0;
+    // Several statements separated by ";" with no parameters (schema and seed text).
+    virtual void execute_script(std::string_view sql) = 0;
+    // Inserts one row and returns the identity `ID` it was given.
+    virtual std::int64_t insert_row(std::string_view table,
+                                    const std::vector<std::pair<std::string, Value>>& values) = 0;
+
+    // The first column of the first row, or null when there is no row.
+    Value scalar(std::string_view sql, const Params& params = {});
+
+    // Transactions nest: only the outermost begin and commit reach the
+    // engine; a rollback at any depth rolls the whole transaction back.
+    void begin();
+    void commit();
+    void rollback();
+    bool in_transaction() const { return depth_ > 0; }
+
+    // Catalogue.
+    virtual std::vector<std::string> tables() = 0;
+    bool has_table(std::string_view name);
+    virtual std::optional<TableDef> table_def(std::string_view table) = 0;
+
+    // Dialect helpers: the only places where the two engines differ.
+    virtual std::string create_table_sql(const TableDef& table) const = 0;
+    virtual std::string quote_identifier(std::string_view name) const = 0;
+    // After rows were inserted with explicit `ID`s, the next generated `ID`
+    // continues after the largest.
+    virtual void reset_identity(std::string_view table) = 0;
+    void create_table(const TableDef& table) { execute(create_table_sql(table)); }
+    void drop_table(std::string_view table);
+
+protected:
+    virtual void engine_begin() = 0;
+    virtual void engine_commit() = 0;
+    virtual void engine_rollback() = 0;
+
+    std::string database_;
+    std::string connection_string_;
+
+private:
+    int depth_ = 0;
+    bool rollback_only_ = false;
+};
+
+// Opens a connection from the system's connection text; throws DbError
+// (Kind::Connection) when the database cannot be reached.
+std::unique_ptr<Connection> open_connection(std::string_view connection_string);
+
+// Commits on commit(), rolls back when it goes out of scope otherwise.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection) : connection_(connection) { connection_.begin(); }
+    ~Transaction() {
+        if (!done_) {
+            try {
+                connection_.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit() {
+        done_ = true;
+        connection_.commit();
+    }
+    void rollback() {
+        done_ = true;
+        connection_.rollback();
+    }
+
+private:
+    Connection& connection_;
+    bool done_ = false;
+};
+
+}  // namespace morvantis::db

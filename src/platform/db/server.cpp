@@ -1,0 +1,24 @@
+#include "platform/db/server.h"
+
+#include "common/text.h"
+#include "platform/db/sqlite/sqlite_server.h"
+
+namespace morvantis::db {
+
+std::unique_ptr<Server> make_postgresql_server(const std::string& uri);
+
+std::unique_ptr<Server> open_server(std::string_view data_source) {
+    std::string source = trim(data_source);
+    if (engine_of(source) == Engine::PostgreSql) return make_postgresql_server(source);
+    return std::make_unique<SqliteServer>(resolve_data_source(source), source);
+}
+
+bool is_valid_database_name(std::string_view name) {
+    if (!is_plain_identifier(name) || name.size() > 60) return false;
+    static const char* reserved[] = {"master", "model", "msdb", "tempdb", "postgres", "template0", "template1"};
+    for (auto* r : reserved)
+        if (iequals(name, r)) return false;
+    return true;
+}
+
+}  // namespace morvantis::db

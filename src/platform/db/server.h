@@ -1,0 +1,44 @@
+#pragma once
+// The databases of one server, in place of the server's master catalogue.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+namespace morvantis::db {
+
+struct DatabaseInfo {
+    std::string name;
+    std::string location;  // the file or the server that holds it
+};
+
+class Server {
+public:
+    virtual ~Server() = default;
+    virtual Engine engine() const = 0;
+    // The data source as the connection text spells it.
+    virtual std::string data_source() const = 0;
+
+    virtual std::vector<DatabaseInfo> databases() = 0;
+    virtual bool exists(std::string_view name) = 0;
+    // An empty database; throws when it exists already.
+    virtual void create_empty(std::string_view name) = 0;
+    // Drops the database; refuses (Kind::InUse) while other clients use it.
+    virtual void drop(std::string_view name) = 0;
+    virtual std::unique_ptr<Connection> connect(std::string_view name) = 0;
+
+    std::string connection_string(std::string_view name) const {
+        return make_connection_string(name, data_source());
+    }
+};
+
+std::unique_ptr<Server> open_server(std::string_view data_source);
+
+// Database names reach CREATE and DROP only after this check: letters,
+// digits and underscores, not starting with a digit, not a system name.
+bool is_valid_database_name(std::string_view name);
+
+}  // namespace morvantis::db

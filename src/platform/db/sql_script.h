@@ -1,0 +1,22 @@
+#pragma once
+// SQL text in files: the template's schema and seed rows.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+namespace morvantis::db {
+
+// Splits at ";" outside quotes; drops "--" comments and empty statements.
+std::vector<std::string> split_sql_statements(std::string_view script);
+
+// Reads "create table name (column type, ...)" in the neutral types of
+// ColumnType::parse; nullopt when the statement is not such a create.
+std::optional<TableDef> parse_create_table(std::string_view statement);
+
+// Runs a script: neutral creates through the engine's DDL, every other
+// statement as it stands.
+void run_script(Connection& connection, std::string_view script);
+
+}  // namespace morvantis::db

@@ -1,0 +1,341 @@
+#include "platform/db/sqlite/sqlite_connection.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "common/text.h"
+
+namespace morvantis::db {
+namespace {
+
+// Text compares without regard to ASCII letter case and trailing blanks.
+int compare_ci(void*, int la, const void* a, int lb, const void* b) {
+    auto* pa = static_cast<const unsigned char*>(a);
+    auto* pb = static_cast<const unsigned char*>(b);
+    while (la > 0 && pa[la - 1] == ' ') --la;
+    while (lb > 0 && pb[lb - 1] == ' ') --lb;
+    int n = la < lb ? la : lb;
+    for (int i = 0; i < n; ++i) {
+        unsigned char ca = pa[i], cb = pb[i];
+        if (ca >= 'A' && ca <= 'Z') ca = ca - 'A' + 'a';
+        if (cb >= 'A' && cb <= 'Z') cb = cb - 'A' + 'a';
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return la == lb ? 0 : (la < lb ? -1 : 1);
+}
+
+// sum() and total() add exact decimals: a column of 0.1s sums to 0.3, not
+// 0.30000000000000004.
+struct SumState {
+    bool any = false;
+    bool all_integer = true;
+    __int128 units = 0;
+    int scale = 0;
+};
+
+Decimal value_decimal(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return Decimal(static_cast<std::int64_t>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return Decimal::from_double(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        auto d = Decimal::parse(reinterpret_cast<const char*>(sqlite3_value_text(v)));
+        return d.value_or(Decimal());
+    }
+    default: return Decimal();
+    }
+}
+
+void sum_step(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* state = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+    if (!state) return;
+    int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) return;
+    if (type != SQLITE_INTEGER) state->all_integer = false;
+    Decimal d = value_decimal(argv[0]);
+    Decimal total = Decimal::from_units(state->units, state->scale) + d;
+    state->units = total.units();
+    state->scale = total.scale();
+    state->any = true;
+}
+
+void sum_final_common(sqlite3_context* ctx, bool null_when_empty) {
+    auto* state = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
+    if (!state || !state->any) {
+        if (null_when_empty) sqlite3_result_null(ctx);
+        else sqlite3_result_double(ctx, 0.0);
+        return;
+    }
+    Decimal total = Decimal::from_units(state->units, state->scale);
+    if (state->all_integer && null_when_empty) {
+        if (auto i = total.to_int64()) {
+            sqlite3_result_int64(ctx, *i);
+            return;
+        }
+    }
+    sqlite3_result_double(ctx, total.to_double());
+}
+
+void sum_final(sqlite3_context* ctx) { sum_final_common(ctx, true); }
+void total_final(sqlite3_context* ctx) { sum_final_common(ctx, false); }
+
+int decl_scale(const char* decl) {
+    if (!decl) return -1;
+    auto type = ColumnType::parse(decl);
+    if (type && type->kind == ColumnType::Kind::Decimal) return type->scale;
+    return -1;
+}
+
+}  // namespace
+
+void SqliteConnection::configure(sqlite3* handle) {
+    sqlite3_busy_timeout(handle, 15000);
+    sqlite3_exec(handle, "pragma journal_mode=WAL; pragma synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(handle, "CI", SQLITE_UTF8, nullptr, compare_ci, nullptr);
+    sqlite3_create_function_v2(handle, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sum_step,
+                               sum_final, nullptr);
+    sqlite3_create_function_v2(handle, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
+                               sum_step, total_final, nullptr);
+}
+
+SqliteConnection::SqliteConnection(const std::string& file, const std::string& database,
+                                   const std::string& connection_string) {
+    database_ = database;
+    connection_string_ = connection_string;
+    int rc = sqlite3_open_v2(file.c_str(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = handle_ ? sqlite3_errmsg(handle_) : "out of memory";
+        sqlite3_close_v2(handle_);
+        handle_ = nullptr;
+        throw DbError(DbError::Kind::Connection, "无法打开数据库 " + database + ": " + message);
+    }
+    configure(handle_);
+    lock_fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_SH | LOCK_NB);
+}
+
+SqliteConnection::~SqliteConnection() {
+    for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+    if (in_transaction()) sqlite3_exec(handle_, "rollback", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(handle_);
+    if (lock_fd_ >= 0) ::close(lock_fd_);
+}
+
+void SqliteConnection::fail(int code, std::string_view sql) const {
+    std::string message = sqlite3_errmsg(handle_);
+    auto kind = (code == SQLITE_BUSY || code == SQLITE_LOCKED) ? DbError::Kind::Busy : DbError::Kind::Statement;
+    std::string shown(sql.substr(0, 200));
+    throw DbError(kind, "数据库操作失败: " + message + "\n" + shown);
+}
+
+sqlite3_stmt* SqliteConnection::prepare(std::string_view sql, const Params& params) {
+    std::string key(sql);
+    sqlite3_stmt* stmt = nullptr;
+    auto it = statements_.find(key);
+    if (it != statements_.end()) {
+        stmt = it->second;
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    } else {
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v3(handle_, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT,
+                                    &stmt, &tail);
+        if (rc != SQLITE_OK) fail(rc, sql);
+        if (!stmt) throw DbError(DbError::Kind::Statement, "空的SQL语句");
+        if (statements_.size() > 200) {
+            for (auto& [s, st] : statements_) sqlite3_finalize(st);
+            statements_.clear();
+        }
+        statements_.emplace(std::move(key), stmt);
+    }
+    int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != static_cast<int>(params.size()))
+        throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + std::string(sql.substr(0, 200)));
+    for (int i = 0; i < expected; ++i) {
+        const Value& v = params[i];
+        int rc = SQLITE_OK;
+        if (v.is_null()) {
+            rc = sqlite3_bind_null(stmt, i + 1);
+        } else if (auto* n = v.integer_if()) {
+            rc = sqlite3_bind_int64(stmt, i + 1, *n);
+        } else if (auto* d = v.decimal_if()) {
+            if (auto whole = d->to_int64()) rc = sqlite3_bind_int64(stmt, i + 1, *whole);
+            else rc = sqlite3_bind_double(stmt, i + 1, d->to_double());
+        } else {
+            const std::string& s = *v.text_if();
+            rc = sqlite3_bind_text(stmt, i + 1, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK) fail(rc, sql);
+    }
+    return stmt;
+}
+
+std::int64_t SqliteConnection::execute(std::string_view sql, const Params& params) {
+    sqlite3_stmt* stmt = prepare(sql, params);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) fail(rc, sql);
+    return sqlite3_changes64(handle_);
+}
+
+ResultSet SqliteConnection::query(std::string_view sql, const Params& params) {
+    sqlite3_stmt* stmt = prepare(sql, params);
+    ResultSet result;
+    int count = sqlite3_column_count(stmt);
+    std::vector<int> scales(count, -1);
+    result.columns.resize(count);
+    for (int i = 0; i < count; ++i) {
+        auto& c = result.columns[i];
+        c.name = sqlite3_column_name(stmt, i);
+        if (const char* t = sqlite3_column_table_name(stmt, i)) c.origin_table = t;
+        if (const char* o = sqlite3_column_origin_name(stmt, i)) c.origin_column = o;
+        scales[i] = decl_scale(sqlite3_column_decltype(stmt, i));
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        Row row;
+        row.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_NULL: row.emplace_back(); break;
+            case SQLITE_INTEGER: {
+                std::int64_t n = sqlite3_column_int64(stmt, i);
+                if (scales[i] > 0) row.emplace_back(Decimal(n).rounded(scales[i]));
+                else row.emplace_back(n);
+                break;
+            }
+            case SQLITE_FLOAT: {
+                Decimal d = Decimal::from_double(sqlite3_column_double(stmt, i));
+                if (scales[i] >= 0) d = d.rounded(scales[i]);
+                else d = d.rounded_significant(15).normalized();
+                row.emplace_back(d);
+                break;
+            }
+            default: {
+                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                int size = sqlite3_column_bytes(stmt, i);
+                row.emplace_back(std::string(text ? text : "", size));
+            }
+            }
+        }
+        result.rows.push_back(std::move(row));
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) fail(rc, sql);
+    return result;
+}
+
+void SqliteConnection::execute_script(std::string_view sql) {
+    std::string text(sql);
+    char* error = nullptr;
+    int rc = sqlite3_exec(handle_, text.c_str(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        std::string message = error ? error : "";
+        sqlite3_free(error);
+        throw DbError(DbError::Kind::Statement, "数据库操作失败: " + message);
+    }
+}
+
+std::int64_t SqliteConnection::insert_row(std::string_view table,
+                                          const std::vector<std::pair<std::string, Value>>& values) {
+    std::string sql = "insert into " + quote_identifier(table);
+    Params params;
+    if (values.empty()) {
+        sql += " default values";
+    } else {
+        std::string names, marks;
+        for (auto& [name, value] : values) {
+            if (!names.empty()) {
+                names += ",";
+                marks += ",";
+            }
+            names += quote_identifier(name);
+            marks += "?";
+            params.push_back(value);
+        }
+        sql += " (" + names + ") values (" + marks + ")";
+    }
+    execute(sql, params);
+    return sqlite3_last_insert_rowid(handle_);
+}
+
+std::vector<std::string> SqliteConnection::tables() {
+    std::vector<std::string> names;
+    auto result = query("select name from sqlite_master where type='table' and name not like 'sqlite\\_%' escape "
+                        "'\\' order by name",
+                        {});
+    for (auto& row : result.rows) names.push_back(row[0].text());
+    return names;
+}
+
+std::optional<TableDef> SqliteConnection::table_def(std::string_view table) {
+    std::string actual;
+    for (auto& t : tables())
+        if (iequals(t, table)) actual = t;
+    if (actual.empty()) return std::nullopt;
+    auto info = query("select name, type, pk from pragma_table_info(?) order by cid", {actual});
+    TableDef def;
+    def.name = actual;
+    for (auto& row : info.rows) {
+        ColumnDef column;
+        column.name = row[0].text();
+        bool pk = row[2].integer().value_or(0) != 0;
+        auto type = ColumnType::parse(row[1].text());
+        if (pk && type && type->kind == ColumnType::Kind::Integer) type = ColumnType::identity();
+        column.type = type.value_or(ColumnType::text());
+        def.columns.push_back(column);
+    }
+    return def;
+}
+
+std::string SqliteConnection::create_table_sql(const TableDef& table) const {
+    std::string sql = "create table " + quote_identifier(table.name) + " (";
+    bool first = true;
+    for (auto& c : table.columns) {
+        if (!first) sql += ", ";
+        first = false;
+        sql += quote_identifier(c.name) + " ";
+        switch (c.type.kind) {
+        case ColumnType::Kind::Identity: sql += "integer primary key autoincrement"; break;
+        case ColumnType::Kind::Integer: sql += "integer"; break;
+        case ColumnType::Kind::Decimal: sql += c.type.spelling(); break;
+        case ColumnType::Kind::Text: sql += c.type.spelling() + " collate CI"; break;
+        case ColumnType::Kind::Date: sql += "datetext"; break;
+        }
+    }
+    return sql + ")";
+}
+
+std::string SqliteConnection::quote_identifier(std::string_view name) const {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+void SqliteConnection::engine_begin() {
+    int rc = sqlite3_exec(handle_, "begin immediate", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) fail(rc, "begin immediate");
+}
+
+void SqliteConnection::engine_commit() {
+    int rc = sqlite3_exec(handle_, "commit", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_exec(handle_, "rollback", nullptr, nullptr, nullptr);
+        fail(rc, "commit");
+    }
+}
+
+void SqliteConnection::engine_rollback() {
+    for (auto& [sql, stmt] : statements_) sqlite3_reset(stmt);
+    sqlite3_exec(handle_, "rollback", nullptr, nullptr, nullptr);
+}
+
+}  // namespace morvantis::db

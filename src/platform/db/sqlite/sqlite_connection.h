@@ -1,0 +1,50 @@
+#pragma once
+// The embedded engine: one SQLite file per database.
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/db/connection.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace morvantis::db {
+
+class SqliteConnection final : public Connection {
+public:
+    // Opens an existing database file; throws DbError(Connection) otherwise.
+    SqliteConnection(const std::string& file, const std::string& database, const std::string& connection_string);
+    ~SqliteConnection() override;
+
+    Engine engine() const override { return Engine::Embedded; }
+    std::int64_t execute(std::string_view sql, const Params& params) override;
+    ResultSet query(std::string_view sql, const Params& params) override;
+    void execute_script(std::string_view sql) override;
+    std::int64_t insert_row(std::string_view table,
+                            const std::vector<std::pair<std::string, Value>>& values) override;
+    std::vector<std::string> tables() override;
+    std::optional<TableDef> table_def(std::string_view table) override;
+    std::string create_table_sql(const TableDef& table) const override;
+    std::string quote_identifier(std::string_view name) const override;
+    void reset_identity(std::string_view table) override {}
+
+    // Prepares the connection handle of a new or opened file: WAL, busy
+    // timeout, the text collation and the exact sum.
+    static void configure(sqlite3* handle);
+
+protected:
+    void engine_begin() override;
+    void engine_commit() override;
+    void engine_rollback() override;
+
+private:
+    sqlite3_stmt* prepare(std::string_view sql, const Params& params);
+    [[noreturn]] void fail(int code, std::string_view sql) const;
+
+    sqlite3* handle_ = nullptr;
+    int lock_fd_ = -1;  // shared lock that tells a drop the database is in use
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+};
+
+}  // namespace morvantis::db

@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/db/server.h"
+
+namespace morvantis::db {
+
+// A folder of SQLite files, each "<folder>/<database>.sqlite".
+class SqliteServer final : public Server {
+public:
+    SqliteServer(std::string folder, std::string data_source);
+    Engine engine() const override { return Engine::Embedded; }
+    std::string data_source() const override { return data_source_; }
+    std::vector<DatabaseInfo> databases() override;
+    bool exists(std::string_view name) override;
+    void create_empty(std::string_view name) override;
+    void drop(std::string_view name) override;
+    std::unique_ptr<Connection> connect(std::string_view name) override;
+
+    std::string file_of(std::string_view name) const;
+
+private:
+    std::string folder_;
+    std::string data_source_;
+};
+
+}  // namespace morvantis::db

@@ -1,0 +1,36 @@
+#pragma once
+// Account sets: rows of table ztgl in the main database, each naming a
+// database of its own made from the template backup.
+#include <string>
+
+#include "platform/db/server.h"
+#include "servermanager/setup_actions.h"
+
+namespace morvantis::servermanager {
+
+// The list the account-set window shows: the key ID (hidden) and the four
+// columns under their captions.
+inline constexpr const char* kAccountSetListSql =
+    "select ID, mc as 帐套名称, datamc as 数据库名称, apppath as 数据目录, flag as 默认状态 from ztgl order by ID";
+
+struct NewAccountSet {
+    std::string name;           // 帐套名称
+    std::string folder;         // 帐套数据目录
+    std::string default_flag;   // 是否默认帐套: "1" makes it the default
+    std::string database_name;  // 数据库英文名称
+};
+
+// Saves a new account set: checks the entries, makes its database from the
+// template, then writes its ztgl row. A failure part way leaves neither a
+// database without a row nor a row without a database; every refusal and
+// failure is reported.
+SetupOutcome create_account_set(shell::LoginContext& context, db::Server& server, const NewAccountSet& entries,
+                                const OperationProgress& progress = {});
+
+// Deletes the account set of ztgl row `id` (named `name`, database
+// `database_name`) after the question: the database goes first, then the row.
+// A database that no longer exists lets the row go; one in use keeps both.
+SetupOutcome delete_account_set(shell::LoginContext& context, db::Server& server, std::int64_t id,
+                                const std::string& name, const std::string& database_name);
+
+}  // namespace morvantis::servermanager

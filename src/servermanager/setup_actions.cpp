@@ -1,0 +1,108 @@
+#include "servermanager/setup_actions.h"
+
+#include "common/program_folder.h"
+#include "common/text.h"
+#include "platform/db/backup_file.h"
+#include "platform/ui/messages.h"
+#include "shell/ini_file.h"
+#include "shell/startup.h"
+
+namespace morvantis::servermanager {
+namespace {
+
+
+// Message boxes of this window carry no standard icon.
+void plain(const std::string& text) { ui::messages().plain(text); }
+
+bool server_type_ok(const shell::LoginContext& context) { return trim(context.server_type) == "SQLSERVER"; }
+
+// Trims and stores the typed name and writes it into the configuration file.
+bool take_server_name(shell::LoginContext& context, const std::string& typed, const OperationProgress& progress) {
+    std::string name = trim(typed);
+    if (name.empty()) {
+        ui::messages().info("请确认输入一个有效的服务器名称.");
+        return false;
+    }
+    progress.say("系统正在修改设置.....");
+    context.server_name = name;
+    try {
+        shell::write_ini_value(shell::ini_path(), shell::kIniSection, "ServerName", name);
+    } catch (const std::exception& e) {
+        ui::messages().info(std::string("配置文件写入错误: ") + e.what());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string template_backup_path() { return program_folder() + "/maindata/morvantisbak"; }
+
+SetupOutcome confirm_server(shell::LoginContext& context, const std::string& typed_server_name,
+                            const OperationProgress& progress) {
+    if (!take_server_name(context, typed_server_name, progress)) return SetupOutcome::Refused;
+    progress.say("系统正在测试数据库.....");
+    if (!server_type_ok(context)) {
+        plain("该版本为SQL SERVER 版本,请确认该版本的服务器类型为SQLSERVER.");
+        return SetupOutcome::Refused;
+    }
+    context.main_connection_string = context.connection_string_for(context.database_name);
+    try {
+        context.main_connection = db::open_connection(context.main_connection_string);
+    } catch (const std::exception&) {
+        context.main_connection.reset();
+        ui::messages().info("数据库:" + context.database_name + "在:" + context.server_name + "服务器中连接错误.");
+        return SetupOutcome::Failed;
+    }
+    progress.say("系统软件主数据库成功.....");
+    return SetupOutcome::Succeeded;
+}
+
+SetupOutcome recreate_main_database(shell::LoginContext& context, const std::string& typed_server_name,
+                                    RestoreMode mode, const OperationProgress& progress) {
+    (void)mode;  // the template is one backup of our own: every mode restores it the same way
+    if (!take_server_name(context, typed_server_name, progress)) return SetupOutcome::Refused;
+    progress.say("系统正在连接数据库.....");
+    if (!server_type_ok(context)) {
+        plain(shell::kWrongServerTypeMessage);
+        return SetupOutcome::Refused;
+    }
+    const std::string name = trim(context.database_name);
+    if (!db::is_valid_database_name(name)) {
+        ui::messages().info("主数据库名称无效:" + name + ",只能由字母、数字和下划线组成.");
+        return SetupOutcome::Refused;
+    }
+    std::unique_ptr<db::Server> server;
+    try {
+        context.main_connection_string = context.connection_string_for("master");
+        server = db::open_server(context.server_name);
+        progress.say("系统已发现主数据库,系统将查找软件主数据库.....");
+        for (auto& database : server->databases()) {
+            if (!iequals(database.name, name)) continue;
+            if (!ui::messages().ask_yes_no("数据库:" + name + "在:" + database.location + "存在.请确定是否删除?",
+                                           ui::kSoftwareTitle, ui::Icon::Information, ui::Answer::No))
+                return SetupOutcome::Refused;
+            // Our own connection to it must not keep it in use.
+            if (context.main_connection && iequals(context.main_connection->database(), name))
+                context.main_connection.reset();
+            server->drop(name);
+            break;
+        }
+    } catch (const std::exception& e) {
+        ui::messages().info(std::string("数据库操作错误: ") + e.what());
+        return SetupOutcome::Failed;
+    }
+    progress.say("系统正在建立解压包.......");
+    try {
+        progress.say("系统正在恢复解压包.......");
+        db::restore_database(*server, name, template_backup_path(), false,
+                             [&](int done, int total) { progress.advance(done, total); });
+    } catch (const std::exception&) {
+        plain("数据恢复错误,请选择其他模式.");
+        return SetupOutcome::Failed;
+    }
+    plain("新建成功!");
+    return SetupOutcome::Succeeded;
+}
+
+}  // namespace morvantis::servermanager

@@ -1,0 +1,97 @@
+#include "servermanager/setup_window.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/text.h"
+#include "platform/ui/progress_panel.h"
+#include "servermanager/manager_window_style.h"
+#include "servermanager/setup_actions.h"
+
+namespace morvantis::servermanager {
+
+SetupWindow::SetupWindow(shell::LoginContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+    setObjectName("FrmSearchServer");
+    setWindowTitle("Morvantis后台设置");
+    QWidget* frame = dress_manager_window(*this, "Morvantis后台设置");
+    auto* layout = static_cast<QVBoxLayout*>(frame->layout());
+
+    auto* fields = new QGridLayout;
+    const char* captions[] = {"服务器类型:", "服务器名称:", "主数据名称:"};
+    const std::string values[] = {trim(context.server_type), trim(context.server_name), trim(context.database_name)};
+    for (int i = 0; i < 3; ++i) {
+        auto* label = new QLabel(captions[i], frame);
+        auto* text = new QLineEdit(QString::fromStdString(values[i]), frame);
+        text->setObjectName(QString("Text1_%1").arg(i));
+        text->setMinimumWidth(260);
+        text->setEnabled(i == 1);
+        fields->addWidget(label, i, 0);
+        fields->addWidget(text, i, 1);
+        Label1.push_back(label);
+        Text1.push_back(text);
+    }
+    layout->addLayout(fields);
+
+    auto* modes = new QGroupBox("新建模式", frame);
+    modes->setObjectName("Frame4");
+    auto* modes_layout = new QHBoxLayout(modes);
+    Option1 = new QRadioButton("模式一", modes);
+    Option2 = new QRadioButton("模式二", modes);
+    Option3 = new QRadioButton("模式三", modes);
+    Option3->setChecked(true);
+    for (auto* o : {Option1, Option2, Option3}) modes_layout->addWidget(o);
+    layout->addWidget(modes);
+
+    auto* separator = new QFrame(frame);
+    separator->setObjectName("Frame2");
+    separator->setFrameShape(QFrame::HLine);
+    layout->addWidget(separator);
+
+    progress_ = new ui::ProgressPanel(frame);
+    layout->addWidget(progress_);
+
+    auto* buttons = new QHBoxLayout;
+    Command1 = new QPushButton("新建(&A)", frame);
+    Command1->setVisible(false);
+    Command1->setEnabled(false);
+    Command2 = new QPushButton("确定(&Y)", frame);
+    Command4 = new QPushButton("新建(&B)", frame);
+    Command3 = new QPushButton("退出(&E)", frame);
+    buttons->addStretch();
+    for (auto* b : {Command1, Command2, Command4, Command3}) buttons->addWidget(b);
+    layout->addLayout(buttons);
+
+    connect(Command2, &QPushButton::clicked, this, &SetupWindow::confirm);
+    connect(Command4, &QPushButton::clicked, this, &SetupWindow::recreate);
+    connect(Command3, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+namespace {
+OperationProgress progress_of(ui::ProgressPanel* panel) {
+    return {[panel](const std::string& s) { panel->set_status(s); },
+            [panel](int done, int total) { panel->set_step(done, total); }};
+}
+}  // namespace
+
+void SetupWindow::confirm() {
+    progress_->start();
+    auto outcome = confirm_server(context_, Text1[1]->text().toStdString(), progress_of(progress_));
+    progress_->stop();
+    if (outcome == SetupOutcome::Succeeded) accept();
+}
+
+void SetupWindow::recreate() {
+    progress_->start();
+    RestoreMode mode = Option1->isChecked() ? RestoreMode::One
+                       : Option2->isChecked() ? RestoreMode::Two
+                                              : RestoreMode::Three;
+    recreate_main_database(context_, Text1[1]->text().toStdString(), mode, progress_of(progress_));
+    progress_->stop();
+}
+
+}  // namespace morvantis::servermanager

@@ -1,0 +1,66 @@
+#pragma once
+// The login values and hand-over variables of one running program, in one
+// object that the windows receive. The start-up and the login set the login
+// values; a window that opens a shared window sets the hand-over values just
+// before it opens it; the document windows and the document framework signal
+// each other through the document flags.
+#include <memory>
+#include <string>
+
+#include "common/date_text.h"
+#include "platform/db/connection.h"
+
+class QWidget;
+
+namespace morvantis::shell {
+
+struct LoginContext {
+    // --- Login values ---
+    std::string server_type;    // ServerType as read, untrimmed
+    std::string database_name;  // the main database, then the account set's
+    std::string server_name;    // the data source of every connection
+    std::string main_connection_string;
+    std::unique_ptr<db::Connection> main_connection;
+    std::string account_connection_string;
+    std::unique_ptr<db::Connection> account_connection;
+    std::string sql_true;   // "1"
+    std::string sql_false;  // "0"
+    CivilDate work_date;
+    std::string current_user;  // untrimmed; usage-log rows carry it trimmed
+    std::string current_password;
+    std::string company_name;  // two blanks when the company has no name
+
+    // --- Hand-over variables ---
+    QWidget* caller_form = nullptr;
+    void* caller_data_control = nullptr;
+    std::string current_table_name;
+    std::string query_mode;
+    int lookup_field_index = 0;
+    QWidget* choice_opener_form = nullptr;
+    std::string pull_target_line_table;
+    std::string pull_source_table;
+    std::string caller_tag;
+    std::string settings_document_name;
+    std::string picked_voucher_number;
+    std::string voucher_edit_mode;
+
+    // --- Document-form flags and context ---
+    std::string document_header_table;
+    std::string document_line_table;
+    std::string document_line_procedure;
+    std::string current_document_number;
+    bool validation_passed = false;
+    bool save_succeeded = false;
+    bool goods_found = false;
+    bool cell_read_only = false;
+    bool document_busy = false;
+    int last_grid_key = 0;
+    int last_field_index = 0;
+
+    // The connection text of a database on this context's server.
+    std::string connection_string_for(const std::string& database) const {
+        return db::make_connection_string(database, server_name);
+    }
+};
+
+}  // namespace morvantis::shell

@@ -1,0 +1,45 @@
+#include "shell/startup.h"
+
+#include "common/text.h"
+#include "platform/ui/messages.h"
+#include "shell/ini_file.h"
+
+namespace morvantis::shell {
+
+StartupResult run_startup(LoginContext& context, StartupWindows& windows) {
+    const std::string path = ini_path();
+    context.server_type = read_ini_value(path, kIniSection, "ServerType");
+    context.database_name = read_ini_value(path, kIniSection, "DataBaseName");
+    context.server_name = read_ini_value(path, kIniSection, "ServerName");
+
+    if (trim(context.server_type) != "SQLSERVER") {
+        ui::messages().plain(kWrongServerTypeMessage);
+        return StartupResult::WrongServerType;
+    }
+    context.sql_true = "1";
+    context.sql_false = "0";
+    context.main_connection_string = context.connection_string_for(context.database_name);
+
+    // Only a connection that cannot be opened leads into the setup window;
+    // anything else that fails is reported as what it is.
+    try {
+        context.main_connection = db::open_connection(context.main_connection_string);
+    } catch (const db::DbError& e) {
+        ui::messages().info("后台数据连接错误,请确认后台服务器:" + context.server_name + ";服务器数据库名称为:" +
+                            context.database_name);
+        windows.show_setup(context);
+        return StartupResult::SetupShown;
+    }
+
+    try {
+        if (!windows.show_notice()) return StartupResult::NoticeCancelled;
+        if (!windows.show_login(context)) return StartupResult::LoginCancelled;
+        windows.show_main(context);
+        return StartupResult::MainShown;
+    } catch (const std::exception& e) {
+        ui::messages().info(std::string("程序启动失败: ") + e.what());
+        return StartupResult::Failed;
+    }
+}
+
+}  // namespace morvantis::shell

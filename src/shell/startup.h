@@ -1,0 +1,39 @@
+#pragma once
+// The client's start-up: configuration file, server type, main connection,
+// then the notice, login and main windows; the setup window when the main
+// database cannot be reached.
+#include <string>
+
+#include "shell/login_context.h"
+
+namespace morvantis::shell {
+
+// The windows of the start-up. The desktop shows them; tests fake them.
+class StartupWindows {
+public:
+    virtual ~StartupWindows() = default;
+    // The notice window, modal; false when the operator cancels it.
+    virtual bool show_notice() = 0;
+    // The login window, modal; true after a successful login.
+    virtual bool show_login(LoginContext& context) = 0;
+    // The splash window, then the main window.
+    virtual void show_main(LoginContext& context) = 0;
+    // The setup window, modal, after a failed main connection.
+    virtual void show_setup(LoginContext& context) = 0;
+};
+
+enum class StartupResult {
+    WrongServerType,  // the program ends
+    SetupShown,       // the main database could not be reached; the program ends
+    NoticeCancelled,  // the program ends
+    LoginCancelled,   // the program ends
+    Failed,           // another failure, reported; the program ends
+    MainShown,        // the program runs until its last window closes
+};
+
+inline constexpr const char* kWrongServerTypeMessage =
+    "该版本为SQL SERVER 版本,请确认ini系统文件中该版本的服务器类型为SQLSERVER.";
+
+StartupResult run_startup(LoginContext& context, StartupWindows& windows);
+
+}  // namespace morvantis::shell

@@ -1,0 +1,65 @@
+#pragma once
+// Databases for tests, on every engine the run has: the embedded engine
+// always, PostgreSQL when MORVANTIS_TEST_PG_URI names a server.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/server.h"
+
+namespace morvantis::testing {
+
+// A folder of its own, removed at the end.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The template backup the build made.
+std::string template_path();
+
+// The engines of this run, as test parameters ("sqlite", "postgresql").
+std::vector<std::string> test_engines();
+
+// A server on `engine` for one test: a fresh folder for the embedded engine,
+// database names with a unique prefix on PostgreSQL (dropped at the end).
+class TestServer {
+public:
+    explicit TestServer(const std::string& engine);
+    ~TestServer();
+    db::Server& server() { return *server_; }
+    const std::string& data_source() const { return data_source_; }
+    // A unique database name for this test.
+    std::string unique_name(const std::string& stem);
+    // A new database made from the template; returns its name.
+    std::string create_from_template(const std::string& stem = "acct");
+    std::unique_ptr<db::Connection> connect(const std::string& name) { return server_->connect(name); }
+
+private:
+    std::string engine_;
+    std::unique_ptr<TempFolder> folder_;
+    std::string data_source_;
+    std::unique_ptr<db::Server> server_;
+    std::vector<std::string> made_;
+};
+
+// Parameterised over the engines: TEST_P(X, ...) with
+// INSTANTIATE_TEST_SUITE_P(Engines, X, EngineValues(), EngineName).
+class EngineTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override { test_server = std::make_unique<TestServer>(GetParam()); }
+    void TearDown() override { test_server.reset(); }
+    std::unique_ptr<TestServer> test_server;
+};
+
+inline auto EngineValues() { return ::testing::ValuesIn(test_engines()); }
+inline std::string EngineName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
+
+}  // namespace morvantis::testing
