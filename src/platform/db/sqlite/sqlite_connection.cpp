@@ -30,11 +30,24 @@ int compare_ci(void*, int la, const void* a, int lb, const void* b) {
 
 // sum() and total() add exact decimals: a column of 0.1s sums to 0.3, not
 // 0.30000000000000004.
+// SQLite hands out aggregate memory aligned for 8 bytes only, so the 128-bit
+// mantissa is kept as bytes.
 struct SumState {
-    bool any = false;
-    bool all_integer = true;
-    __int128 units = 0;
-    int scale = 0;
+    bool any;
+    bool not_all_integer;
+    int scale;
+    unsigned char units[sizeof(__int128)];
+
+    Decimal total() const {
+        __int128 u;
+        std::memcpy(&u, units, sizeof u);
+        return Decimal::from_units(u, scale);
+    }
+    void set_total(const Decimal& d) {
+        __int128 u = d.units();
+        std::memcpy(units, &u, sizeof u);
+        scale = d.scale();
+    }
 };
 
 Decimal value_decimal(sqlite3_value* v) {
@@ -54,11 +67,8 @@ void sum_step(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (!state) return;
     int type = sqlite3_value_type(argv[0]);
     if (type == SQLITE_NULL) return;
-    if (type != SQLITE_INTEGER) state->all_integer = false;
-    Decimal d = value_decimal(argv[0]);
-    Decimal total = Decimal::from_units(state->units, state->scale) + d;
-    state->units = total.units();
-    state->scale = total.scale();
+    if (type != SQLITE_INTEGER) state->not_all_integer = true;
+    state->set_total(state->total() + value_decimal(argv[0]));
     state->any = true;
 }
 
@@ -69,8 +79,8 @@ void sum_final_common(sqlite3_context* ctx, bool null_when_empty) {
         else sqlite3_result_double(ctx, 0.0);
         return;
     }
-    Decimal total = Decimal::from_units(state->units, state->scale);
-    if (state->all_integer && null_when_empty) {
+    Decimal total = state->total();
+    if (!state->not_all_integer && null_when_empty) {
         if (auto i = total.to_int64()) {
             sqlite3_result_int64(ctx, *i);
             return;

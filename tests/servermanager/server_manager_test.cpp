@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/program_folder.h"
+#include "platform/ui/messages.h"
+#include "servermanager/account_sets.h"
+#include "servermanager/manager_startup.h"
+#include "servermanager/setup_actions.h"
+#include "shell/ini_file.h"
+#include "support/test_databases.h"
+
+namespace fs = std::filesystem;
+using namespace morvantis;
+using namespace morvantis::servermanager;
+using morvantis::testing::EngineTest;
+using morvantis::testing::TempFolder;
+
+namespace {
+
+class ServerManagerTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        set_program_folder(program.path());
+        fs::create_directories(program.path() + "/maindata");
+        fs::copy_file(morvantis::testing::template_path(), program.path() + "/maindata/morvantisbak");
+        main_name = test_server->unique_name("main");
+        write_ini("SQLSERVER", main_name, test_server->data_source());
+        context.server_type = "SQLSERVER";
+        context.database_name = main_name;
+        context.server_name = test_server->data_source();
+    }
+    void TearDown() override {
+        context.main_connection.reset();
+        set_program_folder("");
+        EngineTest::TearDown();
+    }
+    void write_ini(const std::string& type, const std::string& database, const std::string& server) {
+        std::ofstream out(program.path() + "/morvantis.ini", std::ios::binary);
+        out << "[DataBase]\r\nServerType=" << type << "\r\nDataBaseName=" << database << "\r\nServerName=" << server
+            << "\r\n";
+    }
+    std::string ini_server_name() {
+        return shell::read_ini_value(shell::ini_path(), shell::kIniSection, "ServerName");
+    }
+    // The main database made and connected, as after a successful OK.
+    void make_main() {
+        ASSERT_EQ(recreate_main_database(context, context.server_name, RestoreMode::Three), SetupOutcome::Succeeded);
+        ASSERT_EQ(confirm_server(context, context.server_name), SetupOutcome::Succeeded);
+        messages->clear();
+    }
+    NewAccountSet entries(const std::string& name, const std::string& database) {
+        return {name, program.path() + "/sets", "0", database};
+    }
+    db::Server& server() { return test_server->server(); }
+
+    TempFolder program;
+    std::string main_name;
+    shell::LoginContext context;
+    ui::ScopedScriptedMessages messages;
+};
+
+TEST_P(ServerManagerTest, StartupReportsTheFirstBlankKey) {
+    shell::LoginContext c;
+    write_ini("", "", "");
+    EXPECT_FALSE(read_manager_settings(c));
+    EXPECT_EQ(messages->shown.back().text, "初始化Morvantis.ini文件错误(未指定ServerType参数).");
+    EXPECT_EQ(messages->shown.size(), 1u);
+
+    messages->clear();
+    write_ini("SQLSERVER", "   ", "x");
+    EXPECT_FALSE(read_manager_settings(c));
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"初始化Morvantis.ini文件错误(未指定DataBaseName参数)."});
+
+    messages->clear();
+    write_ini("SQLSERVER", "m", " ");
+    EXPECT_FALSE(read_manager_settings(c));
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"初始化Morvantis.ini文件错误(未指定ServerName参数)."});
+
+    messages->clear();
+    write_ini("ACCESS", "m", " srv");
+    EXPECT_TRUE(read_manager_settings(c));
+    EXPECT_EQ(c.server_name, " srv");  // stored untrimmed
+    EXPECT_TRUE(messages->shown.empty());
+}
+
+TEST_P(ServerManagerTest, ConfirmChecksAndWritesTheServerName) {
+    EXPECT_EQ(confirm_server(context, "   "), SetupOutcome::Refused);
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"请确认输入一个有效的服务器名称."});
+    EXPECT_EQ(ini_server_name(), test_server->data_source());
+
+    messages->clear();
+    EXPECT_EQ(confirm_server(context, "  " + test_server->data_source() + " "), SetupOutcome::Failed);
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"数据库:" + main_name + "在:" + test_server->data_source() +
+                                                          "服务器中连接错误."});
+    EXPECT_EQ(ini_server_name(), test_server->data_source());  // written trimmed
+
+    messages->clear();
+    context.server_type = "ACCESS";
+    EXPECT_EQ(confirm_server(context, test_server->data_source()), SetupOutcome::Refused);
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"该版本为SQL SERVER 版本,请确认该版本的服务器类型为SQLSERVER."});
+    context.server_type = "SQLSERVER";
+
+    make_main();
+    ASSERT_TRUE(context.main_connection);
+    EXPECT_EQ(context.main_connection->database(), main_name);
+}
+
+TEST_P(ServerManagerTest, RecreateMakesTheMainDatabaseFromTheTemplate) {
+    // No database yet: no question.
+    EXPECT_EQ(recreate_main_database(context, context.server_name, RestoreMode::One), SetupOutcome::Succeeded);
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"新建成功!"});
+    auto main = test_server->connect(main_name);
+    EXPECT_GT(main->scalar("select count(*) from qxsz").integer().value_or(0), 0);
+    main->execute("insert into ztgl (mc, datamc, apppath, flag) values ('x', 'y', 'z', '1')");
+    main.reset();
+
+    // Answered No: nothing changes.
+    messages->clear();
+    messages->answers.push_back(ui::Answer::No);
+    EXPECT_EQ(recreate_main_database(context, context.server_name, RestoreMode::Two), SetupOutcome::Refused);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(messages->shown[0].default_answer, ui::Answer::No);
+    EXPECT_EQ(messages->shown[0].text.rfind("数据库:" + main_name + "在:", 0), 0u);
+    EXPECT_TRUE(messages->shown[0].text.ends_with("存在.请确定是否删除?"));
+    EXPECT_EQ(test_server->connect(main_name)->scalar("select count(*) from ztgl").integer(), 1);
+
+    // Yes: dropped and made anew.
+    messages->clear();
+    messages->answers.push_back(ui::Answer::Yes);
+    EXPECT_EQ(recreate_main_database(context, context.server_name, RestoreMode::Three), SetupOutcome::Succeeded);
+    EXPECT_EQ(test_server->connect(main_name)->scalar("select count(*) from ztgl").integer(), 0);
+}
+
+TEST_P(ServerManagerTest, RecreateRefusesBadNamesAndTypes) {
+    context.database_name = "../evil";
+    EXPECT_EQ(recreate_main_database(context, context.server_name, RestoreMode::Three), SetupOutcome::Refused);
+    context.database_name = main_name;
+    context.server_type = "ACCESS";
+    messages->clear();
+    EXPECT_EQ(recreate_main_database(context, context.server_name, RestoreMode::Three), SetupOutcome::Refused);
+    EXPECT_EQ(messages->texts(),
+              std::vector<std::string>{"该版本为SQL SERVER 版本,请确认ini系统文件中该版本的服务器类型为SQLSERVER."});
+    EXPECT_FALSE(server().exists(main_name));
+}
+
+TEST_P(ServerManagerTest, CreatesAnAccountSetWithItsRowLast) {
+    make_main();
+    std::string database = test_server->unique_name("set");
+    auto e = entries("一号帐套", database);
+    e.default_flag = "1";
+    EXPECT_EQ(create_account_set(context, server(), e), SetupOutcome::Succeeded);
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"新建帐套完成!"});
+    auto rows = context.main_connection->query(kAccountSetListSql).rows;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1].text(), "一号帐套");
+    EXPECT_EQ(rows[0][2].text(), database);
+    EXPECT_EQ(rows[0][3].text(), program.path() + "/sets");
+    EXPECT_EQ(rows[0][4].text(), "1");
+    EXPECT_TRUE(test_server->connect(database)->has_table("qxszmx"));
+}
+
+TEST_P(ServerManagerTest, RefusesBadAccountSetEntries) {
+    make_main();
+    std::string taken = test_server->unique_name("taken");
+    ASSERT_EQ(create_account_set(context, server(), entries("已有", taken)), SetupOutcome::Succeeded);
+    std::string fresh = test_server->unique_name("fresh");
+    struct Case {
+        NewAccountSet e;
+        std::string message;
+    } cases[] = {
+        {{"", "/tmp/x", "0", fresh}, "数据空值无效."},
+        {{"名", "", "0", fresh}, "数据空值无效."},
+        {{"名", "/tmp/x", "", fresh}, "数据空值无效."},
+        {{"名", "/tmp/x", "0", " "}, "数据空值无效."},
+        {{"已有", "/tmp/x", "0", fresh}, "帐套名称已存在."},
+        {{"新名", "/tmp/x", "0", taken}, "帐套名称已存在."},
+        {{"新名", "/", "0", fresh}, "为了数据的安全管理,数据库不能存放在盘符的根目录下."},
+        {{"新名", "/tmp/x", "0", "bad name"}, ""},
+        {{"新名", "/tmp/x", "0", main_name}, ""},
+        {{"新名", "/tmp/x", "0", "master"}, ""},
+    };
+    for (auto& c : cases) {
+        messages->clear();
+        EXPECT_EQ(create_account_set(context, server(), c.e), SetupOutcome::Refused) << c.e.database_name;
+        ASSERT_EQ(messages->shown.size(), 1u);
+        if (!c.message.empty()) {
+            EXPECT_EQ(messages->shown[0].text, c.message);
+        }
+    }
+    EXPECT_FALSE(server().exists(fresh));
+    EXPECT_EQ(context.main_connection->scalar("select count(*) from ztgl").integer(), 1);
+
+    // A database of that name already on the server is not overwritten.
+    std::string stray = test_server->create_from_template("stray");
+    messages->clear();
+    EXPECT_EQ(create_account_set(context, server(), entries("外来", stray)), SetupOutcome::Refused);
+    EXPECT_EQ(context.main_connection->scalar("select count(*) from ztgl").integer(), 1);
+}
+
+TEST_P(ServerManagerTest, DefaultFlagIsOneOnlyForExactlyOne) {
+    make_main();
+    int n = 0;
+    for (const char* flag : {"1", " 1", "1 ", "x"}) {
+        std::string database = test_server->unique_name("flag");
+        auto e = entries("帐套" + std::to_string(++n), database);
+        e.default_flag = flag;
+        ASSERT_EQ(create_account_set(context, server(), e), SetupOutcome::Succeeded);
+        EXPECT_EQ(context.main_connection->scalar("select flag from ztgl where datamc=?", {database}).text(),
+                  std::string(flag) == "1" ? "1" : "0")
+            << flag;
+    }
+}
+
+TEST_P(ServerManagerTest, FailureInTheMiddleLeavesNoHalf) {
+    make_main();
+    // The template cannot be read: no database, no row.
+    std::string database = test_server->unique_name("nofile");
+    fs::rename(program.path() + "/maindata/morvantisbak", program.path() + "/maindata/moved");
+    EXPECT_EQ(create_account_set(context, server(), entries("甲", database)), SetupOutcome::Failed);
+    EXPECT_FALSE(server().exists(database));
+    EXPECT_EQ(context.main_connection->scalar("select count(*) from ztgl").integer(), 0);
+    fs::rename(program.path() + "/maindata/moved", program.path() + "/maindata/morvantisbak");
+
+    // The row cannot be written: the new database is taken back.
+    context.main_connection->drop_table("ztgl");
+    context.main_connection->create_table({"ztgl",
+                                           {{"ID", db::ColumnType::identity()},
+                                            {"mc", db::ColumnType::text(50)},
+                                            {"apppath", db::ColumnType::text(255)},
+                                            {"datamc", db::ColumnType::text(50)}}});
+    messages->clear();
+    EXPECT_EQ(create_account_set(context, server(), entries("乙", database)), SetupOutcome::Failed);
+    EXPECT_FALSE(server().exists(database));
+    EXPECT_EQ(messages->shown.size(), 1u);
+}
+
+TEST_P(ServerManagerTest, DeletesTheDatabaseAndTheRowTogether) {
+    make_main();
+    std::string database = test_server->unique_name("del");
+    ASSERT_EQ(create_account_set(context, server(), entries("删我", database)), SetupOutcome::Succeeded);
+    auto id = context.main_connection->scalar("select ID from ztgl where datamc=?", {database}).integer().value();
+
+    messages->clear();
+    messages->answers.push_back(ui::Answer::No);
+    EXPECT_EQ(delete_account_set(context, server(), id, "删我", database), SetupOutcome::Refused);
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"确实要删除帐套:删我吗?"});
+    EXPECT_EQ(messages->shown[0].icon, ui::Icon::Question);
+    EXPECT_TRUE(server().exists(database));
+
+    // In use by another client: both stay.
+    {
+        auto user = test_server->connect(database);
+        messages->clear();
+        EXPECT_EQ(delete_account_set(context, server(), id, "删我", database), SetupOutcome::Failed);
+        EXPECT_TRUE(server().exists(database));
+        EXPECT_EQ(context.main_connection->scalar("select count(*) from ztgl").integer(), 1);
+    }
+
+    messages->clear();
+    EXPECT_EQ(delete_account_set(context, server(), id, "删我", database), SetupOutcome::Succeeded);
+    EXPECT_FALSE(server().exists(database));
+    EXPECT_EQ(context.main_connection->scalar("select count(*) from ztgl").integer(), 0);
+}
+
+TEST_P(ServerManagerTest, DeleteOfAMissingDatabaseTakesTheRowAndNeverTheMain) {
+    make_main();
+    context.main_connection->execute("insert into ztgl (mc, datamc, apppath, flag) values ('孤', 'gone_db', '/x', '0')");
+    auto id = context.main_connection->scalar("select ID from ztgl where mc='孤'").integer().value();
+    EXPECT_EQ(delete_account_set(context, server(), id, "孤", "gone_db"), SetupOutcome::Succeeded);
+    EXPECT_EQ(context.main_connection->scalar("select count(*) from ztgl").integer(), 0);
+
+    EXPECT_EQ(delete_account_set(context, server(), 0, "主", main_name), SetupOutcome::Refused);
+    EXPECT_TRUE(server().exists(main_name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ServerManagerTest, morvantis::testing::EngineValues(),
+                         morvantis::testing::EngineName);
+
+}  // namespace

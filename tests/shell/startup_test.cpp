@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "common/program_folder.h"
+#include "platform/ui/messages.h"
+#include "shell/startup.h"
+#include "support/test_databases.h"
+
+using namespace morvantis;
+using namespace morvantis::shell;
+using morvantis::testing::EngineTest;
+using morvantis::testing::TempFolder;
+
+namespace {
+
+struct FakeWindows : StartupWindows {
+    bool notice_answer = true;
+    bool login_answer = true;
+    bool login_throws = false;
+    std::vector<std::string> shown;
+    bool show_notice() override {
+        shown.push_back("notice");
+        return notice_answer;
+    }
+    bool show_login(LoginContext&) override {
+        shown.push_back("login");
+        if (login_throws) throw std::runtime_error("boom");
+        return login_answer;
+    }
+    void show_main(LoginContext&) override { shown.push_back("main"); }
+    void show_setup(LoginContext&) override { shown.push_back("setup"); }
+};
+
+class StartupTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        set_program_folder(program.path());
+        main_name = test_server->create_from_template("main");
+    }
+    void TearDown() override {
+        set_program_folder("");
+        EngineTest::TearDown();
+    }
+    void write_ini(const std::string& type, const std::string& database, const std::string& server) {
+        std::ofstream out(program.path() + "/morvantis.ini", std::ios::binary);
+        out << "[DataBase]\r\nServerType=" << type << "\r\nDataBaseName=" << database << "\r\nServerName=" << server
+            << "\r\n";
+    }
+    StartupResult run() { return run_startup(context, windows); }
+
+    TempFolder program;
+    std::string main_name;
+    LoginContext context;
+    FakeWindows windows;
+    ui::ScopedScriptedMessages messages;
+};
+
+TEST_P(StartupTest, GoesFromNoticeThroughLoginToMain) {
+    write_ini(" SQLSERVER ", main_name, test_server->data_source());
+    EXPECT_EQ(run(), StartupResult::MainShown);
+    EXPECT_EQ(windows.shown, (std::vector<std::string>{"notice", "login", "main"}));
+    EXPECT_EQ(context.server_type, " SQLSERVER ");  // kept as read
+    EXPECT_EQ(context.sql_true, "1");
+    EXPECT_EQ(context.sql_false, "0");
+    ASSERT_TRUE(context.main_connection);
+    EXPECT_EQ(context.main_connection->database(), main_name);
+    EXPECT_EQ(context.main_connection_string,
+              "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=SA;Initial Catalog=" + main_name +
+                  ";Data Source=" + test_server->data_source());
+    EXPECT_TRUE(messages->shown.empty());
+}
+
+TEST_P(StartupTest, RefusesAnyOtherServerType) {
+    for (const char* type : {"sqlserver", "ACCESS", ""}) {
+        write_ini(type, main_name, test_server->data_source());
+        messages->clear();
+        windows.shown.clear();
+        EXPECT_EQ(run(), StartupResult::WrongServerType) << type;
+        EXPECT_TRUE(windows.shown.empty());
+        ASSERT_FALSE(messages->shown.empty());
+        EXPECT_EQ(messages->shown.back().text,
+                  "该版本为SQL SERVER 版本,请确认ini系统文件中该版本的服务器类型为SQLSERVER.");
+        EXPECT_EQ(messages->shown.back().icon, ui::Icon::None);
+    }
+}
+
+TEST_P(StartupTest, UnreachableMainDatabaseOpensTheSetupWindow) {
+    write_ini("SQLSERVER", "no_such_db", test_server->data_source());
+    EXPECT_EQ(run(), StartupResult::SetupShown);
+    EXPECT_EQ(windows.shown, (std::vector<std::string>{"setup"}));
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, "后台数据连接错误,请确认后台服务器:" + test_server->data_source() +
+                                           ";服务器数据库名称为:no_such_db");
+    EXPECT_EQ(messages->shown[0].icon, ui::Icon::Information);
+}
+
+TEST_P(StartupTest, CancelsEndTheStartUp) {
+    write_ini("SQLSERVER", main_name, test_server->data_source());
+    windows.notice_answer = false;
+    EXPECT_EQ(run(), StartupResult::NoticeCancelled);
+    EXPECT_EQ(windows.shown, (std::vector<std::string>{"notice"}));
+
+    windows = FakeWindows{};
+    windows.login_answer = false;
+    EXPECT_EQ(run(), StartupResult::LoginCancelled);
+    EXPECT_EQ(windows.shown, (std::vector<std::string>{"notice", "login"}));
+}
+
+TEST_P(StartupTest, OtherFailuresAreReportedAsThemselves) {
+    write_ini("SQLSERVER", main_name, test_server->data_source());
+    windows.login_throws = true;
+    EXPECT_EQ(run(), StartupResult::Failed);
+    EXPECT_EQ(windows.shown, (std::vector<std::string>{"notice", "login"}));
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_NE(messages->shown[0].text.find("boom"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StartupTest, morvantis::testing::EngineValues(), morvantis::testing::EngineName);
+
+}  // namespace
