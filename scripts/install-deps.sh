@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev libpq-dev postgresql
   libzip-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk
+  fonts-noto-cjk qt6-translations-l10n
   xvfb xauth
 )
 

@@ -2,6 +2,8 @@
 // and deletes account sets and writes the server name.
 #include <QApplication>
 
+#include "platform/ui/application_setup.h"
+
 #include "servermanager/account_list_window.h"
 #include "servermanager/manager_startup.h"
 #include "servermanager/setup_window.h"
@@ -9,8 +11,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("morvantis_server");
-    QApplication::setOrganizationName("Morvantis");
+    morvantis::ui::setup_application(app, "morvantis_server");
     QApplication::setQuitOnLastWindowClosed(false);
 
     morvantis::shell::LoginContext context;

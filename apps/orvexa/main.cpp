@@ -1,14 +1,15 @@
 // orvexa, the client every operator runs.
 #include <QApplication>
 
+#include "platform/ui/application_setup.h"
+
 #include "shell/desktop_startup_windows.h"
 #include "shell/login_context.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("orvexa");
-    QApplication::setOrganizationName("Morvantis");
+    morvantis::ui::setup_application(app, "orvexa");
     // Closing a dialog of the start-up must not end the program early.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <utility>
 
 namespace morvantis::ui {
 namespace {
@@ -55,6 +57,13 @@ public:
             box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
             break;
         }
+        // The operators read Chinese: the standard buttons say so too.
+        const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+            {QMessageBox::Ok, "确定"},       {QMessageBox::Yes, "是(&Y)"},    {QMessageBox::No, "否(&N)"},
+            {QMessageBox::Cancel, "取消"},   {QMessageBox::Abort, "终止(&A)"}, {QMessageBox::Retry, "重试(&R)"},
+            {QMessageBox::Ignore, "忽略(&I)"}};
+        for (auto& [button, caption] : captions)
+            if (auto* b = box.button(button)) b->setText(QString::fromUtf8(caption));
         if (m.default_answer) box.setDefaultButton(to_button(*m.default_answer));
         int result = box.exec();
         if (result == QMessageBox::Ok && m.buttons == Buttons::YesNo) return Answer::No;
@@ -63,12 +72,14 @@ public:
 
     std::optional<std::string> input(const std::string& title, const std::string& prompt,
                                      const std::string& default_text) override {
-        bool ok = false;
-        QString text = QInputDialog::getText(QApplication::activeWindow(), QString::fromStdString(title),
-                                             QString::fromStdString(prompt), QLineEdit::Normal,
-                                             QString::fromStdString(default_text), &ok);
-        if (!ok) return std::nullopt;
-        return text.toStdString();
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(QString::fromStdString(title));
+        dialog.setLabelText(QString::fromStdString(prompt));
+        dialog.setTextValue(QString::fromStdString(default_text));
+        dialog.setOkButtonText("确定");
+        dialog.setCancelButtonText("取消");
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.textValue().toStdString();
     }
 };
 

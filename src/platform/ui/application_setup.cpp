@@ -1,0 +1,26 @@
+#include "platform/ui/application_setup.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace morvantis::ui {
+
+void setup_application(QApplication& app, const char* name) {
+    QApplication::setApplicationName(name);
+    QApplication::setOrganizationName("Morvantis");
+    auto* translator = new QTranslator(&app);
+    if (translator->load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    for (const char* family : {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei"}) {
+        if (QFontDatabase::hasFamily(family)) {
+            QFont font(family);
+            font.setPointSize(QApplication::font().pointSize());
+            QApplication::setFont(font);
+            break;
+        }
+    }
+}
+
+}  // namespace morvantis::ui

@@ -1,0 +1,10 @@
+#pragma once
+class QApplication;
+
+namespace morvantis::ui {
+
+// What both programs set up first: names, the Chinese translations of Qt's
+// standard dialogs (when installed) and a font that has the CJK glyphs.
+void setup_application(QApplication& app, const char* name);
+
+}  // namespace morvantis::ui
