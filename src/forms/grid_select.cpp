@@ -1,0 +1,72 @@
+#include "forms/grid_select.h"
+
+#include "common/decimal.h"
+#include "common/text.h"
+#include "forms/forms_error.h"
+
+namespace morvantis::forms {
+
+SelectMode select_mode_of(std::string_view mode) { return trim(mode) == "1" ? SelectMode::Shown : SelectMode::All; }
+
+std::string build_grid_select(db::Connection& connection, std::string_view table, SelectMode mode) {
+    return build_grid_select(connection, Layout::load(connection, table), mode);
+}
+
+std::string build_grid_select(db::Connection& connection, const Layout& layout, SelectMode mode) {
+    if (layout.empty()) throw FormsError("表" + layout.table() + "没有字段定义(gridoption)");
+    auto def = connection.table_def(layout.table());
+    if (!def) throw FormsError("表不存在: " + layout.table());
+    std::string list;
+    for (auto& row : layout.rows()) {
+        if (mode == SelectMode::Shown && !row.vshow) continue;
+        if (!row.in_select_list()) continue;
+        auto* column = def->column(row.column());
+        if (!column) throw FormsError("表" + def->name + "中没有字段" + row.column() + "(" + row.caption() + ")");
+        if (row.caption().empty()) throw FormsError("表" + def->name + "的字段" + row.column() + "没有显示名称");
+        if (!list.empty()) list += ", ";
+        list += connection.quote_identifier(column->name) + " as " + connection.quote_identifier(row.caption());
+    }
+    if (list.empty()) throw FormsError("表" + def->name + "没有可显示的字段");
+    return "select " + list + " from " + connection.quote_identifier(def->name);
+}
+
+std::vector<FooterTotal> gridoption_totals(db::Connection& connection, std::string_view table, bool visible_only,
+                                           const SqlCondition& condition, bool list_has_rows, int grid_columns) {
+    Layout layout = Layout::load(connection, table);
+    std::vector<FooterTotal> totals;
+    std::optional<db::TableDef> def;
+    int visited = 0;
+    for (auto& row : layout.rows()) {
+        if (visited >= grid_columns) break;
+        if (visible_only && !row.vshow) continue;
+        ++visited;
+        if (!row.has_footer_total()) continue;
+        FooterTotal total{row.gridcaption, row.column(), "0.00"};
+        if (list_has_rows) {
+            if (!def) def = connection.table_def(layout.table());
+            if (!def) throw FormsError("表不存在: " + layout.table());
+            auto* column = def->column(row.column());
+            if (!column) throw FormsError("表" + def->name + "中没有字段" + row.column());
+            db::Value sum = connection.scalar("select sum(" + connection.quote_identifier(column->name) + ") from " +
+                                                  connection.quote_identifier(def->name) + condition.text,
+                                              condition.params);
+            total.text = format_amount(sum.decimal_or_zero());
+        }
+        totals.push_back(std::move(total));
+    }
+    return totals;
+}
+
+std::vector<FooterTotal> grid_column_totals(const ColumnTexts& grid, int key_columns) {
+    std::vector<FooterTotal> totals;
+    for (int c = key_columns; c < static_cast<int>(grid.captions.size()); ++c) {
+        Decimal sum;
+        for (auto& row : grid.rows)
+            if (c < static_cast<int>(row.size()))
+                if (auto d = Decimal::parse(trim(row[c]))) sum += *d;
+        totals.push_back({grid.captions[c], {}, sum.is_zero() ? "0" : format_amount(sum)});
+    }
+    return totals;
+}
+
+}  // namespace morvantis::forms

@@ -1,0 +1,203 @@
+#include "forms/gridoption.h"
+
+#include <set>
+
+#include "common/text.h"
+#include "forms/type_mapper.h"
+
+namespace morvantis::forms {
+namespace {
+
+std::string text_of(const db::Row& row, int index) { return index < 0 ? std::string() : row[index].text(); }
+
+std::optional<std::string> nullable_text(const db::Row& row, int index) {
+    if (index < 0 || row[index].is_null()) return std::nullopt;
+    return row[index].text();
+}
+
+bool flag_of(const db::Row& row, int index) {
+    if (index < 0 || row[index].is_null()) return false;
+    return row[index].integer().value_or(0) != 0;
+}
+
+}  // namespace
+
+FieldClass field_class_of(std::string_view fieldtype) {
+    std::string t = trim(fieldtype);
+    if (t.empty()) return FieldClass::Other;
+    switch (t.front()) {
+    case 'N': return FieldClass::Number;
+    case 'D': return FieldClass::Date;
+    case 'V': return FieldClass::Text;
+    default: return FieldClass::Other;
+    }
+}
+
+std::string GridOptionRow::caption() const { return trim(gridcaption); }
+std::string GridOptionRow::column() const { return trim(fieldname); }
+
+char GridOptionRow::show_module_at(int position) const {
+    if (!show_module) return 0;
+    std::string s = trim(*show_module);
+    return position >= 1 && position <= static_cast<int>(s.size()) ? s[position - 1] : 0;
+}
+
+bool GridOptionRow::has_footer_total() const {
+    return field_class() == FieldClass::Number && show_module_at(1) == '2';
+}
+
+bool GridOptionRow::in_select_list() const {
+    if (field_class() != FieldClass::Number) return true;
+    char c = show_module_at(2);
+    return c == '0' || c == '1';
+}
+
+bool GridOptionRow::has_lookup_button() const { return xz.has_value() && !is_pull_field(); }
+
+bool GridOptionRow::is_pull_field() const { return xz && trim(*xz).rfind('#', 0) == 0; }
+
+bool GridOptionRow::is_line_layout_row() const { return trim(formname) == kLineLayoutFormName; }
+
+Layout Layout::load(db::Connection& connection, std::string_view table) {
+    Layout layout;
+    layout.table_ = trim(table);
+    auto result = connection.query("select * from gridoption where tablename=? order by xh, id", {layout.table_});
+    auto col = [&](const char* name) { return result.column_index(name); };
+    const int xh = col("xh"), formname = col("formname"), gridname = col("gridname"), tablename = col("tablename"),
+              gridcaption = col("gridcaption"), fieldname = col("fieldname"), fieldtype = col("fieldtype"),
+              vshow = col("vshow"), appnull = col("appnull"), onlyone = col("onlyone"),
+              appreadonly = col("appreadonly"), xz = col("xz"), calc = col("calc"), calc1 = col("calc1"),
+              calc2 = col("calc2"), xzfieldname = col("xzfieldname"), xzfieldname1 = col("xzfieldname1"),
+              mr_data = col("mr_data"), show_module = col("show_module"), printstring = col("printstring"),
+              appoption = col("appoption"), bmlength = col("bmlength"), someonly = col("someonly"),
+              somewhere = col("somewhere"), login_id = col("login_id"), id = col("id");
+    for (auto& r : result.rows) {
+        GridOptionRow row;
+        row.xh = static_cast<int>(xh < 0 ? 0 : r[xh].integer().value_or(0));
+        row.formname = text_of(r, formname);
+        row.gridname = text_of(r, gridname);
+        row.tablename = text_of(r, tablename);
+        row.gridcaption = text_of(r, gridcaption);
+        row.fieldname = text_of(r, fieldname);
+        row.fieldtype = text_of(r, fieldtype);
+        row.vshow = flag_of(r, vshow);
+        row.appnull = flag_of(r, appnull);
+        row.onlyone = flag_of(r, onlyone);
+        row.appreadonly = flag_of(r, appreadonly);
+        row.xz = nullable_text(r, xz);
+        row.calc = text_of(r, calc);
+        row.calc1 = text_of(r, calc1);
+        row.calc2 = text_of(r, calc2);
+        row.xzfieldname = text_of(r, xzfieldname);
+        row.xzfieldname1 = text_of(r, xzfieldname1);
+        row.mr_data = text_of(r, mr_data);
+        row.show_module = nullable_text(r, show_module);
+        row.printstring = text_of(r, printstring);
+        row.appoption = text_of(r, appoption);
+        if (bmlength >= 0 && !r[bmlength].is_null())
+            if (auto n = r[bmlength].integer()) row.bmlength = static_cast<int>(*n);
+        row.someonly = text_of(r, someonly);
+        row.somewhere = text_of(r, somewhere);
+        row.login_id = text_of(r, login_id);
+        row.id = id < 0 ? 0 : r[id].integer().value_or(0);
+        layout.rows_.push_back(std::move(row));
+    }
+    if (!layout.rows_.empty()) layout.table_ = trim(layout.rows_.front().tablename);
+    return layout;
+}
+
+std::vector<std::string> Layout::row_set_names(db::Connection& connection) {
+    std::vector<std::string> names;
+    for (auto& row : connection.query("select distinct tablename from gridoption order by tablename").rows)
+        if (!row[0].is_null()) names.push_back(trim(row[0].text()));
+    return names;
+}
+
+std::vector<std::string> Layout::group_members(db::Connection& connection, std::string_view group_id) {
+    std::vector<std::string> names;
+    auto result = connection.query("select distinct tablename from gridoption where login_id=? order by tablename",
+                                   {trim(group_id)});
+    for (auto& row : result.rows)
+        if (!row[0].is_null() && !trim(row[0].text()).empty()) names.push_back(trim(row[0].text()));
+    return names;
+}
+
+std::vector<const GridOptionRow*> Layout::shown() const {
+    std::vector<const GridOptionRow*> rows;
+    for (auto& row : rows_)
+        if (row.vshow) rows.push_back(&row);
+    return rows;
+}
+
+const GridOptionRow* Layout::find_by_caption(std::string_view caption) const {
+    std::string wanted = trim(caption);
+    for (auto& row : rows_)
+        if (database_text_equal(row.caption(), wanted)) return &row;
+    return nullptr;
+}
+
+const GridOptionRow* Layout::find_by_column(std::string_view column) const {
+    std::string wanted = trim(column);
+    for (auto& row : rows_)
+        if (iequals(row.column(), wanted)) return &row;
+    return nullptr;
+}
+
+std::string Layout::column_for_caption(std::string_view caption) const {
+    auto* row = find_by_caption(caption);
+    return row ? row->column() : std::string();
+}
+
+const GridOptionRow* Layout::slot(int index) const {
+    auto rows = shown();
+    return index >= 0 && index < static_cast<int>(rows.size()) ? rows[index] : nullptr;
+}
+
+bool Layout::is_line_layout() const { return !rows_.empty() && rows_.back().is_line_layout_row(); }
+
+std::string Layout::lines_table() const { return table_.size() > 3 ? table_.substr(3) : std::string(); }
+
+std::vector<std::string> check_layouts(db::Connection& connection) {
+    std::vector<std::string> problems;
+    for (auto& name : Layout::row_set_names(connection)) {
+        Layout layout = Layout::load(connection, name);
+        if (layout.empty() || layout.rows().front().formname == kPivotReportFormName) continue;
+        const std::string where = "gridoption(" + name + "): ";
+
+        // Shown rows numbered 1..n, before any hidden row.
+        int expected = 1;
+        bool hidden_seen = false;
+        for (auto& row : layout.rows()) {
+            if (row.vshow) {
+                if (hidden_seen) problems.push_back(where + "显示行" + row.caption() + "排在隐藏行之后");
+                if (row.xh != expected)
+                    problems.push_back(where + "显示行" + row.caption() + "的序号应为" + std::to_string(expected) +
+                                       ",实为" + std::to_string(row.xh));
+                ++expected;
+            } else {
+                hidden_seen = true;
+            }
+        }
+        // Unique captions.
+        std::set<std::string> captions;
+        for (auto& row : layout.rows()) {
+            std::string key = ascii_lower(row.caption());
+            if (key.empty()) problems.push_back(where + "第" + std::to_string(row.xh) + "行没有显示名称");
+            else if (!captions.insert(key).second) problems.push_back(where + "显示名称重复: " + row.caption());
+        }
+        // Real columns and known types.
+        std::string table = layout.is_line_layout() ? layout.lines_table() : layout.table();
+        auto def = connection.table_def(table);
+        if (!def) problems.push_back(where + "表不存在: " + table);
+        for (auto& row : layout.rows()) {
+            if (row.column().empty()) problems.push_back(where + "第" + std::to_string(row.xh) + "行没有字段名称");
+            else if (def && !def->column(row.column()))
+                problems.push_back(where + "字段" + row.column() + "不是表" + table + "的列");
+            if (!map_field_type(row.fieldtype))
+                problems.push_back(where + "字段" + row.column() + "的类型无法识别: " + row.fieldtype);
+        }
+    }
+    return problems;
+}
+
+}  // namespace morvantis::forms

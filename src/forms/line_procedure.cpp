@@ -1,0 +1,95 @@
+#include "forms/line_procedure.h"
+
+#include <cctype>
+
+#include "common/text.h"
+#include "forms/forms_error.h"
+#include "forms/gridoption.h"
+#include "platform/ui/data_control.h"
+
+namespace morvantis::forms {
+
+std::optional<LineProcedure> generate_line_procedure(db::Connection& connection, std::string_view name) {
+    Layout layout = Layout::load(connection, name);
+    if (layout.empty() || !layout.is_line_layout()) return std::nullopt;
+    LineProcedure procedure;
+    procedure.name = layout.table();
+    auto def = connection.table_def(layout.lines_table());
+    if (!def) throw FormsError("单据明细表不存在: " + layout.lines_table() + "(" + procedure.name + ")");
+    procedure.lines_table = def->name;
+    auto* dh = def->column("dh");
+    if (!dh) throw FormsError("单据明细表" + def->name + "中没有字段dh");
+    std::string list;
+    for (auto* row : layout.shown()) {
+        auto* column = def->column(row->column());
+        if (!column) throw FormsError("单据明细表" + def->name + "中没有字段" + row->column() + "(" + procedure.name + ")");
+        if (row->caption().empty()) throw FormsError(procedure.name + "的字段" + row->column() + "没有显示名称");
+        if (!list.empty()) list += ", ";
+        list += connection.quote_identifier(column->name) + " as " + connection.quote_identifier(row->caption());
+        procedure.captions.push_back(row->caption());
+    }
+    if (list.empty()) throw FormsError(procedure.name + "没有显示的字段");
+    std::string order;
+    if (auto* id = def->column("ID")) {
+        list += ", " + connection.quote_identifier(id->name);
+        order = " order by " + connection.quote_identifier(id->name);
+    }
+    procedure.sql = "select " + list + " from " + connection.quote_identifier(def->name) + " where " +
+                    connection.quote_identifier(dh->name) + "=?" + order;
+    return procedure;
+}
+
+LineProcedure rebuild_line_procedure(db::Connection& metadata, db::Connection& target, std::string_view name) {
+    auto procedure = generate_line_procedure(metadata, name);
+    if (!procedure) throw FormsError("没有单据明细的字段定义: " + std::string(name));
+    if (&metadata != &target) {
+        // The layout must fit the target's lines table as well.
+        auto def = target.table_def(procedure->lines_table);
+        if (!def) throw FormsError("单据明细表不存在: " + procedure->lines_table + "(" + procedure->name + ")");
+        for (auto* row : Layout::load(metadata, name).shown())
+            if (!def->column(row->column()))
+                throw FormsError("单据明细表" + def->name + "中没有字段" + row->column() + "(" + procedure->name + ")");
+        if (!def->column("dh")) throw FormsError("单据明细表" + def->name + "中没有字段dh");
+    }
+    return *procedure;
+}
+
+std::optional<LineProcedureCall> parse_line_procedure_call(std::string_view text, const db::Params& params) {
+    std::string s = trim(text);
+    std::size_t end = 0;
+    while (end < s.size() && (std::isalnum(static_cast<unsigned char>(s[end])) || s[end] == '_')) ++end;
+    if (end == 0) return std::nullopt;
+    LineProcedureCall call{s.substr(0, end), {}};
+    if (!is_plain_identifier(call.name)) return std::nullopt;
+    std::string rest = trim(std::string_view(s).substr(end));
+    if (rest.empty()) {
+        if (params.size() != 1) return std::nullopt;
+        call.document_number = params[0].text();
+        return call;
+    }
+    if (!params.empty() || rest.size() < 2 || rest.front() != '\'' || rest.back() != '\'') return std::nullopt;
+    std::string inner = rest.substr(1, rest.size() - 2);
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        if (inner[i] == '\'') {
+            if (i + 1 < inner.size() && inner[i + 1] == '\'') ++i;
+            else return std::nullopt;
+        }
+        call.document_number += inner[i];
+    }
+    return call;
+}
+
+void install_line_procedure_source() {
+    ui::DataControl::set_procedure_resolver(
+        [](db::Connection& connection, std::string_view text,
+           const db::Params& params) -> std::optional<ui::DataControl::ResolvedSource> {
+            auto call = parse_line_procedure_call(text, params);
+            if (!call) return std::nullopt;
+            auto procedure = generate_line_procedure(connection, call->name);
+            if (!procedure) return std::nullopt;
+            // The procedure reads the number trimmed, as the document forms pass it.
+            return ui::DataControl::ResolvedSource{procedure->sql, {trim(call->document_number)}};
+        });
+}
+
+}  // namespace morvantis::forms

@@ -1,0 +1,97 @@
+#include "forms/pick_list_window.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "forms/form_roles.h"
+#include "forms/line_procedure.h"
+#include "forms/pick_list.h"
+#include "platform/ui/data_control.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/twips.h"
+#include "shell/login_context.h"
+
+namespace morvantis::forms {
+namespace {
+
+QRect twips_rect(int left, int top, int width, int height) {
+    return QRect(ui::twips_to_pixels(left), ui::twips_to_pixels(top), ui::twips_to_pixels(width),
+                 ui::twips_to_pixels(height));
+}
+
+}  // namespace
+
+PickListWindow::PickListWindow(shell::LoginContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
+    setObjectName("frmchoice");
+    setWindowTitle(QStringLiteral("列表选择"));
+    setModal(true);
+    setFixedSize(ui::twips_to_pixels(8550), ui::twips_to_pixels(4890));
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(twips_rect(312, 24, 2748, 348));
+
+    Adodc1 = new ui::DataControl(this);
+    Adodc1->setObjectName("Adodc1");
+
+    vsgrid1 = new ui::Grid(this);
+    vsgrid1->setObjectName("vsgrid1");
+    vsgrid1->setGeometry(twips_rect(192, 456, 8244, 3708));
+    vsgrid1->set_editable(false);
+    connect(vsgrid1, &ui::Grid::row_double_clicked, this, [this](int row) { pick_row(row); });
+
+    uc_cancel1 = new QPushButton(QStringLiteral("放弃"), this);
+    uc_cancel1->setObjectName("uc_cancel1");
+    uc_cancel1->setGeometry(twips_rect(7296, 4392, 1116, 444));
+    uc_cancel1->setAutoDefault(false);
+    uc_cancel1->setDefault(false);
+    connect(uc_cancel1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PickListWindow::prepare(QWidget* opener, int lookup_field_index, const std::string& caption,
+                             const std::string& select, const db::Params& params) {
+    install_line_procedure_source();
+    if (context_.account_connection) Adodc1->set_connection(*context_.account_connection);
+    else Adodc1->set_connection_string(context_.account_connection_string);
+    Adodc1->set_record_source(select, params);
+    Adodc1->refresh();
+    vsgrid1->bind(Adodc1);
+    context_.lookup_field_index = lookup_field_index;
+    context_.choice_opener_form = opener;
+    Label1->setText(QString::fromStdString(caption));
+}
+
+bool PickListWindow::pick_row(int row) {
+    if (row < 0 || row >= vsgrid1->row_count()) return false;
+    std::vector<std::string> texts;
+    for (int c = 0; c < vsgrid1->column_count(); ++c) texts.push_back(vsgrid1->text(row, c).toStdString());
+    if (auto* form = dynamic_cast<FieldArrays*>(context_.choice_opener_form)) {
+        auto& boxes = form->Text1();
+        for (auto& [box, text] : pick_targets(texts, context_.lookup_field_index, static_cast<int>(boxes.size())))
+            if (boxes[box]) boxes[box]->setText(QString::fromStdString(text));
+    }
+    accept();
+    return true;
+}
+
+void PickListWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    // Only a double-click picks: Enter in the list copies nothing.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
+    QDialog::keyPressEvent(event);
+}
+
+void show_pick_list(shell::LoginContext& context, QWidget* opener, int lookup_field_index, const std::string& caption,
+                    const std::string& select, const db::Params& params) {
+    PickListWindow window(context, opener);
+    window.prepare(opener, lookup_field_index, caption, select, params);
+    window.exec();
+}
+
+}  // namespace morvantis::forms

@@ -1,0 +1,105 @@
+#include "forms/single_record.h"
+
+#include "common/date_text.h"
+#include "common/decimal.h"
+#include "common/text.h"
+#include "forms/forms_error.h"
+#include "forms/gridoption.h"
+#include "forms/type_mapper.h"
+
+namespace morvantis::forms {
+namespace {
+
+std::size_t utf8_length(std::string_view text) {
+    std::size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+db::Value single_record_value(const SingleRecordField& field, const std::string& text) {
+    std::string trimmed = trim(text);
+    auto refuse = [&](const std::string& why) { throw FormsError(field.caption + ":" + trimmed + " " + why); };
+    switch (field.type.kind) {
+    case db::ColumnType::Kind::Text:
+        if (field.type.length > 0 && utf8_length(trimmed) > static_cast<std::size_t>(field.type.length))
+            refuse("超过" + std::to_string(field.type.length) + "个字符");
+        return trimmed;
+    case db::ColumnType::Kind::Decimal:
+    case db::ColumnType::Kind::Integer:
+    case db::ColumnType::Kind::Identity: {
+        if (trimmed.empty()) return db::Value();
+        auto number = Decimal::parse(trimmed);
+        if (!number) refuse("不是数字");
+        if (field.type.kind == db::ColumnType::Kind::Decimal) return number->rounded(field.type.scale);
+        auto whole = number->to_int64();
+        if (!whole) refuse("不是整数");
+        return *whole;
+    }
+    case db::ColumnType::Kind::Date: {
+        if (trimmed.empty()) return db::Value();
+        auto date = parse_date(trimmed);
+        if (!date) refuse("不是日期");
+        return format_date(*date);
+    }
+    }
+    return trimmed;
+}
+
+}  // namespace
+
+SingleRecordLayout single_record_layout(db::Connection& connection, std::string_view table) {
+    Layout layout = Layout::load(connection, table);
+    auto def = connection.table_def(layout.table());
+    if (!def) throw FormsError("表不存在: " + layout.table());
+    SingleRecordLayout result;
+    result.table = def->name;
+    for (auto* row : layout.shown()) {
+        auto* column = def->column(row->column());
+        if (!column) throw FormsError("表" + def->name + "中没有字段" + row->column() + "(" + row->caption() + ")");
+        // The field row's own type knows the length; the catalogue's serves otherwise.
+        auto type = map_field_type(row->fieldtype);
+        result.fields.push_back({row->gridcaption, column->name, type ? *type : column->type});
+    }
+    if (result.fields.empty()) throw FormsError("表" + def->name + "没有显示的字段(gridoption)");
+    return result;
+}
+
+std::optional<int> single_record_form_height(int shown_rows, int label_count) {
+    if (shown_rows > label_count || shown_rows <= 0) return std::nullopt;
+    return shown_rows / 2 * 370 + 1200;
+}
+
+void save_single_record(db::Connection& connection, const SingleRecordLayout& layout,
+                        const std::vector<std::string>& texts) {
+    std::vector<std::pair<std::string, db::Value>> values;
+    for (std::size_t k = 0; k < layout.fields.size() && k < texts.size(); ++k)
+        values.emplace_back(layout.fields[k].column, single_record_value(layout.fields[k], texts[k]));
+    if (values.empty()) throw FormsError("没有要保存的字段");
+    auto def = connection.table_def(layout.table);
+    if (!def) throw FormsError("表不存在: " + layout.table);
+    const db::ColumnDef* id = def->column("ID");
+    std::string table = connection.quote_identifier(def->name);
+    db::Value key;
+    if (id) key = connection.scalar("select min(" + connection.quote_identifier(id->name) + ") from " + table);
+    bool has_row = id ? !key.is_null()
+                      : connection.scalar("select count(*) from " + table).integer().value_or(0) > 0;
+    if (!has_row) {
+        connection.insert_row(def->name, values);
+        return;
+    }
+    std::string sql = "update " + table + " set ";
+    db::Params params;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i) sql += ", ";
+        sql += connection.quote_identifier(values[i].first) + "=?";
+        params.push_back(values[i].second);
+    }
+    if (id) {
+        sql += " where " + connection.quote_identifier(id->name) + "=?";
+        params.push_back(key);
+    }
+    connection.execute(sql, params);
+}
+
+}  // namespace morvantis::forms

@@ -1,0 +1,56 @@
+#pragma once
+// A window of the single-record role: caption labels `Label1()`, value boxes
+// `Text1()`, a data control `Adodc1` bound to the whole table, and a save
+// button. The company-data window is one of these over table `company`.
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "forms/form_roles.h"
+
+class QPushButton;
+
+namespace morvantis::shell {
+struct LoginContext;
+}
+namespace morvantis::ui {
+class DataControl;
+}
+
+namespace morvantis::forms {
+
+// Binds the data control to the table, captions and shows Label1(k)/Text1(k)
+// for the k-th shown row, sets the window's height and fills the boxes from
+// the table's row. Throws FormsError or db::DbError when the metadata or the
+// table cannot be read.
+void fill_single_record_form(FieldArrays& form, QWidget& window, ui::DataControl& data_control,
+                             shell::LoginContext& context, const std::string& table);
+// Saves the boxes in one statement and says "保存成功!" or "保存失败,请确认数据
+// 的正确性和数据的长度" (nothing written then). True when saved.
+bool save_single_record_form(FieldArrays& form, ui::DataControl& data_control, shell::LoginContext& context,
+                             const std::string& table);
+
+class SingleRecordWindow : public QWidget, public FieldArrays {
+    Q_OBJECT
+public:
+    // `slot_count` label and box pairs, laid out in two columns and hidden until filled.
+    SingleRecordWindow(shell::LoginContext& context, std::string table, int slot_count = 12, QWidget* parent = nullptr);
+
+    std::vector<QLabel*>& Label1() override { return labels_; }
+    std::vector<QLineEdit*>& Text1() override { return texts_; }
+
+    // The fill of the load; a failure is shown in a message.
+    void load();
+    bool save();
+
+    ui::DataControl* Adodc1;
+    QPushButton* uc_save1;
+
+private:
+    shell::LoginContext& context_;
+    std::string table_;
+    std::vector<QLabel*> labels_;
+    std::vector<QLineEdit*> texts_;
+};
+
+}  // namespace morvantis::forms

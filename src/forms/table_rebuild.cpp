@@ -1,0 +1,234 @@
+#include "forms/table_rebuild.h"
+
+#include "common/text.h"
+#include "forms/forms_error.h"
+#include "forms/gridoption.h"
+#include "forms/line_procedure.h"
+#include "forms/type_mapper.h"
+
+namespace morvantis::forms {
+namespace {
+
+char copy_mode_of(std::string_view mode) { return mode.size() >= 2 ? mode[1] : '\0'; }
+
+std::string joined_failures(const std::string& head, const std::vector<std::string>& failures) {
+    std::string message = head;
+    for (auto& f : failures) message += "\n" + f;
+    return message;
+}
+
+// Writes rows read from another table into `target_def`, columns paired by
+// name. With keep_ids the identity column takes the source's `ID`s.
+void write_rows(db::Connection& target, const db::TableDef& target_def, const db::ResultSet& rows, bool keep_ids) {
+    struct Pair {
+        int source;
+        const db::ColumnDef* target;
+    };
+    std::vector<Pair> pairs;
+    bool identity_written = false;
+    for (std::size_t i = 0; i < rows.columns.size(); ++i) {
+        auto* column = target_def.column(trim(rows.columns[i].name));
+        if (!column) continue;
+        bool already = false;
+        for (auto& p : pairs) already = already || p.target == column;
+        if (already) continue;
+        if (column->type.kind == db::ColumnType::Kind::Identity) {
+            if (!keep_ids) continue;
+            identity_written = true;
+        }
+        pairs.push_back({static_cast<int>(i), column});
+    }
+    std::string sql;
+    if (!pairs.empty()) {
+        std::string names, marks;
+        for (auto& p : pairs) {
+            if (!names.empty()) {
+                names += ", ";
+                marks += ", ";
+            }
+            names += target.quote_identifier(p.target->name);
+            marks += "?";
+        }
+        sql = "insert into " + target.quote_identifier(target_def.name) + " (" + names + ") values (" + marks + ")";
+    }
+    for (auto& row : rows.rows) {
+        if (pairs.empty()) {
+            target.insert_row(target_def.name, {});
+            continue;
+        }
+        db::Params params;
+        params.reserve(pairs.size());
+        for (auto& p : pairs) {
+            const db::Value& v = row[p.source];
+            if (p.target->type.kind == db::ColumnType::Kind::Decimal && v.is_number())
+                params.emplace_back(v.decimal()->rounded(p.target->type.scale));
+            else
+                params.push_back(v);
+        }
+        target.execute(sql, params);
+    }
+    if (identity_written && !rows.rows.empty()) target.reset_identity(target_def.name);
+}
+
+db::ResultSet read_in_id_order(db::Connection& source, const db::TableDef& def, const SqlCondition& condition) {
+    std::string order;
+    if (auto* id = def.column("ID")) order = " order by " + source.quote_identifier(id->name);
+    return source.query("select * from " + source.quote_identifier(def.name) + condition.text + order,
+                        condition.params);
+}
+
+void copy_rows(db::Connection& source, db::Connection& target, std::string_view source_table,
+               std::string_view target_table, const SqlCondition& condition, char mode) {
+    auto source_def = source.table_def(source_table);
+    if (!source_def) throw FormsError("源数据库中没有表" + std::string(source_table));
+    auto target_def = target.table_def(target_table);
+    if (!target_def) throw FormsError("目标数据库中没有表" + std::string(target_table));
+    auto rows = read_in_id_order(source, *source_def, condition);
+    if (mode == '1')
+        target.execute("delete from " + target.quote_identifier(target_def->name) + condition.text, condition.params);
+    bool target_empty =
+        target.scalar("select count(*) from " + target.quote_identifier(target_def->name)).integer().value_or(0) == 0;
+    write_rows(target, *target_def, rows, target_empty);
+}
+
+void replace_table(db::Connection& target, const db::TableDef& def) {
+    if (auto old = target.table_def(def.name)) target.drop_table(old->name);
+    target.create_table(def);
+}
+
+}  // namespace
+
+void rebuild_table(db::Connection& metadata, db::Connection& target, std::string_view table, RebuildData data) {
+    Layout layout = Layout::load(metadata, table);
+    if (layout.empty()) throw FormsError("没有表" + std::string(trim(table)) + "的字段定义(gridoption)");
+    if (layout.is_line_layout()) {
+        rebuild_line_procedure(metadata, target, layout.table());
+        return;
+    }
+    db::TableDef def = table_def_from_layout(layout, true);
+    try {
+        db::Transaction transaction(target);
+        auto old = target.table_def(def.name);
+        db::ResultSet rows;
+        if (old && data == RebuildData::Keep) rows = read_in_id_order(target, *old, {});
+        if (old) target.drop_table(old->name);
+        target.create_table(def);
+        if (old && data == RebuildData::Keep) write_rows(target, def, rows, true);
+        transaction.commit();
+    } catch (const FormsError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw FormsError("重建表" + def.name + "失败,原表未改动: " + e.what());
+    }
+}
+
+void rebuild_table_group(db::Connection& source, db::Connection& target, std::string_view group_id,
+                         std::string_view mode) {
+    const std::string group = trim(group_id);
+    auto members = Layout::group_members(source, group);
+    if (members.empty()) return;
+
+    // Every member's definition is checked before anything is dropped.
+    std::vector<db::TableDef> tables;
+    std::vector<std::string> layouts;
+    std::vector<std::string> failures;
+    for (auto& member : members) {
+        Layout layout = Layout::load(source, member);
+        if (layout.is_line_layout()) {
+            layouts.push_back(layout.table());
+            continue;
+        }
+        try {
+            tables.push_back(table_def_from_layout(layout, true));
+        } catch (const FormsError& e) {
+            failures.insert(failures.end(), e.failures().begin(), e.failures().end());
+        }
+    }
+    if (!failures.empty()) throw FormsError(joined_failures("重建表组" + group + "失败,数据未改动:", failures), failures);
+
+    std::string step;
+    try {
+        db::Transaction transaction(target);
+        for (auto& def : tables) {
+            step = def.name;
+            replace_table(target, def);
+        }
+        for (auto& name : layouts) {
+            step = name;
+            rebuild_line_procedure(source, target, name);
+        }
+        if (trim(mode).rfind('1', 0) == 0 && &source != &target) {
+            for (auto& member : members) {
+                step = "gridoption(" + member + ")";
+                copy_rows(source, target, "gridoption", "gridoption", {" where tablename=?", {member}}, '1');
+            }
+        }
+        transaction.commit();
+    } catch (const std::exception& e) {
+        std::string failure = step + ": " + e.what();
+        throw FormsError("重建表组" + group + "失败,数据未改动:\n" + failure, {failure});
+    }
+}
+
+void copy_table_group(db::Connection& source, db::Connection& target, std::string_view group_id,
+                      std::string_view mode) {
+    const std::string group = trim(group_id);
+    char copy_mode = copy_mode_of(mode);
+    if (copy_mode != '1' && copy_mode != '2') throw FormsError("复制方式无效: " + std::string(mode));
+    auto members = Layout::group_members(source, group);
+
+    // Line-grid layouts are procedures and hold no rows; every table must be
+    // there on both sides before anything is written.
+    std::vector<std::string> tables;
+    std::vector<std::string> failures;
+    for (auto& member : members) {
+        if (Layout::load(source, member).is_line_layout()) continue;
+        if (!source.has_table(member)) failures.push_back("源数据库中没有表" + member);
+        if (!target.has_table(member)) failures.push_back("目标数据库中没有表" + member);
+        tables.push_back(member);
+    }
+    if (!failures.empty()) throw FormsError(joined_failures("复制表组" + group + "失败,数据未改动:", failures), failures);
+
+    std::string step;
+    try {
+        db::Transaction transaction(target);
+        for (auto& table : tables) {
+            step = table;
+            copy_rows(source, target, table, table, {}, copy_mode);
+        }
+        transaction.commit();
+    } catch (const std::exception& e) {
+        std::string failure = step + ": " + e.what();
+        throw FormsError("复制表组" + group + "失败,数据未改动:\n" + failure, {failure});
+    }
+}
+
+void copy_table_rows(db::Connection& source, db::Connection& target, std::string_view source_table,
+                     std::string_view target_table, const SqlCondition& condition, std::string_view mode) {
+    char copy_mode = copy_mode_of(mode);
+    if (copy_mode != '1' && copy_mode != '2') throw FormsError("复制方式无效: " + std::string(mode));
+    try {
+        db::Transaction transaction(target);
+        copy_rows(source, target, source_table, target_table, condition, copy_mode);
+        transaction.commit();
+    } catch (const FormsError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw FormsError("复制表" + std::string(source_table) + "失败,数据未改动: " + e.what());
+    }
+}
+
+void create_table_from_gridoption(db::Connection& connection, std::string_view table) {
+    Layout layout = Layout::load(connection, table);
+    if (layout.empty()) throw FormsError("没有表" + trim(table) + "的字段定义(gridoption)");
+    db::TableDef def = table_def_from_layout(layout, false);
+    try {
+        db::Transaction transaction(connection);
+        replace_table(connection, def);
+        transaction.commit();
+    } catch (const std::exception& e) {
+        throw FormsError("建立表" + def.name + "失败,原表未改动: " + e.what());
+    }
+}
+
+}  // namespace morvantis::forms

@@ -1,0 +1,34 @@
+#pragma once
+// Reading the shape of a select text without parsing SQL: where its select
+// list ends and which table its from clause names. Quotes ('...', "...",
+// [...]) and parentheses are skipped, so captions and sub-selects do not
+// confuse it.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvantis::db {
+
+struct SelectParts {
+    std::string head;  // "select" or "select distinct" as written
+    std::string list;  // the select list
+    std::string rest;  // from the top-level "from" to the end
+    bool distinct = false;
+    // The single table of the from clause; empty when the from clause joins
+    // several tables, names a sub-select or an alias follows the table.
+    std::string single_table;
+    // The text has a top-level group by, union, limit, intersect or except.
+    bool grouped_or_combined = false;
+};
+
+// nullopt when the text is not "select ... from ...".
+std::optional<SelectParts> split_select(std::string_view sql);
+
+// The position of a top-level keyword (a whole word, any letter case) at or
+// after `from`, or npos.
+std::size_t find_top_level_keyword(std::string_view sql, std::string_view keyword, std::size_t from = 0);
+
+// An identifier as written in SQL text without its quotes ("x", [x] or x).
+std::string unquote_identifier(std::string_view name);
+
+}  // namespace morvantis::db

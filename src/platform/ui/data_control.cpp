@@ -1,0 +1,136 @@
+#include "platform/ui/data_control.h"
+
+#include "common/date_text.h"
+#include "common/text.h"
+#include "platform/db/select_text.h"
+
+namespace morvantis::ui {
+namespace {
+
+DataControl::Resolver& procedure_resolver() {
+    static DataControl::Resolver resolver;
+    return resolver;
+}
+
+bool is_key_name(const db::ResultColumn& column) {
+    return iequals(column.origin_column, "ID") && iequals(column.name, column.origin_column);
+}
+
+}  // namespace
+
+DataControl::DataControl(QObject* parent) : QObject(parent) {}
+DataControl::~DataControl() = default;
+
+void DataControl::set_procedure_resolver(Resolver resolver) { procedure_resolver() = std::move(resolver); }
+
+void DataControl::set_connection(db::Connection& connection) {
+    connection_ = &connection;
+    own_connection_.reset();
+    connection_string_ = connection.connection_string();
+}
+
+void DataControl::set_connection_string(const std::string& connection_string) {
+    connection_string_ = connection_string;
+    if (connection_ && connection_->connection_string() == connection_string) return;
+    connection_ = nullptr;
+}
+
+void DataControl::set_record_source(std::string text, db::Params params) {
+    record_source_ = std::move(text);
+    record_source_params_ = std::move(params);
+}
+
+DataControl::ResolvedSource DataControl::resolve(std::string_view text) {
+    std::string source = trim(text);
+    if (source.empty()) throw db::DbError(db::DbError::Kind::Invalid, "数据源为空");
+    if (auto parts = db::split_select(source)) {
+        ResolvedSource resolved{source, record_source_params_};
+        // The key of a one-table select rides along, hidden, so that edits
+        // can be written back by `ID`.
+        if (!parts->distinct && !parts->grouped_or_combined && !parts->single_table.empty() &&
+            trim(parts->list) != "*") {
+            if (auto def = connection_->table_def(parts->single_table)) {
+                if (auto* id = def->column("ID")) {
+                    std::string head_and_list(source.substr(0, source.size() - parts->rest.size()));
+                    while (!head_and_list.empty() && head_and_list.back() == ' ') head_and_list.pop_back();
+                    resolved.sql = head_and_list + ", " + connection_->quote_identifier(id->name) + " " + parts->rest;
+                }
+            }
+        }
+        return resolved;
+    }
+    if (is_plain_identifier(source) && connection_->has_table(source)) {
+        if (!record_source_params_.empty()) throw db::DbError(db::DbError::Kind::Invalid, "数据源参数个数不符");
+        return {"select * from " + connection_->quote_identifier(source), {}};
+    }
+    if (auto& resolver = procedure_resolver()) {
+        if (auto resolved = resolver(*connection_, source, record_source_params_)) return *resolved;
+    }
+    throw db::DbError(db::DbError::Kind::NotFound, "数据源不存在: " + source);
+}
+
+void DataControl::refresh() {
+    if (!connection_) {
+        if (connection_string_.empty()) throw db::DbError(db::DbError::Kind::Connection, "数据控件没有连接字符串");
+        own_connection_ = db::open_connection(connection_string_);
+        connection_ = own_connection_.get();
+    }
+    base_def_.reset();
+    try {
+        auto resolved = resolve(record_source_);
+        recordset_.open(*connection_, resolved.sql, resolved.params, page_size_);
+    } catch (...) {
+        recordset_.close();
+        emit refreshed();
+        throw;
+    }
+    emit refreshed();
+}
+
+bool DataControl::is_hidden_field(int field) const {
+    return field >= 0 && field == recordset_.key_field() && is_key_name(recordset_.columns()[field]);
+}
+
+std::vector<int> DataControl::shown_fields() const {
+    std::vector<int> fields;
+    for (int i = 0; i < recordset_.field_count(); ++i)
+        if (!is_hidden_field(i)) fields.push_back(i);
+    return fields;
+}
+
+const db::ColumnDef* DataControl::base_column_def(int field) {
+    std::string column = recordset_.base_column(field);
+    if (column.empty() || !connection_) return nullptr;
+    if (!base_def_ || !iequals(base_def_->name, recordset_.base_table()))
+        base_def_ = connection_->table_def(recordset_.base_table());
+    return base_def_ ? base_def_->column(column) : nullptr;
+}
+
+db::Value DataControl::value_from_text(int field, const std::string& text) {
+    const db::ColumnDef* column = base_column_def(field);
+    if (!column) return db::Value(text);
+    std::string trimmed = trim(text);
+    switch (column->type.kind) {
+    case db::ColumnType::Kind::Decimal:
+    case db::ColumnType::Kind::Integer:
+    case db::ColumnType::Kind::Identity: {
+        if (trimmed.empty()) return db::Value();
+        auto number = Decimal::parse(trimmed);
+        if (!number) throw db::DbError(db::DbError::Kind::Invalid, "请输入数字: " + trimmed);
+        if (column->type.kind == db::ColumnType::Kind::Decimal) return number->rounded(column->type.scale);
+        auto whole = number->to_int64();
+        if (!whole) throw db::DbError(db::DbError::Kind::Invalid, "请输入整数: " + trimmed);
+        return *whole;
+    }
+    case db::ColumnType::Kind::Date: {
+        if (trimmed.empty()) return db::Value();
+        auto date = parse_date(trimmed);
+        if (!date) throw db::DbError(db::DbError::Kind::Invalid, "请输入正确的日期: " + trimmed);
+        return format_date(*date);
+    }
+    case db::ColumnType::Kind::Text: return text;
+    }
+    return text;
+}
+
+}  // namespace morvantis::ui

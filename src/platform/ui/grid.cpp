@@ -1,0 +1,134 @@
+#include "platform/ui/grid.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "platform/ui/data_control.h"
+#include "platform/ui/grid_model.h"
+#include "platform/ui/twips.h"
+
+namespace morvantis::ui {
+
+Grid::Grid(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    view_ = new QTableView(this);
+    model_ = new GridModel(this);
+    view_->setModel(model_);
+    view_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->verticalHeader()->setDefaultSectionSize(20);
+    view_->verticalHeader()->setMinimumWidth(14);
+    view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    layout->addWidget(view_);
+
+    footer_ = new QTableWidget(1, 0, this);
+    footer_->horizontalHeader()->hide();
+    footer_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    footer_->setVerticalHeaderLabels({QString()});
+    footer_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    footer_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    footer_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    footer_->setFocusPolicy(Qt::NoFocus);
+    footer_->setFixedHeight(view_->verticalHeader()->defaultSectionSize() + 4);
+    footer_->hide();
+    layout->addWidget(footer_);
+
+    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) emit row_double_clicked(index.row());
+    });
+    connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) {
+                if (section < footer_->columnCount()) footer_->setColumnWidth(section, size);
+            });
+    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { sync_footer(); });
+}
+
+void Grid::bind(DataControl* data_control) {
+    if (auto* old = model_->data_control()) disconnect(old, nullptr, this, nullptr);
+    model_->bind(data_control);
+    if (data_control) connect(data_control, &DataControl::refreshed, this, [this] { rebind(); });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) {
+                emit current_cell_changed(current.row(), current.column());
+            },
+            Qt::UniqueConnection);
+}
+
+void Grid::rebind() { model_->rebind(); }
+
+DataControl* Grid::data_control() const { return model_->data_control(); }
+
+int Grid::row_count() const { return model_->rowCount(); }
+int Grid::column_count() const { return model_->columnCount(); }
+QString Grid::text(int row, int column) const { return model_->text(row, column); }
+QString Grid::caption(int column) const { return model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(); }
+
+int Grid::current_row() const {
+    auto index = view_->currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+int Grid::current_column() const {
+    auto index = view_->currentIndex();
+    return index.isValid() ? index.column() : -1;
+}
+
+void Grid::set_current(int row, int column) { view_->setCurrentIndex(model_->index(row, column)); }
+
+void Grid::set_editable(bool editable) {
+    model_->set_editable(editable);
+    view_->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                          QAbstractItemView::AnyKeyPressed
+                                    : QAbstractItemView::NoEditTriggers);
+}
+
+void Grid::set_column_format(int column, const std::string& pattern) { model_->set_column_format(column, pattern); }
+
+void Grid::set_column_width_twips(int column, int twips) { view_->setColumnWidth(column, twips_to_pixels(twips)); }
+
+void Grid::set_row_header_width_twips(int twips) {
+    int width = twips_to_pixels(twips);
+    view_->verticalHeader()->setMinimumWidth(width);
+    view_->verticalHeader()->setMaximumWidth(width);
+    sync_footer();
+}
+
+void Grid::sync_footer() {
+    int columns = model_->columnCount();
+    if (footer_->columnCount() != columns) footer_->setColumnCount(columns);
+    for (int c = 0; c < columns; ++c) footer_->setColumnWidth(c, view_->columnWidth(c));
+    footer_->verticalHeader()->setFixedWidth(view_->verticalHeader()->width());
+}
+
+void Grid::set_footer_text(int column, const QString& text) {
+    sync_footer();
+    if (column < 0 || column >= footer_->columnCount()) return;
+    auto* item = footer_->item(0, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        footer_->setItem(0, column, item);
+    }
+    item->setText(text);
+    footer_->show();
+}
+
+QString Grid::footer_text(int column) const {
+    auto* item = footer_->item(0, column);
+    return item ? item->text() : QString();
+}
+
+void Grid::clear_footer() {
+    footer_->clearContents();
+    footer_->hide();
+}
+
+}  // namespace morvantis::ui

@@ -1,0 +1,64 @@
+#pragma once
+// The grid control of the list, line and pick-list windows: a caption row,
+// the rows of a data control (read lazily), column formats and a footer row
+// of totals under the columns.
+#include <QWidget>
+#include <string>
+
+class QTableView;
+class QTableWidget;
+
+namespace morvantis::ui {
+
+class DataControl;
+class GridModel;
+
+class Grid : public QWidget {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr);
+
+    // Binds the grid to the data control's recordset; the grid follows every
+    // later refresh of the data control.
+    void bind(DataControl* data_control);
+    // Shows the recordset again as it stands (after rows were added or deleted).
+    void rebind();
+    DataControl* data_control() const;
+
+    GridModel* model() const { return model_; }
+    QTableView* view() const { return view_; }
+
+    // Data rows shown so far (the caption row not counted) and columns.
+    int row_count() const;
+    int column_count() const;
+    QString text(int row, int column) const;
+    QString caption(int column) const;
+    // The current cell, -1 when there is none.
+    int current_row() const;
+    int current_column() const;
+    void set_current(int row, int column);
+
+    void set_editable(bool editable);
+    void set_column_format(int column, const std::string& pattern);
+    void set_column_width_twips(int column, int twips);
+    // The fixed column in front of the rows (the row markers).
+    void set_row_header_width_twips(int twips);
+
+    // The footer row of totals under the columns; hidden until a text is set.
+    void set_footer_text(int column, const QString& text);
+    QString footer_text(int column) const;
+    void clear_footer();
+
+signals:
+    void row_double_clicked(int row);
+    void current_cell_changed(int row, int column);
+
+private:
+    void sync_footer();
+
+    QTableView* view_;
+    QTableWidget* footer_;
+    GridModel* model_;
+};
+
+}  // namespace morvantis::ui
