@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "common/program_folder.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/progress_panel.h"
 #include "servermanager/account_sets.h"
@@ -59,6 +60,19 @@ NewAccountSetWindow::NewAccountSetWindow(shell::LoginContext& context, db::Serve
     Dir1->setModel(folders_);
     for (int c = 1; c < folders_->columnCount(); ++c) Dir1->hideColumn(c);
     Dir1->header()->hide();
+    // Open the folder list where the data usually lives, without choosing
+    // it: the folder box fills only when the administrator picks a folder.
+    QString start = QString::fromStdString(program_folder() + "/data");
+    if (!QDir(start).exists()) start = QDir::homePath();
+    // The model reads folders in the background: open each level of the
+    // path as it arrives.
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this, start](const QString& loaded) {
+        if (!start.startsWith(loaded)) return;
+        QModelIndex index = folders_->index(start);
+        for (QModelIndex i = index; i.isValid(); i = i.parent()) Dir1->expand(i);
+        Dir1->scrollTo(index);
+    });
+    folders_->index(start);
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
         if (volume.isValid() && volume.isReady()) Drive1->addItem(volume.rootPath());
 
