@@ -49,17 +49,16 @@ Grid::Grid(QWidget* parent) : QWidget(parent) {
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_->horizontalScrollBar(),
             &QScrollBar::setValue);
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { sync_footer(); });
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) {
+                emit current_cell_changed(current.row(), current.column());
+            });
 }
 
 void Grid::bind(DataControl* data_control) {
     if (auto* old = model_->data_control()) disconnect(old, nullptr, this, nullptr);
     model_->bind(data_control);
     if (data_control) connect(data_control, &DataControl::refreshed, this, [this] { rebind(); });
-    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current, const QModelIndex&) {
-                emit current_cell_changed(current.row(), current.column());
-            },
-            Qt::UniqueConnection);
 }
 
 void Grid::rebind() { model_->rebind(); }

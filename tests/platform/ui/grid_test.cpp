@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "forms/forms_test_support.h"
+#include "forms/grid_select.h"
+#include "forms/line_procedure.h"
+#include "forms/table_rebuild.h"
+#include "platform/db/select_text.h"
+#include "platform/ui/data_control.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/grid_model.h"
+#include "platform/ui/messages.h"
+
+using namespace morvantis;
+using morvantis::testing::add_field_rows;
+using morvantis::testing::FieldRow;
+
+namespace {
+
+TEST(SelectText, FindsTheListAndTheSingleTable) {
+    struct Case {
+        const char* sql;
+        const char* list;
+        const char* table;  // "" when not a single table
+        bool combined;
+    };
+    const Case cases[] = {
+        {"select  \"bm\" as \"编码 from x\", mc from lsda where a='from b' order by bm", "  \"bm\" as \"编码 from x\", mc ",
+         "lsda", false},
+        {"SELECT a FROM \"ck da\"", " a ", "ck da", false},
+        {"select (select max(x) from t) as m from lsda", " (select max(x) from t) as m ", "lsda", false},
+        {"select a from t1, t2", " a ", "", false},
+        {"select a from t1 join t2 on t1.k=t2.k", " a ", "", false},
+        {"select a from t1 q", " a ", "", false},
+        {"select ck, sum(sl) from t group by ck", " ck, sum(sl) ", "", true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        auto parts = db::split_select(c.sql);
+        ASSERT_TRUE(parts);
+        EXPECT_EQ(parts->list, c.list);
+        EXPECT_EQ(parts->single_table, c.table);
+        EXPECT_EQ(parts->grouped_or_combined, c.combined);
+    }
+    EXPECT_TRUE(db::split_select("select distinct a from t")->distinct);
+    EXPECT_FALSE(db::split_select("addCCD2 '001'"));
+    EXPECT_FALSE(db::split_select("select 1"));
+}
+
+class GridTest : public morvantis::testing::FormsTest {
+protected:
+    void SetUp() override {
+        FormsTest::SetUp();
+        add_field_rows(*connection, "lsda", morvantis::testing::list_rows());
+        forms::rebuild_table(*connection, *connection, "lsda", forms::RebuildData::Empty);
+        forms::install_line_procedure_source();
+    }
+    void fill(int rows) {
+        db::Transaction transaction(*connection);
+        for (int i = 0; i < rows; ++i) {
+            char code[16];
+            std::snprintf(code, sizeof code, "%05d", i);
+            // Names run backwards, so an order by name differs from the `ID` order.
+            char name[16];
+            std::snprintf(name, sizeof name, "N%05d", rows - i);
+            connection->execute("insert into lsda (bm, mc, sl) values (?, ?, ?)", {code, name, Decimal(i)});
+        }
+        transaction.commit();
+    }
+    ui::ScopedScriptedMessages messages;
+};
+
+TEST_P(GridTest, EditedCaptionAliasedCellIsWrittenBackAtOnce) {
+    fill(3);
+    ui::DataControl control;
+    control.set_connection(*connection);
+    control.set_record_source(forms::build_grid_select(*connection, "lsda", forms::SelectMode::Shown) + " order by bm");
+    control.refresh();
+    ui::Grid grid;
+    grid.bind(&control);
+    ASSERT_EQ(grid.column_count(), 4);  // the key rides along hidden
+    EXPECT_EQ(grid.caption(1), "名称/规格");
+    ASSERT_EQ(grid.row_count(), 3);
+    EXPECT_EQ(grid.text(1, 0), "00001");
+
+    auto* model = grid.model();
+    EXPECT_TRUE(model->flags(model->index(1, 2)) & Qt::ItemIsEditable);
+    ASSERT_TRUE(model->setData(model->index(1, 2), "7.456", Qt::EditRole));
+    ASSERT_TRUE(model->setData(model->index(1, 1), "新/名", Qt::EditRole));
+    EXPECT_EQ(connection->scalar("select sl from lsda where bm='00001'").decimal(), Decimal::from("7.46"));
+    EXPECT_EQ(connection->scalar("select mc from lsda where bm='00001'").text(), "新/名");
+    EXPECT_EQ(grid.text(1, 2), "7.46");
+
+    // Text that is no number changes nothing and says so.
+    EXPECT_FALSE(model->setData(model->index(0, 2), "abc", Qt::EditRole));
+    EXPECT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(connection->scalar("select sl from lsda where bm='00000'").decimal(), Decimal(0));
+
+    grid.set_column_format(3, "0.000000");
+    EXPECT_EQ(grid.text(0, 3), "");
+    connection->execute("update lsda set dj=? where bm='00000'", {Decimal::from("2.5")});
+    control.refresh();
+    EXPECT_EQ(grid.text(0, 3), "2.500000");
+}
+
+TEST_P(GridTest, ListOpensWithOnePageAndFetchesTheRestByKey) {
+    fill(1000);
+    ui::DataControl control;
+    control.set_connection(*connection);
+    control.set_page_size(50);
+    control.set_record_source(forms::build_grid_select(*connection, "lsda", forms::SelectMode::Shown) +
+                              " where sl >= ? order by mc",
+                              {Decimal(10)});
+    control.refresh();
+    ui::Grid grid;
+    grid.bind(&control);
+    auto& recordset = control.recordset();
+    EXPECT_EQ(grid.row_count(), 50);
+    EXPECT_EQ(recordset.reads(), 1);
+    EXPECT_EQ(grid.text(0, 1), "N00001");
+    EXPECT_FALSE(recordset.eof());
+    EXPECT_EQ(recordset.reads(), 1);
+
+    auto* model = grid.model();
+    ASSERT_TRUE(model->canFetchMore({}));
+    model->fetchMore({});
+    EXPECT_EQ(grid.row_count(), 990);
+    EXPECT_EQ(recordset.reads(), 2);  // the keys
+    EXPECT_EQ(grid.text(989, 1), "N00990");
+    EXPECT_EQ(grid.text(500, 1), "N00501");
+    EXPECT_EQ(recordset.reads(), 4);  // two pages
+    EXPECT_EQ(grid.text(0, 1), "N00001");  // the first page kept its place
+
+    // Editing, adding and deleting work on a lazily read list.
+    recordset.move_to(700);
+    recordset.set_value("数量", Decimal(5));
+    recordset.update();
+    EXPECT_EQ(connection->scalar("select sl from lsda where mc='N00701'").decimal(), Decimal(5));
+    recordset.add_new();
+    recordset.set_value("编码", "X");
+    recordset.set_value("数量", Decimal(50));
+    recordset.update();
+    EXPECT_EQ(recordset.position(), 990);
+    EXPECT_EQ(recordset.record_count(), 991);
+    recordset.move_to(3);
+    recordset.delete_current();
+    EXPECT_EQ(recordset.record_count(), 990);
+    EXPECT_EQ(recordset.value("名称/规格").text(), "N00005");
+    EXPECT_EQ(connection->scalar("select count(*) from lsda where mc='N00004'").integer(), 0);
+
+    recordset.sort("编码", false);
+    EXPECT_EQ(recordset.value("编码").text(), "X");
+    recordset.set_filter([](const db::Row& row) { return row[0].text() == "00500"; });
+    EXPECT_EQ(recordset.record_count(), 1);
+}
+
+TEST_P(GridTest, RecordSourcesOfEveryKind) {
+    fill(2);
+    ui::DataControl control;
+    control.set_connection(*connection);
+    control.set_record_source("lsda");
+    control.refresh();
+    EXPECT_EQ(control.recordset().record_count(), 2);
+    EXPECT_EQ(control.shown_fields().size(), 6u);  // every column but `ID`
+
+    control.set_record_source("select distinct bm from lsda order by bm");
+    control.refresh();
+    EXPECT_EQ(control.recordset().key_field(), -1);
+    EXPECT_EQ(control.recordset().record_count(), 2);
+
+    control.set_record_source("no_such_table");
+    EXPECT_THROW(control.refresh(), std::exception);
+    EXPECT_FALSE(control.is_open());
+}
+
+TEST_P(GridTest, LineProcedureCellsWriteBackToTheLinesTable) {
+    add_field_rows(*connection, "tcd2",
+                   {{1, "单号", "dh", "VARCHAR(20)"},
+                    {2, "型号", "xh", "VARCHAR(30)"},
+                    {3, "数量", "sl", "NUMERIC(18,2)"},
+                    {4, "备注", "bz", "VARCHAR(40)"}});
+    forms::rebuild_table(*connection, *connection, "tcd2", forms::RebuildData::Empty);
+    add_field_rows(*connection, "addtcd2",
+                   {{1, "型号", "xh", "VARCHAR(30)", true, std::nullopt, "单据增加"},
+                    {2, "数量 (件)", "sl", "NUMERIC(18,2)", true, "00", "单据增加"},
+                    {3, "备注", "bz", "VARCHAR(40)", false, std::nullopt, "单据增加"}});
+    for (auto* line : {"A", "B"})
+        connection->execute("insert into tcd2 (dh, xh, sl) values ('001', ?, 1)", {line});
+    connection->execute("insert into tcd2 (dh, xh, sl) values ('002', 'C', 1)");
+
+    auto procedure = forms::generate_line_procedure(*connection, "ADDtcd2");
+    ASSERT_TRUE(procedure);
+    EXPECT_EQ(procedure->lines_table, "tcd2");
+    EXPECT_EQ(procedure->captions, (std::vector<std::string>{"型号", "数量 (件)"}));
+
+    ui::DataControl control;
+    control.set_connection(*connection);
+    control.set_record_source("addtcd2 ' 001 '");
+    control.refresh();
+    ui::Grid grid;
+    grid.bind(&control);
+    ASSERT_EQ(grid.row_count(), 2);
+    ASSERT_EQ(grid.column_count(), 2);
+    EXPECT_EQ(grid.text(1, 0), "B");
+    ASSERT_TRUE(grid.model()->setData(grid.model()->index(1, 1), "3", Qt::EditRole));
+    EXPECT_EQ(connection->scalar("select sl from tcd2 where xh='B'").decimal(), Decimal(3));
+    EXPECT_EQ(connection->scalar("select sl from tcd2 where xh='C'").decimal(), Decimal(1));
+
+    EXPECT_FALSE(forms::generate_line_procedure(*connection, "lsda"));  // not a line layout
+    auto call = forms::parse_line_procedure_call("addCCD2 'O''Brien'");
+    ASSERT_TRUE(call);
+    EXPECT_EQ(call->document_number, "O'Brien");
+    EXPECT_FALSE(forms::parse_line_procedure_call("addCCD2 '1'; drop table x"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, GridTest, morvantis::testing::EngineValues(), morvantis::testing::EngineName);
+
+}  // namespace
