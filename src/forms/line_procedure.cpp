@@ -10,7 +10,10 @@
 namespace morvantis::forms {
 
 std::optional<LineProcedure> generate_line_procedure(db::Connection& connection, std::string_view name) {
-    Layout layout = Layout::load(connection, name);
+    return generate_line_procedure(Layout::load(connection, name), connection);
+}
+
+std::optional<LineProcedure> generate_line_procedure(const Layout& layout, db::Connection& connection) {
     if (layout.empty() || !layout.is_line_layout()) return std::nullopt;
     LineProcedure procedure;
     procedure.name = layout.table();
@@ -40,17 +43,9 @@ std::optional<LineProcedure> generate_line_procedure(db::Connection& connection,
 }
 
 LineProcedure rebuild_line_procedure(db::Connection& metadata, db::Connection& target, std::string_view name) {
-    auto procedure = generate_line_procedure(metadata, name);
+    // The layout comes from the metadata; the lines table it reads is the target's.
+    auto procedure = generate_line_procedure(Layout::load(metadata, name), target);
     if (!procedure) throw FormsError("没有单据明细的字段定义: " + std::string(name));
-    if (&metadata != &target) {
-        // The layout must fit the target's lines table as well.
-        auto def = target.table_def(procedure->lines_table);
-        if (!def) throw FormsError("单据明细表不存在: " + procedure->lines_table + "(" + procedure->name + ")");
-        for (auto* row : Layout::load(metadata, name).shown())
-            if (!def->column(row->column()))
-                throw FormsError("单据明细表" + def->name + "中没有字段" + row->column() + "(" + procedure->name + ")");
-        if (!def->column("dh")) throw FormsError("单据明细表" + def->name + "中没有字段dh");
-    }
     return *procedure;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/gridoption.h"
 #include "platform/db/connection.h"
 
 namespace morvantis::forms {
@@ -27,6 +28,8 @@ struct LineProcedure {
 // layout; throws FormsError when the layout cannot make one (no shown row,
 // the lines table or a column missing, an empty caption).
 std::optional<LineProcedure> generate_line_procedure(db::Connection& connection, std::string_view name);
+// The same from layout rows read elsewhere, checked against `connection`.
+std::optional<LineProcedure> generate_line_procedure(const Layout& layout, db::Connection& connection);
 
 // "Rebuilding" the procedure: generates it from the layout on `metadata` and
 // checks that it runs against `target`. Throws FormsError otherwise.
