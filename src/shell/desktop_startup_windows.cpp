@@ -4,10 +4,17 @@
 
 #include "platform/ui/messages.h"
 #include "servermanager/setup_window.h"
+#include "shell/function_windows.h"
+#include "shell/login_window.h"
+#include "shell/main_window.h"
 #include "shell/notice_window.h"
 #include "shell/splash_window.h"
+#include "shell/window_catalog.h"
 
 namespace morvantis::shell {
+
+DesktopStartupWindows::DesktopStartupWindows() = default;
+DesktopStartupWindows::~DesktopStartupWindows() = default;
 
 bool DesktopStartupWindows::show_notice() {
     NoticeWindow notice;
@@ -16,8 +23,10 @@ bool DesktopStartupWindows::show_notice() {
 }
 
 bool DesktopStartupWindows::show_login(LoginContext& context) {
-    ui::messages().info("登录窗口尚未提供.");
-    return false;
+    LoginWindow login(context, nullptr);
+    login.load();
+    login.exec();
+    return login.ok();
 }
 
 void DesktopStartupWindows::show_main(LoginContext& context) {
@@ -25,8 +34,16 @@ void DesktopStartupWindows::show_main(LoginContext& context) {
     splash->show();
     splash->repaint();
     QApplication::processEvents();
+
+    catalog_ = std::make_unique<WindowCatalog>(context);
+    register_function_windows(*catalog_);
+    auto* main = new MainWindow(context, *catalog_);
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->load();
+
     splash->close();
     splash->deleteLater();
+    main->show();
 }
 
 void DesktopStartupWindows::show_setup(LoginContext& context) {

@@ -1,5 +1,6 @@
 #include "platform/ui/window_registry.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace morvantis::ui {
@@ -20,7 +21,11 @@ QWidget* WindowRegistry::open(const std::string& name, const Presenter& present)
     if (QWidget* existing = find(name)) {
         QWidget* frame = existing;
         if (auto* sub = qobject_cast<QMdiSubWindow*>(existing->parentWidget())) frame = sub;
-        frame->showNormal();
+        // Brought to the front as it is: a maximised window stays maximised.
+        if (frame->isMinimized()) frame->showNormal();
+        else frame->show();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
         frame->raise();
         frame->activateWindow();
         existing->setFocus();
@@ -37,14 +42,34 @@ QWidget* WindowRegistry::open(const std::string& name, const Presenter& present)
     return window;
 }
 
-void WindowRegistry::close_all() {
-    for (auto& [name, window] : open_) {
-        if (window.isNull()) continue;
-        QWidget* frame = window.data();
+bool WindowRegistry::close_all(const std::function<bool(const std::string&)>& keep) {
+    bool all_closed = true;
+    for (auto it = open_.begin(); it != open_.end();) {
+        if (it->second.isNull()) {
+            it = open_.erase(it);
+            continue;
+        }
+        if (keep && keep(it->first)) {
+            ++it;
+            continue;
+        }
+        QWidget* frame = it->second.data();
         if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget())) frame = sub;
-        frame->close();
+        if (frame->close()) {
+            it = open_.erase(it);
+        } else {
+            all_closed = false;
+            ++it;
+        }
     }
-    open_.clear();
+    return all_closed;
+}
+
+std::vector<std::string> WindowRegistry::open_names() const {
+    std::vector<std::string> names;
+    for (auto& [name, window] : open_)
+        if (!window.isNull()) names.push_back(name);
+    return names;
 }
 
 int WindowRegistry::open_count() const {

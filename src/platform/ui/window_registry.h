@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace morvantis::ui {
 
@@ -24,9 +25,12 @@ public:
     // Brings the open window to the front, or creates it with its factory
     // and presents it. Returns the window, nullptr without factory.
     QWidget* open(const std::string& name, const Presenter& present);
-    // Closes every open window (a re-login into another account set).
-    void close_all();
+    // Closes every open window but those `keep` names (a re-login into
+    // another account set); true when every one of them accepted to close.
+    bool close_all(const std::function<bool(const std::string&)>& keep = {});
     int open_count() const;
+    // The names of the open windows.
+    std::vector<std::string> open_names() const;
 
 private:
     std::map<std::string, Factory> factories_;

@@ -1,0 +1,12 @@
+#pragma once
+// A window's frame: the MDI sub-window that holds a child window of the main
+// window, or the window itself.
+class QWidget;
+
+namespace morvantis::ui {
+
+QWidget* window_frame(QWidget* window);
+// Closes the window through its frame, so a child window takes its frame along.
+bool close_window(QWidget* window);
+
+}  // namespace morvantis::ui

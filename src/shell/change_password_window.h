@@ -1,0 +1,36 @@
+#pragma once
+// frmchangepassword, the operator's password change: old password (shown as
+// typed at login), new password and its confirmation.
+#include <QWidget>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace morvantis::shell {
+
+struct LoginContext;
+
+class ChangePasswordWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChangePasswordWindow(LoginContext& context, QWidget* parent = nullptr);
+
+    // The confirm button.
+    void confirm();
+
+    QLabel* lbtitle;
+    QWidget* frame1;
+    std::vector<QLineEdit*> Text1;
+    QPushButton* uc_yes1;
+    QPushButton* uc_cancel1;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    LoginContext& context_;
+};
+
+}  // namespace morvantis::shell

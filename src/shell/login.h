@@ -1,0 +1,119 @@
+#pragma once
+// The login, without its window: the account sets of the main database, the
+// users of an account set, the password check and the hand-over of the login
+// values to the running program.
+//
+// Nothing of the running login changes until a login succeeds: the session
+// keeps what it reads and opens to itself, check() returns the pending login,
+// and commit_login() alone writes the login values. A failed or cancelled
+// login therefore leaves the program as it was.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/date_text.h"
+#include "shell/login_context.h"
+
+namespace morvantis::ui {
+class WindowRegistry;
+}
+
+namespace morvantis::shell {
+
+inline constexpr const char* kLoginTitle = "登录";
+inline constexpr const char* kWrongLoginMessage = "密码或用户名错误，再试一次！";
+inline constexpr const char* kNoAccountSetMessage = "请选择要登录的帐套！";
+
+struct AccountSet {
+    std::string name;      // ztgl.mc
+    std::string database;  // ztgl.datamc
+    bool is_default = false;
+};
+
+struct LoginRequest {
+    std::string account_set;  // the chosen set's name
+    std::string user;         // as chosen, untrimmed
+    std::string password;     // as typed
+    CivilDate work_date;
+};
+
+// A login whose check succeeded; nothing of it is in the context yet.
+struct PendingLogin {
+    std::string server_type;
+    std::string server_name;
+    std::string main_connection_string;
+    std::string database_name;
+    std::string account_connection_string;
+    std::unique_ptr<db::Connection> account_connection;
+    CivilDate work_date;
+    std::string current_user;
+    std::string current_password;
+    std::string company_name;
+};
+
+class LoginSession {
+public:
+    // The load: reads the configuration file as the start-up does, then
+    // load_from(). Reports every failure in a message; the lists stay empty.
+    void load();
+    // The load from given settings: checks the server type, opens its own
+    // main connection, lists the account sets and, when one is flagged as
+    // the default, chooses it and lists its users.
+    void load_from(const std::string& server_type, const std::string& database_name,
+                   const std::string& server_name);
+
+    const std::vector<AccountSet>& account_sets() const { return account_sets_; }
+    // The chosen set's name, empty when none is chosen.
+    const std::string& chosen_account_set() const { return chosen_; }
+    // The user names of the chosen set, in sort order; the user box shows
+    // the last one.
+    const std::vector<std::string>& users() const { return users_; }
+    std::string shown_user() const { return users_.empty() ? std::string() : users_.back(); }
+
+    // The operator picks a set: it becomes the chosen set and its users are
+    // listed. A set that is not in ztgl changes nothing; one whose database
+    // cannot be opened is reported and leaves the user list empty.
+    void choose_account_set(const std::string& name);
+
+    // OK: checks the set, the user and the password. On success returns the
+    // pending login; otherwise shows why and returns nothing. Each attempt
+    // empties and refills the set's work table qxsztemp in one transaction,
+    // so a failed attempt leaves it empty and a successful one holds the
+    // user's granted rows.
+    std::optional<PendingLogin> check(const LoginRequest& request);
+
+private:
+    std::optional<AccountSet> find_account_set(const std::string& name);
+    std::unique_ptr<db::Connection> open_account_set(const AccountSet& set);
+
+    std::string server_type_;
+    std::string database_name_;
+    std::string server_name_;
+    std::string main_connection_string_;
+    std::unique_ptr<db::Connection> main_;
+    std::vector<AccountSet> account_sets_;
+    std::string chosen_;
+    std::vector<std::string> users_;
+};
+
+// The user names of an account set: the distinct non-null bm of qxszmx in
+// sort order.
+std::vector<std::string> list_users(db::Connection& account);
+
+// Writes the pending login into the context and closes the main connection.
+// A re-login into the account set that is already open keeps its open
+// connection, because the windows still open work on it.
+void commit_login(LoginContext& context, PendingLogin pending);
+
+// Windows that hold no account-set data and stay open across a re-login.
+bool survives_account_switch(const std::string& window_name);
+
+// Before a re-login into another account set is committed, the open windows
+// built on the old set are closed, after saying so; returns false when one of
+// them refused to close (the re-login then does not go on). A re-login into
+// the same set closes nothing.
+bool close_windows_for_login(const LoginContext& running, const PendingLogin& pending,
+                             ui::WindowRegistry& registry);
+
+}  // namespace morvantis::shell

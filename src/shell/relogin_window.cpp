@@ -1,0 +1,88 @@
+#include "shell/relogin_window.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/ui/picture_button.h"
+#include "shell/document_background.h"
+#include "shell/login_window.h"
+#include "shell/main_window.h"
+#include "shell/window_catalog.h"
+
+namespace morvantis::shell {
+
+ReloginWindow::ReloginWindow(WindowCatalog& catalog, QWidget* parent) : QWidget(parent, Qt::Window), catalog_(catalog) {
+    setObjectName("frmrelogin");
+    setWindowTitle(QString());
+    QPalette light = palette();
+    light.setColor(QPalette::Window, QColor(236, 240, 246));
+    setPalette(light);
+    setAutoFillBackground(true);
+    set_document_background(*this);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 16);
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setPixmap(glyph_icon("退", QColor(190, 50, 50), 48).pixmap(48, 48));
+    layout->addWidget(Image1, 0, Qt::AlignTop);
+    layout->addSpacing(12);
+
+    auto* column = new QVBoxLayout;
+    Label1 = new QLabel("操作选项:", this);
+    Label1->setObjectName("Label1");
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    column->addWidget(Label1);
+    Option1 = new QRadioButton("返回到WINDOWS操作系统", this);
+    Option1->setObjectName("Option1");
+    Option2 = new QRadioButton("重新登陆本系统", this);
+    Option2->setObjectName("Option2");
+    Option3 = new QRadioButton("取消返回系统", this);
+    Option3->setObjectName("Option3");
+    Option1->setChecked(true);
+    for (auto* o : {Option1, Option2, Option3}) column->addWidget(o);
+    column->addSpacing(8);
+    uc_yes1 = new ui::PictureButton(ui::ButtonFace::Yes, this);
+    uc_yes1->setObjectName("uc_yes1");
+    column->addWidget(uc_yes1, 0, Qt::AlignRight);
+    layout->addLayout(column);
+    connect(uc_yes1, &ui::PictureButton::pressed, this, &ReloginWindow::confirm);
+}
+
+ReloginChoice ReloginWindow::choice() const {
+    if (Option1->isChecked()) return ReloginChoice::ExitProgram;
+    if (Option2->isChecked()) return ReloginChoice::Relogin;
+    return ReloginChoice::Return;
+}
+
+void ReloginWindow::confirm() {
+    switch (choice()) {
+    case ReloginChoice::ExitProgram:
+        // At once: the main window's closing steps do not run.
+        QCoreApplication::quit();
+        break;
+    case ReloginChoice::Relogin: {
+        WindowCatalog* catalog = &catalog_;
+        close();
+        QTimer::singleShot(0, qApp, [catalog] { run_relogin(*catalog); });
+        break;
+    }
+    case ReloginChoice::Return: close(); break;
+    }
+}
+
+void run_relogin(WindowCatalog& catalog) {
+    LoginWindow login(catalog.context(), &catalog);
+    login.load();
+    login.exec();
+    if (login.cancelled()) QCoreApplication::quit();
+}
+
+}  // namespace morvantis::shell

@@ -1,0 +1,102 @@
+#include "shell/window_catalog.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+
+#include "common/text.h"
+#include "shell/menu_table.h"
+#include "shell/login_context.h"
+#include "shell/rights.h"
+
+namespace morvantis::shell {
+
+WindowCatalog::WindowCatalog(LoginContext& context) : context_(context) {}
+
+void WindowCatalog::add(const std::string& name, WindowFactory factory, WindowKind kind) {
+    kinds_[name] = kind;
+    registry_.register_factory(name, [this, factory = std::move(factory)]() { return factory(*this); });
+}
+
+bool WindowCatalog::has(const std::string& name) const { return registry_.has_factory(name); }
+
+WindowKind WindowCatalog::kind_of(const std::string& name) const {
+    auto it = kinds_.find(name);
+    return it == kinds_.end() ? WindowKind::Child : it->second;
+}
+
+namespace window_catalog_detail {
+
+void centre_on_screen(QWidget& window) {
+    window.adjustSize();
+    if (QScreen* screen = window.screen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+}
+
+}  // namespace window_catalog_detail
+
+void WindowCatalog::present(QWidget* window, bool modal, bool maximized, WindowKind kind) {
+    if (modal || kind == WindowKind::Modal) {
+        if (auto* dialog = qobject_cast<QDialog*>(window)) {
+            dialog->exec();
+        } else {
+            window->setWindowModality(Qt::ApplicationModal);
+            window->show();
+        }
+        return;
+    }
+    if (kind == WindowKind::TopLevel || !mdi_area_) {
+        if (window->isWindow()) window_catalog_detail::centre_on_screen(*window);
+        window->show();
+        return;
+    }
+    QMdiSubWindow* active = mdi_area_->activeSubWindow();
+    const bool maximize =
+        maximized || kind == WindowKind::MaximizedChild || (active && active->isMaximized());
+    auto* sub = mdi_area_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(window->windowIcon());
+    // A window that closes itself takes its frame along.
+    QObject::connect(window, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
+    if (maximize) sub->showMaximized();
+    else sub->show();
+    mdi_area_->setActiveSubWindow(sub);
+}
+
+QWidget* WindowCatalog::open(const std::string& name, bool modal, bool maximized) {
+    const WindowKind kind = kind_of(name);
+    const bool shows_modal = modal || kind == WindowKind::Modal;
+    QWidget* window = registry_.open(name, [&](QWidget* w) { present(w, modal, maximized, kind); });
+    if (shows_modal) return nullptr;
+    return window;
+}
+
+bool WindowCatalog::run_function(const std::string& right, const std::string& window, bool modal, bool maximized) {
+    if (!has(window)) return false;
+    if (!right.empty() && !check_right(context_, right)) return false;
+    open(window, modal, maximized);
+    return true;
+}
+
+bool WindowCatalog::run_statistics(const std::string& right, const std::string& table, bool maximized) {
+    if (!has(kStatisticsWindow)) return false;
+    if (!check_right(context_, right)) return false;
+    context_.current_table_name = table;
+    if (QWidget* window = open(kStatisticsWindow, false, maximized))
+        set_statistics_title(*window, trim(context_.company_name) + right);
+    return true;
+}
+
+void set_statistics_title(QWidget& statistics_window, const std::string& title) {
+    auto* label = statistics_window.findChild<QLabel*>("lbtitle");
+    if (!label) return;
+    label->setText(QString::fromStdString(title));
+    label->adjustSize();
+    if (auto* panel = statistics_window.findChild<QWidget*>("frame1"))
+        label->move((panel->width() - label->width()) / 2, label->y());
+}
+
+}  // namespace morvantis::shell

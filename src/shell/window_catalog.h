@@ -1,0 +1,81 @@
+#pragma once
+// The windows of the program by name, and how the menus and navigation
+// spots open them: one registry of window factories keyed by the window's
+// name. Each subsystem adds the factories of its windows (see
+// function_windows.cpp); an entry whose window has no factory yet stays
+// visible but disabled.
+//
+//   catalog.add("frmccd", [](WindowCatalog& c) { return new StockOutWindow(c.context()); });
+//
+// A window exists at most once: opening an open window brings it to the
+// front without creating it again.
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/ui/window_registry.h"
+
+class QMdiArea;
+class QWidget;
+
+namespace morvantis::shell {
+
+struct LoginContext;
+class WindowCatalog;
+
+enum class WindowKind {
+    Child,           // a child window of the main window
+    MaximizedChild,  // a child window that opens maximised
+    TopLevel,        // a separate top-level window, modeless
+    Modal,           // a separate top-level window, modal
+};
+
+using WindowFactory = std::function<QWidget*(WindowCatalog&)>;
+
+class WindowCatalog {
+public:
+    explicit WindowCatalog(LoginContext& context);
+    LoginContext& context() { return context_; }
+
+    // Adds (or replaces) the factory of a window.
+    void add(const std::string& name, WindowFactory factory, WindowKind kind = WindowKind::Child);
+    bool has(const std::string& name) const;
+    WindowKind kind_of(const std::string& name) const;
+
+    ui::WindowRegistry& registry() { return registry_; }
+    // The frame's client area that holds the child windows; without one
+    // (tests) child windows are shown as they are.
+    void set_mdi_area(QMdiArea* area) { mdi_area_ = area; }
+    QMdiArea* mdi_area() const { return mdi_area_; }
+
+    // Opens a window, or brings it to the front, without a rights check.
+    // `modal` shows it modal whatever its kind; `maximized` opens a child
+    // window maximised (the navigation windows' way). Returns the open
+    // window; nullptr without a factory, and after a modal window closed.
+    QWidget* open(const std::string& name, bool modal = false, bool maximized = false);
+
+    // A menu entry or navigation spot: the rights check with `right` (none
+    // when it is empty), then the window. False when refused or unavailable.
+    bool run_function(const std::string& right, const std::string& window, bool modal = false,
+                      bool maximized = false);
+
+    // A statistics entry or spot: the rights check, then `current_table_name`
+    // becomes `table` before the statistics window is created (its load reads
+    // it), and its title label `lbtitle` shows the company name followed by
+    // the right name, centred on its top panel `frame1`.
+    bool run_statistics(const std::string& right, const std::string& table, bool maximized = false);
+
+private:
+    void present(QWidget* window, bool modal, bool maximized, WindowKind kind);
+
+    LoginContext& context_;
+    ui::WindowRegistry registry_;
+    std::map<std::string, WindowKind> kinds_;
+    QMdiArea* mdi_area_ = nullptr;
+};
+
+// The title of the statistics window: trimmed company name and right name,
+// centred on the window's top panel.
+void set_statistics_title(QWidget& statistics_window, const std::string& title);
+
+}  // namespace morvantis::shell

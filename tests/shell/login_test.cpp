@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "common/text.h"
+#include "shell/login.h"
+#include "shell/startup.h"
+#include "shell_fixture.h"
+
+using namespace morvantis;
+using namespace morvantis::shell;
+using morvantis::testing::ShellTest;
+
+namespace {
+
+class LoginTest : public ShellTest {
+protected:
+    LoginRequest request(const std::string& user = "系统管理员", const std::string& password = "",
+                         const std::string& set = "演示帐套") {
+        return {set, user, password, {2024, 5, 6}};
+    }
+    std::int64_t work_rows(db::Connection& c) { return *c.scalar("select count(*) from qxsztemp").integer(); }
+    // The running login that failed attempts must leave alone.
+    void expect_running_login_kept(db::Connection* connection) {
+        EXPECT_EQ(context.account_connection.get(), connection);
+        EXPECT_EQ(context.database_name, account_name);
+        EXPECT_EQ(context.current_user, "系统管理员");
+        EXPECT_EQ(context.work_date, (CivilDate{2024, 3, 15}));
+    }
+};
+
+TEST_P(LoginTest, LoadChoosesTheDefaultSetAndShowsTheLastUser) {
+    auto other = test_server->create_from_template("other");
+    add_account_set("第二帐套", other, "0");
+    auto acct = test_server->connect(account_name);
+    grant(*acct, "张三", "1", "x1", "仓库资料");
+    grant(*acct, "Zhang ", "1", "x1", "仓库资料");
+
+    LoginSession session;
+    session.load();
+    ASSERT_EQ(session.account_sets().size(), 2u);
+    EXPECT_EQ(session.account_sets()[0].name, "演示帐套");
+    EXPECT_TRUE(session.account_sets()[0].is_default);
+    EXPECT_EQ(session.chosen_account_set(), "演示帐套");
+    ASSERT_EQ(session.users().size(), 3u);
+    EXPECT_EQ(trim(session.users()[0]), "Zhang");
+    EXPECT_EQ(session.shown_user(), session.users().back());
+
+    session.choose_account_set("第二帐套");
+    EXPECT_EQ(session.chosen_account_set(), "第二帐套");
+    EXPECT_EQ(session.users(), std::vector<std::string>{"系统管理员"});
+    EXPECT_TRUE(messages->shown.empty());
+}
+
+TEST_P(LoginTest, SuccessCommitsEveryLoginValue) {
+    context.main_connection = test_server->connect(main_name);
+    auto acct = test_server->connect(account_name);
+    acct->execute("update company set gsmc = ?", {"华东商贸"});
+    grant(*acct, "张三 ", "Secret", "x0", "系统管理");
+
+    LoginSession session;
+    session.load();
+    // The password compares without regard to letter case, as the database does.
+    auto pending = session.check(request("张三 ", "secret"));
+    ASSERT_TRUE(pending);
+    EXPECT_TRUE(messages->shown.empty());
+    // Nothing changes before the commit.
+    EXPECT_TRUE(context.current_user.empty());
+    commit_login(context, std::move(*pending));
+
+    EXPECT_EQ(context.current_user, "张三 ");
+    EXPECT_EQ(context.current_password, "secret");
+    EXPECT_EQ(context.database_name, account_name);
+    EXPECT_EQ(context.account_connection_string, context.connection_string_for(account_name));
+    ASSERT_TRUE(context.account_connection);
+    EXPECT_EQ(context.work_date, (CivilDate{2024, 5, 6}));
+    EXPECT_EQ(context.company_name, "华东商贸");
+    EXPECT_EQ(context.sql_true, "1");
+    EXPECT_EQ(context.sql_false, "0");
+    EXPECT_FALSE(context.main_connection);
+    // The work table holds the user's granted rows, and only them.
+    auto granted = *acct->scalar("select count(*) from qxszmx where bm = '张三'").integer();
+    EXPECT_GT(granted, 0);
+    EXPECT_EQ(work_rows(*acct), granted);
+    EXPECT_EQ(*acct->scalar("select count(*) from qxsztemp where bm <> '张三'").integer(), 0);
+}
+
+TEST_P(LoginTest, CompanyWithoutNameGivesTwoBlanks) {
+    test_server->connect(account_name)->execute("update company set gsmc = null");
+    LoginSession session;
+    session.load();
+    auto pending = session.check(request());
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->company_name, "  ");
+}
+
+TEST_P(LoginTest, RefusalsLeaveTheRunningLoginAsItWas) {
+    log_in();
+    db::Connection* running = context.account_connection.get();
+    auto missing = std::string("nosuchdb");
+    add_account_set("坏帐套", missing, "0");
+    add_account_set("空帐套", "", "0");
+
+    struct Case {
+        LoginRequest request;
+        std::string message;
+    };
+    const Case cases[] = {
+        {request("系统管理员", "wrong"), kWrongLoginMessage},
+        {request("没有此人"), kWrongLoginMessage},
+        // The classic injections are plain text that matches nobody.
+        {request("系统管理员", "' or ''='"), kWrongLoginMessage},
+        {request("' or 1=1 --", "x"), kWrongLoginMessage},
+        {request("系统管理员", "", ""), kNoAccountSetMessage},
+        {request("系统管理员", "", "不存在的帐套"), "帐套不存在的帐套不存在，请重新选择帐套！"},
+        {request("系统管理员", "", "空帐套"), "帐套空帐套没有指定数据库，不能登录。"},
+    };
+    for (const auto& c : cases) {
+        messages->clear();
+        LoginSession session;
+        session.load();
+        EXPECT_FALSE(session.check(c.request)) << c.request.user << "/" << c.request.password;
+        ASSERT_EQ(messages->shown.size(), 1u) << c.message;
+        EXPECT_EQ(messages->shown[0].text, c.message);
+        EXPECT_EQ(messages->shown[0].title, kLoginTitle);
+        expect_running_login_kept(running);
+    }
+    // A set whose database cannot be opened is refused with its own message.
+    messages->clear();
+    LoginSession session;
+    session.load();
+    EXPECT_FALSE(session.check(request("系统管理员", "", "坏帐套")));
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_NE(messages->shown[0].text.find("无法打开"), std::string::npos);
+    expect_running_login_kept(running);
+}
+
+TEST_P(LoginTest, FailedAttemptEmptiesTheWorkTable) {
+    auto acct = test_server->connect(account_name);
+    LoginSession session;
+    session.load();
+    ASSERT_TRUE(session.check(request()));
+    EXPECT_GT(work_rows(*acct), 0);
+    EXPECT_FALSE(session.check(request("系统管理员", "bad")));
+    EXPECT_EQ(work_rows(*acct), 0);
+}
+
+TEST_P(LoginTest, WithoutDefaultSetNothingIsChosen) {
+    main->execute("update ztgl set flag = '0'");
+    LoginSession session;
+    session.load();
+    EXPECT_EQ(session.account_sets().size(), 1u);
+    EXPECT_TRUE(session.chosen_account_set().empty());
+    EXPECT_TRUE(session.users().empty());
+    EXPECT_FALSE(session.check(request("", "", "")));
+    EXPECT_TRUE(messages->saw(kNoAccountSetMessage));
+}
+
+TEST_P(LoginTest, WrongServerTypeOrUnreachableMainLeavesTheListsEmpty) {
+    write_ini("sqlserver", main_name, test_server->data_source());
+    LoginSession session;
+    session.load();
+    EXPECT_TRUE(messages->saw(kWrongServerTypeMessage));
+    EXPECT_TRUE(session.account_sets().empty());
+
+    messages->clear();
+    write_ini("SQLSERVER", "nomain", test_server->data_source());
+    session.load();
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text.rfind("后台数据连接错误", 0), 0u);
+    EXPECT_TRUE(session.account_sets().empty());
+    EXPECT_FALSE(session.check(request()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LoginTest, morvantis::testing::EngineValues(), morvantis::testing::EngineName);
+
+}  // namespace

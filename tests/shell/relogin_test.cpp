@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+
+#include "shell/login.h"
+#include "platform/ui/picture_button.h"
+#include "shell/login_window.h"
+#include "shell/relogin_window.h"
+#include "shell/window_catalog.h"
+#include "shell_fixture.h"
+
+using namespace morvantis;
+using namespace morvantis::shell;
+using morvantis::testing::ShellTest;
+
+namespace {
+
+class ReloginTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        other_name = test_server->create_from_template("other");
+        add_account_set("第二帐套", other_name, "0");
+        log_in();
+        catalog = std::make_unique<WindowCatalog>(context);
+        for (const char* name : {"frmccd", "frmmenu"})
+            catalog->add(name, [name](WindowCatalog&) {
+                auto* w = new QWidget;
+                w->setObjectName(name);
+                return w;
+            });
+    }
+    void TearDown() override {
+        catalog->registry().close_all();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        catalog.reset();
+        ShellTest::TearDown();
+    }
+    // A re-login through the window, without showing it.
+    std::unique_ptr<LoginWindow> login_window() {
+        auto window = std::make_unique<LoginWindow>(context, catalog.get());
+        window->load();
+        return window;
+    }
+    void choose(LoginWindow& w, const QString& set) {
+        w.Combo1->setCurrentIndex(w.Combo1->findText(set));
+        Q_EMIT w.Combo1->activated(w.Combo1->currentIndex());
+    }
+
+    std::string other_name;
+    std::unique_ptr<WindowCatalog> catalog;
+};
+
+TEST_P(ReloginTest, AnotherAccountSetClosesTheOpenWindowsFirst) {
+    QPointer<QWidget> document = catalog->open("frmccd");
+    QPointer<QWidget> navigation = catalog->open("frmmenu");
+    ASSERT_TRUE(document && navigation);
+
+    auto window = login_window();
+    choose(*window, "第二帐套");
+    window->confirm();
+    EXPECT_TRUE(window->ok());
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, "将登录到另一个帐套，已打开的功能窗口将全部关闭。");
+    EXPECT_FALSE(document);  // closed and gone before the old set's connection
+    EXPECT_TRUE(navigation);  // holds no account-set data
+    EXPECT_EQ(context.database_name, other_name);
+    EXPECT_EQ(context.account_connection->database(), other_name);
+}
+
+TEST_P(ReloginTest, TheSameAccountSetKeepsItsWindowsAndItsConnection) {
+    QPointer<QWidget> document = catalog->open("frmccd");
+    db::Connection* running = context.account_connection.get();
+    auto acct = test_server->connect(account_name);
+    grant(*acct, "张三", "", "x1", "出仓单");
+
+    auto window = login_window();
+    window->TxtUserName->setCurrentIndex(window->TxtUserName->findText("张三"));
+    window->confirm();
+    EXPECT_TRUE(window->ok());
+    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_TRUE(document);
+    // The windows still open work on the connection they know.
+    EXPECT_EQ(context.account_connection.get(), running);
+    EXPECT_EQ(context.current_user, "张三");
+}
+
+TEST_P(ReloginTest, FailedOrAbandonedReloginChangesNothing) {
+    QPointer<QWidget> document = catalog->open("frmccd");
+    db::Connection* running = context.account_connection.get();
+    {
+        // Opened, another set picked, then closed by its close box.
+        auto window = login_window();
+        choose(*window, "第二帐套");
+        window->reject();
+        EXPECT_FALSE(window->ok());
+        EXPECT_FALSE(window->cancelled());
+    }
+    {
+        auto window = login_window();
+        choose(*window, "第二帐套");
+        window->txtPassword->setText("wrong");
+        window->confirm();
+        EXPECT_FALSE(window->ok());
+        EXPECT_TRUE(messages->saw(kWrongLoginMessage));
+        EXPECT_TRUE(window->txtPassword->hasSelectedText());
+    }
+    EXPECT_TRUE(document);
+    EXPECT_EQ(context.account_connection.get(), running);
+    EXPECT_EQ(context.database_name, account_name);
+    EXPECT_EQ(context.work_date, (CivilDate{2024, 3, 15}));
+}
+
+TEST_P(ReloginTest, CancelButtonMarksTheWindowCancelled) {
+    auto window = login_window();
+    Q_EMIT window->uc_cancel1->pressed();
+    EXPECT_TRUE(window->cancelled());
+    EXPECT_FALSE(window->ok());
+}
+
+TEST_P(ReloginTest, ExitWindowOptionsAndReturn) {
+    auto* relogin = new ReloginWindow(*catalog);
+    QPointer<ReloginWindow> guard(relogin);
+    EXPECT_TRUE(relogin->Option1->isChecked());
+    EXPECT_EQ(relogin->choice(), ReloginChoice::ExitProgram);
+    relogin->Option2->setChecked(true);
+    EXPECT_EQ(relogin->choice(), ReloginChoice::Relogin);
+    relogin->Option3->setChecked(true);
+    relogin->setAttribute(Qt::WA_DeleteOnClose);
+    relogin->show();
+    relogin->confirm();  // "取消返回系统": closes and changes nothing
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(guard);
+    EXPECT_EQ(context.database_name, account_name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ReloginTest, morvantis::testing::EngineValues(), morvantis::testing::EngineName);
+
+}  // namespace
