@@ -98,6 +98,11 @@ void collect(QWidget* container, std::vector<std::unique_ptr<LayoutControl>>& ou
     }
 }
 
+QWidget* layout_frame_of(QWidget& form) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget())) return sub;
+    return &form;
+}
+
 }  // namespace form_layout_widgets
 
 WidgetLayoutForm::WidgetLayoutForm(QWidget& form) : form_(form) {}
@@ -108,25 +113,20 @@ std::string WidgetLayoutForm::name() const {
                                         : form_.objectName().toStdString();
 }
 
-static QWidget* layout_frame_of(QWidget& form) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget())) return sub;
-    return &form;
-}
-
 double WidgetLayoutForm::top() const {
-    QWidget* frame = layout_frame_of(form_);
+    QWidget* frame = form_layout_widgets::layout_frame_of(form_);
     return form_layout_widgets::twips(frame->isWindow() ? frame->frameGeometry().y() : frame->y());
 }
 
 bool WidgetLayoutForm::is_mdi_child() const { return qobject_cast<QMdiSubWindow*>(form_.parentWidget()) != nullptr; }
 
 double WidgetLayoutForm::width() const {
-    QWidget* frame = layout_frame_of(form_);
+    QWidget* frame = form_layout_widgets::layout_frame_of(form_);
     return form_layout_widgets::twips(frame->isWindow() ? frame->frameGeometry().width() : frame->width());
 }
 
 double WidgetLayoutForm::height() const {
-    QWidget* frame = layout_frame_of(form_);
+    QWidget* frame = form_layout_widgets::layout_frame_of(form_);
     return form_layout_widgets::twips(frame->isWindow() ? frame->frameGeometry().height() : frame->height());
 }
 
@@ -134,7 +134,7 @@ double WidgetLayoutForm::scale_width() const { return form_layout_widgets::twips
 double WidgetLayoutForm::scale_height() const { return form_layout_widgets::twips(form_.height()); }
 
 void WidgetLayoutForm::set_size(double width, double height) {
-    QWidget* frame = layout_frame_of(form_);
+    QWidget* frame = form_layout_widgets::layout_frame_of(form_);
     // A maximised or minimised window keeps its size.
     if (frame->isMaximized() || frame->isMinimized()) return;
     const int w = form_layout_widgets::pixels(static_cast<int>(width));

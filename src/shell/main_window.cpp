@@ -145,6 +145,7 @@ void MainWindow::build_tool_bar() {
         const auto& face = faces.at(button.key);
         QAction* action = tool_bar_->addAction(glyph_icon(face.first, face.second), QString::fromStdString(button.key));
         action->setToolTip(QString::fromStdString(button.key));
+        if (!button.window.empty()) action->setEnabled(catalog_.has(button.window));
         const std::string key = button.key;
         connect(action, &QAction::triggered, this, [this, key] { toolbar_clicked(key); });
         toolbar_actions_[button.key] = action;

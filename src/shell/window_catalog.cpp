@@ -9,6 +9,7 @@
 
 #include "common/text.h"
 #include "shell/menu_table.h"
+#include "platform/ui/messages.h"
 #include "shell/login_context.h"
 #include "shell/rights.h"
 
@@ -69,21 +70,36 @@ void WindowCatalog::present(QWidget* window, bool modal, bool maximized, WindowK
 QWidget* WindowCatalog::open(const std::string& name, bool modal, bool maximized) {
     const WindowKind kind = kind_of(name);
     const bool shows_modal = modal || kind == WindowKind::Modal;
-    QWidget* window = registry_.open(name, [&](QWidget* w) { present(w, modal, maximized, kind); });
-    if (shows_modal) return nullptr;
-    return window;
+    try {
+        QWidget* window = registry_.open(name, [&](QWidget* w) { present(w, modal, maximized, kind); });
+        return shows_modal ? nullptr : window;
+    } catch (const std::exception& e) {
+        // A window that fails while it loads is reported; the program goes on.
+        ui::messages().info("窗口" + name + "打开失败：" + e.what());
+        return nullptr;
+    }
 }
 
 bool WindowCatalog::run_function(const std::string& right, const std::string& window, bool modal, bool maximized) {
     if (!has(window)) return false;
-    if (!right.empty() && !check_right(context_, right)) return false;
+    try {
+        if (!right.empty() && !check_right(context_, right)) return false;
+    } catch (const std::exception& e) {
+        ui::messages().info("权限检查失败：" + std::string(e.what()));
+        return false;
+    }
     open(window, modal, maximized);
     return true;
 }
 
 bool WindowCatalog::run_statistics(const std::string& right, const std::string& table, bool maximized) {
     if (!has(kStatisticsWindow)) return false;
-    if (!check_right(context_, right)) return false;
+    try {
+        if (!check_right(context_, right)) return false;
+    } catch (const std::exception& e) {
+        ui::messages().info("权限检查失败：" + std::string(e.what()));
+        return false;
+    }
     context_.current_table_name = table;
     if (QWidget* window = open(kStatisticsWindow, false, maximized))
         set_statistics_title(*window, trim(context_.company_name) + right);
