@@ -101,6 +101,13 @@ void SingleRecordWindow::load() {
     }
 }
 
+int SingleRecordWindow::labels_shown() const {
+    int n = 0;
+    for (auto* label : labels_)
+        if (label->isVisibleTo(this)) ++n;
+    return n;
+}
+
 bool SingleRecordWindow::save() { return save_single_record_form(*this, *Adodc1, context_, table_); }
 
 }  // namespace morvantis::forms

@@ -42,6 +42,8 @@ public:
     // The fill of the load; a failure is shown in a message.
     void load();
     bool save();
+    // The captions laid out by the last fill.
+    int labels_shown() const;
 
     ui::DataControl* Adodc1;
     QPushButton* uc_save1;
