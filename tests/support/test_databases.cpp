@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/db/backup_file.h"
+#include "platform/db/postgresql/postgresql_server.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +29,11 @@ TempFolder::~TempFolder() {
 
 std::string template_path() { return MORVANTIS_TEMPLATE_PATH; }
 
+bool postgresql_configured() {
+    const char* uri = std::getenv("MORVANTIS_TEST_PG_URI");
+    return uri && *uri;
+}
+
 std::vector<std::string> test_engines() {
     std::vector<std::string> engines{"sqlite"};
     const char* uri = std::getenv("MORVANTIS_TEST_PG_URI");
@@ -47,9 +53,13 @@ TestServer::TestServer(const std::string& engine) : engine_(engine) {
 
 TestServer::~TestServer() {
     if (engine_ == "postgresql") {
+        // A test may still hold connections (members of its fixture outlive
+        // TearDown): their sessions are ended so no database is left behind.
+        auto* pg = dynamic_cast<db::PgServer*>(server_.get());
         for (auto& name : made_) {
             try {
-                if (server_->exists(name)) server_->drop(name);
+                if (pg) pg->drop_forcefully(name);
+                else if (server_->exists(name)) server_->drop(name);
             } catch (...) {
             }
         }

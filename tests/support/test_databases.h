@@ -25,6 +25,9 @@ private:
 // The template backup the build made.
 std::string template_path();
 
+// True when MORVANTIS_TEST_PG_URI names a PostgreSQL server for this run.
+bool postgresql_configured();
+
 // The engines of this run, as test parameters ("sqlite", "postgresql").
 std::vector<std::string> test_engines();
 
@@ -55,6 +58,36 @@ private:
 class EngineTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override { test_server = std::make_unique<TestServer>(GetParam()); }
+    void TearDown() override { test_server.reset(); }
+    std::unique_ptr<TestServer> test_server;
+};
+
+// An EngineTest with a fresh empty database and a connection to it.
+class EngineDatabaseTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        name = test_server->unique_name("db");
+        test_server->server().create_empty(name);
+        connection = test_server->connect(name);
+    }
+    void TearDown() override {
+        connection.reset();
+        EngineTest::TearDown();
+    }
+    db::Connection& c() { return *connection; }
+
+    std::string name;
+    std::unique_ptr<db::Connection> connection;
+};
+
+// A test of the PostgreSQL engine alone: skipped (and says so) without a server.
+class PostgresqlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!postgresql_configured()) GTEST_SKIP() << "MORVANTIS_TEST_PG_URI not set: PostgreSQL case skipped";
+        test_server = std::make_unique<TestServer>("postgresql");
+    }
     void TearDown() override { test_server.reset(); }
     std::unique_ptr<TestServer> test_server;
 };

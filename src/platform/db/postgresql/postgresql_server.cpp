@@ -1,13 +1,160 @@
+#include "platform/db/postgresql/postgresql_server.h"
+
+#include <libpq-fe.h>
+
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 
-#include "platform/db/server.h"
+#include "common/text.h"
+#include "platform/db/postgresql/postgresql_connection.h"
+#include "platform/db/postgresql/postgresql_sql.h"
 
 namespace morvantis::db {
 
-// The PostgreSQL engine is not built yet; a server URI is refused clearly.
-std::unique_ptr<Server> make_postgresql_server(const std::string& uri) {
-    throw DbError(DbError::Kind::Connection, "尚不支持PostgreSQL服务器: " + uri);
+std::unique_ptr<Server> make_postgresql_server(const std::string& uri) { return std::make_unique<PgServer>(uri); }
+
+namespace {
+
+// Database names on the server are the checked names folded to lower case,
+// as an unquoted name would be.
+std::string server_name_of(std::string_view name) { return ascii_lower(name); }
+
+void require_valid(std::string_view name) {
+    if (!is_valid_database_name(name))
+        throw DbError(DbError::Kind::Invalid, "数据库名称无效: " + std::string(name));
+}
+
+}  // namespace
+
+PgServer::PgServer(std::string uri) : uri_(trim(uri)) {}
+
+PgServer::~PgServer() {
+    if (admin_) PQfinish(admin_);
+}
+
+pg_conn* PgServer::admin() {
+    if (admin_ && PQstatus(admin_) == CONNECTION_OK) return admin_;
+    if (admin_) {
+        PQfinish(admin_);
+        admin_ = nullptr;
+    }
+    try {
+        admin_ = pg::connect_to(uri_, "postgres");
+    } catch (const DbError& first) {
+        // A server without the postgres database still has template1; when
+        // neither answers, the first failure says why.
+        try {
+            admin_ = pg::connect_to(uri_, "template1");
+        } catch (const DbError&) {
+            throw first;
+        }
+    }
+    return admin_;
+}
+
+// Runs one statement on the maintenance session; returns the first field of
+// the first row ("" when there is none).
+std::string PgServer::run_admin(const std::string& sql, const std::vector<std::string>& params) {
+    pg_conn* conn = admin();
+    std::vector<const char*> values;
+    for (auto& p : params) values.push_back(p.c_str());
+    std::unique_ptr<PGresult, void (*)(PGresult*)> result(
+        PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0),
+        PQclear);
+    auto status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        std::string message = PQresultErrorMessage(result.get());
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+        const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
+        std::string code = state ? state : "";
+        if (PQstatus(conn) != CONNECTION_OK)
+            throw DbError(DbError::Kind::Connection, "与数据库服务器的连接已断开: " + message);
+        if (code == "55006") throw DbError(DbError::Kind::InUse, message);
+        if (code == "42P04") throw DbError(DbError::Kind::Invalid, message);
+        if (code == "3D000") throw DbError(DbError::Kind::NotFound, message);
+        throw DbError(DbError::Kind::Statement, "数据库服务器操作失败: " + message);
+    }
+    if (PQntuples(result.get()) == 0 || PQnfields(result.get()) == 0) return {};
+    return PQgetvalue(result.get(), 0, 0);
+}
+
+std::vector<DatabaseInfo> PgServer::databases() {
+    pg_conn* conn = admin();
+    std::unique_ptr<PGresult, void (*)(PGresult*)> result(
+        PQexec(conn, "select datname from pg_database where not datistemplate and datname <> 'postgres' "
+                     "order by datname"),
+        PQclear);
+    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+        throw DbError(PQstatus(conn) == CONNECTION_OK ? DbError::Kind::Statement : DbError::Kind::Connection,
+                      std::string("无法读取数据库列表: ") + PQresultErrorMessage(result.get()));
+    std::vector<DatabaseInfo> list;
+    std::string location = pg::uri_for_display(uri_);
+    for (int i = 0; i < PQntuples(result.get()); ++i) list.push_back({PQgetvalue(result.get(), i, 0), location});
+    return list;
+}
+
+bool PgServer::exists(std::string_view name) {
+    if (!is_valid_database_name(name)) return false;
+    return !run_admin("select 1 from pg_database where lower(datname) = $1", {server_name_of(name)}).empty();
+}
+
+void PgServer::create_empty(std::string_view name) {
+    require_valid(name);
+    if (exists(name)) throw DbError(DbError::Kind::Invalid, "数据库已存在: " + std::string(name));
+    const std::string actual = server_name_of(name);
+    // The name is checked above and reaches the statement only as a quoted identifier.
+    run_admin("create database " + pg::quote_name(actual) +
+              " template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'");
+    try {
+        PgConnection connection(uri_, actual, std::string(name), connection_string(name));
+        connection.execute("create extension if not exists citext", {});
+    } catch (const std::exception& e) {
+        try {
+            run_admin("drop database if exists " + pg::quote_name(actual));
+        } catch (...) {
+        }
+        throw DbError(DbError::Kind::Io, "无法建立数据库 " + std::string(name) +
+                                             " (服务器需要citext扩展, Debian: postgresql-contrib): " + e.what());
+    }
+}
+
+int PgServer::other_sessions(const std::string& actual) {
+    std::string count = run_admin(
+        "select count(*) from pg_stat_activity where datname = $1 and pid <> pg_backend_pid()", {actual});
+    return count.empty() ? 0 : std::stoi(count);
+}
+
+void PgServer::drop(std::string_view name) {
+    require_valid(name);
+    if (!exists(name)) throw DbError(DbError::Kind::NotFound, "数据库不存在: " + std::string(name));
+    const std::string actual = server_name_of(name);
+    const std::string in_use = "数据库 " + std::string(name) + " 正在被其他用户使用,不能删除.";
+    // A client that has just closed its connection is still listed until its
+    // server process has ended: give such sessions a moment to go.
+    for (int wait = 0; other_sessions(actual) > 0; ++wait) {
+        if (wait == 30) throw DbError(DbError::Kind::InUse, in_use);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    try {
+        run_admin("drop database " + pg::quote_name(actual));
+    } catch (const DbError& e) {
+        // A client connected between the check and the drop.
+        if (e.kind() == DbError::Kind::InUse) throw DbError(DbError::Kind::InUse, in_use);
+        throw;
+    }
+}
+
+void PgServer::drop_forcefully(std::string_view name) {
+    require_valid(name);
+    if (!exists(name)) return;
+    run_admin("drop database " + pg::quote_name(server_name_of(name)) + " with (force)");
+}
+
+std::unique_ptr<Connection> PgServer::connect(std::string_view name) {
+    if (!is_valid_database_name(name)) throw DbError(DbError::Kind::Connection, "数据库不存在: " + std::string(name));
+    return std::make_unique<PgConnection>(uri_, server_name_of(name), std::string(name), connection_string(name));
 }
 
 }  // namespace morvantis::db

@@ -1,0 +1,126 @@
+// The insert benchmark of bench_insert.cpp on the PostgreSQL engine: the same
+// 100 000 rows through Connection with bound parameters and through raw
+// libpq calls (one prepared statement), in one transaction each. The ratio
+// of the two is the cost of the database layer on the server engine.
+//
+// Needs a server: MORVANTIS_BENCH_PG_URI or MORVANTIS_TEST_PG_URI (for
+// instance from scripts/start-test-postgres.sh); without one it says so and
+// skips.
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/db/postgresql/postgresql_server.h"
+#include "ratio_reporter.h"
+
+using namespace morvantis;
+using namespace morvantis::db;
+
+namespace {
+
+constexpr int kRows = 100000;
+
+const TableDef kTable{"bench_rows",
+                      {{"ID", ColumnType::identity()},
+                       {"xh", ColumnType::text(20)},
+                       {"sl", ColumnType::decimal(18, 2)},
+                       {"je", ColumnType::decimal(18, 2)}}};
+
+std::string server_uri() {
+    for (auto* name : {"MORVANTIS_BENCH_PG_URI", "MORVANTIS_TEST_PG_URI"})
+        if (const char* uri = std::getenv(name); uri && *uri) return uri;
+    return {};
+}
+
+// A database of its own for one round, dropped at the end.
+struct BenchDatabase {
+    BenchDatabase(PgServer& server, const std::string& stem) : server(server) {
+        name = "bench_" + std::to_string(::getpid()) + "_" + stem;
+        if (server.exists(name)) server.drop_forcefully(name);
+        server.create_empty(name);
+        auto connection = server.connect(name);
+        connection->create_table(kTable);
+    }
+    ~BenchDatabase() {
+        try {
+            server.drop_forcefully(name);
+        } catch (...) {
+        }
+    }
+    PgServer& server;
+    std::string name;
+};
+
+void BM_InsertThroughConnectionPg(benchmark::State& state) {
+    std::string uri = server_uri();
+    if (uri.empty()) {
+        state.SkipWithError("no PostgreSQL server: set MORVANTIS_BENCH_PG_URI");
+        return;
+    }
+    PgServer server(uri);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchDatabase database(server, "c" + std::to_string(round++));
+        auto connection = server.connect(database.name);
+        state.ResumeTiming();
+        Transaction transaction(*connection);
+        for (int i = 0; i < kRows; ++i)
+            connection->execute("insert into bench_rows (xh, sl, je) values (?, ?, ?)",
+                                {"SP" + std::to_string(i % 1000), Decimal(i % 50), Decimal::from_units(i, 2)});
+        transaction.commit();
+        state.PauseTiming();
+        connection.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_InsertThroughRawLibpq(benchmark::State& state) {
+    std::string uri = server_uri();
+    if (uri.empty()) {
+        state.SkipWithError("no PostgreSQL server: set MORVANTIS_BENCH_PG_URI");
+        return;
+    }
+    PgServer server(uri);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchDatabase database(server, "r" + std::to_string(round++));
+        const char* keys[] = {"dbname", "dbname", nullptr};
+        const char* values[] = {uri.c_str(), database.name.c_str(), nullptr};
+        PGconn* conn = PQconnectdbParams(keys, values, 1);
+        state.ResumeTiming();
+        PQclear(PQexec(conn, "begin"));
+        PQclear(PQprepare(conn, "ins", "insert into bench_rows (xh, sl, je) values ($1, $2, $3)", 3, nullptr));
+        char sl[32], je[32];
+        for (int i = 0; i < kRows; ++i) {
+            std::string xh = "SP" + std::to_string(i % 1000);
+            std::snprintf(sl, sizeof sl, "%d", i % 50);
+            std::snprintf(je, sizeof je, "%d.%02d", i / 100, i % 100);
+            const char* params[] = {xh.c_str(), sl, je};
+            PQclear(PQexecPrepared(conn, "ins", 3, params, nullptr, nullptr, 0));
+        }
+        PQclear(PQexec(conn, "commit"));
+        state.PauseTiming();
+        PQfinish(conn);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+}  // namespace
+
+BENCHMARK(BM_InsertThroughConnectionPg)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InsertThroughRawLibpq)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv) {
+    if (server_uri().empty())
+        std::printf("bench_insert_pg: no PostgreSQL server (MORVANTIS_BENCH_PG_URI or MORVANTIS_TEST_PG_URI): skipped\n");
+    return morvantis::bench::run_with_ratios(argc, argv,
+                                             {{"BM_InsertThroughConnectionPg", "BM_InsertThroughRawLibpq"}});
+}

@@ -1,0 +1,487 @@
+#include "platform/db/postgresql/postgresql_connection.h"
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "common/text.h"
+#include "platform/db/postgresql/postgresql_sql.h"
+
+namespace morvantis::db {
+namespace pg {
+namespace {
+
+// Type oids of the built-in types that come back as numbers.
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+              kNumeric = 1700;
+
+void quiet_notices(void*, const char*) {}
+
+DbError::Kind error_kind(const char* sqlstate, bool lost) {
+    if (lost) return DbError::Kind::Connection;
+    std::string state = sqlstate ? sqlstate : "";
+    if (state.starts_with("08") || state.starts_with("57P")) return DbError::Kind::Connection;
+    if (state == "40001" || state == "40P01" || state == "55P03") return DbError::Kind::Busy;
+    if (state == "55006") return DbError::Kind::InUse;
+    return DbError::Kind::Statement;
+}
+
+std::string first_line_trimmed(const char* text) {
+    std::string s = text ? text : "";
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+Value field_value(const PGresult* result, int row, int column, Oid type, int modifier) {
+    if (PQgetisnull(result, row, column)) return Value();
+    const char* text = PQgetvalue(result, row, column);
+    switch (type) {
+    case kBool: return Value(std::int64_t(text[0] == 't' ? 1 : 0));
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid: return Value(static_cast<std::int64_t>(std::strtoll(text, nullptr, 10)));
+    case kNumeric: {
+        auto d = Decimal::parse(text);
+        if (!d) return Value(std::string(text));
+        // A column's numeric(p,s) keeps its scale; a computed one (sum, avg)
+        // drops trailing zeros, as the embedded engine gives it.
+        return modifier >= 0 ? Value(*d) : Value(d->normalized());
+    }
+    case kFloat4:
+    case kFloat8: {
+        auto d = Decimal::parse(text);
+        if (!d) return Value(std::string(text));
+        return Value(d->rounded_significant(15).normalized());
+    }
+    default: return Value(std::string(text, PQgetlength(result, row, column)));
+    }
+}
+
+}  // namespace
+
+pg_conn* connect_to(const std::string& uri, const std::string& dbname) {
+    // The first "dbname" is the URI, expanded into its parts; the later
+    // entries override what it says.
+    const char* keys[] = {"connect_timeout", "application_name", "dbname", "dbname", "client_encoding", nullptr};
+    const char* values[] = {"10", "morvantis", uri.c_str(), dbname.c_str(), "UTF8", nullptr};
+    PGconn* conn = PQconnectdbParams(keys, values, 1);
+    if (!conn) throw DbError(DbError::Kind::Connection, "无法连接数据库服务器: 内存不足");
+    if (PQstatus(conn) != CONNECTION_OK) {
+        std::string message = first_line_trimmed(PQerrorMessage(conn));
+        PQfinish(conn);
+        throw DbError(DbError::Kind::Connection,
+                      "无法连接数据库服务器 " + uri_for_display(uri) + " 上的数据库 " + dbname + ": " + message);
+    }
+    PQsetNoticeProcessor(conn, quiet_notices, nullptr);
+    return conn;
+}
+
+}  // namespace pg
+
+namespace {
+void clear_result(pg_result* r) { PQclear(r); }
+}  // namespace
+
+PgConnection::PgConnection(const std::string& uri, const std::string& dbname, const std::string& database,
+                           const std::string& connection_string) {
+    database_ = database;
+    connection_string_ = connection_string;
+    conn_ = pg::connect_to(uri, dbname);
+}
+
+PgConnection::~PgConnection() {
+    // Closing the session rolls back whatever it had open.
+    if (conn_) PQfinish(conn_);
+}
+
+int PgConnection::backend_pid() const { return PQbackendPID(conn_); }
+
+void PgConnection::forget_session_state() {
+    statements_.clear();
+    seen_once_.clear();
+    identity_columns_.clear();
+    table_names_.clear();
+}
+
+void PgConnection::ensure_open(bool may_reconnect) {
+    if (PQstatus(conn_) == CONNECTION_OK) return;
+    if (!may_reconnect)
+        throw DbError(DbError::Kind::Connection, "与数据库服务器的连接已断开,进行中的事务已被回滚.");
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK)
+        throw DbError(DbError::Kind::Connection,
+                      "与数据库服务器的连接已断开,无法重新连接: " + pg::first_line_trimmed(PQerrorMessage(conn_)));
+    PQsetNoticeProcessor(conn_, pg::quiet_notices, nullptr);
+    forget_session_state();
+}
+
+void PgConnection::fail(pg_result* result, std::string_view sql) {
+    std::string message = pg::first_line_trimmed(result ? PQresultErrorMessage(result) : nullptr);
+    if (message.empty()) message = pg::first_line_trimmed(PQerrorMessage(conn_));
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    bool lost = PQstatus(conn_) != CONNECTION_OK;
+    auto kind = pg::error_kind(state, lost);
+    std::string shown(sql.substr(0, 200));
+    if (kind == DbError::Kind::Connection)
+        throw DbError(kind, "与数据库服务器的连接已断开,未完成的操作已被回滚: " + message + "\n" + shown);
+    throw DbError(kind, "数据库操作失败: " + message + "\n" + shown);
+}
+
+PgConnection::ResultPtr PgConnection::run_plain(const std::string& sql, bool reconnect) {
+    ensure_open(reconnect);
+    ResultPtr result(PQexec(conn_, sql.c_str()), clear_result);
+    auto status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result.get(), sql);
+    return result;
+}
+
+PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& params) {
+    // Inside a transaction a lost connection is final: statements must not
+    // go on in a new session as if nothing had happened.
+    ensure_open(!in_transaction());
+    std::string key(sql);
+    auto cached = statements_.find(key);
+    pg::TranslatedSql translated;
+    if (cached == statements_.end()) {
+        translated = pg::translate_sql(sql);
+        if (translated.parameters != static_cast<int>(params.size()))
+            throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + key.substr(0, 200));
+    } else if (cached->second.parameters != static_cast<int>(params.size())) {
+        throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + key.substr(0, 200));
+    }
+
+    std::vector<std::string> texts(params.size());
+    std::vector<const char*> values(params.size(), nullptr);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const Value& v = params[i];
+        if (v.is_null()) continue;
+        if (auto* n = v.integer_if()) {
+            texts[i] = std::to_string(*n);
+        } else if (auto* d = v.decimal_if()) {
+            auto whole = d->to_int64();
+            texts[i] = whole ? std::to_string(*whole) : d->to_string();
+        } else {
+            texts[i] = pg::parameter_text(*v.text_if());
+        }
+        values[i] = texts[i].c_str();
+    }
+    const int count = static_cast<int>(params.size());
+
+    // A statement runs unprepared the first time (one round trip, as a
+    // prepared one costs two then) and is prepared when it comes again.
+    if (cached == statements_.end() && !translated.changes_schema && seen_once_.insert(key).second) {
+        if (seen_once_.size() > 2000) seen_once_.clear();
+        ResultPtr result(PQexecParams(conn_, translated.text.c_str(), count, nullptr, values.data(), nullptr,
+                                      nullptr, 0),
+                         clear_result);
+        auto status = PQresultStatus(result.get());
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            seen_once_.erase(key);
+            fail(result.get(), sql);
+        }
+        return result;
+    }
+
+    if (cached == statements_.end() && translated.changes_schema) {
+        // Schema changes run unprepared and make every cached plan and name stale.
+        ResultPtr result(PQexecParams(conn_, translated.text.c_str(), count, nullptr, values.data(), nullptr,
+                                      nullptr, 0),
+                         clear_result);
+        auto status = PQresultStatus(result.get());
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result.get(), sql);
+        if (!statements_.empty() && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
+            ResultPtr done(PQexec(conn_, "deallocate all"), clear_result);
+            statements_.clear();
+        }
+        identity_columns_.clear();
+        table_names_.clear();
+        return result;
+    }
+
+    for (int attempt = 0;; ++attempt) {
+        if (cached == statements_.end()) {
+            if (statements_.size() >= 400 && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
+                ResultPtr done(PQexec(conn_, "deallocate all"), clear_result);
+                statements_.clear();
+            }
+            Prepared prepared{"m" + std::to_string(++statement_counter_), translated.parameters};
+            ResultPtr made(PQprepare(conn_, prepared.name.c_str(), translated.text.c_str(), count, nullptr),
+                           clear_result);
+            if (PQresultStatus(made.get()) != PGRES_COMMAND_OK) fail(made.get(), sql);
+            cached = statements_.emplace(key, std::move(prepared)).first;
+        }
+        ResultPtr result(PQexecPrepared(conn_, cached->second.name.c_str(), count, values.data(), nullptr, nullptr, 0),
+                         clear_result);
+        auto status = PQresultStatus(result.get());
+        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+        // Another session changed a table under a cached plan: prepare it
+        // again, once, where no transaction was lost by the error.
+        const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
+        bool stale_plan = state && std::strcmp(state, "0A000") == 0 && PQstatus(conn_) == CONNECTION_OK;
+        if (stale_plan) {
+            std::string deallocate = "deallocate " + cached->second.name;
+            statements_.erase(cached);
+            cached = statements_.end();
+            if (PQtransactionStatus(conn_) != PQTRANS_INERROR) ResultPtr done(PQexec(conn_, deallocate.c_str()), clear_result);
+            if (attempt == 0 && !in_transaction()) {
+                translated = pg::translate_sql(sql);
+                continue;
+            }
+        }
+        fail(result.get(), sql);
+    }
+}
+
+std::int64_t PgConnection::execute(std::string_view sql, const Params& params) {
+    auto result = run(sql, params);
+    const char* changed = PQcmdTuples(result.get());
+    return changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
+}
+
+ResultSet PgConnection::query(std::string_view sql, const Params& params) {
+    auto result = run(sql, params);
+    PGresult* r = result.get();
+    ResultSet set;
+    const int fields = PQnfields(r);
+    const int rows = PQntuples(r);
+    std::vector<Oid> types(fields);
+    std::vector<int> modifiers(fields);
+    set.columns.resize(fields);
+    for (int i = 0; i < fields; ++i) {
+        auto& c = set.columns[i];
+        c.name = PQfname(r, i);
+        types[i] = PQftype(r, i);
+        modifiers[i] = PQfmod(r, i);
+        Oid table = PQftable(r, i);
+        int column = PQftablecol(r, i);
+        if (table != InvalidOid && column > 0 && !resolving_origins_) {
+            if (auto* names = origin_of(table, column)) {
+                auto it = names->columns.find(column);
+                if (it != names->columns.end()) {
+                    c.origin_table = names->name;
+                    c.origin_column = it->second;
+                }
+            }
+        }
+    }
+    set.rows.reserve(rows);
+    for (int row = 0; row < rows; ++row) {
+        Row values;
+        values.reserve(fields);
+        for (int i = 0; i < fields; ++i) values.push_back(pg::field_value(r, row, i, types[i], modifiers[i]));
+        set.rows.push_back(std::move(values));
+    }
+    return set;
+}
+
+const PgConnection::TableNames* PgConnection::origin_of(unsigned table_oid, int column) {
+    auto it = table_names_.find(table_oid);
+    if (it != table_names_.end() && it->second.columns.count(column)) return &it->second;
+    // The catalogue's own columns must not be resolved while resolving.
+    resolving_origins_ = true;
+    ResultSet names;
+    try {
+        names = query("select c.relname, a.attnum, a.attname from pg_class c join pg_attribute a on a.attrelid = c.oid "
+                      "where c.oid = ? and a.attnum > 0 and not a.attisdropped",
+                      {Value(static_cast<std::int64_t>(table_oid))});
+    } catch (...) {
+        resolving_origins_ = false;
+        throw;
+    }
+    resolving_origins_ = false;
+    if (names.rows.empty()) return nullptr;
+    TableNames entry;
+    entry.name = names.rows.front()[0].text();
+    for (auto& row : names.rows) entry.columns[static_cast<int>(row[1].integer().value_or(0))] = row[2].text();
+    auto& stored = table_names_[table_oid] = std::move(entry);
+    return &stored;
+}
+
+void PgConnection::execute_script(std::string_view sql) {
+    auto translated = pg::translate_sql(sql);
+    if (translated.parameters > 0) throw DbError(DbError::Kind::Invalid, "脚本中不能有SQL参数");
+    // Outside a transaction the server runs the statements of one script
+    // as one implicit transaction: all of them or none.
+    try {
+        run_plain(translated.text, !in_transaction());
+    } catch (...) {
+        forget_session_state_after_script();
+        throw;
+    }
+    forget_session_state_after_script();
+}
+
+void PgConnection::forget_session_state_after_script() {
+    if (!statements_.empty() && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
+        ResultPtr done(PQexec(conn_, "deallocate all"), clear_result);
+        statements_.clear();
+    }
+    identity_columns_.clear();
+    table_names_.clear();
+}
+
+std::string PgConnection::identity_column(std::string_view table) {
+    std::string key = ascii_lower(table);
+    auto it = identity_columns_.find(key);
+    if (it != identity_columns_.end()) return it->second;
+    auto result = query("select a.attname from pg_attribute a join pg_class c on c.oid = a.attrelid "
+                        "join pg_namespace n on n.oid = c.relnamespace "
+                        "where c.relname = ? and n.nspname = current_schema() and a.attnum > 0 "
+                        "and not a.attisdropped and a.attidentity <> ''",
+                        {key});
+    std::string column = result.rows.empty() ? std::string() : result.rows.front()[0].text();
+    identity_columns_[key] = column;
+    return column;
+}
+
+std::int64_t PgConnection::insert_row(std::string_view table,
+                                      const std::vector<std::pair<std::string, Value>>& values) {
+    std::string sql = "insert into " + quote_identifier(table);
+    Params params;
+    if (values.empty()) {
+        sql += " default values";
+    } else {
+        std::string names, marks;
+        for (auto& [name, value] : values) {
+            if (!names.empty()) {
+                names += ",";
+                marks += ",";
+            }
+            names += quote_identifier(name);
+            marks += "?";
+            params.push_back(value);
+        }
+        sql += " (" + names + ") values (" + marks + ")";
+    }
+    std::string identity = identity_column(table);
+    if (identity.empty()) {
+        execute(sql, params);
+        return 0;
+    }
+    sql += " returning " + quote_identifier(identity);
+    auto result = query(sql, params);
+    if (result.rows.empty()) return 0;
+    return result.rows.front().front().integer().value_or(0);
+}
+
+std::vector<std::string> PgConnection::tables() {
+    std::vector<std::string> names;
+    auto result = query("select c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                        "where n.nspname = current_schema() and c.relkind in ('r', 'p') order by c.relname",
+                        {});
+    for (auto& row : result.rows) names.push_back(row[0].text());
+    return names;
+}
+
+std::optional<TableDef> PgConnection::table_def(std::string_view table) {
+    std::string actual;
+    for (auto& t : tables())
+        if (iequals(t, table)) actual = t;
+    if (actual.empty()) return std::nullopt;
+    auto info = query("select a.attname, t.typname, a.atttypmod, a.attidentity, col_description(a.attrelid, a.attnum) "
+                      "from pg_attribute a join pg_class c on c.oid = a.attrelid "
+                      "join pg_namespace n on n.oid = c.relnamespace join pg_type t on t.oid = a.atttypid "
+                      "where c.relname = ? and n.nspname = current_schema() and a.attnum > 0 and not a.attisdropped "
+                      "order by a.attnum",
+                      {actual});
+    TableDef def;
+    def.name = actual;
+    for (auto& row : info.rows) {
+        ColumnDef column;
+        column.name = row[0].text();
+        std::string type = row[1].text();
+        int modifier = static_cast<int>(row[2].integer().value_or(-1));
+        bool identity = !row[3].text().empty();
+        auto noted = ColumnType::parse(row[4].text());
+        if (identity) {
+            column.type = ColumnType::identity();
+        } else if (type == "int2" || type == "int4" || type == "int8" || type == "bool") {
+            column.type = ColumnType::integer();
+        } else if (type == "numeric") {
+            if (modifier >= 4)
+                column.type = ColumnType::decimal(((modifier - 4) >> 16) & 0xffff, (modifier - 4) & 0xffff);
+            else
+                column.type = ColumnType::decimal(18, 0);
+        } else if (type == "float4" || type == "float8") {
+            column.type = ColumnType::decimal(28, 6);
+        } else if (type == "citext") {
+            column.type = noted && noted->kind == ColumnType::Kind::Text ? *noted : ColumnType::text();
+        } else if (type == "varchar" || type == "bpchar") {
+            column.type = ColumnType::text(modifier >= 4 ? modifier - 4 : 0);
+        } else if (type == "date" || type == "timestamp" || type == "timestamptz") {
+            column.type = ColumnType::date();
+        } else if (type == "text" && noted && noted->kind == ColumnType::Kind::Date) {
+            column.type = ColumnType::date();
+        } else {
+            column.type = ColumnType::text();
+        }
+        def.columns.push_back(column);
+    }
+    return def;
+}
+
+std::string PgConnection::create_table_sql(const TableDef& table) const {
+    std::string sql = "create table " + quote_identifier(table.name) + " (";
+    std::string notes;
+    bool first = true;
+    for (auto& c : table.columns) {
+        if (!first) sql += ", ";
+        first = false;
+        sql += quote_identifier(c.name) + " ";
+        std::string note;
+        switch (c.type.kind) {
+        case ColumnType::Kind::Identity: sql += "bigint generated by default as identity primary key"; break;
+        case ColumnType::Kind::Integer: sql += "bigint"; break;
+        case ColumnType::Kind::Decimal:
+            sql += "numeric(" + std::to_string(c.type.precision) + "," + std::to_string(c.type.scale) + ")";
+            break;
+        case ColumnType::Kind::Text:
+            sql += "citext collate \"C\"";
+            if (c.type.length > 0) note = c.type.spelling();
+            break;
+        case ColumnType::Kind::Date:
+            sql += "text collate \"C\"";
+            note = "date";
+            break;
+        }
+        if (!note.empty())
+            notes += "comment on column " + quote_identifier(table.name) + "." + quote_identifier(c.name) + " is '" +
+                     note + "'; ";
+    }
+    sql += ")";
+    if (notes.empty()) return sql;
+    // One statement for execute(): the table and the notes of its types.
+    return "do $morvantis$ begin " + sql + "; " + notes + "end $morvantis$";
+}
+
+std::string PgConnection::quote_identifier(std::string_view name) const { return pg::quote_name(name); }
+
+void PgConnection::reset_identity(std::string_view table) {
+    std::string identity = identity_column(table);
+    if (identity.empty()) return;
+    query("select setval(pg_get_serial_sequence(?, ?), coalesce((select max(" + quote_identifier(identity) + ") from " +
+              quote_identifier(table) + "), 0) + 1, false)",
+          {quote_identifier(table), identity});
+}
+
+void PgConnection::engine_begin() { run_plain("begin", true); }
+
+void PgConnection::engine_commit() {
+    if (PQstatus(conn_) != CONNECTION_OK)
+        throw DbError(DbError::Kind::Connection, "与数据库服务器的连接已断开,事务已被回滚,未能提交.");
+    ResultPtr result(PQexec(conn_, "commit"), clear_result);
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) fail(result.get(), "commit");
+    // After a failed statement the server answers a commit with a rollback.
+    if (std::strcmp(PQcmdStatus(result.get()), "ROLLBACK") == 0)
+        throw DbError(DbError::Kind::Statement, "事务中有语句失败,事务已回滚,未能提交.");
+}
+
+void PgConnection::engine_rollback() {
+    // Never throws: without a connection the server has rolled back already.
+    if (PQstatus(conn_) != CONNECTION_OK) return;
+    ResultPtr result(PQexec(conn_, "rollback"), clear_result);
+}
+
+}  // namespace morvantis::db

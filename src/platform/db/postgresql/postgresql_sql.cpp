@@ -1,0 +1,168 @@
+#include "platform/db/postgresql/postgresql_sql.h"
+
+#include "common/text.h"
+
+namespace morvantis::db::pg {
+namespace {
+
+bool word_start_char(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+}
+bool word_char(unsigned char c) { return word_start_char(c) || (c >= '0' && c <= '9') || c == '$'; }
+
+// The end (one past) of the dollar-quote opening tag at `i` ("$$" or
+// "$tag$"), or npos when `i` does not open one.
+std::size_t dollar_tag_end(std::string_view sql, std::size_t i) {
+    if (sql[i] != '$') return std::string_view::npos;
+    std::size_t j = i + 1;
+    if (j < sql.size() && word_start_char(static_cast<unsigned char>(sql[j]))) {
+        while (j < sql.size() && word_char(static_cast<unsigned char>(sql[j])) && sql[j] != '$') ++j;
+    }
+    if (j < sql.size() && sql[j] == '$') return j + 1;
+    return std::string_view::npos;
+}
+
+const char* schema_words[] = {"create", "drop", "alter", "do", "truncate", "comment", "grant", "revoke", "reindex"};
+
+}  // namespace
+
+TranslatedSql translate_sql(std::string_view sql) {
+    TranslatedSql out;
+    out.text.reserve(sql.size() + 16);
+    bool first_word = true;
+    std::size_t i = 0;
+    const std::size_t n = sql.size();
+    while (i < n) {
+        char c = sql[i];
+        // Comments.
+        if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            auto end = sql.find('\n', i);
+            if (end == std::string_view::npos) end = n;
+            out.text.append(sql.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            int depth = 0;
+            std::size_t j = i;
+            while (j < n) {
+                if (sql[j] == '/' && j + 1 < n && sql[j + 1] == '*') {
+                    ++depth;
+                    j += 2;
+                } else if (sql[j] == '*' && j + 1 < n && sql[j + 1] == '/') {
+                    j += 2;
+                    if (--depth == 0) break;
+                } else {
+                    ++j;
+                }
+            }
+            out.text.append(sql.substr(i, j - i));
+            i = j;
+            continue;
+        }
+        // Quoted text and names.
+        if (c == '\'' || c == '"') {
+            bool backslashes = false;
+            if (c == '\'' && i > 0 && (sql[i - 1] == 'E' || sql[i - 1] == 'e')) {
+                // E'...' when the E stands alone, not as the end of a word.
+                backslashes = i < 2 || !word_char(static_cast<unsigned char>(sql[i - 2]));
+            }
+            std::size_t j = i + 1;
+            while (j < n) {
+                if (backslashes && sql[j] == '\\') {
+                    j += 2;
+                    continue;
+                }
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+            if (j > n) j = n;
+            out.text.append(sql.substr(i, j - i));
+            i = j;
+            first_word = false;
+            continue;
+        }
+        if (c == '$') {
+            auto tag_end = dollar_tag_end(sql, i);
+            if (tag_end != std::string_view::npos) {
+                std::string_view tag = sql.substr(i, tag_end - i);
+                auto close = sql.find(tag, tag_end);
+                std::size_t end = close == std::string_view::npos ? n : close + tag.size();
+                out.text.append(sql.substr(i, end - i));
+                i = end;
+                first_word = false;
+                continue;
+            }
+        }
+        if (c == '?') {
+            out.text += '$';
+            out.text += std::to_string(++out.parameters);
+            ++i;
+            first_word = false;
+            continue;
+        }
+        if (word_start_char(static_cast<unsigned char>(c))) {
+            std::size_t j = i;
+            while (j < n && word_char(static_cast<unsigned char>(sql[j]))) ++j;
+            std::string_view word = sql.substr(i, j - i);
+            if (first_word) {
+                for (auto* w : schema_words)
+                    if (iequals(word, w)) out.changes_schema = true;
+                first_word = false;
+            }
+            if (iequals(word, "like")) out.text += "ilike";
+            else out.text.append(word);
+            i = j;
+            continue;
+        }
+        if (c == '(' || (c >= '0' && c <= '9')) first_word = false;
+        out.text += c;
+        ++i;
+    }
+    return out;
+}
+
+std::string quote_name(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    }
+    return out + "\"";
+}
+
+std::string parameter_text(std::string_view text) { return trim_right(text); }
+
+std::string uri_for_display(std::string_view uri) {
+    std::string s(uri);
+    auto scheme = s.find("://");
+    if (scheme == std::string::npos) return s;
+    // A password given as a query parameter.
+    auto query = s.find('?');
+    if (query != std::string::npos) {
+        std::string kept;
+        for (auto& part : split(s.substr(query + 1), '&')) {
+            if (starts_with_ci(part, "password=")) continue;
+            if (!kept.empty()) kept += '&';
+            kept += part;
+        }
+        s = kept.empty() ? s.substr(0, query) : s.substr(0, query + 1) + kept;
+    }
+    // A password in the user part: user:password@host.
+    auto start = scheme + 3;
+    auto at = s.find('@', start);
+    auto end = s.find_first_of("/?", start);
+    if (at == std::string::npos || (end != std::string::npos && end < at)) return s;
+    auto colon = s.find(':', start);
+    if (colon != std::string::npos && colon < at) s.erase(colon, at - colon);
+    return s;
+}
+
+}  // namespace morvantis::db::pg

@@ -1,0 +1,152 @@
+// What only the PostgreSQL engine has: a lost connection, the server's own
+// databases, the database layout on the server.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/db/postgresql/postgresql_connection.h"
+#include "platform/db/postgresql/postgresql_server.h"
+#include "common/text.h"
+#include "support/test_databases.h"
+
+using namespace morvantis;
+using namespace morvantis::db;
+using morvantis::testing::PostgresqlTest;
+
+namespace {
+
+class PostgresqlConnection : public PostgresqlTest {
+protected:
+    void SetUp() override {
+        PostgresqlTest::SetUp();
+        if (IsSkipped()) return;
+        name = test_server->unique_name("pg");
+        test_server->server().create_empty(name);
+        client = test_server->connect(name);
+        client->create_table({"sales", {{"ID", ColumnType::identity()}, {"je", ColumnType::decimal(18, 2)}}});
+        killer = test_server->connect(name);
+    }
+    void TearDown() override {
+        client.reset();
+        killer.reset();
+        PostgresqlTest::TearDown();
+    }
+    void terminate_client() {
+        int pid = dynamic_cast<PgConnection&>(*client).backend_pid();
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(killer->scalar("select pg_terminate_backend(?)", {pid}).integer(), 1);
+        // The server ends the session asynchronously.
+        for (int i = 0; i < 100; ++i) {
+            if (killer->scalar("select count(*) from pg_stat_activity where pid = ?", {pid}).integer() == 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    std::string name;
+    std::unique_ptr<Connection> client;
+    std::unique_ptr<Connection> killer;
+};
+
+TEST_F(PostgresqlConnection, ALostConnectionRollsBackAndNeverReportsSuccess) {
+    {
+        Transaction transaction(*client);
+        client->execute("insert into sales (je) values (?)", {Decimal::from("10.00")});
+        terminate_client();
+        try {
+            client->execute("insert into sales (je) values (?)", {Decimal::from("20.00")});
+            FAIL() << "a statement on a lost connection succeeded";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Connection);
+            EXPECT_NE(std::string(e.what()).find("连接已断开"), std::string::npos) << e.what();
+        }
+        // Further statements of the lost transaction fail too, and so does its commit.
+        EXPECT_THROW(client->execute("insert into sales (je) values (?)", {Decimal::from("30.00")}), DbError);
+        try {
+            transaction.commit();
+            FAIL() << "a lost transaction committed";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Connection);
+        }
+    }
+    EXPECT_FALSE(client->in_transaction());
+    EXPECT_EQ(killer->scalar("select count(*) from sales").integer(), 0);
+    // Outside a transaction the client connects again and goes on.
+    client->execute("insert into sales (je) values (?)", {Decimal::from("40.00")});
+    EXPECT_EQ(killer->scalar("select sum(je) from sales").text(), "40");
+}
+
+TEST_F(PostgresqlConnection, ALostConnectionBetweenStatementsFailsTheCommit) {
+    Transaction transaction(*client);
+    client->execute("insert into sales (je) values (?)", {Decimal::from("1.00")});
+    terminate_client();
+    EXPECT_THROW(transaction.commit(), DbError);
+    EXPECT_EQ(killer->scalar("select count(*) from sales").integer(), 0);
+}
+
+TEST_F(PostgresqlConnection, AFailedStatementMakesTheCommitFail) {
+    Transaction transaction(*client);
+    client->execute("insert into sales (je) values (?)", {Decimal::from("1.00")});
+    EXPECT_THROW(client->execute("insert into sales (je) values (?)", {"not a number"}), DbError);
+    try {
+        transaction.commit();
+        FAIL() << "committed after a failed statement";
+    } catch (const DbError& e) {
+        EXPECT_NE(std::string(e.what()).find("回滚"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(killer->scalar("select count(*) from sales").integer(), 0);
+}
+
+TEST_F(PostgresqlConnection, ATableChangedByAnotherClientIsReadAgain) {
+    client->execute("insert into sales (je) values (?)", {Decimal::from("1.00")});
+    // Twice: the second time runs a prepared statement, whose plan the change makes stale.
+    EXPECT_EQ(client->query("select * from sales").columns.size(), 2u);
+    EXPECT_EQ(client->query("select * from sales").columns.size(), 2u);
+    killer->execute("alter table sales add column bz citext");
+    auto result = client->query("select * from sales");
+    EXPECT_EQ(result.columns.size(), 3u);
+    EXPECT_TRUE(iequals(result.columns[2].origin_column, "bz"));
+}
+
+TEST_F(PostgresqlConnection, LayoutOnTheServer) {
+    client->create_table({"Layout", {{"ID", ColumnType::identity()}, {"BM", ColumnType::text(20)},
+                                     {"RQ", ColumnType::date()}, {"JE", ColumnType::decimal(18, 2)}}});
+    auto types = client->query(
+        "select a.attname, format_type(a.atttypid, a.atttypmod), a.attidentity from pg_attribute a "
+        "where a.attrelid = 'layout'::regclass and a.attnum > 0 order by a.attnum");
+    ASSERT_EQ(types.rows.size(), 4u);
+    EXPECT_EQ(types.rows[0][0], Value("id"));
+    EXPECT_EQ(types.rows[0][1], Value("bigint"));
+    EXPECT_EQ(types.rows[0][2], Value("d"));
+    EXPECT_EQ(types.rows[1][1], Value("citext"));
+    EXPECT_EQ(types.rows[2][1], Value("text"));
+    EXPECT_EQ(types.rows[3][1], Value("numeric(18,2)"));
+    auto locale = killer->query("select datcollate, datctype, pg_encoding_to_char(encoding) from pg_database "
+                                "where datname = current_database()");
+    EXPECT_EQ(locale.rows[0][0], Value("C"));
+    EXPECT_EQ(locale.rows[0][2], Value("UTF8"));
+}
+
+TEST_F(PostgresqlConnection, ServerListsNeitherItsOwnDatabasesNorTemplates) {
+    for (auto& info : test_server->server().databases()) {
+        EXPECT_NE(info.name, "postgres");
+        EXPECT_NE(info.name, "template0");
+        EXPECT_NE(info.name, "template1");
+        EXPECT_TRUE(info.location.starts_with("postgresql://")) << info.location;
+    }
+    EXPECT_FALSE(test_server->server().exists("postgres"));
+    EXPECT_THROW(test_server->server().drop("postgres"), DbError);
+    EXPECT_THROW(test_server->server().drop("template1"), DbError);
+}
+
+TEST_F(PostgresqlConnection, AnUnreachableServerIsAConnectionError) {
+    auto server = open_server("postgresql://postgres@127.0.0.1:1");
+    try {
+        server->connect("anything");
+        FAIL() << "connected to nothing";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Connection);
+    }
+    EXPECT_THROW(server->databases(), DbError);
+}
+
+}  // namespace
