@@ -8,14 +8,14 @@
 namespace morvantis::forms {
 namespace {
 
-std::string text_of(const db::Row& row, int index) { return index < 0 ? std::string() : row[index].text(); }
+std::string gridoption_text(const db::Row& row, int index) { return index < 0 ? std::string() : row[index].text(); }
 
-std::optional<std::string> nullable_text(const db::Row& row, int index) {
+std::optional<std::string> gridoption_nullable_text(const db::Row& row, int index) {
     if (index < 0 || row[index].is_null()) return std::nullopt;
     return row[index].text();
 }
 
-bool flag_of(const db::Row& row, int index) {
+bool gridoption_flag(const db::Row& row, int index) {
     if (index < 0 || row[index].is_null()) return false;
     return row[index].integer().value_or(0) != 0;
 }
@@ -74,31 +74,31 @@ Layout Layout::load(db::Connection& connection, std::string_view table) {
     for (auto& r : result.rows) {
         GridOptionRow row;
         row.xh = static_cast<int>(xh < 0 ? 0 : r[xh].integer().value_or(0));
-        row.formname = text_of(r, formname);
-        row.gridname = text_of(r, gridname);
-        row.tablename = text_of(r, tablename);
-        row.gridcaption = text_of(r, gridcaption);
-        row.fieldname = text_of(r, fieldname);
-        row.fieldtype = text_of(r, fieldtype);
-        row.vshow = flag_of(r, vshow);
-        row.appnull = flag_of(r, appnull);
-        row.onlyone = flag_of(r, onlyone);
-        row.appreadonly = flag_of(r, appreadonly);
-        row.xz = nullable_text(r, xz);
-        row.calc = text_of(r, calc);
-        row.calc1 = text_of(r, calc1);
-        row.calc2 = text_of(r, calc2);
-        row.xzfieldname = text_of(r, xzfieldname);
-        row.xzfieldname1 = text_of(r, xzfieldname1);
-        row.mr_data = text_of(r, mr_data);
-        row.show_module = nullable_text(r, show_module);
-        row.printstring = text_of(r, printstring);
-        row.appoption = text_of(r, appoption);
+        row.formname = gridoption_text(r, formname);
+        row.gridname = gridoption_text(r, gridname);
+        row.tablename = gridoption_text(r, tablename);
+        row.gridcaption = gridoption_text(r, gridcaption);
+        row.fieldname = gridoption_text(r, fieldname);
+        row.fieldtype = gridoption_text(r, fieldtype);
+        row.vshow = gridoption_flag(r, vshow);
+        row.appnull = gridoption_flag(r, appnull);
+        row.onlyone = gridoption_flag(r, onlyone);
+        row.appreadonly = gridoption_flag(r, appreadonly);
+        row.xz = gridoption_nullable_text(r, xz);
+        row.calc = gridoption_text(r, calc);
+        row.calc1 = gridoption_text(r, calc1);
+        row.calc2 = gridoption_text(r, calc2);
+        row.xzfieldname = gridoption_text(r, xzfieldname);
+        row.xzfieldname1 = gridoption_text(r, xzfieldname1);
+        row.mr_data = gridoption_text(r, mr_data);
+        row.show_module = gridoption_nullable_text(r, show_module);
+        row.printstring = gridoption_text(r, printstring);
+        row.appoption = gridoption_text(r, appoption);
         if (bmlength >= 0 && !r[bmlength].is_null())
             if (auto n = r[bmlength].integer()) row.bmlength = static_cast<int>(*n);
-        row.someonly = text_of(r, someonly);
-        row.somewhere = text_of(r, somewhere);
-        row.login_id = text_of(r, login_id);
+        row.someonly = gridoption_text(r, someonly);
+        row.somewhere = gridoption_text(r, somewhere);
+        row.login_id = gridoption_text(r, login_id);
         row.id = id < 0 ? 0 : r[id].integer().value_or(0);
         layout.rows_.push_back(std::move(row));
     }

@@ -16,7 +16,7 @@
 namespace morvantis::forms {
 namespace {
 
-QRect twips_rect(int left, int top, int width, int height) {
+QRect pick_list_rect(int left, int top, int width, int height) {
     return QRect(ui::twips_to_pixels(left), ui::twips_to_pixels(top), ui::twips_to_pixels(width),
                  ui::twips_to_pixels(height));
 }
@@ -32,20 +32,20 @@ PickListWindow::PickListWindow(shell::LoginContext& context, QWidget* parent)
 
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
-    Label1->setGeometry(twips_rect(312, 24, 2748, 348));
+    Label1->setGeometry(pick_list_rect(312, 24, 2748, 348));
 
     Adodc1 = new ui::DataControl(this);
     Adodc1->setObjectName("Adodc1");
 
     vsgrid1 = new ui::Grid(this);
     vsgrid1->setObjectName("vsgrid1");
-    vsgrid1->setGeometry(twips_rect(192, 456, 8244, 3708));
+    vsgrid1->setGeometry(pick_list_rect(192, 456, 8244, 3708));
     vsgrid1->set_editable(false);
     connect(vsgrid1, &ui::Grid::row_double_clicked, this, [this](int row) { pick_row(row); });
 
     uc_cancel1 = new QPushButton(QStringLiteral("放弃"), this);
     uc_cancel1->setObjectName("uc_cancel1");
-    uc_cancel1->setGeometry(twips_rect(7296, 4392, 1116, 444));
+    uc_cancel1->setGeometry(pick_list_rect(7296, 4392, 1116, 444));
     uc_cancel1->setAutoDefault(false);
     uc_cancel1->setDefault(false);
     connect(uc_cancel1, &QPushButton::clicked, this, &QDialog::reject);

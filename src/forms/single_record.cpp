@@ -10,7 +10,7 @@
 namespace morvantis::forms {
 namespace {
 
-std::size_t utf8_length(std::string_view text) {
+std::size_t single_record_text_length(std::string_view text) {
     std::size_t n = 0;
     for (unsigned char c : text)
         if ((c & 0xC0) != 0x80) ++n;
@@ -22,7 +22,7 @@ db::Value single_record_value(const SingleRecordField& field, const std::string&
     auto refuse = [&](const std::string& why) { throw FormsError(field.caption + ":" + trimmed + " " + why); };
     switch (field.type.kind) {
     case db::ColumnType::Kind::Text:
-        if (field.type.length > 0 && utf8_length(trimmed) > static_cast<std::size_t>(field.type.length))
+        if (field.type.length > 0 && single_record_text_length(trimmed) > static_cast<std::size_t>(field.type.length))
             refuse("超过" + std::to_string(field.type.length) + "个字符");
         return trimmed;
     case db::ColumnType::Kind::Decimal:

@@ -9,9 +9,9 @@
 namespace morvantis::forms {
 namespace {
 
-char copy_mode_of(std::string_view mode) { return mode.size() >= 2 ? mode[1] : '\0'; }
+char group_copy_mode(std::string_view mode) { return mode.size() >= 2 ? mode[1] : '\0'; }
 
-std::string joined_failures(const std::string& head, const std::vector<std::string>& failures) {
+std::string group_failure_text(const std::string& head, const std::vector<std::string>& failures) {
     std::string message = head;
     for (auto& f : failures) message += "\n" + f;
     return message;
@@ -19,7 +19,7 @@ std::string joined_failures(const std::string& head, const std::vector<std::stri
 
 // Writes rows read from another table into `target_def`, columns paired by
 // name. With keep_ids the identity column takes the source's `ID`s.
-void write_rows(db::Connection& target, const db::TableDef& target_def, const db::ResultSet& rows, bool keep_ids) {
+void write_copied_rows(db::Connection& target, const db::TableDef& target_def, const db::ResultSet& rows, bool keep_ids) {
     struct Pair {
         int source;
         const db::ColumnDef* target;
@@ -70,28 +70,28 @@ void write_rows(db::Connection& target, const db::TableDef& target_def, const db
     if (identity_written && !rows.rows.empty()) target.reset_identity(target_def.name);
 }
 
-db::ResultSet read_in_id_order(db::Connection& source, const db::TableDef& def, const SqlCondition& condition) {
+db::ResultSet read_rows_in_id_order(db::Connection& source, const db::TableDef& def, const SqlCondition& condition) {
     std::string order;
     if (auto* id = def.column("ID")) order = " order by " + source.quote_identifier(id->name);
     return source.query("select * from " + source.quote_identifier(def.name) + condition.text + order,
                         condition.params);
 }
 
-void copy_rows(db::Connection& source, db::Connection& target, std::string_view source_table,
+void copy_table_rows_in(db::Connection& source, db::Connection& target, std::string_view source_table,
                std::string_view target_table, const SqlCondition& condition, char mode) {
     auto source_def = source.table_def(source_table);
     if (!source_def) throw FormsError("源数据库中没有表" + std::string(source_table));
     auto target_def = target.table_def(target_table);
     if (!target_def) throw FormsError("目标数据库中没有表" + std::string(target_table));
-    auto rows = read_in_id_order(source, *source_def, condition);
+    auto rows = read_rows_in_id_order(source, *source_def, condition);
     if (mode == '1')
         target.execute("delete from " + target.quote_identifier(target_def->name) + condition.text, condition.params);
     bool target_empty =
         target.scalar("select count(*) from " + target.quote_identifier(target_def->name)).integer().value_or(0) == 0;
-    write_rows(target, *target_def, rows, target_empty);
+    write_copied_rows(target, *target_def, rows, target_empty);
 }
 
-void replace_table(db::Connection& target, const db::TableDef& def) {
+void drop_and_create_table(db::Connection& target, const db::TableDef& def) {
     if (auto old = target.table_def(def.name)) target.drop_table(old->name);
     target.create_table(def);
 }
@@ -110,10 +110,10 @@ void rebuild_table(db::Connection& metadata, db::Connection& target, std::string
         db::Transaction transaction(target);
         auto old = target.table_def(def.name);
         db::ResultSet rows;
-        if (old && data == RebuildData::Keep) rows = read_in_id_order(target, *old, {});
+        if (old && data == RebuildData::Keep) rows = read_rows_in_id_order(target, *old, {});
         if (old) target.drop_table(old->name);
         target.create_table(def);
-        if (old && data == RebuildData::Keep) write_rows(target, def, rows, true);
+        if (old && data == RebuildData::Keep) write_copied_rows(target, def, rows, true);
         transaction.commit();
     } catch (const FormsError&) {
         throw;
@@ -144,14 +144,14 @@ void rebuild_table_group(db::Connection& source, db::Connection& target, std::st
             failures.insert(failures.end(), e.failures().begin(), e.failures().end());
         }
     }
-    if (!failures.empty()) throw FormsError(joined_failures("重建表组" + group + "失败,数据未改动:", failures), failures);
+    if (!failures.empty()) throw FormsError(group_failure_text("重建表组" + group + "失败,数据未改动:", failures), failures);
 
     std::string step;
     try {
         db::Transaction transaction(target);
         for (auto& def : tables) {
             step = def.name;
-            replace_table(target, def);
+            drop_and_create_table(target, def);
         }
         for (auto& name : layouts) {
             step = name;
@@ -160,7 +160,7 @@ void rebuild_table_group(db::Connection& source, db::Connection& target, std::st
         if (trim(mode).rfind('1', 0) == 0 && &source != &target) {
             for (auto& member : members) {
                 step = "gridoption(" + member + ")";
-                copy_rows(source, target, "gridoption", "gridoption", {" where tablename=?", {member}}, '1');
+                copy_table_rows_in(source, target, "gridoption", "gridoption", {" where tablename=?", {member}}, '1');
             }
         }
         transaction.commit();
@@ -173,7 +173,7 @@ void rebuild_table_group(db::Connection& source, db::Connection& target, std::st
 void copy_table_group(db::Connection& source, db::Connection& target, std::string_view group_id,
                       std::string_view mode) {
     const std::string group = trim(group_id);
-    char copy_mode = copy_mode_of(mode);
+    char copy_mode = group_copy_mode(mode);
     if (copy_mode != '1' && copy_mode != '2') throw FormsError("复制方式无效: " + std::string(mode));
     auto members = Layout::group_members(source, group);
 
@@ -187,14 +187,14 @@ void copy_table_group(db::Connection& source, db::Connection& target, std::strin
         if (!target.has_table(member)) failures.push_back("目标数据库中没有表" + member);
         tables.push_back(member);
     }
-    if (!failures.empty()) throw FormsError(joined_failures("复制表组" + group + "失败,数据未改动:", failures), failures);
+    if (!failures.empty()) throw FormsError(group_failure_text("复制表组" + group + "失败,数据未改动:", failures), failures);
 
     std::string step;
     try {
         db::Transaction transaction(target);
         for (auto& table : tables) {
             step = table;
-            copy_rows(source, target, table, table, {}, copy_mode);
+            copy_table_rows_in(source, target, table, table, {}, copy_mode);
         }
         transaction.commit();
     } catch (const std::exception& e) {
@@ -205,11 +205,11 @@ void copy_table_group(db::Connection& source, db::Connection& target, std::strin
 
 void copy_table_rows(db::Connection& source, db::Connection& target, std::string_view source_table,
                      std::string_view target_table, const SqlCondition& condition, std::string_view mode) {
-    char copy_mode = copy_mode_of(mode);
+    char copy_mode = group_copy_mode(mode);
     if (copy_mode != '1' && copy_mode != '2') throw FormsError("复制方式无效: " + std::string(mode));
     try {
         db::Transaction transaction(target);
-        copy_rows(source, target, source_table, target_table, condition, copy_mode);
+        copy_table_rows_in(source, target, source_table, target_table, condition, copy_mode);
         transaction.commit();
     } catch (const FormsError&) {
         throw;
@@ -224,7 +224,7 @@ void create_table_from_gridoption(db::Connection& connection, std::string_view t
     db::TableDef def = table_def_from_layout(layout, false);
     try {
         db::Transaction transaction(connection);
-        replace_table(connection, def);
+        drop_and_create_table(connection, def);
         transaction.commit();
     } catch (const std::exception& e) {
         throw FormsError("建立表" + def.name + "失败,原表未改动: " + e.what());

@@ -3,6 +3,8 @@
 #include "common/text.h"
 #include "forms/forms_error.h"
 #include "forms/grid_select.h"
+#include "forms/list_source.h"
+#include "shell/login_context.h"
 #include "forms/gridoption.h"
 #include "forms/table_rebuild.h"
 #include "forms/type_mapper.h"
@@ -164,6 +166,23 @@ TEST_P(GridSelectTest, FooterTotalsSumTheWholeFilteredTable) {
     EXPECT_EQ(totals[1].text, "0.00");
     // The walk takes one row per grid column: three columns reach the quantity only.
     EXPECT_EQ(gridoption_totals(*connection, "lsda", false, {}, true, 3).size(), 1u);
+}
+
+TEST(FieldMetadata, SqlLiteralsFollowTheServerType) {
+    struct Case {
+        const char* server_type;
+        const char* sql_true;
+        const char* sql_false;
+    };
+    for (auto c : {Case{"SQLSERVER", "1", "0"}, Case{"ACCESS", "true", "false"}, Case{"sqlserver", "x", "y"}}) {
+        shell::LoginContext context;
+        context.server_type = c.server_type;
+        context.sql_true = "x";
+        context.sql_false = "y";
+        refresh_sql_literals(context);
+        EXPECT_EQ(context.sql_true, c.sql_true) << c.server_type;
+        EXPECT_EQ(context.sql_false, c.sql_false) << c.server_type;
+    }
 }
 
 TEST(FooterTotals, StatisticsColumnsAfterTheKeys) {

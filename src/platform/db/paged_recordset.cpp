@@ -9,7 +9,7 @@
 namespace morvantis::db {
 namespace {
 
-std::string without_trailing_semicolon(std::string_view sql) {
+std::string paged_sql_text(std::string_view sql) {
     std::string s(sql);
     while (!s.empty() && (s.back() == ';' || s.back() == ' ' || s.back() == '\n' || s.back() == '\r' ||
                           s.back() == '\t'))
@@ -17,7 +17,7 @@ std::string without_trailing_semicolon(std::string_view sql) {
     return s;
 }
 
-bool value_less(const Value& a, const Value& b) {
+bool paged_value_less(const Value& a, const Value& b) {
     if (a.is_null() || b.is_null()) return a.is_null() && !b.is_null();
     if (a.is_number() && b.is_number()) return *a.decimal() < *b.decimal();
     return a.text() < b.text();
@@ -44,7 +44,7 @@ std::string PagedRecordset::base_column(int field) const {
 
 void PagedRecordset::open(Connection& connection, std::string sql, Params params, int page_size) {
     connection_ = &connection;
-    sql_ = without_trailing_semicolon(sql);
+    sql_ = paged_sql_text(sql);
     params_ = std::move(params);
     page_size_ = page_size > 0 ? page_size : kDefaultPageSize;
     filter_ = nullptr;
@@ -337,7 +337,7 @@ void PagedRecordset::rebuild_view() {
 
 void PagedRecordset::apply_sort() {
     int index = sort_field_;
-    auto less = [&](int a, int b) { return value_less((*rows_[a])[index], (*rows_[b])[index]); };
+    auto less = [&](int a, int b) { return paged_value_less((*rows_[a])[index], (*rows_[b])[index]); };
     bool ascending = sort_ascending_;
     std::stable_sort(view_.begin(), view_.end(), [&](int a, int b) { return ascending ? less(a, b) : less(b, a); });
 }

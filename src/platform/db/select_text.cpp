@@ -7,14 +7,14 @@
 namespace morvantis::db {
 namespace {
 
-bool word_char(char c) {
+bool select_word_char(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 // Calls `visit(i)` for every top-level position outside quotes and
 // parentheses; stops when it returns true. Returns the position or npos.
 template <typename Visit>
-std::size_t scan_top_level(std::string_view sql, std::size_t from, Visit visit) {
+std::size_t scan_select_top_level(std::string_view sql, std::size_t from, Visit visit) {
     int depth = 0;
     for (std::size_t i = from; i < sql.size(); ++i) {
         char c = sql[i];
@@ -53,12 +53,12 @@ std::size_t scan_top_level(std::string_view sql, std::size_t from, Visit visit) 
 }  // namespace
 
 std::size_t find_top_level_keyword(std::string_view sql, std::string_view keyword, std::size_t from) {
-    return scan_top_level(sql, from, [&](std::size_t i) {
+    return scan_select_top_level(sql, from, [&](std::size_t i) {
         if (i + keyword.size() > sql.size()) return false;
-        if (i > 0 && word_char(sql[i - 1])) return false;
+        if (i > 0 && select_word_char(sql[i - 1])) return false;
         if (!iequals(sql.substr(i, keyword.size()), keyword)) return false;
         std::size_t end = i + keyword.size();
-        return end == sql.size() || !word_char(sql[end]);
+        return end == sql.size() || !select_word_char(sql[end]);
     });
 }
 
@@ -110,7 +110,7 @@ std::optional<SelectParts> split_select(std::string_view sql) {
         if (name_end == std::string_view::npos) return parts;
         ++name_end;
     } else {
-        while (name_end < rest.size() && word_char(rest[name_end])) ++name_end;
+        while (name_end < rest.size() && select_word_char(rest[name_end])) ++name_end;
         if (name_end < rest.size() && rest[name_end] == '.') return parts;  // schema-qualified: leave it
     }
     if (name_end == name_start) return parts;

@@ -12,7 +12,7 @@ DataControl::Resolver& procedure_resolver() {
     return resolver;
 }
 
-bool is_key_name(const db::ResultColumn& column) {
+bool is_hidden_key_column(const db::ResultColumn& column) {
     return iequals(column.origin_column, "ID") && iequals(column.name, column.origin_column);
 }
 
@@ -88,7 +88,7 @@ void DataControl::refresh() {
 }
 
 bool DataControl::is_hidden_field(int field) const {
-    return field >= 0 && field == recordset_.key_field() && is_key_name(recordset_.columns()[field]);
+    return field >= 0 && field == recordset_.key_field() && is_hidden_key_column(recordset_.columns()[field]);
 }
 
 std::vector<int> DataControl::shown_fields() const {

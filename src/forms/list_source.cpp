@@ -1,0 +1,36 @@
+#include "forms/list_source.h"
+
+#include "forms/forms_error.h"
+#include "forms/grid_select.h"
+#include "forms/line_procedure.h"
+#include "platform/ui/data_control.h"
+#include "shell/login_context.h"
+
+namespace morvantis::forms {
+
+void refresh_sql_literals(shell::LoginContext& context) {
+    if (context.server_type == "ACCESS") {
+        context.sql_true = "true";
+        context.sql_false = "false";
+    } else if (context.server_type == "SQLSERVER") {
+        context.sql_true = "1";
+        context.sql_false = "0";
+    }
+}
+
+std::string build_grid_select(shell::LoginContext& context, std::string_view table, std::string_view mode) {
+    refresh_sql_literals(context);
+    if (!context.account_connection) throw FormsError("没有连接帐套数据库");
+    return build_grid_select(*context.account_connection, table, select_mode_of(mode));
+}
+
+void open_data_control(ui::DataControl& data_control, shell::LoginContext& context, std::string record_source,
+                       db::Params params) {
+    install_line_procedure_source();
+    if (context.account_connection) data_control.set_connection(*context.account_connection);
+    else data_control.set_connection_string(context.account_connection_string);
+    data_control.set_record_source(std::move(record_source), std::move(params));
+    data_control.refresh();
+}
+
+}  // namespace morvantis::forms
