@@ -1,0 +1,150 @@
+// The rules of one column of a document's lines grid, run after a cell edit
+// ("2" at mask position 7) and for every column after a line was deleted
+// ("3"): the null default of the current line's cell, the column's line
+// formulas (each result stored with the line at once) and its column totals
+// from the grid into a header field.
+#include "common/date_text.h"
+#include "common/text.h"
+#include "platform/db/connection.h"
+#include "platform/ui/messages.h"
+#include "rules/field_rules.h"
+#include "rules/formula.h"
+#include "rules/formula_records.h"
+#include "rules/rule_call.h"
+#include "shell/login_context.h"
+
+namespace morvantis::rules {
+
+std::optional<Decimal> CurrentLine::number(int field) {
+    db::Value value = lines_.line_value(field - 1);
+    if (value.is_null()) return std::nullopt;
+    return read_number(value.text());
+}
+
+void CurrentLine::write(int field, const Decimal& result) {
+    lines_.set_line_value(field - 1, db::Value(result.rounded(2)));
+    try {
+        lines_.store_line();
+    } catch (...) {
+        // The line stays as the database holds it.
+        lines_.discard_line_changes();
+        throw;
+    }
+}
+
+namespace {
+
+// The stock-out layout, whose "计价方式" column chooses `calc1` ("1") or
+// `calc2` ("0"); compared exactly, letter case included.
+constexpr const char* kStockOutLayout = "addCCD2";
+constexpr const char* kPricingMethodCaption = "计价方式";
+
+int line_field_named(LineHost& lines, std::string_view name) {
+    int count = lines.line_field_count();
+    for (int i = 0; i < count; ++i)
+        if (database_text_equal(trim(lines.line_field_name(i)), name)) return i;
+    return -1;
+}
+
+db::Value null_default(forms::FieldClass cls, const shell::LoginContext& context) {
+    switch (cls) {
+        case forms::FieldClass::Text: return db::Value(" ");
+        case forms::FieldClass::Number: return db::Value(Decimal(0));
+        case forms::FieldClass::Date: return db::Value(format_date(context.work_date));
+        default: return db::Value();
+    }
+}
+
+std::string pricing_method_text(const db::Value& value) {
+    if (value.is_number()) return value.decimal_or_zero().normalized().to_string();
+    return trim(value.text());
+}
+
+// Header field NN := the sum of grid column `column_index` over the lines the
+// grid shows, "0.00" when it shows none. A cell that holds no number counts
+// as nothing.
+void write_grid_total(RuleHost& form, LineHost* lines, int column_index, const std::string& text) {
+    auto target = parse_column_total(text);
+    if (!target || *target > form.field_count()) return;
+    int count = lines ? lines->grid_line_count() : 0;
+    if (count <= 0) {
+        form.set_field_text(*target - 1, "0.00");
+        return;
+    }
+    if (column_index < 1 || column_index > lines->line_field_count()) return;
+    Decimal total;
+    for (int line = 1; line <= count; ++line)
+        if (auto number = lines->grid_value(line, column_index).decimal()) total += *number;
+    form.set_field_text(*target - 1, total.fixed(2));
+}
+
+}  // namespace
+
+void apply_grid_cell_rules(shell::LoginContext& context, RuleHost& form, int column_index,
+                           std::string_view lines_grid_table, std::string_view field_caption,
+                           std::string_view rule_mask) {
+    if (!context.account_connection) return;
+    db::Connection& connection = *context.account_connection;
+    LineHost* lines = form.lines();
+    try {
+        forms::Layout layout = forms::Layout::load(connection, lines_grid_table);
+        const forms::GridOptionRow* row = layout.find_by_caption(trim(field_caption));
+        if (!row) return;
+        const bool current = lines && lines->has_current_line();
+
+        if (current) {
+            int field = line_field_named(*lines, trim(row->gridcaption));
+            if (field >= 0 && lines->line_value(field).is_null()) {
+                db::Value value = null_default(row->field_class(), context);
+                if (!value.is_null()) lines->set_line_value(field, value);
+            }
+        }
+
+        std::string alternative;
+        if (trim(lines_grid_table) == kStockOutLayout) {
+            int field = current ? line_field_named(*lines, kPricingMethodCaption) : -1;
+            if (field >= 0) {
+                std::string method = pricing_method_text(lines->line_value(field));
+                if (method == "1")
+                    alternative = row->calc1;
+                else if (method == "0")
+                    alternative = row->calc2;
+            }
+        } else {
+            alternative = row->calc1;
+        }
+        alternative = formula_text(alternative);
+        std::string calc = formula_text(row->calc);
+
+        const char digit = mask_digit(rule_mask, 7);
+        if (digit == '2') {
+            if (calc.size() == 3 || calc.size() == 8) {
+                if (is_column_total_text(calc)) {
+                    write_grid_total(form, lines, column_index, calc);
+                } else if (current) {
+                    CurrentLine line(*lines);
+                    if (auto formula = parse_two_operand(calc)) evaluate(*formula, line);
+                }
+            } else if (calc.size() == 11 && current) {
+                CurrentLine line(*lines);
+                if (auto formula = parse_chained(calc)) evaluate(*formula, line);
+            }
+            if (!alternative.empty()) {
+                if (is_column_total_text(alternative)) {
+                    write_grid_total(form, lines, column_index, alternative);
+                } else if (current) {
+                    // Two operands whatever its length: a chain is not read here.
+                    CurrentLine line(*lines);
+                    if (auto formula = parse_two_operand(alternative)) evaluate(*formula, line);
+                }
+            }
+        } else if (digit == '3') {
+            if (is_column_total_text(calc)) write_grid_total(form, lines, column_index, calc);
+            if (is_column_total_text(alternative)) write_grid_total(form, lines, column_index, alternative);
+        }
+    } catch (const db::DbError& e) {
+        ui::messages().info(trim(field_caption) + "的计算结果无法保存: " + e.what());
+    }
+}
+
+}  // namespace morvantis::rules

@@ -1,0 +1,126 @@
+// The computed header fields: the header formula step (mask position 7 "1")
+// evaluates a field's `calc` and `calc1` on the header fields whenever the
+// field changes or is saved, and recalc_header_totals_from_db writes the
+// header totals from a document's stored lines when it is saved.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "common/text.h"
+#include "platform/db/connection.h"
+#include "platform/ui/messages.h"
+#include "rules/field_rules.h"
+#include "rules/formula.h"
+#include "rules/formula_records.h"
+#include "rules/rule_call.h"
+#include "shell/login_context.h"
+
+namespace morvantis::rules {
+
+std::optional<Decimal> HeaderFields::number(int field) { return read_number(form_.field_text(field - 1)); }
+
+void HeaderFields::write(int field, const Decimal& result) { form_.set_field_text(field - 1, result.fixed(2)); }
+
+namespace {
+
+// The header formula steps running at this moment, outermost first. A write
+// into a header field runs that field's step again from inside the window's
+// change handling; a step already running for the same field of the same
+// window is not entered again, which ends a cycle of formulas while leaving
+// every chain without a cycle exactly as it would run unguarded.
+thread_local std::vector<std::pair<const RuleHost*, int>> running_header_steps;
+
+class RunningHeaderStep {
+public:
+    RunningHeaderStep(const RuleHost& form, int field) { running_header_steps.emplace_back(&form, field); }
+    ~RunningHeaderStep() { running_header_steps.pop_back(); }
+    static bool running(const RuleHost& form, int field) {
+        return std::find(running_header_steps.begin(), running_header_steps.end(), std::make_pair(&form, field)) !=
+               running_header_steps.end();
+    }
+};
+
+}  // namespace
+
+namespace detail {
+
+void apply_header_formula_step(FieldCall& call) {
+    if (call.digit(7) != '1') return;
+    if (RunningHeaderStep::running(call.form, call.field_index)) return;
+    RunningHeaderStep step(call.form, call.field_index);
+    HeaderFields header(call.form);
+    // `calc` only when it is exactly a two-operand formula; `calc1` whenever
+    // it is set, read on its first eight characters.
+    std::string calc = formula_text(call.row.calc);
+    if (calc.size() == 8)
+        if (auto formula = parse_two_operand(calc)) evaluate(*formula, header);
+    std::string calc1 = formula_text(call.row.calc1);
+    if (!calc1.empty())
+        if (auto formula = parse_two_operand(calc1)) evaluate(*formula, header);
+}
+
+}  // namespace detail
+
+namespace {
+
+enum class TotalColumn { Calc, Calc1, Calc2 };
+
+// A `calc1` total of 1 or more shows two decimals; below 1 (zero and
+// negative totals included) it shows the plain number: 0.5, 0, -3.
+std::string calc1_total_text(const Decimal& total) {
+    if (total >= Decimal(1)) return total.fixed(2);
+    return total.normalized().to_string();
+}
+
+}  // namespace
+
+bool recalc_header_totals_from_db(shell::LoginContext& context, RuleHost& form, std::string_view lines_table,
+                                  std::string_view document_no, std::string_view rule_mask) {
+    if (mask_digit(rule_mask, 7) != '3' || !context.account_connection) return true;
+    db::Connection& connection = *context.account_connection;
+    LineHost* lines = form.lines();
+    const bool grid_has_lines = lines && lines->grid_line_count() > 0;
+    std::vector<std::pair<int, std::string>> writes;
+    try {
+        forms::Layout layout = forms::Layout::load(connection, lines_table);
+        std::optional<db::TableDef> table;
+        for (auto& row : layout.rows()) {
+            const std::pair<TotalColumn, const std::string*> columns[] = {
+                {TotalColumn::Calc, &row.calc}, {TotalColumn::Calc1, &row.calc1}, {TotalColumn::Calc2, &row.calc2}};
+            for (auto& [kind, column_text] : columns) {
+                std::string text = formula_text(*column_text);
+                if (!is_column_total_text(text)) continue;
+                auto target = parse_column_total(text);
+                if (!target || *target > form.field_count()) continue;  // names no header field
+                if (!grid_has_lines) {
+                    writes.emplace_back(*target, "0.00");
+                    continue;
+                }
+                if (!table) table = detail::require_table(connection, lines_table);
+                const db::ColumnDef& column = detail::require_column(*table, row.fieldname);
+                const db::ColumnDef& number = detail::require_column(*table, "dh");
+                db::Value total = connection.scalar("select sum(" + connection.quote_identifier(column.name) +
+                                                        ") from " + connection.quote_identifier(table->name) +
+                                                        " where " + connection.quote_identifier(number.name) + "=?",
+                                                    {trim(document_no)});
+                auto sum = total.decimal();
+                if (!sum)
+                    writes.emplace_back(*target, "0");
+                else if (kind == TotalColumn::Calc1)
+                    writes.emplace_back(*target, calc1_total_text(*sum));
+                else
+                    writes.emplace_back(*target, sum->fixed(2));
+            }
+        }
+    } catch (const db::DbError& e) {
+        ui::messages().info(std::string("单据合计无法计算,单据没有保存: ") + e.what());
+        context.validation_passed = false;
+        return false;
+    }
+    // In `xh` order, `calc` before `calc1` before `calc2`: a later write into
+    // the same field stands.
+    for (auto& [target, text] : writes) form.set_field_text(target - 1, text);
+    return true;
+}
+
+}  // namespace morvantis::rules

@@ -1,0 +1,67 @@
+#pragma once
+// What one call of the field-rule engine works on, shared by the files that
+// implement its mask positions. Internal to src/rules.
+#include <string>
+#include <string_view>
+
+#include "forms/gridoption.h"
+#include "rules/rule_host.h"
+
+namespace morvantis::shell {
+struct LoginContext;
+}
+namespace morvantis::db {
+class Connection;
+struct TableDef;
+struct ColumnDef;
+}  // namespace morvantis::db
+
+namespace morvantis::rules::detail {
+
+struct FieldCall {
+    shell::LoginContext& context;
+    db::Connection& connection;
+    RuleHost& form;
+    RecordAccess* data_control;
+    int field_index;  // from 1
+    std::string_view table_name;
+    std::string_view field_caption;
+    std::string_view rule_mask;
+    const forms::GridOptionRow& row;
+
+    // Element field_index - 1 of the window's fields, when the window has it.
+    bool has_field() const;
+    int box() const { return field_index - 1; }
+    std::string text() const;
+    char digit(int position) const;
+};
+
+// Shows caption + message, clears the validation flag and moves the focus to
+// the field when it is enabled. Always returns false (the call ends).
+bool report_failure(FieldCall& call, const char* message);
+
+// The catalogue's table and column behind metadata names; throws db::DbError
+// (NotFound) with a message for the operator when there is none.
+db::TableDef require_table(db::Connection& connection, std::string_view table);
+const db::ColumnDef& require_column(const db::TableDef& table, std::string_view column);
+
+// Number of characters of UTF-8 text.
+int character_count(std::string_view text);
+
+// Positions of apply_field_rules; the checks return false when they failed
+// and the call ends.
+bool check_required(FieldCall& call);
+bool check_value_type(FieldCall& call);
+bool check_unique(FieldCall& call);
+void apply_lookup(FieldCall& call);
+void apply_read_only(FieldCall& call);
+void apply_default(FieldCall& call);
+void apply_header_formula_step(FieldCall& call);
+bool check_fixed_length(FieldCall& call);
+
+// Typed values a user enters: plain decimal numbers, dates as yyyy-mm-dd
+// (also yyyy-m-d and yyyy/m/d).
+bool is_typed_number(std::string_view text);
+bool is_typed_date(std::string_view text);
+
+}  // namespace morvantis::rules::detail

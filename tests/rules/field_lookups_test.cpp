@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "rules/field_rules.h"
+#include "rules/rules_test_support.h"
+
+using namespace morvantis;
+using namespace morvantis::rules;
+using morvantis::testing::add_rule;
+using morvantis::testing::FakeWindow;
+using morvantis::testing::RulesTest;
+
+namespace {
+
+// A sales order header ("xsdj1") whose third field is the customer code,
+// looked up in "khda" with the customer name as the following field; the
+// first field is a pull field, the second has no lookup.
+class FieldLookupsTest : public RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        c().create_table({"khda",
+                          {{"ID", db::ColumnType::identity()},
+                           {"khbm", db::ColumnType::text(20)},
+                           {"khmc", db::ColumnType::text(40)},
+                           {"lb", db::ColumnType::text(20)}}});
+        c().execute("insert into khda (khbm, khmc, lb) values ('K001', '甲公司', '零售')");
+        c().execute("insert into khda (khbm, khmc, lb) values ('K002', '乙公司', '零售')");
+        c().execute("insert into khda (khbm, khmc, lb) values ('X100', null, '批发')");
+        c().execute("insert into khda (khbm, khmc, lb) values ('Y200', '丙公司', null)");
+        const std::string list = "select khbm, khmc from khda order by khbm";
+        const std::string typed = "select khbm, khmc from khda where khbm";
+        add_rule(c(), {.xh = 1, .table = "xsdj1", .caption = "单号", .field = "dh", .xz = "#cgd"});
+        add_rule(c(), {.xh = 2, .table = "xsdj1", .caption = "业务员", .field = "ywy"});
+        add_rule(c(), {.xh = 3,
+                       .table = "xsdj1",
+                       .caption = "客户编码",
+                       .field = "khbm",
+                       .xz = "khda",
+                       .xzfieldname = list,
+                       .xzfieldname1 = typed});
+        add_rule(
+            c(),
+            {.xh = 4, .table = "xsdj1", .caption = "客户名称", .field = "khmc", .xz = "khda", .xzfieldname = list});
+        add_rule(c(), {.xh = 1, .table = "khda", .caption = "类别", .field = "lb"});
+        context.lookup_field_index = 77;
+    }
+
+    FakeWindow header() { return window({{"单号", ""}, {"业务员", ""}, {"客户编码", ""}, {"客户名称", ""}}); }
+
+    void lookup(FakeWindow& w, int field, const std::string& mask) {
+        messages->clear();
+        apply_field_rules(context, w, nullptr, field, "xsdj1", w.fields[field - 1].caption, mask);
+    }
+};
+
+TEST_P(FieldLookupsTest, ThePickListFillsTheLookupFieldAndTheFollowingOnes) {
+    auto w = header();
+    w.pick_row = 1;
+    lookup(w, 3, "00010");
+    ASSERT_EQ(w.pick_lists.size(), 1u);
+    EXPECT_EQ(w.pick_lists[0].lookup_field_index, 3);
+    EXPECT_EQ(w.pick_lists[0].caption, "客户编码");
+    EXPECT_EQ(w.pick_lists[0].rows.size(), 4u);
+    EXPECT_EQ(context.lookup_field_index, 3);
+    EXPECT_EQ(w.text(3), "K002");
+    EXPECT_EQ(w.text(4), "乙公司");
+
+    // Columns past the last field are dropped.
+    auto last = header();
+    last.pick_row = 0;
+    lookup(last, 4, "00010");
+    EXPECT_EQ(last.text(4), "K001");
+
+    // Esc writes nothing.
+    auto cancelled = header();
+    lookup(cancelled, 3, "00010");
+    EXPECT_EQ(cancelled.pick_lists.size(), 1u);
+    EXPECT_TRUE(cancelled.writes.empty());
+}
+
+TEST_P(FieldLookupsTest, PullFieldsAndFieldsWithoutALookupOfferNothing) {
+    auto w = header();
+    lookup(w, 1, "00010");
+    lookup(w, 2, "00010");
+    EXPECT_TRUE(w.pick_lists.empty());
+    EXPECT_EQ(context.lookup_field_index, 77);
+    // An empty `xz` offers nothing either.
+    c().execute("update gridoption set xz='' where gridcaption='客户编码'");
+    lookup(w, 3, "00010");
+    EXPECT_TRUE(w.pick_lists.empty());
+}
+
+TEST_P(FieldLookupsTest, TheValuesInUseAreListedOnceEach) {
+    auto query = window({{"类别", ""}});
+    query.pick_row = 0;
+    messages->clear();
+    apply_field_rules(context, query, nullptr, 1, "khda", "类别", "00020");
+    ASSERT_EQ(query.pick_lists.size(), 1u);
+    auto& rows = query.pick_lists[0].rows;
+    ASSERT_EQ(rows.size(), 3u);  // 零售 twice, 批发, null
+    std::set<std::string> values;
+    for (auto& row : rows) values.insert(row.at(0).is_null() ? "<null>" : row.at(0).text());
+    EXPECT_EQ(values, (std::set<std::string>{"零售", "批发", "<null>"}));
+    auto result = c().query(query.pick_lists[0].select);
+    EXPECT_EQ(result.columns.at(0).name, "类别");  // under the caption
+    EXPECT_EQ(context.lookup_field_index, 1);
+}
+
+TEST_P(FieldLookupsTest, TypedTextIsCompletedByExactMatchThenByPattern) {
+    // Exact: fills from the row at once, no list; a null leaves its field alone.
+    auto exact = header();
+    exact.fields[2].text = " K001 ";
+    lookup(exact, 3, "0003000");
+    EXPECT_TRUE(exact.pick_lists.empty());
+    EXPECT_EQ(exact.text(3), "K001");
+    EXPECT_EQ(exact.text(4), "甲公司");
+    auto null_name = header();
+    null_name.fields[2].text = "X100";
+    null_name.fields[3].text = "keep";
+    lookup(null_name, 3, "0003000");
+    EXPECT_EQ(null_name.text(4), "keep");
+
+    // Contained in two rows: the list shows both.
+    auto partial = header();
+    partial.fields[2].text = "K00";
+    partial.pick_row = 1;
+    lookup(partial, 3, "0003000");
+    ASSERT_EQ(partial.pick_lists.size(), 1u);
+    EXPECT_EQ(partial.pick_lists[0].rows.size(), 2u);
+    EXPECT_EQ(partial.text(4), "乙公司");
+    // One row contained still goes through the list.
+    auto single = header();
+    single.fields[2].text = "200";
+    lookup(single, 3, "0003000");
+    ASSERT_EQ(single.pick_lists.size(), 1u);
+    EXPECT_EQ(single.pick_lists[0].rows.size(), 1u);
+
+    // Pattern characters keep their meaning; the text is bound, not joined.
+    auto pattern = header();
+    pattern.fields[2].text = "K_0";
+    lookup(pattern, 3, "0003000");
+    ASSERT_EQ(pattern.pick_lists.size(), 1u);
+    EXPECT_EQ(pattern.pick_lists[0].rows.size(), 2u);
+
+    // Empty text: every row with a key.
+    auto empty = header();
+    lookup(empty, 3, "0003000");
+    ASSERT_EQ(empty.pick_lists.size(), 1u);
+    EXPECT_EQ(empty.pick_lists[0].rows.size(), 4u);
+}
+
+TEST_P(FieldLookupsTest, TypedTextFoundNowhereIsReportedAndKept) {
+    for (const char* typed : {"ZZZ", "K'001", "x') or ('1'='1"}) {
+        SCOPED_TRACE(typed);
+        auto w = header();
+        w.fields[2].text = typed;
+        context.validation_passed = true;
+        lookup(w, 3, "0003000");
+        EXPECT_EQ(messages->texts(), std::vector<std::string>{"输入错误，请查正再输入。"});
+        EXPECT_EQ(messages->shown.front().icon, ui::Icon::None);
+        EXPECT_TRUE(w.pick_lists.empty());
+        EXPECT_EQ(w.text(3), typed);
+        EXPECT_TRUE(context.validation_passed);
+        EXPECT_EQ(context.lookup_field_index, 3);
+    }
+    // Without a typing query nothing more happens.
+    auto w = header();
+    w.fields[3].text = "甲";
+    lookup(w, 4, "0003000");
+    EXPECT_TRUE(messages->texts().empty());
+    EXPECT_EQ(context.lookup_field_index, 4);
+}
+
+TEST_P(FieldLookupsTest, AFaultyLookupSelectIsReportedWithoutAWindow) {
+    c().execute("update gridoption set xzfieldname='select nosuch from nowhere' where gridcaption='客户编码'");
+    auto w = header();
+    lookup(w, 3, "00010");
+    ASSERT_EQ(messages->texts().size(), 1u);
+    EXPECT_NE(messages->texts().front().find("客户编码"), std::string::npos);
+    EXPECT_TRUE(w.writes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FieldLookupsTest, morvantis::testing::EngineValues(), morvantis::testing::EngineName);
+
+}  // namespace
