@@ -46,7 +46,8 @@ protected:
     static void grant(db::Connection& account, const std::string& user, const std::string& password,
                       const std::string& column, const std::string& right) {
         account.execute("insert into qxszmx (x0, x1, x2, x3, x4, x5, bm, password) "
-                        "select x0, x1, x2, x3, x4, x5, ?, ? from qxsz where " + column + " = ?",
+                        "select x0, x1, x2, x3, x4, x5, cast(? as varchar(20)), cast(? as varchar(20)) from qxsz where " +
+                            column + " = ?",
                         {user, password, right});
     }
     // The context as after a login of `user` to the first account set.
