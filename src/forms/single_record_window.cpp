@@ -71,7 +71,7 @@ SingleRecordWindow::SingleRecordWindow(shell::LoginContext& context, std::string
     Adodc1->setObjectName("Adodc1");
     for (int k = 0; k < slot_count; ++k) {
         int column = k % 2, row = k / 2;
-        int top = 300 + 370 * row;
+        int top = 600 + 370 * row;
         auto* label = new QLabel(this);
         label->setObjectName(QString("Label1_%1").arg(k));
         label->setGeometry(ui::twips_to_pixels(144 + 4680 * column), ui::twips_to_pixels(top + 40),
@@ -90,7 +90,7 @@ SingleRecordWindow::SingleRecordWindow(shell::LoginContext& context, std::string
     uc_save1->setGeometry(ui::twips_to_pixels(8100), ui::twips_to_pixels(40), ui::twips_to_pixels(1116),
                           ui::twips_to_pixels(444));
     connect(uc_save1, &QPushButton::clicked, this, [this] { save(); });
-    resize(ui::twips_to_pixels(9360), ui::twips_to_pixels(300 + 370 * ((slot_count + 1) / 2) + 300));
+    resize(ui::twips_to_pixels(9360), ui::twips_to_pixels(600 + 370 * ((slot_count + 1) / 2) + 300));
 }
 
 void SingleRecordWindow::load() {

@@ -73,6 +73,8 @@ void PagedRecordset::requery() {
     if (!connection_) throw DbError(DbError::Kind::Invalid, "记录集未打开");
     reset_rows();
     read_first_page();
+    // A filtered or sorted recordset works on all its rows.
+    if (filter_ || sorted_) load_all();
     rebuild_view();
     position_ = 0;
 }

@@ -10,6 +10,8 @@
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"
 
+#include <QTableView>
+
 using namespace morvantis;
 using morvantis::testing::add_field_rows;
 using morvantis::testing::FieldRow;
@@ -94,6 +96,13 @@ TEST_P(GridTest, EditedCaptionAliasedCellIsWrittenBackAtOnce) {
     EXPECT_FALSE(model->setData(model->index(0, 2), "abc", Qt::EditRole));
     EXPECT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(connection->scalar("select sl from lsda where bm='00000'").decimal(), Decimal(0));
+
+    grid.set_footer_text(2, "7.46");
+    EXPECT_EQ(grid.footer_text(2), "7.46");
+    int clicked = -1;
+    QObject::connect(&grid, &ui::Grid::row_double_clicked, [&](int row) { clicked = row; });
+    emit grid.view()->doubleClicked(model->index(2, 0));
+    EXPECT_EQ(clicked, 2);
 
     grid.set_column_format(3, "0.000000");
     EXPECT_EQ(grid.text(0, 3), "");
