@@ -77,18 +77,50 @@ db::ResultSet read_rows_in_id_order(db::Connection& source, const db::TableDef& 
                         condition.params);
 }
 
+// The condition without its leading "where", for joining with a further term.
+std::string condition_terms(const SqlCondition& condition) {
+    std::string text = trim(condition.text);
+    if (starts_with_ci(text, "where")) text = trim(std::string_view(text).substr(5));
+    return text;
+}
+
 void copy_table_rows_in(db::Connection& source, db::Connection& target, std::string_view source_table,
-               std::string_view target_table, const SqlCondition& condition, char mode) {
+                        std::string_view target_table, const SqlCondition& condition, char mode) {
     auto source_def = source.table_def(source_table);
     if (!source_def) throw FormsError("源数据库中没有表" + std::string(source_table));
     auto target_def = target.table_def(target_table);
     if (!target_def) throw FormsError("目标数据库中没有表" + std::string(target_table));
-    auto rows = read_rows_in_id_order(source, *source_def, condition);
+    const db::ColumnDef* id = source_def->column("ID");
+    // Within one database, or without a key to page by, everything is read
+    // before the target is touched.
+    bool whole = &source == &target || !id;
+    db::ResultSet rows;
+    if (whole) rows = read_rows_in_id_order(source, *source_def, condition);
     if (mode == '1')
         target.execute("delete from " + target.quote_identifier(target_def->name) + condition.text, condition.params);
     bool target_empty =
         target.scalar("select count(*) from " + target.quote_identifier(target_def->name)).integer().value_or(0) == 0;
-    write_copied_rows(target, *target_def, rows, target_empty);
+    if (whole) {
+        write_copied_rows(target, *target_def, rows, target_empty);
+        return;
+    }
+    // Between databases the rows go over in chunks, in `ID` order.
+    constexpr int kChunk = 5000;
+    const std::string key = source.quote_identifier(id->name);
+    const std::string terms = condition_terms(condition);
+    const std::string head = "select * from " + source.quote_identifier(source_def->name);
+    const std::string tail = " order by " + key + " limit " + std::to_string(kChunk);
+    const std::string first_sql = head + (terms.empty() ? "" : " where " + terms) + tail;
+    const std::string next_sql = head + (terms.empty() ? " where " : " where (" + terms + ") and ") + key + ">?" + tail;
+    db::Value last;
+    for (bool first = true;; first = false) {
+        db::Params params = condition.params;
+        if (!first) params.push_back(last);
+        auto chunk = source.query(first ? first_sql : next_sql, params);
+        write_copied_rows(target, *target_def, chunk, target_empty);
+        if (static_cast<int>(chunk.rows.size()) < kChunk) break;
+        last = chunk.rows.back()[chunk.column_index(id->name)];
+    }
 }
 
 void drop_and_create_table(db::Connection& target, const db::TableDef& def) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/text.h"
 #include "forms/forms_error.h"
 #include "forms/forms_test_support.h"
@@ -133,6 +135,23 @@ TEST_P(TableRebuildTest, GroupCopyKeepsIDsAndOrderIntoEmptyTablesAndAppendsWithN
     EXPECT_GT(appended[2].first, source_rows.back().first);
     // The line layout holds no rows and is passed over.
     EXPECT_EQ(connection->scalar("select count(*) from tcd2").integer(), 2);
+}
+
+TEST_P(TableRebuildTest, LargeTablesGoOverInChunksKeepingIDsAndOrder) {
+    {
+        db::Transaction transaction(*connection);
+        for (int i = 0; i < 5003; ++i) connection->execute("insert into lsda (bm) values (?)", {std::to_string(i)});
+        connection->execute("delete from lsda where bm in ('0', '4999', '5000')");
+        transaction.commit();
+    }
+    rebuild_table_group(*connection, *other, "G1", "0000000");
+    copy_table_rows(*connection, *other, "lsda", "lsda", {" where bm<>?", {"7"}}, "02");
+    auto copied = ids_and_codes(*other, "lsda", "bm");
+    auto expected = ids_and_codes(*connection, "lsda", "bm");
+    expected.erase(std::remove_if(expected.begin(), expected.end(), [](auto& r) { return r.second == "7"; }),
+                   expected.end());
+    EXPECT_EQ(copied.size(), 4999u);
+    EXPECT_EQ(copied, expected);
 }
 
 TEST_P(TableRebuildTest, RestoreModeOneTakesOverTheBackupsMetadata) {
