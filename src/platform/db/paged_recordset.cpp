@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "common/text.h"
-#include "platform/db/select_text.h"
+#include "platform/db/select_text.h"  // find_top_level_keyword
 
 namespace morvantis::db {
 namespace {
@@ -114,17 +114,10 @@ void PagedRecordset::read_first_page() {
 
 void PagedRecordset::complete_keys() {
     if (!more_) return;
-    // The keys in the query's own order: the same text with the key as its
-    // only column when the select list can be replaced, else the whole
-    // query as a sub-select.
+    // The keys in the query's own order: the query as a sub-select, so that
+    // an order by a caption of its select list still works.
     const std::string key_name = connection_->quote_identifier(columns_[key_field_].name);
-    std::string sql;
-    auto parts = split_select(sql_);
-    if (parts && !parts->distinct && !parts->grouped_or_combined && !parts->single_table.empty()) {
-        sql = "select " + connection_->quote_identifier(columns_[key_field_].origin_column) + " " + parts->rest;
-    } else {
-        sql = "select q." + key_name + " from (" + sql_ + ") q";
-    }
+    std::string sql = "select q." + key_name + " from (" + sql_ + ") q";
     auto result = connection_->query(sql, params_);
     ++reads_;
     // Rows already read keep their place by key.

@@ -117,7 +117,7 @@ TEST_P(GridTest, ListOpensWithOnePageAndFetchesTheRestByKey) {
     control.set_connection(*connection);
     control.set_page_size(50);
     control.set_record_source(forms::build_grid_select(*connection, "lsda", forms::SelectMode::Shown) +
-                              " where sl >= ? order by mc",
+                              " where sl >= ? order by \"名称/规格\"",
                               {Decimal(10)});
     control.refresh();
     ui::Grid grid;
