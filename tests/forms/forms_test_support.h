@@ -16,9 +16,9 @@ struct FieldRow {
     std::string field;
     std::string type;
     bool shown = true;
-    std::optional<std::string> show_module;
-    std::string formname;
-    std::string login_id;
+    std::optional<std::string> show_module = std::nullopt;
+    std::string formname = "";
+    std::string login_id = "";
 };
 
 inline void add_field_rows(db::Connection& connection, const std::string& table, const std::vector<FieldRow>& rows) {
