@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libsqlite3-dev libpq-dev postgresql
-  libzip-dev libpugixml-dev
+  libzip-dev libpugixml-dev qt6-pdf-dev libreoffice-calc-nogui
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk qt6-translations-l10n
   xvfb xauth

@@ -1,0 +1,96 @@
+#include "printing/desktop_print_output.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QPdfDocument>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "platform/ui/messages.h"
+#include "printing/pdf_preview_window.h"
+#include "printing/pdf_printing.h"
+
+namespace morvantis::printing {
+
+namespace {
+// The wait cursor while the office suite converts.
+struct BusyCursor {
+    BusyCursor() {
+        if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyCursor() {
+        if (qApp) QApplication::restoreOverrideCursor();
+    }
+};
+}  // namespace
+
+void report_output_failure(const std::string& reason, const std::string& action,
+                           const std::string& workbook_path) {
+    ui::messages().info(reason + "，无法" + action + "。打印结果已保存在：" + workbook_path);
+}
+
+DesktopPrintOutput::DesktopPrintOutput(excel::PdfExporter exporter) : exporter_(std::move(exporter)) {}
+DesktopPrintOutput::~DesktopPrintOutput() = default;
+
+std::unique_ptr<QTemporaryDir> DesktopPrintOutput::convert(const std::string& workbook_path,
+                                                           const std::string& action,
+                                                           std::string& pdf_path) const {
+    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/morvantis-print-XXXXXX");
+    if (!folder->isValid()) {
+        report_output_failure("无法建立临时文件夹", action, workbook_path);
+        return nullptr;
+    }
+    try {
+        BusyCursor busy;
+        pdf_path = exporter_.convert(workbook_path, folder->path().toStdString());
+    } catch (const excel::PdfExportError& e) {
+        report_output_failure(e.what(), action, workbook_path);
+        return nullptr;
+    }
+    return folder;
+}
+
+void DesktopPrintOutput::preview(const std::string& workbook_path, const std::string& caption) {
+    std::string pdf;
+    auto folder = convert(workbook_path, "打印预览", pdf);
+    if (!folder) return;
+    auto* window = new PdfPreviewWindow(std::move(folder), QString::fromStdString(pdf),
+                                        QString::fromStdString(workbook_path), QString::fromStdString(caption));
+    if (window->page_count() <= 0) {
+        delete window;
+        report_output_failure("打印预览文件无法读取", "打印预览", workbook_path);
+        return;
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void DesktopPrintOutput::print(const std::string& workbook_path) {
+    QPrinterInfo printer_info = QPrinterInfo::defaultPrinter();
+    if (printer_info.isNull()) {
+        report_output_failure("没有找到打印机", "打印", workbook_path);
+        return;
+    }
+    std::string pdf;
+    auto folder = convert(workbook_path, "打印", pdf);
+    if (!folder) return;
+    QPdfDocument document;
+    if (document.load(QString::fromStdString(pdf)) != QPdfDocument::Error::None) {
+        report_output_failure("打印文件无法读取", "打印", workbook_path);
+        return;
+    }
+    QPrinter printer(printer_info, QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdString(workbook_path));
+    if (!print_pdf_document(document, printer)) report_output_failure("打印机无法打印", "打印", workbook_path);
+}
+
+void DesktopPrintOutput::open_for_editing(const std::string& workbook_path) {
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(workbook_path))))
+        report_output_failure("没有找到电子表格程序", "打开打印结果", workbook_path);
+}
+
+}  // namespace morvantis::printing

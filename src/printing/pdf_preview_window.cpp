@@ -1,0 +1,107 @@
+#include "printing/pdf_preview_window.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfView>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "platform/ui/messages.h"
+#include "printing/pdf_printing.h"
+#include "printing/print_output.h"
+
+namespace morvantis::printing {
+
+PdfPreviewWindow::PdfPreviewWindow(std::unique_ptr<QTemporaryDir> folder, const QString& pdf_path,
+                                   const QString& workbook_path, const QString& caption, QWidget* parent)
+    : QWidget(parent, Qt::Window), folder_(std::move(folder)), workbook_path_(workbook_path) {
+    setWindowTitle(caption);
+    document_ = new QPdfDocument(this);
+    document_->load(pdf_path);
+
+    auto* toolbar = new QToolBar(this);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(toolbar->addAction("打印..."), &QAction::triggered, this, &PdfPreviewWindow::print_with_dialog);
+    toolbar->addSeparator();
+    connect(toolbar->addAction("放大"), &QAction::triggered, this, &PdfPreviewWindow::zoom_in);
+    connect(toolbar->addAction("缩小"), &QAction::triggered, this, &PdfPreviewWindow::zoom_out);
+    connect(toolbar->addAction("适合页宽"), &QAction::triggered, this, &PdfPreviewWindow::fit_width);
+    connect(toolbar->addAction("整页"), &QAction::triggered, this, &PdfPreviewWindow::fit_page);
+    toolbar->addSeparator();
+    connect(toolbar->addAction("用电子表格修改"), &QAction::triggered, this,
+            [this] { print_output().open_for_editing(workbook_path_.toStdString()); });
+    toolbar->addSeparator();
+    page_label_ = new QLabel(this);
+    page_label_->setContentsMargins(8, 0, 8, 0);
+    toolbar->addWidget(page_label_);
+    auto* spacer = new QWidget(this);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolbar->addWidget(spacer);
+    connect(toolbar->addAction("关闭"), &QAction::triggered, this, &QWidget::close);
+
+    view_ = new QPdfView(this);
+    view_->setDocument(document_);
+    view_->setPageMode(QPdfView::PageMode::MultiPage);
+    view_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    view_->setPageSpacing(12);
+    view_->setBackgroundRole(QPalette::Dark);
+    connect(view_->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
+            [this](int) { update_page_label(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolbar);
+    layout->addWidget(view_, 1);
+
+    QSize size(900, 760);
+    if (auto* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 0.9);
+    resize(size);
+    update_page_label();
+}
+
+PdfPreviewWindow::~PdfPreviewWindow() {
+    // The document must let go of the file before its folder goes.
+    view_->setDocument(nullptr);
+    document_->close();
+}
+
+int PdfPreviewWindow::page_count() const { return document_->pageCount(); }
+
+void PdfPreviewWindow::update_page_label() {
+    int current = view_->pageNavigator()->currentPage() + 1;
+    page_label_->setText(QString("第 %1 页，共 %2 页").arg(current).arg(page_count()));
+}
+
+void PdfPreviewWindow::zoom_in() {
+    view_->setZoomMode(QPdfView::ZoomMode::Custom);
+    view_->setZoomFactor(std::min(view_->zoomFactor() * 1.25, 8.0));
+}
+
+void PdfPreviewWindow::zoom_out() {
+    view_->setZoomMode(QPdfView::ZoomMode::Custom);
+    view_->setZoomFactor(std::max(view_->zoomFactor() / 1.25, 0.1));
+}
+
+void PdfPreviewWindow::fit_width() { view_->setZoomMode(QPdfView::ZoomMode::FitToWidth); }
+void PdfPreviewWindow::fit_page() { view_->setZoomMode(QPdfView::ZoomMode::FitInView); }
+
+void PdfPreviewWindow::print_with_dialog() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(workbook_path_);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle("打印");
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (!print_pdf_document(*document_, printer))
+        ui::messages().info("打印机无法打印。打印结果已保存在：" + workbook_path_.toStdString());
+}
+
+}  // namespace morvantis::printing

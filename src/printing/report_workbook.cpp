@@ -1,0 +1,89 @@
+#include "printing/report_workbook.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "common/program_folder.h"
+#include "common/text.h"
+#include "platform/excel/workbook.h"
+#include "platform/ui/messages.h"
+
+namespace morvantis::printing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string strip_workbook_extension(const std::string& name) {
+    for (std::string_view extension : {".xlsx", ".xls"}) {
+        if (name.size() > extension.size() &&
+            iequals(std::string_view(name).substr(name.size() - extension.size()), extension))
+            return name.substr(0, name.size() - extension.size());
+    }
+    return name;
+}
+
+bool same_file(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec);
+}
+
+// In use: a spreadsheet program holds it open (its lock file lies beside
+// it), it is write-protected, or it is the file being printed from.
+bool report_in_use(const fs::path& target, const excel::Workbook& workbook) {
+    std::error_code ec;
+    fs::path folder = target.parent_path();
+    std::string name = target.filename().string();
+    if (fs::exists(folder / (".~lock." + name + "#"), ec) || fs::exists(folder / ("~$" + name), ec)) return true;
+    if (fs::exists(target, ec) && ::access(target.c_str(), W_OK) != 0) return true;
+    return same_file(target, workbook.path());
+}
+
+}  // namespace
+
+std::optional<std::string> find_template(const std::string& name) {
+    std::string text = name;
+    std::replace(text.begin(), text.end(), '\\', '/');
+    fs::path given(text);
+    std::string wanted = strip_workbook_extension(given.filename().string()) + ".xlsx";
+    fs::path folder = program_folder();
+    std::error_code ec;
+    if (given.has_parent_path() && given.parent_path() != "/" && fs::is_directory(given.parent_path(), ec))
+        folder = given.parent_path();
+
+    std::vector<fs::path> matches;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        if (iequals(it->path().filename().string(), wanted)) matches.push_back(it->path());
+    }
+    if (matches.empty()) return std::nullopt;
+    // The exact spelling first, then a fixed order, so the choice never
+    // depends on the order of the folder.
+    std::sort(matches.begin(), matches.end());
+    for (auto& m : matches)
+        if (m.filename() == wanted) return m.string();
+    return matches.front().string();
+}
+
+std::string save_report(excel::Workbook& workbook) {
+    fs::path folder = program_folder();
+    fs::path target = folder / kReportName;
+    if (!report_in_use(target, workbook)) {
+        workbook.save_as(target.string());
+        return target.string();
+    }
+    for (int n = 1; n <= 99; ++n) {
+        fs::path other = folder / ("report" + std::to_string(n) + ".xlsx");
+        if (report_in_use(other, workbook)) continue;
+        workbook.save_as(other.string());
+        ui::messages().info("文件 " + target.string() + " 正在使用中，本次打印结果保存为：" + other.string());
+        return other.string();
+    }
+    throw excel::WorkbookError("无法保存打印结果：" + target.string() + " 正在使用中");
+}
+
+void show_print_error() { ui::messages().plain(kPrintErrorText); }
+
+}  // namespace morvantis::printing

@@ -1,0 +1,32 @@
+#pragma once
+// What every printout shares: its template in the program folder, the
+// output workbook report.xlsx beside it, and the message of a failed print.
+#include <optional>
+#include <string>
+
+namespace morvantis::excel {
+class Workbook;
+}
+
+namespace morvantis::printing {
+
+inline constexpr const char* kPrintErrorText = "打印时打开Miscrsot Excel错误。";
+inline constexpr const char* kPreviewCaption = "打印预览窗口";
+inline constexpr const char* kReportName = "report.xlsx";
+
+// The template file for a name as the print code gives it ("ckda.xls",
+// "\\ckda.xls" or a full path): the .xlsx of that name in the program folder
+// (or in the given folder), whatever the letter case. nullopt when none.
+std::optional<std::string> find_template(const std::string& name);
+
+// Saves the workbook as report.xlsx in the program folder and returns the
+// path written. When report.xlsx is in use (opened in a spreadsheet
+// program, write-protected, or the workbook's own file), the next free name
+// report1.xlsx, report2.xlsx, ... is taken and the operator is told where the
+// printout went. Throws WorkbookError when no name can be written.
+std::string save_report(excel::Workbook& workbook);
+
+// The OK box without icon that ends a failed print.
+void show_print_error();
+
+}  // namespace morvantis::printing

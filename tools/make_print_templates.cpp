@@ -1,0 +1,79 @@
+// Writes the print templates of the grid printouts:
+//   make_print_templates <folder>
+// Each template is one sheet "sheet1": a large bold title in A1, a bold
+// centred caption row 5 repeated at the top of every printed page, column
+// widths, A4 paper one page wide and a page number in the footer. The
+// printout fills the title, the captions from row 5 and the rows under them.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/excel/xlsx_workbook.h"
+
+namespace fs = std::filesystem;
+using namespace morvantis::excel;
+
+namespace {
+
+const char* const kFont = "Noto Sans CJK SC";
+
+struct Layout {
+    const char* name;
+    Orientation orientation;
+    int columns;   // columns given a width
+    double width;  // their width
+};
+
+// The base-data lists, then the query results of the document lines.
+const Layout kLayouts[] = {
+    {"ckda", Orientation::Portrait, 12, 14},    {"gysda", Orientation::Landscape, 20, 13},
+    {"khda", Orientation::Landscape, 20, 13},   {"bmda", Orientation::Portrait, 12, 14},
+    {"ygda", Orientation::Landscape, 16, 13},   {"spda", Orientation::Landscape, 24, 11},
+    {"splb", Orientation::Portrait, 10, 16},    {"dq", Orientation::Portrait, 10, 16},
+    {"BJB", Orientation::Landscape, 20, 12},    {"zy", Orientation::Portrait, 6, 30},
+    {"qcys", Orientation::Portrait, 8, 16},     {"qcyf", Orientation::Portrait, 8, 16},
+    {"spdamx", Orientation::Landscape, 24, 11}, {"fyxe", Orientation::Portrait, 6, 20},
+    {"cgd2cxjg", Orientation::Landscape, 26, 11}, {"JCD2cxjg", Orientation::Landscape, 26, 11},
+    {"XSDJ2cxjg", Orientation::Landscape, 26, 11}, {"CCD2cxjg", Orientation::Landscape, 26, 11},
+    {"DBD2cxjg", Orientation::Landscape, 26, 11}, {"ZZD2cxjg", Orientation::Landscape, 26, 11},
+    {"CFD2cxjg", Orientation::Landscape, 26, 11}, {"PSD2cxjg", Orientation::Landscape, 26, 11},
+    {"BXD2cxjg", Orientation::Landscape, 26, 11}, {"QTSR2cxjg", Orientation::Landscape, 26, 11},
+    {"WLFY2cxjg", Orientation::Landscape, 26, 11}, {"WLFYKH2cxjg", Orientation::Landscape, 26, 11},
+};
+
+void write_template(const fs::path& path, const Layout& layout) {
+    write_blank_workbook(path.string(), {"sheet1"}, kFont, 10);
+    XlsxApplication app;
+    auto& book = app.open_workbook(path.string());
+    auto& sheet = *book.sheet("sheet1");
+    sheet.set_row_height(1, 30);
+    sheet.set_font(*parse_range("A1"), FontChange{{}, 16.0, true, {}, {}});
+    sheet.set_alignment(*parse_range("A1"), AlignmentChange{{}, VerticalAlignment::Center, {}});
+    sheet.set_row_height(5, 20);
+    sheet.range("5:5").set_font(FontChange{{}, {}, true, {}, {}});
+    sheet.range("5:5").set_alignment(AlignmentChange{HorizontalAlignment::Center, VerticalAlignment::Center, {}});
+    for (int c = 1; c <= layout.columns; ++c) sheet.set_column_width(c, layout.width);
+    sheet.set_page_setup(PageSetup{layout.orientation, 9, {}, std::make_pair(1, 0),
+                                   PageMargins{0.5, 0.5, 0.6, 0.7, 0.3, 0.3}, true, {},
+                                   std::string("&C第 &P 页，共 &N 页")});
+    sheet.set_print_title_rows(std::make_pair(5, 5));
+    book.save_as(path.string());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: make_print_templates <folder>\n";
+        return 2;
+    }
+    try {
+        fs::create_directories(argv[1]);
+        for (const auto& layout : kLayouts) write_template(fs::path(argv[1]) / (std::string(layout.name) + ".xlsx"), layout);
+    } catch (const std::exception& e) {
+        std::cerr << "make_print_templates: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
