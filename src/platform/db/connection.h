@@ -57,7 +57,9 @@ public:
     // After rows were inserted with explicit `ID`s, the next generated `ID`
     // continues after the largest.
     virtual void reset_identity(std::string_view table) = 0;
-    void create_table(const TableDef& table) { execute(create_table_sql(table)); }
+    // Creates the table; an engine may add what its columns need beyond the
+    // DDL (the embedded engine rounds decimals to their column's scale on write).
+    virtual void create_table(const TableDef& table) { execute(create_table_sql(table)); }
     void drop_table(std::string_view table);
 
 protected:

@@ -54,6 +54,16 @@ TEST_P(ConnectionTest, DecimalsComeBackExactly) {
     EXPECT_TRUE(connection->scalar("select sum(je) from t_people where mc='none'").is_null());
 }
 
+TEST_P(ConnectionTest, DecimalsAreStoredAtTheirColumnsScale) {
+    // Stored amounts sum the same on every engine: each is kept at its scale.
+    for (auto* je : {"2.675", "0.005", "1"})
+        connection->execute("insert into t_people (mc, je) values ('s', ?)", {Decimal::from(je)});
+    EXPECT_EQ(connection->scalar("select sum(je) from t_people").decimal()->fixed(2), "3.69");
+    connection->execute("update t_people set je=? where je=?", {Decimal::from("0.125"), Decimal::from("0.01")});
+    EXPECT_EQ(connection->scalar("select sum(je) from t_people").decimal()->fixed(2), "3.81");
+    EXPECT_EQ(connection->scalar("select count(*) from t_people where je=?", {Decimal::from("0.13")}).integer(), 1);
+}
+
 TEST_P(ConnectionTest, DatesTravelAsText) {
     connection->execute("insert into t_people (mc, rq) values (?, ?)", {"a", "2026-12-12"});
     EXPECT_EQ(connection->scalar("select rq from t_people").text(), "2026-12-12");

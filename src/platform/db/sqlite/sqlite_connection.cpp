@@ -92,6 +92,18 @@ void sum_final_common(sqlite3_context* ctx, bool null_when_empty) {
 void sum_final(sqlite3_context* ctx) { sum_final_common(ctx, true); }
 void total_final(sqlite3_context* ctx) { sum_final_common(ctx, false); }
 
+// round_decimal(x, scale): x rounded half away from zero to `scale` places,
+// through the exact decimal of its shortest text; text and null pass.
+void round_decimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    int type = sqlite3_value_type(argv[0]);
+    if (type != SQLITE_FLOAT) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    Decimal d = Decimal::from_double(sqlite3_value_double(argv[0])).rounded(sqlite3_value_int(argv[1]));
+    sqlite3_result_double(ctx, d.to_double());
+}
+
 int decl_scale(const char* decl) {
     if (!decl) return -1;
     auto type = ColumnType::parse(decl);
@@ -107,6 +119,8 @@ void SqliteConnection::configure(sqlite3* handle) {
     sqlite3_create_collation_v2(handle, "CI", SQLITE_UTF8, nullptr, compare_ci, nullptr);
     sqlite3_create_function_v2(handle, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sum_step,
                                sum_final, nullptr);
+    sqlite3_create_function_v2(handle, "round_decimal", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               round_decimal, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
                                sum_step, total_final, nullptr);
 }
@@ -319,6 +333,35 @@ std::string SqliteConnection::create_table_sql(const TableDef& table) const {
         }
     }
     return sql + ")";
+}
+
+void SqliteConnection::create_table(const TableDef& table) {
+    // SQLite keeps a numeric column's value as a binary double, unrounded.
+    // Decimals are stored rounded to their column's scale, as a server's
+    // numeric(p,s) does, so sums over stored amounts agree on both engines:
+    // a trigger rounds what a write left with more places.
+    std::vector<const ColumnDef*> decimals;
+    for (auto& c : table.columns)
+        if (c.type.kind == ColumnType::Kind::Decimal) decimals.push_back(&c);
+    Transaction transaction(*this);
+    execute(create_table_sql(table), {});
+    if (!decimals.empty()) {
+        std::string t = quote_identifier(table.name);
+        std::string set, when, columns;
+        for (auto* c : decimals) {
+            std::string q = quote_identifier(c->name);
+            std::string rounded = "round_decimal(new." + q + "," + std::to_string(c->type.scale) + ")";
+            set += std::string(set.empty() ? "" : ",") + q + "=" + rounded;
+            when += std::string(when.empty() ? "" : " or ") + rounded + " is not new." + q;
+            columns += std::string(columns.empty() ? "" : ",") + q;
+        }
+        std::string body = " for each row when " + when + " begin update " + t + " set " + set +
+                           " where rowid=new.rowid; end";
+        execute("create trigger " + quote_identifier(table.name + "__round_insert") + " after insert on " + t + body, {});
+        execute("create trigger " + quote_identifier(table.name + "__round_update") + " after update of " + columns +
+                " on " + t + body, {});
+    }
+    transaction.commit();
 }
 
 std::string SqliteConnection::quote_identifier(std::string_view name) const {

@@ -26,6 +26,7 @@ public:
     std::vector<std::string> tables() override;
     std::optional<TableDef> table_def(std::string_view table) override;
     std::string create_table_sql(const TableDef& table) const override;
+    void create_table(const TableDef& table) override;
     std::string quote_identifier(std::string_view name) const override;
     void reset_identity(std::string_view table) override {}
 
