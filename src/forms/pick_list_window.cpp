@@ -10,6 +10,7 @@
 #include "forms/pick_list.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
 #include "shell/login_context.h"
 
@@ -43,12 +44,11 @@ PickListWindow::PickListWindow(shell::LoginContext& context, QWidget* parent)
     vsgrid1->set_editable(false);
     connect(vsgrid1, &ui::Grid::row_double_clicked, this, [this](int row) { pick_row(row); });
 
-    uc_cancel1 = new QPushButton(QStringLiteral("放弃"), this);
+    uc_cancel1 = new ui::PictureButton(ui::ButtonFace::Cancel, this);
     uc_cancel1->setObjectName("uc_cancel1");
     uc_cancel1->setGeometry(pick_list_rect(7296, 4392, 1116, 444));
-    uc_cancel1->setAutoDefault(false);
-    uc_cancel1->setDefault(false);
-    connect(uc_cancel1, &QPushButton::clicked, this, &QDialog::reject);
+    uc_cancel1->Command1->setAutoDefault(false);
+    connect(uc_cancel1, &ui::PictureButton::pressed, this, &QDialog::reject);
 }
 
 void PickListWindow::prepare(QWidget* opener, int lookup_field_index, const std::string& caption,

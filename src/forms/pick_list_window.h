@@ -10,7 +10,6 @@
 #include "platform/db/value.h"
 
 class QLabel;
-class QPushButton;
 
 namespace morvantis::shell {
 struct LoginContext;
@@ -18,6 +17,7 @@ struct LoginContext;
 namespace morvantis::ui {
 class DataControl;
 class Grid;
+class PictureButton;
 }  // namespace morvantis::ui
 
 namespace morvantis::forms {
@@ -41,7 +41,7 @@ public:
     QLabel* Label1;
     ui::Grid* vsgrid1;
     ui::DataControl* Adodc1;
-    QPushButton* uc_cancel1;
+    ui::PictureButton* uc_cancel1;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -7,6 +7,7 @@
 #include "forms/single_record.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
 #include "shell/login_context.h"
 
@@ -85,11 +86,11 @@ SingleRecordWindow::SingleRecordWindow(shell::LoginContext& context, std::string
         labels_.push_back(label);
         texts_.push_back(text);
     }
-    uc_save1 = new QPushButton(QStringLiteral("存盘"), this);
+    uc_save1 = new ui::PictureButton(ui::ButtonFace::Save, this);
     uc_save1->setObjectName("uc_save1");
     uc_save1->setGeometry(ui::twips_to_pixels(8100), ui::twips_to_pixels(40), ui::twips_to_pixels(1116),
                           ui::twips_to_pixels(444));
-    connect(uc_save1, &QPushButton::clicked, this, [this] { save(); });
+    connect(uc_save1, &ui::PictureButton::pressed, this, [this] { save(); });
     resize(ui::twips_to_pixels(9360), ui::twips_to_pixels(600 + 370 * ((slot_count + 1) / 2) + 300));
 }
 

@@ -8,14 +8,13 @@
 
 #include "forms/form_roles.h"
 
-class QPushButton;
-
 namespace morvantis::shell {
 struct LoginContext;
 }
 namespace morvantis::ui {
 class DataControl;
-}
+class PictureButton;
+}  // namespace morvantis::ui
 
 namespace morvantis::forms {
 
@@ -46,7 +45,7 @@ public:
     int labels_shown() const;
 
     ui::DataControl* Adodc1;
-    QPushButton* uc_save1;
+    ui::PictureButton* uc_save1;
 
 private:
     shell::LoginContext& context_;
