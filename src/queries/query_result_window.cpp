@@ -1,0 +1,141 @@
+#include "queries/query_result_window.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "common/decimal.h"
+#include "common/text.h"
+#include "forms/footer_window.h"
+#include "forms/grid_select.h"
+#include "platform/ui/data_control.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/picture_button.h"
+#include "platform/ui/window_frame.h"
+#include "queries/query_print.h"
+#include "shell/document_background.h"
+#include "shell/login_context.h"
+
+namespace morvantis::queries {
+
+QueryResultWindow::QueryResultWindow(shell::LoginContext& context, QWidget* parent)
+    : QWidget(parent), context_(context) {
+    setObjectName(kQueryResultWindowName);
+    setWindowTitle(QStringLiteral("查询结果"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    shell::set_document_background(*this);
+    resize(900, 560);
+
+    auto* outer = new QVBoxLayout(this);
+    frame1 = new QFrame(this);
+    frame1->setObjectName("frame1");
+    outer->addWidget(frame1);
+    auto* panel = new QVBoxLayout(frame1);
+
+    lbtitle = new QLabel(QStringLiteral("查询结果"), frame1);
+    lbtitle->setObjectName("lbtitle");
+    QFont title_font = lbtitle->font();
+    title_font.setPointSize(14);
+    title_font.setBold(true);
+    lbtitle->setFont(title_font);
+    lbtitle->setStyleSheet("color: #c00000; background: transparent;");
+    lbtitle->setAlignment(Qt::AlignHCenter);
+    panel->addWidget(lbtitle);
+
+    Adodc1 = new ui::DataControl(this);
+    Adodc1->setObjectName("Adodc1");
+    vsgrid1 = new ui::Grid(frame1);
+    vsgrid1->setObjectName("vsgrid1");
+    vsgrid1->set_editable(false);
+    panel->addWidget(vsgrid1, 1);
+
+    auto* footer = new QGridLayout;
+    panel->addLayout(footer);
+    for (int k = 0; k < kResultFooterPairs; ++k) {
+        auto* label = new QLabel(frame1);
+        label->setObjectName(QString("Label1_%1").arg(k));
+        auto* total = new QLineEdit(frame1);
+        total->setObjectName(QString("Text1_%1").arg(k));
+        total->setReadOnly(true);
+        total->setAlignment(Qt::AlignRight);
+        total->setMaximumWidth(120);
+        label1_.push_back(label);
+        text1_.push_back(total);
+        footer->addWidget(label, k / 4, (k % 4) * 2, Qt::AlignRight);
+        footer->addWidget(total, k / 4, (k % 4) * 2 + 1);
+    }
+    hide_footer();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    uc_print1 = new ui::PictureButton(ui::ButtonFace::Print, frame1);
+    uc_print1->setObjectName("uc_print1");
+    uc_exit1 = new ui::PictureButton(ui::ButtonFace::Exit, frame1);
+    uc_exit1->setObjectName("uc_exit1");
+    buttons->addWidget(uc_print1);
+    buttons->addWidget(uc_exit1);
+    panel->addLayout(buttons);
+    connect(uc_print1, &ui::PictureButton::pressed, this, [this] { print(); });
+    connect(uc_exit1, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
+}
+
+void QueryResultWindow::hide_footer() {
+    for (auto* label : label1_) label->setVisible(false);
+    for (auto* total : text1_) {
+        total->clear();
+        total->setVisible(false);
+    }
+}
+
+bool QueryResultWindow::show_result(const std::string& table, const std::string& title, const std::string& select,
+                                    const forms::SqlCondition& where) {
+    if (!context_.account_connection) return false;
+    std::string old_source = Adodc1->record_source();
+    db::Params old_params = Adodc1->record_source_params();
+    try {
+        Adodc1->set_connection(*context_.account_connection);
+        Adodc1->set_record_source(select + where.text, where.params);
+        Adodc1->refresh();
+    } catch (const std::exception& e) {
+        ui::messages().info(std::string("查询失败：") + e.what());
+        try {
+            Adodc1->set_record_source(old_source, old_params);
+            if (!old_source.empty()) Adodc1->refresh();
+        } catch (const std::exception&) {
+        }
+        return false;
+    }
+    setWindowTitle(QString::fromStdString(table));
+    if (QWidget* frame = ui::window_frame(this); frame != this) frame->setWindowTitle(windowTitle());
+    lbtitle->setText(QString::fromStdString(title));
+    vsgrid1->bind(Adodc1);
+    hide_footer();
+    forms::show_gridoption_totals(*this, *Adodc1, *vsgrid1, false, table, where);
+    QWidget* frame = ui::window_frame(this);
+    frame->show();
+    frame->raise();
+    return true;
+}
+
+std::string QueryResultWindow::totals_line() const {
+    std::string line;
+    for (std::size_t k = 0; k < label1_.size() && k < text1_.size(); ++k) {
+        if (label1_[k]->isHidden()) continue;
+        std::string total = text1_[k]->text().toStdString();
+        if (auto number = Decimal::parse(trim(total))) total = format_amount(*number);
+        line += " " + label1_[k]->text().toStdString() + total;
+    }
+    return line;
+}
+
+std::string QueryResultWindow::template_name() const { return trim(windowTitle().toStdString()) + "cxjg.xls"; }
+
+bool QueryResultWindow::print() {
+    return print_query_result(context_, template_name(), *vsgrid1, lbtitle->text().toStdString(), totals_line());
+}
+
+}  // namespace morvantis::queries

@@ -1,0 +1,73 @@
+#pragma once
+// `cxjg` ("查询结果"): the lines of a document lines table that a query
+// found, read-only, with the totals of the summable columns over the same
+// condition and a print through the table's own template ("<table>cxjg").
+// The query window fills it; it holds no query of its own.
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "forms/form_roles.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+
+namespace morvantis::shell {
+struct LoginContext;
+}
+namespace morvantis::ui {
+class DataControl;
+class Grid;
+class PictureButton;
+}  // namespace morvantis::ui
+namespace morvantis::forms {
+struct SqlCondition;
+}
+
+namespace morvantis::queries {
+
+inline constexpr const char* kQueryResultWindowName = "cxjg";
+inline constexpr int kResultFooterPairs = 8;
+
+class QueryResultWindow : public QWidget, public forms::FieldArrays {
+    Q_OBJECT
+public:
+    explicit QueryResultWindow(shell::LoginContext& context, QWidget* parent = nullptr);
+
+    // Shows the rows of `select` + the condition: the window caption becomes
+    // the table's name as the opener spelled it (the print's template follows
+    // it), the title `title`, and the footer the table's totals over the same
+    // condition. On a refused query: a message and false; the window keeps
+    // what it showed before.
+    bool show_result(const std::string& table, const std::string& title, const std::string& select,
+                     const forms::SqlCondition& where);
+
+    // The print: the grid, the title and the shown totals through the
+    // template named after the caption. False when the print failed (its
+    // message has been shown).
+    bool print();
+    // The totals line of the print: " " + caption + total for each shown pair.
+    std::string totals_line() const;
+    // "<caption>cxjg.xls": the template of the queried table.
+    std::string template_name() const;
+
+    QFrame* frame1;
+    QLabel* lbtitle;
+    ui::DataControl* Adodc1;
+    ui::Grid* vsgrid1;
+    ui::PictureButton* uc_print1;
+    ui::PictureButton* uc_exit1;
+
+    std::vector<QLabel*>& Label1() override { return label1_; }
+    std::vector<QLineEdit*>& Text1() override { return text1_; }
+
+private:
+    void hide_footer();
+
+    shell::LoginContext& context_;
+    std::vector<QLabel*> label1_;
+    std::vector<QLineEdit*> text1_;
+};
+
+}  // namespace morvantis::queries

@@ -1,0 +1,309 @@
+#include "queries/query_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/text.h"
+#include "forms/footer_window.h"
+#include "forms/grid_select.h"
+#include "forms/pick_list_window.h"
+#include "platform/ui/data_control.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/picture_button.h"
+#include "platform/ui/window_frame.h"
+#include "queries/query_condition.h"
+#include "queries/query_result_window.h"
+#include "rules/field_rules.h"
+#include "shell/document_background.h"
+#include "shell/login_context.h"
+#include "shell/window_catalog.h"
+
+namespace morvantis::queries {
+namespace {
+
+const char* const kRowCaptions[kQueryRowCount] = {"查询条件一：", "查询条件二：", "查询条件三：", "查询条件四："};
+
+std::string combo_text(const QComboBox* box) { return box->currentText().toStdString(); }
+
+void select_text(QComboBox* box, const std::string& text) {
+    int index = box->findText(QString::fromStdString(text));
+    box->setCurrentIndex(index);
+}
+
+void query_failed(const std::exception& e) { ui::messages().info(std::string("查询失败：") + e.what()); }
+
+}  // namespace
+
+QueryWindow::QueryWindow(shell::WindowCatalog& catalog, QWidget* parent)
+    : QWidget(parent), catalog_(catalog), context_(catalog.context()) {
+    setObjectName(kQueryWindowName);
+    setWindowTitle(QStringLiteral("查询窗口"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    shell::set_document_background(*this);
+
+    auto* outer = new QGridLayout(this);
+    outer->setRowStretch(0, 1);
+    outer->setRowStretch(2, 1);
+    outer->setColumnStretch(0, 1);
+    outer->setColumnStretch(2, 1);
+
+    frame1 = new QFrame(this);
+    frame1->setObjectName("frame1");
+    frame1->setFrameShape(QFrame::StyledPanel);
+    outer->addWidget(frame1, 1, 1);
+
+    auto* panel = new QVBoxLayout(frame1);
+    lbtitle = new QLabel(QStringLiteral("查询"), frame1);
+    lbtitle->setObjectName("lbtitle");
+    QFont title_font = lbtitle->font();
+    title_font.setPointSize(14);
+    title_font.setBold(true);
+    lbtitle->setFont(title_font);
+    lbtitle->setStyleSheet("color: #c00000; background: transparent;");
+    lbtitle->setAlignment(Qt::AlignHCenter);
+    panel->addWidget(lbtitle);
+
+    auto* rows = new QGridLayout;
+    panel->addLayout(rows);
+    for (int i = 0; i < kQueryRowCount; ++i) {
+        auto suffix = QString("_%1").arg(i);
+        auto* label = new QLabel(QString::fromUtf8(kRowCaptions[i]), frame1);
+        label->setObjectName("Label1" + suffix);
+        label1_.push_back(label);
+
+        auto* field = new QComboBox(frame1);
+        field->setObjectName("Combo1" + suffix);
+        field->setMinimumWidth(150);
+        Combo1.push_back(field);
+
+        auto* op = new QComboBox(frame1);
+        op->setObjectName("Combo2" + suffix);
+        for (auto* o : kQueryOperators) op->addItem(QString::fromUtf8(o));
+        op->setCurrentIndex(0);
+        Combo2.push_back(op);
+
+        auto* value = new QLineEdit(frame1);
+        value->setObjectName("Text1" + suffix);
+        value->setMinimumWidth(150);
+        text1_.push_back(value);
+
+        auto* lookup_button = new QPushButton(QStringLiteral("…"), frame1);
+        lookup_button->setObjectName("Command1" + suffix);
+        lookup_button->setFixedWidth(28);
+        lookup_button->setAutoDefault(false);
+        command1_.push_back(lookup_button);
+        connect(lookup_button, &QPushButton::clicked, this, [this, i] { lookup(i); });
+
+        rows->addWidget(label, i, 0);
+        rows->addWidget(field, i, 1);
+        rows->addWidget(op, i, 2);
+        rows->addWidget(value, i, 3);
+        rows->addWidget(lookup_button, i, 4);
+        if (i < kQueryRowCount - 1) {
+            auto* joiner = new QComboBox(frame1);
+            joiner->setObjectName("Combo3" + suffix);
+            for (auto* j : kJoiners) joiner->addItem(QString::fromUtf8(j));
+            select_text(joiner, trim(kDefaultJoiner));
+            Combo3.push_back(joiner);
+            rows->addWidget(joiner, i, 5);
+        }
+    }
+
+    Check1 = new QCheckBox(QStringLiteral("将查询条件设定为查询默认值"), frame1);
+    Check1->setObjectName("Check1");
+    panel->addWidget(Check1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    uc_yes1 = new ui::PictureButton(ui::ButtonFace::Yes, frame1);
+    uc_yes1->setObjectName("uc_yes1");
+    uc_cancel1 = new ui::PictureButton(ui::ButtonFace::Cancel, frame1);
+    uc_cancel1->setObjectName("uc_cancel1");
+    buttons->addWidget(uc_yes1);
+    buttons->addWidget(uc_cancel1);
+    panel->addLayout(buttons);
+    connect(uc_yes1, &ui::PictureButton::pressed, this, [this] { run_query(); });
+    connect(uc_cancel1, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
+
+    // The lists of the table handed over; prepare() takes the opener and title.
+    table_ = trim(context_.current_table_name);
+    load_field_lists();
+}
+
+void QueryWindow::load_field_lists() {
+    for (auto* box : Combo1) box->clear();
+    if (!context_.account_connection || table_.empty()) return;
+    QueryFieldLists lists;
+    try {
+        lists = query_field_lists(forms::Layout::load(*context_.account_connection, table_));
+    } catch (const std::exception& e) {
+        ui::messages().info(std::string("读取查询项目失败：") + e.what());
+        return;
+    }
+    for (int i = 0; i < kQueryRowCount; ++i) {
+        QComboBox* box = Combo1[i];
+        // An empty entry first, so a row can be left without a field again.
+        box->addItem(QString());
+        for (auto& caption : lists.captions) box->addItem(QString::fromStdString(caption));
+        select_text(box, lists.presets[i]);
+        if (box->currentIndex() < 0) box->setCurrentIndex(0);
+    }
+}
+
+void QueryWindow::prepare(const std::string& title) {
+    opener_ = context_.caller_form;
+    lbtitle->setText(QString::fromStdString(title));
+    centre_title();
+    // A window still open from another table shows that table's fields no more.
+    std::string table = trim(context_.current_table_name);
+    if (table != table_) {
+        table_ = table;
+        load_field_lists();
+        for (auto* value : text1_) value->clear();
+    }
+}
+
+void QueryWindow::centre_title() {
+    lbtitle->adjustSize();
+    lbtitle->setAlignment(Qt::AlignHCenter);
+}
+
+bool QueryWindow::run_query() {
+    if (!context_.account_connection) {
+        ui::messages().info("没有打开帐套,不能查询。");
+        return false;
+    }
+    db::Connection& connection = *context_.account_connection;
+    std::vector<QueryRow> rows;
+    std::vector<std::string> captions;
+    for (int i = 0; i < kQueryRowCount; ++i) {
+        rows.push_back({combo_text(Combo1[i]), combo_text(Combo2[i]), text1_[i]->text().toStdString()});
+        captions.push_back(rows.back().caption);
+    }
+    std::vector<std::string> joiners;
+    for (auto* box : Combo3) joiners.push_back(combo_text(box));
+
+    std::string mode = trim(context_.query_mode);
+    QueryCondition condition;
+    std::string select;
+    try {
+        // The stock-out lines' cost amounts are made current before they are queried and totalled.
+        refresh_query_costs(connection, table_);
+        ConditionBuilder builder(connection, table_);
+        if (Check1->isChecked()) store_default_query_rows(connection, builder.layout(), captions);
+        condition = builder.build(rows, joiners);
+        report_mismatches(condition);
+        select = forms::build_grid_select(connection, builder.layout(), forms::SelectMode::All);
+    } catch (const std::exception& e) {
+        query_failed(e);
+        return false;
+    }
+    if (mode.empty()) return false;
+    switch (mode.front()) {
+        case '0': return requery_opener(select, condition.where);
+        case '1': return show_result(select, condition.where);
+        default: return false;
+    }
+}
+
+bool QueryWindow::requery_opener(const std::string& select, const forms::SqlCondition& where) {
+    QWidget* opener = opener_.data();
+    auto* data_control = opener ? opener->findChild<ui::DataControl*>("Adodc1") : nullptr;
+    auto* grid = opener ? opener->findChild<ui::Grid*>("vsgrid1") : nullptr;
+    if (!data_control || !grid) {
+        ui::messages().info("打开查询的窗口已经关闭或没有可以查询的列表。");
+        return false;
+    }
+    // A refused query puts the list back as it was.
+    std::string old_source = data_control->record_source();
+    db::Params old_params = data_control->record_source_params();
+    try {
+        data_control->set_connection(*context_.account_connection);
+        data_control->set_record_source(select + where.text, where.params);
+        data_control->refresh();
+    } catch (const std::exception& e) {
+        query_failed(e);
+        try {
+            data_control->set_record_source(old_source, old_params);
+            if (!old_source.empty()) data_control->refresh();
+        } catch (const std::exception&) {
+        }
+        return false;
+    }
+    grid->bind(data_control);
+    if (auto* footer = dynamic_cast<forms::FieldArrays*>(opener))
+        forms::show_gridoption_totals(*footer, *data_control, *grid, false, table_, where);
+    QWidget* frame = ui::window_frame(opener);
+    frame->show();
+    frame->raise();
+    frame->activateWindow();
+    ui::close_window(this);
+    return true;
+}
+
+bool QueryWindow::show_result(const std::string& select, const forms::SqlCondition& where) {
+    auto* window = dynamic_cast<QueryResultWindow*>(catalog_.open(kQueryResultWindowName));
+    if (!window) {
+        ui::messages().info("不能打开查询结果窗口。");
+        return false;
+    }
+    return window->show_result(trim(context_.current_table_name), lbtitle->text().toStdString() + "结果", select,
+                               where);
+}
+
+void QueryWindow::lookup(int row) {
+    if (row < 0 || row >= kQueryRowCount) return;
+    context_.lookup_field_index = row + 1;
+    std::string caption = trim(combo_text(Combo1[row]));
+    if (caption.empty()) {
+        ui::messages().info(kChooseFieldFirstMessage);
+        return;
+    }
+    rules::apply_field_rules(context_, *this, nullptr, row + 1, table_, caption, rules::masks::kValuesInUse);
+}
+
+int QueryWindow::field_count() const { return static_cast<int>(text1_.size()); }
+
+std::string QueryWindow::field_text(int index) const { return text1_.at(index)->text().toStdString(); }
+
+void QueryWindow::set_field_text(int index, const std::string& text) {
+    text1_.at(index)->setText(QString::fromStdString(text));
+}
+
+std::string QueryWindow::field_caption(int index) const { return combo_text(Combo1.at(index)); }
+
+bool QueryWindow::field_enabled(int index) const { return text1_.at(index)->isEnabled(); }
+
+void QueryWindow::set_field_enabled(int index, bool enabled) { text1_.at(index)->setEnabled(enabled); }
+
+bool QueryWindow::field_visible(int) const { return true; }
+
+void QueryWindow::focus_field(int index) { text1_.at(index)->setFocus(); }
+
+void QueryWindow::show_pick_list(int lookup_field_index, const std::string& caption, const std::string& select,
+                                 const db::Params& params) {
+    forms::show_pick_list(context_, this, lookup_field_index, caption, select, params);
+}
+
+QueryWindow* open_query_window(shell::WindowCatalog& catalog, QWidget* opener, const std::string& table,
+                               const std::string& mode, const std::string& opener_title) {
+    // The hand-over values come first: creating the window reads the table.
+    shell::LoginContext& context = catalog.context();
+    context.caller_form = opener;
+    context.current_table_name = table;
+    context.query_mode = mode;
+    auto* window = dynamic_cast<QueryWindow*>(catalog.open(kQueryWindowName));
+    if (!window) return nullptr;
+    window->prepare(opener_title + "查询");
+    return window;
+}
+
+}  // namespace morvantis::queries

@@ -1,0 +1,108 @@
+#pragma once
+// `cx` ("查询窗口"): up to four condition rows over one metadata-driven
+// table, handed over by the window that opens it. Mode "0" re-queries the
+// opener's own list (its data control `Adodc1`, its grid `vsgrid1` and its
+// footer pairs); mode "1" shows the matching lines in the result window
+// `cxjg` and stays open for further queries.
+//
+// Openers go through open_query_window(), which sets the hand-over values
+// (`caller_form`, `current_table_name`, `query_mode`) before the window is
+// created, so its field lists come from the right table.
+#include <QPointer>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "forms/form_roles.h"
+#include "rules/rule_host.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace morvantis::shell {
+struct LoginContext;
+class WindowCatalog;
+}  // namespace morvantis::shell
+namespace morvantis::ui {
+class PictureButton;
+}
+namespace morvantis::forms {
+struct SqlCondition;
+}
+
+namespace morvantis::queries {
+
+inline constexpr const char* kQueryWindowName = "cx";
+inline constexpr const char* kChooseFieldFirstMessage = "请先选择需要查询的项目！";
+
+class QueryWindow : public QWidget, public forms::FieldArrays, public rules::RuleHost {
+    Q_OBJECT
+public:
+    explicit QueryWindow(shell::WindowCatalog& catalog, QWidget* parent = nullptr);
+
+    // Takes over the hand-over values of this opening: the opener, the table
+    // (the field lists are filled again when it differs from the one they
+    // show) and the title, which becomes `lbtitle` centred on `frame1`.
+    void prepare(const std::string& title);
+    const std::string& table() const { return table_; }
+
+    // OK: builds the condition from the rows and runs the query in the
+    // opener's mode. False when nothing was queried (an error, shown to the
+    // operator; the rows stay as they are).
+    bool run_query();
+    // The lookup button of row i: the values already stored in the field's column.
+    void lookup(int row);
+
+    QFrame* frame1;
+    QLabel* lbtitle;
+    std::vector<QComboBox*> Combo1;  // field
+    std::vector<QComboBox*> Combo2;  // operator
+    std::vector<QComboBox*> Combo3;  // joiner after row i
+    QCheckBox* Check1;
+    ui::PictureButton* uc_yes1;
+    ui::PictureButton* uc_cancel1;
+
+    // forms::FieldArrays: the row captions, the value boxes and the lookup buttons.
+    std::vector<QLabel*>& Label1() override { return label1_; }
+    std::vector<QLineEdit*>& Text1() override { return text1_; }
+    std::vector<QPushButton*>& Command1() override { return command1_; }
+
+    // rules::RuleHost: the value boxes as the lookup rule's fields.
+    int field_count() const override;
+    std::string field_text(int index) const override;
+    void set_field_text(int index, const std::string& text) override;
+    std::string field_caption(int index) const override;
+    bool field_enabled(int index) const override;
+    void set_field_enabled(int index, bool enabled) override;
+    bool field_visible(int index) const override;
+    void focus_field(int index) override;
+    void show_pick_list(int lookup_field_index, const std::string& caption, const std::string& select,
+                        const db::Params& params) override;
+
+private:
+    void load_field_lists();
+    void centre_title();
+    bool requery_opener(const std::string& select, const forms::SqlCondition& where);
+    bool show_result(const std::string& select, const forms::SqlCondition& where);
+
+    shell::WindowCatalog& catalog_;
+    shell::LoginContext& context_;
+    std::string table_;
+    QPointer<QWidget> opener_;
+    std::vector<QLabel*> label1_;
+    std::vector<QLineEdit*> text1_;
+    std::vector<QPushButton*> command1_;
+};
+
+// The opening contract of a search button: the hand-over values, then the
+// window (created, or brought to the front) with the title "<opener's title>查询".
+// `mode` "0" re-queries the opener's list, "1" opens the result window over
+// the lines table. Returns the window, nullptr when it could not be opened.
+QueryWindow* open_query_window(shell::WindowCatalog& catalog, QWidget* opener, const std::string& table,
+                               const std::string& mode, const std::string& opener_title);
+
+}  // namespace morvantis::queries
