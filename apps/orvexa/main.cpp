@@ -1,6 +1,7 @@
 // orvexa, the client every operator runs.
 #include <QApplication>
 
+#include "forms/line_procedure.h"
 #include "platform/ui/application_setup.h"
 
 #include "shell/desktop_startup_windows.h"
@@ -10,6 +11,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     morvantis::ui::setup_application(app, "orvexa");
+    // Data controls resolve "addX2 'dh'" record sources to generated selects.
+    morvantis::forms::install_line_procedure_source();
     // Closing a dialog of the start-up must not end the program early.
     QApplication::setQuitOnLastWindowClosed(false);
 
