@@ -52,6 +52,23 @@ bool Connection::has_table(std::string_view name) {
     return false;
 }
 
+std::string Connection::insert_sql(std::string_view table, const std::vector<std::pair<std::string, Value>>& values,
+                                   Params& params) const {
+    std::string sql = "insert into " + quote_identifier(table);
+    if (values.empty()) return sql + " default values";
+    std::string names, marks;
+    for (auto& [name, value] : values) {
+        if (!names.empty()) {
+            names += ",";
+            marks += ",";
+        }
+        names += quote_identifier(name);
+        marks += "?";
+        params.push_back(value);
+    }
+    return sql + " (" + names + ") values (" + marks + ")";
+}
+
 void Connection::drop_table(std::string_view table) {
     execute("drop table " + quote_identifier(table));
 }

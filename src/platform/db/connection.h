@@ -63,6 +63,11 @@ public:
     void drop_table(std::string_view table);
 
 protected:
+    // "insert into T (a,b) values (?,?)" for the named values, which are
+    // appended to `params`; "default values" when there are none.
+    std::string insert_sql(std::string_view table, const std::vector<std::pair<std::string, Value>>& values,
+                           Params& params) const;
+
     virtual void engine_begin() = 0;
     virtual void engine_commit() = 0;
     virtual void engine_rollback() = 0;

@@ -338,23 +338,8 @@ std::string PgConnection::identity_column(std::string_view table) {
 
 std::int64_t PgConnection::insert_row(std::string_view table,
                                       const std::vector<std::pair<std::string, Value>>& values) {
-    std::string sql = "insert into " + quote_identifier(table);
     Params params;
-    if (values.empty()) {
-        sql += " default values";
-    } else {
-        std::string names, marks;
-        for (auto& [name, value] : values) {
-            if (!names.empty()) {
-                names += ",";
-                marks += ",";
-            }
-            names += quote_identifier(name);
-            marks += "?";
-            params.push_back(value);
-        }
-        sql += " (" + names + ") values (" + marks + ")";
-    }
+    std::string sql = insert_sql(table, values, params);
     std::string identity = identity_column(table);
     if (identity.empty()) {
         execute(sql, params);

@@ -267,23 +267,8 @@ void SqliteConnection::execute_script(std::string_view sql) {
 
 std::int64_t SqliteConnection::insert_row(std::string_view table,
                                           const std::vector<std::pair<std::string, Value>>& values) {
-    std::string sql = "insert into " + quote_identifier(table);
     Params params;
-    if (values.empty()) {
-        sql += " default values";
-    } else {
-        std::string names, marks;
-        for (auto& [name, value] : values) {
-            if (!names.empty()) {
-                names += ",";
-                marks += ",";
-            }
-            names += quote_identifier(name);
-            marks += "?";
-            params.push_back(value);
-        }
-        sql += " (" + names + ") values (" + marks + ")";
-    }
+    std::string sql = insert_sql(table, values, params);
     execute(sql, params);
     return sqlite3_last_insert_rowid(handle_);
 }
