@@ -158,20 +158,20 @@ void draw_icon(QPainter& p, FaceIcon icon, const QRectF& r) {
     p.restore();
 }
 
-QPixmap render_face(const FaceSpec& spec) {
-    QPixmap pixmap(spec.width, spec.height);
+QPixmap render_face(const FaceSpec& look) {
+    QPixmap pixmap(look.width, look.height);
     pixmap.fill(kLightGrey);
     QPainter p(&pixmap);
-    const qreal side = std::min<qreal>(spec.height - 4, 22);
-    const QRectF icon(3, (spec.height - side) / 2.0, side, side);
-    draw_icon(p, spec.icon, icon);
+    const qreal side = std::min<qreal>(look.height - 4, 22);
+    const QRectF icon(3, (look.height - side) / 2.0, side, side);
+    draw_icon(p, look.icon, icon);
     QFont f;
-    f.setPixelSize(std::max(11, std::min(14, spec.height - 9)));
+    f.setPixelSize(std::max(11, std::min(14, look.height - 9)));
     f.setBold(true);
     p.setFont(f);
     p.setPen(Qt::black);
-    const QRectF text(icon.right() + 2, 0, spec.width - icon.right() - 3, spec.height);
-    p.drawText(text, Qt::AlignCenter, QString::fromUtf8(spec.label));
+    const QRectF text(icon.right() + 2, 0, look.width - icon.right() - 3, look.height);
+    p.drawText(text, Qt::AlignCenter, QString::fromUtf8(look.label));
     return pixmap;
 }
 
@@ -218,7 +218,7 @@ QPixmap face_pixmap(ButtonFace face) {
 namespace picture_button_faces {
 
 void dress_face_button(QPushButton* button, ButtonFace face) {
-    const FaceSpec& spec = face_spec(face);
+    const FaceSpec& look = face_spec(face);
     const QPixmap picture = face_pixmap(face);
     button->setIcon(QIcon(picture));
     // The whole face shows inside the button's frame; a larger face is
@@ -228,8 +228,8 @@ void dress_face_button(QPushButton* button, ButtonFace face) {
     if (shown.width() > room.width() || shown.height() > room.height()) shown.scale(room, Qt::KeepAspectRatio);
     button->setIconSize(shown);
     button->setText(QString());
-    button->setToolTip(QString::fromUtf8(spec.label));
-    if (!spec.system_face) {
+    button->setToolTip(QString::fromUtf8(look.label));
+    if (!look.system_face) {
         QPalette palette = button->palette();
         palette.setColor(QPalette::Button, kLightGrey);
         button->setPalette(palette);
