@@ -17,6 +17,7 @@
 #include "platform/ui/picture_button.h"
 #include "platform/ui/window_frame.h"
 #include "queries/query_print.h"
+#include "queries/query_windows.h"
 #include "shell/document_background.h"
 #include "shell/login_context.h"
 
@@ -115,9 +116,7 @@ bool QueryResultWindow::show_result(const std::string& table, const std::string&
     vsgrid1->bind(Adodc1);
     hide_footer();
     forms::show_gridoption_totals(*this, *Adodc1, *vsgrid1, false, table, where);
-    QWidget* frame = ui::window_frame(this);
-    frame->show();
-    frame->raise();
+    bring_window_to_front(this);
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ui/window_frame.h"
 #include "queries/query_condition.h"
 #include "queries/query_result_window.h"
+#include "queries/query_windows.h"
 #include "rules/field_rules.h"
 #include "shell/document_background.h"
 #include "shell/login_context.h"
@@ -241,11 +242,10 @@ bool QueryWindow::requery_opener(const std::string& select, const forms::SqlCond
     grid->bind(data_control);
     if (auto* footer = dynamic_cast<forms::FieldArrays*>(opener))
         forms::show_gridoption_totals(*footer, *data_control, *grid, false, table_, where);
-    QWidget* frame = ui::window_frame(opener);
-    frame->show();
-    frame->raise();
-    frame->activateWindow();
+    // Closed first: closing activates another window, and the opener is to end up in front.
+    QPointer<QWidget> keep(opener);
     ui::close_window(this);
+    if (keep) bring_window_to_front(keep);
     return true;
 }
 

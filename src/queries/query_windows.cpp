@@ -1,5 +1,10 @@
 #include "queries/query_windows.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include "platform/ui/window_frame.h"
 #include "queries/query_result_window.h"
 #include "queries/query_window.h"
 #include "shell/window_catalog.h"
@@ -9,6 +14,17 @@ namespace morvantis::queries {
 void register_query_windows(shell::WindowCatalog& catalog) {
     catalog.add(kQueryWindowName, [](shell::WindowCatalog& c) { return new QueryWindow(c); });
     catalog.add(kQueryResultWindowName, [](shell::WindowCatalog& c) { return new QueryResultWindow(c.context()); });
+}
+
+void bring_window_to_front(QWidget* window) {
+    QWidget* frame = ui::window_frame(window);
+    if (!frame) return;
+    frame->show();
+    frame->raise();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
+        sub->mdiArea()->setActiveSubWindow(sub);
+    else
+        frame->activateWindow();
 }
 
 }  // namespace morvantis::queries

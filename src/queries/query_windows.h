@@ -1,6 +1,8 @@
 #pragma once
 // Registers the query window `cx` and the query result window `cxjg` on the
 // program's window catalogue; both are child windows of the main window.
+class QWidget;
+
 namespace morvantis::shell {
 class WindowCatalog;
 }
@@ -8,5 +10,9 @@ class WindowCatalog;
 namespace morvantis::queries {
 
 void register_query_windows(shell::WindowCatalog& catalog);
+
+// Shows a window and makes it the active one, inside the main window's
+// client area or as a window of its own.
+void bring_window_to_front(QWidget* window);
 
 }  // namespace morvantis::queries
