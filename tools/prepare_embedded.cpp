@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "basedata/demo_data.h"
 #include "common/program_folder.h"
 #include "platform/db/server.h"
 #include "platform/ui/messages.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
             servermanager::NewAccountSet entries{"演示帐套", program_folder() + "/data", "1", "zt001"};
             if (servermanager::create_account_set(context, *server, entries) != servermanager::SetupOutcome::Succeeded)
                 return 1;
+            // The demonstration set starts with some base data; other new sets start empty.
+            basedata::load_demo_data(*server->connect(entries.database_name));
         }
     } catch (const std::exception& e) {
         std::cerr << "prepare_embedded: " << e.what() << "\n";

@@ -1,5 +1,6 @@
 #include "shell/function_windows.h"
 
+#include "basedata/basedata_windows.h"
 #include "queries/query_windows.h"
 #include "shell/about_window.h"
 #include "shell/change_password_window.h"
@@ -20,6 +21,7 @@ void register_shell_windows(WindowCatalog& catalog) {
 
 void register_function_windows(WindowCatalog& catalog) {
     register_shell_windows(catalog);
+    basedata::register_basedata_windows(catalog);
     queries::register_query_windows(catalog);
     // Each subsystem adds its windows below, one line per window, e.g.
     //   catalog.add("frmccd", [](WindowCatalog& c) { return new StockOutWindow(c.context()); });

@@ -1,0 +1,19 @@
+#include "basedata/basedata_windows.h"
+
+#include "basedata/basedata_list_window.h"
+#include "basedata/basedata_lists.h"
+#include "shell/window_catalog.h"
+
+namespace morvantis::basedata {
+
+void register_basedata_windows(shell::WindowCatalog& catalog) {
+    for (const BaseDataList& list : basedata_lists()) {
+        catalog.add(list.window, [&list](shell::WindowCatalog& c) {
+            auto* window = new BaseDataListWindow(c, list);
+            window->load();
+            return window;
+        });
+    }
+}
+
+}  // namespace morvantis::basedata

@@ -1,0 +1,114 @@
+#include "basedata/demo_data.h"
+
+#include <string>
+#include <vector>
+
+#include "common/decimal.h"
+#include "platform/db/connection.h"
+
+namespace morvantis::basedata {
+
+namespace {
+
+void insert_rows(db::Connection& connection, const std::string& table, const std::vector<std::string>& columns,
+                 const std::vector<db::Params>& rows) {
+    std::string names, marks;
+    for (auto& column : columns) {
+        if (!names.empty()) {
+            names += ",";
+            marks += ",";
+        }
+        names += column;
+        marks += "?";
+    }
+    std::string sql = "insert into " + table + " (" + names + ") values (" + marks + ")";
+    for (auto& row : rows) connection.execute(sql, row);
+}
+
+db::Value money(const char* text) { return *Decimal::parse(text); }
+
+}  // namespace
+
+void load_demo_data(db::Connection& connection) {
+    if (!connection.query("select xh from spda").rows.empty()) return;
+    db::Transaction transaction(connection);
+    insert_rows(connection, "dq", {"bm", "MC", "bz"},
+                {{"01", "华东", ""}, {"02", "华南", ""}, {"03", "华北", ""}});
+    insert_rows(connection, "splb", {"bm", "MC", "bz"},
+                {{"01", "瓷砖", ""}, {"02", "卫浴", ""}, {"03", "地板", ""}});
+    insert_rows(connection, "ckda", {"ckbm", "CKMC", "dz", "fzr", "dh", "bz"},
+                {{"01", "总仓", "城东工业园3号", "王建国", "0571-86001001", ""},
+                 {"02", "门市仓", "建设路88号", "李海燕", "0571-86001002", ""},
+                 {"03", "工程仓", "城西物流中心", "陈志强", "0571-86001003", ""}});
+    insert_rows(connection, "bmda", {"bmbm", "BMMC", "fzr", "dh", "bz"},
+                {{"01", "门市零售部", "李海燕", "0571-86002001", ""},
+                 {"02", "分销部", "赵明", "0571-86002002", ""},
+                 {"03", "工程部", "陈志强", "0571-86002003", ""},
+                 {"04", "家装部", "孙丽", "0571-86002004", ""},
+                 {"05", "财务部", "周敏", "0571-86002005", ""}});
+    insert_rows(connection, "ygda", {"yggh", "ygxm", "xb", "bm", "zw", "dh", "rzrq", "bz"},
+                {{"0001", "王建国", "男", "门市零售部", "仓库主管", "13900000001", "2021-03-01", ""},
+                 {"0002", "李海燕", "女", "门市零售部", "店长", "13900000002", "2020-07-15", ""},
+                 {"0003", "赵明", "男", "分销部", "经理", "13900000003", "2019-05-20", ""},
+                 {"0004", "周敏", "女", "财务部", "会计", "13900000004", "2022-01-10", ""}});
+    insert_rows(connection, "gysda", {"gysbm", "gysmc", "dq", "lxr", "dh", "dz", "bz"},
+                {{"G001", "恒远陶瓷有限公司", "华南", "黄志勇", "0757-82001001", "佛山市陶瓷产业园", ""},
+                 {"G002", "雅石卫浴制品厂", "华东", "吴涛", "0574-87002002", "宁波市北仑区", ""},
+                 {"G003", "森本木业有限公司", "华北", "郑宏", "022-83003003", "天津市武清区", ""}});
+    insert_rows(connection, "khda", {"lb", "khbm", "khmc", "dq", "lxr", "dh", "dz", "bz"},
+                {{"分销商", "K001", "城北建材商行", "华东", "钱进", "13800000101", "城北路12号", ""},
+                 {"分销商", "K002", "南湖装饰材料店", "华东", "冯亮", "13800000102", "南湖大道56号", ""},
+                 {"工程客户", "K003", "明达建设集团", "华东", "蒋伟", "13800000103", "滨江区江南大道", ""},
+                 {"家装公司", "K004", "美居家装设计", "华东", "韩雪", "13800000104", "文三路199号", ""}});
+    std::vector<std::string> goods_columns = {"xh", "pp", "gg", "jb", "sh", "dw", "lb", "gys", "kcxx", "kcsx",
+                                              "sj", "sj1", "sj2", "sj3", "sj4", "bz"};
+    auto goods = [](const char* xh, const char* pp, const char* gg, const char* sh, const char* dw, const char* lb,
+                    const char* gys, const char* sj, const char* sj1, const char* sj2, const char* sj3,
+                    const char* sj4) {
+        return db::Params{xh, pp, gg, "优等品", sh, dw, lb, gys, money("10"), money("500"), money(sj), money(sj1),
+                          money(sj2), money(sj3), money(sj4), ""};
+    };
+    insert_rows(connection, "spda", goods_columns,
+                {goods("HY8001", "恒远", "800x800", "米白", "片", "瓷砖", "恒远陶瓷有限公司", "68.00", "60.00",
+                       "52.00", "55.00", "58.00"),
+                 goods("HY8002", "恒远", "800x800", "浅灰", "片", "瓷砖", "恒远陶瓷有限公司", "72.00", "64.00",
+                       "55.00", "58.00", "61.00"),
+                 goods("HY6001", "恒远", "600x600", "象牙白", "片", "瓷砖", "恒远陶瓷有限公司", "45.00", "40.00",
+                       "34.00", "36.00", "38.00"),
+                 goods("YS2101", "雅石", "连体座便器", "白色", "套", "卫浴", "雅石卫浴制品厂", "1280.00", "1150.00",
+                       "980.00", "1020.00", "1080.00"),
+                 goods("YS3105", "雅石", "台上盆", "白色", "个", "卫浴", "雅石卫浴制品厂", "360.00", "320.00",
+                       "270.00", "285.00", "300.00"),
+                 goods("SB1201", "森本", "1210x165x12", "柚木色", "平方米", "地板", "森本木业有限公司", "158.00",
+                       "140.00", "118.00", "125.00", "132.00")});
+    insert_rows(connection, "BJB", {"khbm", "khmc", "pp", "xh", "dj", "rq", "bz"},
+                {{"K001", "城北建材商行", "恒远", "HY8001", money("53.00"), "2024-01-02", ""},
+                 {"K001", "城北建材商行", "恒远", "HY8002", money("56.00"), "2024-01-02", ""},
+                 {"K003", "明达建设集团", "雅石", "YS2101", money("1000.00"), "2024-01-02", ""}});
+    insert_rows(connection, "zy", {"bm", "zy"},
+                {{"01", "提取现金"}, {"02", "支付货款"}, {"03", "收到货款"}, {"04", "报销费用"}, {"05", "支付工资"}});
+    insert_rows(connection, "qcys", {"khbm", "khmc", "je", "yffl"},
+                {{"K001", "城北建材商行", money("12500.00"), money("0.00")},
+                 {"K003", "明达建设集团", money("86000.00"), money("1200.00")}});
+    insert_rows(connection, "qcyf", {"gysbm", "gysmc", "je", "yffl"},
+                {{"G001", "恒远陶瓷有限公司", money("35000.00"), money("800.00")},
+                 {"G002", "雅石卫浴制品厂", money("18600.00"), money("0.00")}});
+    auto stock = [](const char* ck, const char* xh, const char* pp, const char* gg, const char* sh, const char* dw,
+                    const char* sl, const char* dj, const char* je) {
+        return db::Params{ck, xh, pp, gg, sh, "优等品", dw, money("10"), money("500"), money(sl), money(dj),
+                          money(je), money("0"), money("0"), money("0"), money("0"), money("0"), money("0"),
+                          money("0"), "0"};
+    };
+    insert_rows(connection, "spdamx",
+                {"ck", "xh", "pp", "GG", "SH", "JB", "DW", "KCXX", "KCSX", "QCSL", "QCDJ", "qcje", "xysl", "xydj",
+                 "xyje", "sl1", "je1", "sl2", "je2", "flag"},
+                {stock("总仓", "HY8001", "恒远", "800x800", "米白", "片", "400", "38.5", "15400.00"),
+                 stock("总仓", "HY8002", "恒远", "800x800", "浅灰", "片", "300", "41", "12300.00"),
+                 stock("门市仓", "HY8001", "恒远", "800x800", "米白", "片", "60", "38.5", "2310.00"),
+                 stock("总仓", "YS2101", "雅石", "连体座便器", "白色", "套", "25", "760", "19000.00"),
+                 stock("门市仓", "YS3105", "雅石", "台上盆", "白色", "个", "18", "210", "3780.00"),
+                 stock("工程仓", "SB1201", "森本", "1210x165x12", "柚木色", "平方米", "520", "92", "47840.00")});
+    transaction.commit();
+}
+
+}  // namespace morvantis::basedata

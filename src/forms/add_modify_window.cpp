@@ -1,0 +1,261 @@
+#include "forms/add_modify_window.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+
+#include "common/text.h"
+#include "forms/pick_list_window.h"
+#include "platform/db/paged_recordset.h"
+#include "platform/ui/data_control.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/picture_button.h"
+#include "platform/ui/twips.h"
+#include "rules/field_rules.h"
+#include "shell/login_context.h"
+
+namespace morvantis::forms {
+
+namespace add_modify_window_detail {
+
+QRect twips_rect(int left, int top, int width, int height) {
+    return QRect(ui::twips_to_pixels(left), ui::twips_to_pixels(top), ui::twips_to_pixels(width),
+                 ui::twips_to_pixels(height));
+}
+
+// The title bar and borders of the designed outer heights.
+constexpr int kFrameTwips = 400;
+
+}  // namespace add_modify_window_detail
+
+using add_modify_window_detail::twips_rect;
+
+AddModifyWindow::SlotGeometry AddModifyWindow::slot_geometry(int slot) {
+    int row = slot / 2;
+    bool right = slot % 2 == 1;
+    int top = row == 0 ? 672 : 1080 + 384 * (row - 1);
+    if (right) return {4776, 5976, 2820, 8832, top + 24};
+    return {144, 1296, 2988, 4296, top};
+}
+
+AddModifyWindow::AddModifyWindow(shell::LoginContext& context, AddModifyMode mode, QWidget* parent)
+    : QDialog(parent), context_(context), mode_(mode) {
+    bool adding = mode == AddModifyMode::Add;
+    setObjectName(adding ? kAddWindowName : kModifyWindowName);
+    setWindowTitle(QString::fromUtf8(adding ? kAddWindowCaption : kModifyWindowCaption));
+    setModal(true);
+    resize(ui::twips_to_pixels(adding ? 9255 : 9240), ui::twips_to_pixels(adding ? 4905 : 4920));
+
+    if (adding) {
+        Label2 = new QLabel(QString::fromUtf8(kAddWindowCaption), this);
+        Label2->setObjectName("Label2");
+        QFont font = Label2->font();
+        font.setBold(true);
+        font.setPointSize(font.pointSize() + 3);
+        Label2->setFont(font);
+        Label2->setGeometry(twips_rect(240, 120, 3000, 420));
+    }
+    uc_save1 = new ui::PictureButton(ui::ButtonFace::Save, this);
+    uc_save1->setObjectName("uc_save1");
+    uc_save1->setGeometry(twips_rect(6960, 96, 1116, 444));
+    uc_cancel1 = new ui::PictureButton(ui::ButtonFace::Cancel, this);
+    uc_cancel1->setObjectName("uc_cancel1");
+    uc_cancel1->setGeometry(twips_rect(8088, 96, 1116, 444));
+    // Enter belongs to the value boxes' lookups, never to a default button.
+    uc_save1->Command1->setAutoDefault(false);
+    uc_cancel1->Command1->setAutoDefault(false);
+    connect(uc_save1, &ui::PictureButton::pressed, this, [this] {
+        if (save()) accept();
+    });
+    connect(uc_cancel1, &ui::PictureButton::pressed, this, &QDialog::reject);
+
+    for (int i = 0; i < kAddModifySlotCount; ++i) {
+        SlotGeometry g = slot_geometry(i);
+        auto* label = new QLabel(this);
+        label->setObjectName(QString("Label1_%1").arg(i));
+        label->setGeometry(twips_rect(g.label_left, g.text_top + 60, 1176, 240));
+        label->hide();
+        auto* text = new QLineEdit(this);
+        text->setObjectName(QString("Text1_%1").arg(i));
+        text->setGeometry(twips_rect(g.text_left, g.text_top, g.text_width, 360));
+        text->hide();
+        text->installEventFilter(this);
+        auto* button = new QPushButton(this);
+        button->setObjectName(QString("Command1_%1").arg(i));
+        button->setGeometry(twips_rect(g.button_left, g.text_top + 6, 396, 348));
+        button->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        button->setAutoDefault(false);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->hide();
+        connect(button, &QPushButton::clicked, this, [this, i] { lookup_pressed(i); });
+        labels_.push_back(label);
+        texts_.push_back(text);
+        buttons_.push_back(button);
+    }
+    // Tab order: the boxes in slot order, then save and cancel.
+    for (int i = 1; i < kAddModifySlotCount; ++i) setTabOrder(texts_[i - 1], texts_[i]);
+    setTabOrder(texts_.back(), uc_save1->Command1);
+    setTabOrder(uc_save1->Command1, uc_cancel1->Command1);
+}
+
+ui::DataControl* AddModifyWindow::caller_data_control() const {
+    return static_cast<ui::DataControl*>(context_.caller_data_control);
+}
+
+bool AddModifyWindow::load() {
+    bool adding = mode_ == AddModifyMode::Add;
+    ui::DataControl* caller = caller_data_control();
+    try {
+        if (!context_.account_connection) throw std::runtime_error("没有打开帐套");
+        if (!adding && (!caller || !caller->is_open())) throw std::runtime_error("没有要修改的记录");
+        layout_ = add_modify_layout(*context_.account_connection, context_.current_table_name);
+        std::vector<std::string> current;
+        if (!adding) current = current_record_texts(caller->recordset(), layout_);
+        for (int i = 0; i < static_cast<int>(layout_.fields.size()); ++i) {
+            const AddModifySlot& slot = layout_.fields[i];
+            labels_[i]->setText(QString::fromStdString(slot.caption));
+            labels_[i]->show();
+            if (!adding) texts_[i]->setText(QString::fromStdString(current[i]));
+            buttons_[i]->setVisible(slot.lookup_button);
+            texts_[i]->show();
+        }
+        context_.last_field_index = layout_.last_field_index();
+        if (adding) {
+            if (auto height = layout_.add_window_height())
+                resize(width(), ui::twips_to_pixels(*height - add_modify_window_detail::kFrameTwips));
+        }
+        if (adding) {
+            rules::PagedRecordAccess* none = nullptr;
+            rules::apply_rules_to_fields(context_, *this, none, context_.current_table_name,
+                                         rules::masks::kAddLoad, layout_.last_field_index());
+        } else {
+            rules::PagedRecordAccess current_record(caller->recordset());
+            rules::apply_rules_to_fields(context_, *this, &current_record, context_.current_table_name,
+                                         rules::masks::kModifyLoad, layout_.last_field_index());
+        }
+    } catch (const std::exception& e) {
+        ui::messages().info(std::string("打开") + (adding ? kAddWindowCaption : kModifyWindowCaption) +
+                            "失败:\n" + e.what());
+        return false;
+    }
+    for (auto* text : texts_) {
+        if (!text->isHidden() && text->isEnabled()) {
+            text->setFocus();
+            break;
+        }
+    }
+    return true;
+}
+
+bool AddModifyWindow::save() {
+    ui::DataControl* caller = caller_data_control();
+    if (!caller) {
+        ui::messages().info(std::string(kRecordSaveFailedMessage) + "\n没有打开的列表");
+        return false;
+    }
+    bool stored = mode_ == AddModifyMode::Add ? save_add_form(context_, *this, layout_, *caller)
+                                              : save_modify_form(context_, *this, layout_, *caller);
+    auto* list = dynamic_cast<ListCaller*>(context_.caller_form);
+    if (list) list->rebind_list();
+    if (!stored) return false;
+    if (list) list->show_footer_totals();
+    return true;
+}
+
+void AddModifyWindow::lookup_pressed(int slot) {
+    if (slot >= static_cast<int>(layout_.fields.size())) return;
+    context_.lookup_field_index = slot + 1;
+    rules::apply_field_rules(context_, *this, nullptr, slot + 1, context_.current_table_name,
+                             labels_[slot]->text().toStdString(), rules::masks::kLookupButton);
+}
+
+void AddModifyWindow::enter_pressed(int slot) {
+    if (slot >= static_cast<int>(layout_.fields.size()) || texts_[slot]->isHidden()) return;
+    rules::apply_field_rules(context_, *this, nullptr, slot + 1, context_.current_table_name,
+                             labels_[slot]->text().toStdString(), rules::masks::kEnterLookup);
+}
+
+void AddModifyWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        // Esc cancels the add window; the modify window gives it no meaning.
+        if (mode_ == AddModifyMode::Add) reject();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool AddModifyWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box) {
+        int slot = -1;
+        for (int i = 0; i < static_cast<int>(texts_.size()); ++i)
+            if (texts_[i] == box) slot = i;
+        if (slot >= 0 && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                enter_pressed(slot);
+                return true;
+            }
+        }
+        if (slot >= 0 && event->type() == QEvent::FocusIn) {
+            // The first ten characters are selected, ready to be typed over.
+            QTimer::singleShot(0, box, [box] { box->setSelection(0, std::min<int>(10, box->text().size())); });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+int AddModifyWindow::field_count() const { return static_cast<int>(texts_.size()); }
+
+std::string AddModifyWindow::field_text(int index) const { return texts_.at(index)->text().toStdString(); }
+
+void AddModifyWindow::set_field_text(int index, const std::string& text) {
+    texts_.at(index)->setText(QString::fromStdString(text));
+}
+
+std::string AddModifyWindow::field_caption(int index) const { return labels_.at(index)->text().toStdString(); }
+
+bool AddModifyWindow::field_enabled(int index) const { return texts_.at(index)->isEnabled(); }
+
+void AddModifyWindow::set_field_enabled(int index, bool enabled) { texts_.at(index)->setEnabled(enabled); }
+
+bool AddModifyWindow::field_visible(int index) const { return !texts_.at(index)->isHidden(); }
+
+void AddModifyWindow::focus_field(int index) { texts_.at(index)->setFocus(); }
+
+void AddModifyWindow::show_pick_list(int lookup_field_index, const std::string& caption, const std::string& select,
+                                     const db::Params& params) {
+    forms::show_pick_list(context_, this, lookup_field_index, caption, select, params);
+}
+
+bool open_add_window(shell::LoginContext& context, QWidget* caller_form, ui::DataControl& caller_data_control,
+                     const std::string& table) {
+    context.caller_form = caller_form;
+    context.current_table_name = table;
+    context.caller_data_control = &caller_data_control;
+    AddModifyWindow window(context, AddModifyMode::Add, caller_form);
+    if (!window.load()) return false;
+    window.exec();
+    return true;
+}
+
+bool open_modify_window(shell::LoginContext& context, QWidget* caller_form, ui::DataControl& caller_data_control,
+                        const std::string& table) {
+    context.caller_form = caller_form;
+    context.current_table_name = table;
+    context.caller_data_control = &caller_data_control;
+    AddModifyWindow window(context, AddModifyMode::Modify, caller_form);
+    if (!window.load()) return false;
+    window.exec();
+    return true;
+}
+
+}  // namespace morvantis::forms

@@ -1,0 +1,99 @@
+#pragma once
+// The generic add window `ADD` ("新增窗口") and modify window `modi`
+// ("修改窗口"): 22 field fields (caption, value box, lookup button) in two
+// columns, laid out from the shown `gridoption` rows of the table handed
+// over, with the field rules on load, on the lookup buttons, on Enter and on
+// save. They write through the opening list's data control.
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include "forms/add_modify.h"
+#include "forms/form_roles.h"
+#include "rules/rule_host.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace morvantis::shell {
+struct LoginContext;
+}
+namespace morvantis::ui {
+class DataControl;
+class PictureButton;
+}  // namespace morvantis::ui
+
+namespace morvantis::forms {
+
+enum class AddModifyMode { Add, Modify };
+
+class AddModifyWindow : public QDialog, public FieldArrays, public rules::RuleHost {
+    Q_OBJECT
+public:
+    AddModifyWindow(shell::LoginContext& context, AddModifyMode mode, QWidget* parent = nullptr);
+
+    // The load: the layout of `current_table_name`, the modify window's texts
+    // from the current record of `caller_data_control`, then the load rules
+    // (read-only and defaults when adding, read-only when modifying). A
+    // failure is shown and the result is false: the window is not to be shown.
+    bool load();
+    // The save button: true when stored (the window then closes).
+    bool save();
+
+    AddModifyMode mode() const { return mode_; }
+    const AddModifyLayout& layout() const { return layout_; }
+
+    // --- FieldArrays ---
+    std::vector<QLabel*>& Label1() override { return labels_; }
+    std::vector<QLineEdit*>& Text1() override { return texts_; }
+    std::vector<QPushButton*>& Command1() override { return buttons_; }
+
+    // --- RuleHost ---
+    int field_count() const override;
+    std::string field_text(int index) const override;
+    void set_field_text(int index, const std::string& text) override;
+    std::string field_caption(int index) const override;
+    bool field_enabled(int index) const override;
+    void set_field_enabled(int index, bool enabled) override;
+    bool field_visible(int index) const override;
+    void focus_field(int index) override;
+    void show_pick_list(int lookup_field_index, const std::string& caption, const std::string& select,
+                        const db::Params& params) override;
+
+    QLabel* Label2 = nullptr;  // the add window's title
+    ui::PictureButton* uc_save1;
+    ui::PictureButton* uc_cancel1;
+
+    // Slot geometry in twips.
+    struct SlotGeometry {
+        int label_left, text_left, text_width, button_left, text_top;
+    };
+    static SlotGeometry slot_geometry(int slot);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void lookup_pressed(int slot);
+    void enter_pressed(int slot);
+    ui::DataControl* caller_data_control() const;
+
+    shell::LoginContext& context_;
+    AddModifyMode mode_;
+    AddModifyLayout layout_;
+    std::vector<QLabel*> labels_;
+    std::vector<QLineEdit*> texts_;
+    std::vector<QPushButton*> buttons_;
+};
+
+// The list windows' way to open the windows: hand the list over in the
+// context (`caller_form`, `current_table_name`, `caller_data_control`), load
+// the window and show it modal. False when it could not be laid out.
+bool open_add_window(shell::LoginContext& context, QWidget* caller_form, ui::DataControl& caller_data_control,
+                     const std::string& table);
+bool open_modify_window(shell::LoginContext& context, QWidget* caller_form, ui::DataControl& caller_data_control,
+                        const std::string& table);
+
+}  // namespace morvantis::forms
