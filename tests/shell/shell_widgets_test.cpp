@@ -37,12 +37,12 @@ TEST(PictureButton, OneClickOnePressedAndTheButtonKeepsItsPlace) {
 
 TEST(PictureButton, EveryFaceHasItsLabelAndPicture) {
     std::set<std::string> labels;
-    for (const ui::FaceSpec& spec : ui::face_specs()) {
-        labels.insert(spec.label);
-        const QPixmap picture = ui::face_pixmap(spec.face);
-        EXPECT_EQ(picture.size(), QSize(spec.width, spec.height)) << spec.class_name;
+    for (const ui::FaceSpec& look : ui::face_specs()) {
+        labels.insert(look.label);
+        const QPixmap picture = ui::face_pixmap(look.face);
+        EXPECT_EQ(picture.size(), QSize(look.width, look.height)) << look.class_name;
         // Light grey behind the icon and the label.
-        EXPECT_EQ(picture.toImage().pixelColor(spec.width - 1, 0), QColor(192, 192, 192)) << spec.class_name;
+        EXPECT_EQ(picture.toImage().pixelColor(look.width - 1, 0), QColor(192, 192, 192)) << look.class_name;
     }
     EXPECT_EQ(ui::face_specs().size(), 18u);
     EXPECT_EQ(labels.size(), 18u);

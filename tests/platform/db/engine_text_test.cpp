@@ -1,4 +1,4 @@
-// Text compares as the specification's database compares it, on every
+// Text compares as the system's database compares it, on every
 // engine: without regard to ASCII letter case and trailing blanks, with LIKE
 // working and ignoring case.
 #include <gtest/gtest.h>

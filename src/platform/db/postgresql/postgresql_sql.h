@@ -2,7 +2,7 @@
 // The common dialect turned into PostgreSQL's, without a server: the pieces
 // of the engine that can be tested on their own.
 //
-// Text semantics on PostgreSQL (how the specification's comparison, blind to
+// Text semantics on PostgreSQL (how the system's comparison, blind to
 // letter case and trailing blanks, is kept):
 // - Text columns are `citext collate "C"`: equality, ordering, grouping and
 //   LIKE ignore ASCII letter case and nothing else, exactly like the
