@@ -1,3 +1,4 @@
+#include "platform/ui/title_label.h"
 #include "basedata/basedata_list_window.h"
 
 #include <QFrame>
@@ -57,13 +58,7 @@ BaseDataListWindow::BaseDataListWindow(shell::WindowCatalog& catalog, BaseDataLi
     frame1->setObjectName("frame1");
     frame1->setGeometry(list_rect(0, 0, kFrameWidth, kFrameHeight));
 
-    lbtitle = new QLabel(frame1);
-    lbtitle->setObjectName("lbtitle");
-    QFont title_font = lbtitle->font();
-    title_font.setPointSize(18);
-    title_font.setBold(true);
-    lbtitle->setFont(title_font);
-    lbtitle->setAlignment(Qt::AlignCenter);
+    lbtitle = ui::make_title_label(frame1, QString(), 18);
 
     Adodc1 = new ui::DataControl(this);
     Adodc1->setObjectName("Adodc1");

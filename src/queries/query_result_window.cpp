@@ -1,3 +1,4 @@
+#include "platform/ui/title_label.h"
 #include "queries/query_result_window.h"
 
 #include <QFrame>
@@ -37,14 +38,7 @@ QueryResultWindow::QueryResultWindow(shell::LoginContext& context, QWidget* pare
     outer->addWidget(frame1);
     auto* panel = new QVBoxLayout(frame1);
 
-    lbtitle = new QLabel(QStringLiteral("查询结果"), frame1);
-    lbtitle->setObjectName("lbtitle");
-    QFont title_font = lbtitle->font();
-    title_font.setPointSize(14);
-    title_font.setBold(true);
-    lbtitle->setFont(title_font);
-    lbtitle->setStyleSheet("color: #c00000; background: transparent;");
-    lbtitle->setAlignment(Qt::AlignHCenter);
+    lbtitle = ui::make_title_label(frame1, QStringLiteral("查询结果"), 14, "#c00000");
     panel->addWidget(lbtitle);
 
     Adodc1 = new ui::DataControl(this);

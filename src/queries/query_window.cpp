@@ -1,3 +1,4 @@
+#include "platform/ui/title_label.h"
 #include "queries/query_window.h"
 
 #include <QCheckBox>
@@ -62,14 +63,7 @@ QueryWindow::QueryWindow(shell::WindowCatalog& catalog, QWidget* parent)
     outer->addWidget(frame1, 1, 1);
 
     auto* panel = new QVBoxLayout(frame1);
-    lbtitle = new QLabel(QStringLiteral("查询"), frame1);
-    lbtitle->setObjectName("lbtitle");
-    QFont title_font = lbtitle->font();
-    title_font.setPointSize(14);
-    title_font.setBold(true);
-    lbtitle->setFont(title_font);
-    lbtitle->setStyleSheet("color: #c00000; background: transparent;");
-    lbtitle->setAlignment(Qt::AlignHCenter);
+    lbtitle = ui::make_title_label(frame1, QStringLiteral("查询"), 14, "#c00000");
     panel->addWidget(lbtitle);
 
     auto* rows = new QGridLayout;

@@ -1,3 +1,4 @@
+#include "platform/ui/title_label.h"
 #include "servermanager/manager_window_style.h"
 
 #include <QVBoxLayout>
@@ -17,14 +18,7 @@ QWidget* dress_manager_window(QDialog& dialog, const QString& title) {
     outer->addWidget(frame);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(24, 16, 24, 16);
-    auto* label = new QLabel(title, frame);
-    label->setObjectName("lbtitle");
-    QFont font = label->font();
-    font.setPointSize(15);
-    font.setBold(true);
-    label->setFont(font);
-    label->setStyleSheet("color: red;");
-    label->setAlignment(Qt::AlignCenter);
+    auto* label = ui::make_title_label(frame, title, 15, "red");
     layout->addWidget(label);
     return frame;
 }

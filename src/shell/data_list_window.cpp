@@ -1,3 +1,4 @@
+#include "platform/ui/title_label.h"
 #include "shell/data_list_window.h"
 
 #include <QHeaderView>
@@ -26,14 +27,7 @@ DataListWindow::DataListWindow(QWidget* parent) : QDialog(parent) {
     outer->addWidget(Picture1);
 
     auto* layout = new QVBoxLayout(Picture1);
-    lbtitle = new QLabel("数据列表", Picture1);
-    lbtitle->setObjectName("lbtitle");
-    QFont title = lbtitle->font();
-    title.setPointSize(14);
-    title.setBold(true);
-    lbtitle->setFont(title);
-    lbtitle->setStyleSheet("color: #c00000; background: transparent;");
-    lbtitle->setAlignment(Qt::AlignHCenter);
+    lbtitle = ui::make_title_label(Picture1, "数据列表", 14, "#c00000");
     layout->addWidget(lbtitle);
 
     vsgrid1 = new QTableView(Picture1);
