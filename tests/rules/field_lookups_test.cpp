@@ -21,9 +21,7 @@ protected:
     void SetUp() override {
         RulesTest::SetUp();
         // The template's own customer table and rows give way to this one.
-        c().drop_table("khda");
-        c().execute("delete from gridoption where tablename='khda'");
-        c().create_table({"khda",
+        replace_table({"khda",
                           {{"ID", db::ColumnType::identity()},
                            {"khbm", db::ColumnType::text(20)},
                            {"khmc", db::ColumnType::text(40)},

@@ -149,6 +149,14 @@ protected:
     }
     db::Connection& c() { return *context.account_connection; }
 
+    // A table of the test's own in place of the template's table of that
+    // name and its field rows.
+    void replace_table(const db::TableDef& table) {
+        if (c().has_table(table.name)) c().drop_table(table.name);
+        c().execute("delete from gridoption where tablename=?", {table.name});
+        c().create_table(table);
+    }
+
     // A window over the context, behaving like a document window when
     // `change_table` is given.
     FakeWindow window(std::vector<FakeField> fields, const std::string& change_table = "") {
