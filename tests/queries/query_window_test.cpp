@@ -234,6 +234,7 @@ TEST_P(QueryWindowTest, KeepingTheRowsAsDefaultsPresetsTheNextWindow) {
 }
 
 TEST_P(QueryWindowTest, StockOutLinesGetTheirCostAmountsBeforeEveryQuery) {
+    connection->execute("delete from gridoption where tablename='CCD2'");
     add_field_rows(*connection, "CCD2",
                    {{1, "单号", "dh", "VARCHAR(20)", true, std::nullopt},
                     {2, "数量", "sl", "NUMERIC(18,2)", true, "20"},

@@ -26,6 +26,7 @@ protected:
                            {"khbm", db::ColumnType::text(20)},
                            {"khmc", db::ColumnType::text(40)},
                            {"lb", db::ColumnType::text(20)}}});
+        clear_rows({"xsdj1"});
         c().execute("insert into khda (khbm, khmc, lb) values ('K001', '甲公司', '零售')");
         c().execute("insert into khda (khbm, khmc, lb) values ('K002', '乙公司', '零售')");
         c().execute("insert into khda (khbm, khmc, lb) values ('X100', null, '批发')");

@@ -25,7 +25,8 @@ class GridCellRulesTest : public RulesTest {
 protected:
     void SetUp() override {
         RulesTest::SetUp();
-        c().create_table({"CGD2",
+        clear_rows({"addcgd2", "addCCD2"});
+        replace_table({"CGD2",
                           {{"ID", db::ColumnType::identity()},
                            {"dh", db::ColumnType::text(20)},
                            {"spbm", db::ColumnType::text(20)},
@@ -35,7 +36,7 @@ protected:
                            {"zk", db::ColumnType::decimal(18, 2)},
                            {"rq", db::ColumnType::date()},
                            {"bz", db::ColumnType::text(20)}}});
-        c().create_table({"CCD2",
+        replace_table({"CCD2",
                           {{"ID", db::ColumnType::identity()},
                            {"dh", db::ColumnType::text(20)},
                            {"sl", db::ColumnType::decimal(18, 2)},

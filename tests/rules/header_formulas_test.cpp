@@ -33,6 +33,10 @@ private:
 // The purchase order header "cgd1" with twelve fields 字段1 .. 字段12.
 class HeaderFormulasTest : public RulesTest {
 protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        clear_rows({"cgd1"});
+    }
     void rule(int xh, const std::string& calc, const std::string& calc1 = "") {
         add_rule(c(), {.xh = xh,
                        .table = "cgd1",
@@ -121,7 +125,7 @@ class HeaderTotalsTest : public HeaderFormulasTest {
 protected:
     void SetUp() override {
         HeaderFormulasTest::SetUp();
-        c().create_table({"CGD2",
+        replace_table({"CGD2",
                           {{"ID", db::ColumnType::identity()},
                            {"dh", db::ColumnType::text(20)},
                            {"je", db::ColumnType::decimal(18, 2)},

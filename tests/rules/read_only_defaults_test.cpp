@@ -15,6 +15,7 @@ class ReadOnlyDefaultsTest : public RulesTest {
 protected:
     void SetUp() override {
         RulesTest::SetUp();
+        clear_rows({"cgd1"});
         add_rule(c(), {.xh = 1,
                        .table = "cgd1",
                        .caption = "日期",

@@ -157,6 +157,12 @@ protected:
         c().create_table(table);
     }
 
+    // Takes the template's field rows of these tables away, so a test's own
+    // rows stand alone.
+    void clear_rows(std::initializer_list<const char*> tables) {
+        for (const char* table : tables) c().execute("delete from gridoption where tablename=?", {table});
+    }
+
     // A window over the context, behaving like a document window when
     // `change_table` is given.
     FakeWindow window(std::vector<FakeField> fields, const std::string& change_table = "") {

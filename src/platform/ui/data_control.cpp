@@ -59,6 +59,8 @@ DataControl::ResolvedSource DataControl::resolve(std::string_view text) {
         }
         return resolved;
     }
+    // A select without a from clause (a list of constants) runs as it stands.
+    if (starts_with_ci(source, "select ")) return {source, record_source_params_};
     if (is_plain_identifier(source) && connection_->has_table(source)) {
         if (!record_source_params_.empty()) throw db::DbError(db::DbError::Kind::Invalid, "数据源参数个数不符");
         return {"select * from " + connection_->quote_identifier(source), {}};

@@ -273,10 +273,12 @@ std::int64_t SqliteConnection::insert_row(std::string_view table,
     return sqlite3_last_insert_rowid(handle_);
 }
 
+// In name order without regard to letter case, as the server engine lists
+// its (folded) names.
 std::vector<std::string> SqliteConnection::tables() {
     std::vector<std::string> names;
     auto result = query("select name from sqlite_master where type='table' and name not like 'sqlite\\_%' escape "
-                        "'\\' order by name",
+                        "'\\' order by lower(name), name",
                         {});
     for (auto& row : result.rows) names.push_back(row[0].text());
     return names;
