@@ -1,0 +1,59 @@
+#pragma once
+// A window of the document role: a header of slots (caption `Label1(i)`,
+// value `Text1(i)`, lookup button `Command1(i)`), the header data control
+// `Adodc2` whose current record is the document on screen, the lines data
+// control `Adodc1` bound to the kind's line procedure for that document, and
+// the lines grid `vsgrid1`. The shared windows of the document framework (the
+// goods pickers, the pull list, the browse window) and the document
+// operations reach a document window through this interface.
+//
+// The header fields are the rule host's fields: setting a field's text runs
+// the window's change handling (its header formula step) before it returns.
+// lines() is the lines recordset positioned on the grid's current line.
+#include <optional>
+#include <string>
+
+#include "forms/document_kinds.h"
+#include "forms/form_roles.h"
+#include "rules/rule_host.h"
+
+class QWidget;
+
+namespace morvantis::shell {
+struct LoginContext;
+}
+namespace morvantis::ui {
+class DataControl;
+class Grid;
+}  // namespace morvantis::ui
+
+namespace morvantis::forms {
+
+class DocumentForm : public FieldArrays, public rules::RuleHost {
+public:
+    virtual const DocumentKind& document_kind() const = 0;
+    virtual shell::LoginContext& context() = 0;
+    virtual QWidget* widget() = 0;
+
+    // `Adodc2`: the header record of the document on screen.
+    virtual ui::DataControl& header_control() = 0;
+    // `Adodc1`: the lines of that document, through the line procedure.
+    virtual ui::DataControl& lines_control() = 0;
+    // `vsgrid1`: the lines grid; grid column c (from 1) shows line field c - 1.
+    virtual ui::Grid& lines_grid() = 0;
+
+    // The number `dh` of the header record on screen, as stored; nullopt
+    // when the window shows no document.
+    virtual std::optional<std::string> document_number() = 0;
+    // Shows another document: binds both data controls to `number`, lays
+    // out and fills the header, runs the read-only rule on every header
+    // field; `document_busy` is set meanwhile and cleared on every path.
+    virtual void load_document(const std::string& number) = 0;
+    // Points the lines at the document on screen again and shows them.
+    virtual void rebind_lines() = 0;
+    // Shows the lines again as the lines recordset holds them (after a line
+    // was written through lines()).
+    virtual void refresh_lines() = 0;
+};
+
+}  // namespace morvantis::forms
