@@ -46,6 +46,13 @@ public:
     void rollback();
     bool in_transaction() const { return depth_ > 0; }
 
+    // Inside a transaction: keeps other writers of the table waiting until
+    // this transaction ends, so a read-then-write of it (a counter row that
+    // may have to be made first) cannot interleave with another client's.
+    // The embedded engine already serialises every writer from the
+    // transaction's start; the server engine locks the table.
+    virtual void lock_table_for_update(std::string_view table) {}
+
     // Catalogue.
     virtual std::vector<std::string> tables() = 0;
     bool has_table(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include "common/date_text.h"
 #include "common/text.h"
+#include "platform/db/column_value.h"
 #include "platform/db/select_text.h"
 
 namespace morvantis::ui {
@@ -111,28 +112,7 @@ const db::ColumnDef* DataControl::base_column_def(int field) {
 db::Value DataControl::value_from_text(int field, const std::string& text) {
     const db::ColumnDef* column = base_column_def(field);
     if (!column) return db::Value(text);
-    std::string trimmed = trim(text);
-    switch (column->type.kind) {
-    case db::ColumnType::Kind::Decimal:
-    case db::ColumnType::Kind::Integer:
-    case db::ColumnType::Kind::Identity: {
-        if (trimmed.empty()) return db::Value();
-        auto number = Decimal::parse(trimmed);
-        if (!number) throw db::DbError(db::DbError::Kind::Invalid, "请输入数字: " + trimmed);
-        if (column->type.kind == db::ColumnType::Kind::Decimal) return number->rounded(column->type.scale);
-        auto whole = number->to_int64();
-        if (!whole) throw db::DbError(db::DbError::Kind::Invalid, "请输入整数: " + trimmed);
-        return *whole;
-    }
-    case db::ColumnType::Kind::Date: {
-        if (trimmed.empty()) return db::Value();
-        auto date = parse_date(trimmed);
-        if (!date) throw db::DbError(db::DbError::Kind::Invalid, "请输入正确的日期: " + trimmed);
-        return format_date(*date);
-    }
-    case db::ColumnType::Kind::Text: return text;
-    }
-    return text;
+    return db::column_value_from_text(column->type, text);
 }
 
 }  // namespace morvantis::ui

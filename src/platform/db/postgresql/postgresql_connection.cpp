@@ -451,6 +451,12 @@ void PgConnection::reset_identity(std::string_view table) {
           {quote_identifier(table), identity});
 }
 
+void PgConnection::lock_table_for_update(std::string_view table) {
+    if (!in_transaction()) throw DbError(DbError::Kind::Invalid, "锁定表需要在事务中进行: " + std::string(table));
+    // Conflicts with itself and with every writer, not with readers.
+    execute("lock table " + quote_identifier(table) + " in share row exclusive mode", {});
+}
+
 void PgConnection::engine_begin() { run_plain("begin", true); }
 
 void PgConnection::engine_commit() {

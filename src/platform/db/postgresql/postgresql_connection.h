@@ -50,6 +50,7 @@ public:
     std::string create_table_sql(const TableDef& table) const override;
     std::string quote_identifier(std::string_view name) const override;
     void reset_identity(std::string_view table) override;
+    void lock_table_for_update(std::string_view table) override;
 
     // The server process of this session (pg_backend_pid), for tests.
     int backend_pid() const;

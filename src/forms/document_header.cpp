@@ -1,0 +1,127 @@
+#include "forms/document_header.h"
+
+#include "common/date_text.h"
+#include "common/text.h"
+#include "forms/document_kinds.h"
+#include "platform/db/column_value.h"
+#include "platform/db/connection.h"
+#include "rules/rule_host.h"
+#include "shell/login_context.h"
+
+namespace morvantis::forms {
+
+std::string header_display_text(const GridOptionRow& row, const db::Value& value) {
+    if (value.is_null()) return {};
+    switch (row.field_class()) {
+    case FieldClass::Number: {
+        auto number = value.decimal();
+        if (!number) return value.text();
+        return number->fixed(row.show_module_at(2) == '1' ? 6 : 2);
+    }
+    case FieldClass::Date: {
+        auto date = parse_date(trim(value.text()));
+        return date ? format_date(*date) : value.text();
+    }
+    default: return value.text();
+    }
+}
+
+std::string field_default_text(const shell::LoginContext& context, const std::string& mr_data) {
+    std::string trimmed = trim(mr_data);
+    if (trimmed.empty()) return {};
+    if (trimmed.front() != '#') return mr_data;
+    if (trimmed == "#WORKTIME") return format_date(context.work_date);
+    if (trimmed == "#WORKNAME") return context.current_user;
+    return {};
+}
+
+void fill_read_only_defaults(const shell::LoginContext& context, const Layout& header, rules::RuleHost& form) {
+    int slot = 0;
+    for (auto& row : header.rows()) {
+        if (slot >= form.field_count()) break;
+        if (form.field_visible(slot) && !form.field_enabled(slot) && trim(form.field_text(slot)).empty() &&
+            !trim(row.mr_data).empty()) {
+            std::string value = field_default_text(context, row.mr_data);
+            if (!value.empty()) form.set_field_text(slot, value);
+        }
+        ++slot;
+    }
+}
+
+namespace {
+
+db::TableDef require_table(db::Connection& connection, const std::string& name) {
+    auto def = connection.table_def(name);
+    if (!def) throw db::DbError(db::DbError::Kind::NotFound, "表不存在: " + name);
+    return *def;
+}
+
+db::Value field_value(const db::ColumnDef& column, const std::string& caption, const std::string& text) {
+    try {
+        return db::column_value_from_text(column.type, text);
+    } catch (const db::DbError& e) {
+        throw db::DbError(db::DbError::Kind::Invalid, caption + ": " + e.what());
+    }
+}
+
+}  // namespace
+
+void write_document_header(db::Connection& connection, const Layout& header, const rules::RuleHost& form,
+                           const std::string& number) {
+    db::TableDef table = require_table(connection, header.table());
+    std::string assignments;
+    db::Params params;
+    int slot = 0;
+    for (auto& row : header.rows()) {
+        if (slot >= form.field_count()) break;
+        if (form.field_visible(slot) && !row.column().empty()) {
+            const db::ColumnDef* column = table.column(row.column());
+            if (!column)
+                throw db::DbError(db::DbError::Kind::NotFound, "表" + table.name + "中没有字段" + row.column());
+            if (!assignments.empty()) assignments += ", ";
+            assignments += connection.quote_identifier(column->name) + " = ?";
+            params.push_back(field_value(*column, row.caption(), trim(form.field_text(slot))));
+        }
+        ++slot;
+    }
+    if (assignments.empty()) return;
+    params.push_back(number);
+    connection.execute("update " + connection.quote_identifier(table.name) + " set " + assignments + " where dh = ?",
+                       params);
+}
+
+void copy_header_to_lines(db::Connection& connection, const Layout& header, const DocumentKind& kind,
+                          const rules::RuleHost& form, const std::string& number) {
+    Layout lines = Layout::load(connection, kind.lines_table);
+    db::TableDef table = require_table(connection, kind.lines_table);
+    std::string assignments;
+    db::Params params;
+    for (auto& row : header.rows()) {
+        const GridOptionRow* line_row = lines.find_by_column(row.column());
+        int slot = row.xh - 1;
+        if (!line_row || slot < 0 || slot >= form.field_count()) continue;
+        const db::ColumnDef* column = table.column(line_row->column());
+        if (!column) throw db::DbError(db::DbError::Kind::NotFound, "表" + table.name + "中没有字段" + line_row->column());
+        if (!assignments.empty()) assignments += ", ";
+        assignments += connection.quote_identifier(column->name) + " = ?";
+        params.push_back(field_value(*column, row.caption(), form.field_text(slot)));
+    }
+    if (assignments.empty()) return;
+    params.push_back(number);
+    connection.execute("update " + connection.quote_identifier(table.name) + " set " + assignments + " where dh = ?",
+                       params);
+}
+
+void save_document(shell::LoginContext& context, const DocumentKind& kind, rules::RuleHost& form,
+                   const std::string& number) {
+    if (!context.account_connection) throw db::DbError(db::DbError::Kind::Connection, "没有连接帐套数据库");
+    db::Connection& connection = *context.account_connection;
+    Layout header = Layout::load(connection, kind.header_table);
+    db::Transaction transaction(connection);
+    fill_read_only_defaults(context, header, form);
+    write_document_header(connection, header, form, number);
+    copy_header_to_lines(connection, header, kind, form, number);
+    transaction.commit();
+}
+
+}  // namespace morvantis::forms

@@ -1,0 +1,59 @@
+#pragma once
+// The header of a document window and its storing: the header table's field
+// rows in `xh` order give the slots (slot i holds row i; the shown rows come
+// first, so the shown rows are slots 0 .. n - 1), the text a slot shows for
+// a stored value, and the save of a document: the defaults of the empty
+// read-only fields, the header record and the copy of the header fields that
+// the lines also carry into every line, in one transaction.
+#include <string>
+
+#include "forms/gridoption.h"
+#include "platform/db/value.h"
+
+namespace morvantis::shell {
+struct LoginContext;
+}
+namespace morvantis::rules {
+class RuleHost;
+}
+namespace morvantis::db {
+class Connection;
+}
+
+namespace morvantis::forms {
+
+struct DocumentKind;
+
+// What a slot shows for a stored value: numbers by the second character of
+// `show_module` ("0" two decimals, "1" six, anything else two), dates as
+// "YYYY-MM-DD", everything else as stored; null shows empty.
+std::string header_display_text(const GridOptionRow& row, const db::Value& value);
+
+// The default of an `mr_data`: "#WORKTIME" the working date "YYYY-MM-DD",
+// "#WORKNAME" the operator, another "#..." nothing, any other text as stored.
+std::string field_default_text(const shell::LoginContext& context, const std::string& mr_data);
+
+// The save's defaults: every empty, visible, disabled (read-only) field
+// whose row has a default gets it. Enabled fields keep what they hold.
+void fill_read_only_defaults(const shell::LoginContext& context, const Layout& header, rules::RuleHost& form);
+
+// Writes every visible field, trimmed, into its column of the header record
+// of `number` (one statement). Empty number and date fields are stored as
+// null; a text that does not fit its column throws db::DbError (Invalid)
+// with a message naming the field.
+void write_document_header(db::Connection& connection, const Layout& header, const rules::RuleHost& form,
+                           const std::string& number);
+
+// Copies every header field whose column the lines table's field rows also
+// name into all lines of `number` (one statement), the slot's text as it
+// stands, shown or not.
+void copy_header_to_lines(db::Connection& connection, const Layout& header, const DocumentKind& kind,
+                          const rules::RuleHost& form, const std::string& number);
+
+// The defaults, the header record and the copy into the lines, in one
+// transaction (joining the caller's): the document is stored whole or not
+// at all. Throws db::DbError when the database refuses.
+void save_document(shell::LoginContext& context, const DocumentKind& kind, rules::RuleHost& form,
+                   const std::string& number);
+
+}  // namespace morvantis::forms
