@@ -35,11 +35,6 @@ namespace morvantis::basedata {
 
 namespace {
 
-QRect list_rect(int left, int top, int width, int height) {
-    return QRect(ui::twips_to_pixels(left), ui::twips_to_pixels(top), ui::twips_to_pixels(width),
-                 ui::twips_to_pixels(height));
-}
-
 // Designed sizes, in twips.
 constexpr int kWindowWidth = 11400;
 constexpr int kWindowHeight = 7500;
@@ -56,7 +51,7 @@ BaseDataListWindow::BaseDataListWindow(shell::WindowCatalog& catalog, BaseDataLi
 
     frame1 = new QFrame(this);
     frame1->setObjectName("frame1");
-    frame1->setGeometry(list_rect(0, 0, kFrameWidth, kFrameHeight));
+    frame1->setGeometry(ui::twips_rect(0, 0, kFrameWidth, kFrameHeight));
 
     lbtitle = ui::make_title_label(frame1, QString(), 18);
 
@@ -67,7 +62,7 @@ BaseDataListWindow::BaseDataListWindow(shell::WindowCatalog& catalog, BaseDataLi
     auto button = [&](ui::ButtonFace face, const char* name) {
         auto* b = new ui::PictureButton(face, frame1);
         b->setObjectName(name);
-        b->setGeometry(list_rect(button_left, 720, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
+        b->setGeometry(ui::twips_rect(button_left, 720, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
         button_left += 1200;
         return b;
     };
@@ -89,10 +84,10 @@ BaseDataListWindow::BaseDataListWindow(shell::WindowCatalog& catalog, BaseDataLi
     if (list_.system_start) {
         Command1 = new QPushButton(QStringLiteral("系统启用"), frame1);
         Command1->setObjectName("Command1");
-        Command1->setGeometry(list_rect(button_left + 240, 720, 1400, 444));
+        Command1->setGeometry(ui::twips_rect(button_left + 240, 720, 1400, 444));
         Command2 = new QPushButton(QStringLiteral("系统反启用"), frame1);
         Command2->setObjectName("Command2");
-        Command2->setGeometry(list_rect(button_left + 1760, 720, 1400, 444));
+        Command2->setGeometry(ui::twips_rect(button_left + 1760, 720, 1400, 444));
         connect(Command1, &QPushButton::clicked, this, &BaseDataListWindow::start_system);
         connect(Command2, &QPushButton::clicked, this, &BaseDataListWindow::unstart_system);
     }
@@ -102,7 +97,7 @@ BaseDataListWindow::BaseDataListWindow(shell::WindowCatalog& catalog, BaseDataLi
     vsgrid1->bind(Adodc1);
     vsgrid1->set_editable(false);
     int grid_height = list_.read_only ? 5600 : 4500;
-    vsgrid1->setGeometry(list_rect(120, 1280, kFrameWidth - 240, grid_height));
+    vsgrid1->setGeometry(ui::twips_rect(120, 1280, kFrameWidth - 240, grid_height));
     connect(vsgrid1, &ui::Grid::current_cell_changed, this, [this](int row, int) {
         if (row >= 0 && Adodc1->is_open()) Adodc1->recordset().move_to(row);
     });
@@ -111,17 +106,17 @@ BaseDataListWindow::BaseDataListWindow(shell::WindowCatalog& catalog, BaseDataLi
         Frame2 = new QFrame(frame1);
         Frame2->setObjectName("Frame2");
         Frame2->setFrameShape(QFrame::StyledPanel);
-        Frame2->setGeometry(list_rect(120, 5880, kFrameWidth - 240, 900));
+        Frame2->setGeometry(ui::twips_rect(120, 5880, kFrameWidth - 240, 900));
         for (int k = 0; k < kFooterPairs; ++k) {
             int column = k % 4, row = k / 4;
             auto* label = new QLabel(Frame2);
             label->setObjectName(QString("Label1_%1").arg(k));
-            label->setGeometry(list_rect(120 + column * 2640, 90 + row * 400, 1100, 330));
+            label->setGeometry(ui::twips_rect(120 + column * 2640, 90 + row * 400, 1100, 330));
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             label->hide();
             auto* text = new QLineEdit(Frame2);
             text->setObjectName(QString("Text1_%1").arg(k));
-            text->setGeometry(list_rect(1260 + column * 2640, 60 + row * 400, 1300, 330));
+            text->setGeometry(ui::twips_rect(1260 + column * 2640, 60 + row * 400, 1300, 330));
             text->setReadOnly(true);
             text->setAlignment(Qt::AlignRight);
             text->hide();

@@ -4,6 +4,7 @@ namespace morvantis {
 namespace {
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 }  // namespace
 
 std::string trim(std::string_view text) {
@@ -20,6 +21,12 @@ std::string trim_right(std::string_view text) {
 std::string ascii_lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = lower(c);
+    return out;
+}
+
+std::string ascii_upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = upper(c);
     return out;
 }
 

@@ -11,6 +11,7 @@ std::string trim(std::string_view text);
 std::string trim_right(std::string_view text);
 // ASCII letters folded to lower case; other bytes unchanged.
 std::string ascii_lower(std::string_view text);
+std::string ascii_upper(std::string_view text);
 bool iequals(std::string_view a, std::string_view b);
 // Equal when letter case and trailing blanks are ignored, as the database compares.
 bool database_text_equal(std::string_view a, std::string_view b);

@@ -21,17 +21,10 @@ namespace morvantis::forms {
 
 namespace add_modify_window_detail {
 
-QRect twips_rect(int left, int top, int width, int height) {
-    return QRect(ui::twips_to_pixels(left), ui::twips_to_pixels(top), ui::twips_to_pixels(width),
-                 ui::twips_to_pixels(height));
-}
-
 // The title bar and borders of the designed outer heights.
 constexpr int kFrameTwips = 400;
 
 }  // namespace add_modify_window_detail
-
-using add_modify_window_detail::twips_rect;
 
 AddModifyWindow::SlotGeometry AddModifyWindow::slot_geometry(int slot) {
     int row = slot / 2;
@@ -56,14 +49,14 @@ AddModifyWindow::AddModifyWindow(shell::LoginContext& context, AddModifyMode mod
         font.setBold(true);
         font.setPointSize(font.pointSize() + 3);
         Label2->setFont(font);
-        Label2->setGeometry(twips_rect(240, 120, 3000, 420));
+        Label2->setGeometry(ui::twips_rect(240, 120, 3000, 420));
     }
     uc_save1 = new ui::PictureButton(ui::ButtonFace::Save, this);
     uc_save1->setObjectName("uc_save1");
-    uc_save1->setGeometry(twips_rect(6960, 96, 1116, 444));
+    uc_save1->setGeometry(ui::twips_rect(6960, 96, 1116, 444));
     uc_cancel1 = new ui::PictureButton(ui::ButtonFace::Cancel, this);
     uc_cancel1->setObjectName("uc_cancel1");
-    uc_cancel1->setGeometry(twips_rect(8088, 96, 1116, 444));
+    uc_cancel1->setGeometry(ui::twips_rect(8088, 96, 1116, 444));
     // Enter belongs to the value boxes' lookups, never to a default button.
     uc_save1->Command1->setAutoDefault(false);
     uc_cancel1->Command1->setAutoDefault(false);
@@ -76,16 +69,16 @@ AddModifyWindow::AddModifyWindow(shell::LoginContext& context, AddModifyMode mod
         SlotGeometry g = slot_geometry(i);
         auto* label = new QLabel(this);
         label->setObjectName(QString("Label1_%1").arg(i));
-        label->setGeometry(twips_rect(g.label_left, g.text_top + 60, 1176, 240));
+        label->setGeometry(ui::twips_rect(g.label_left, g.text_top + 60, 1176, 240));
         label->hide();
         auto* text = new QLineEdit(this);
         text->setObjectName(QString("Text1_%1").arg(i));
-        text->setGeometry(twips_rect(g.text_left, g.text_top, g.text_width, 360));
+        text->setGeometry(ui::twips_rect(g.text_left, g.text_top, g.text_width, 360));
         text->hide();
         text->installEventFilter(this);
         auto* button = new QPushButton(this);
         button->setObjectName(QString("Command1_%1").arg(i));
-        button->setGeometry(twips_rect(g.button_left, g.text_top + 6, 396, 348));
+        button->setGeometry(ui::twips_rect(g.button_left, g.text_top + 6, 396, 348));
         button->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::NoFocus);

@@ -15,14 +15,6 @@
 #include "shell/login_context.h"
 
 namespace morvantis::forms {
-namespace {
-
-QRect pick_list_rect(int left, int top, int width, int height) {
-    return QRect(ui::twips_to_pixels(left), ui::twips_to_pixels(top), ui::twips_to_pixels(width),
-                 ui::twips_to_pixels(height));
-}
-
-}  // namespace
 
 PickListWindow::PickListWindow(shell::LoginContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
@@ -33,20 +25,20 @@ PickListWindow::PickListWindow(shell::LoginContext& context, QWidget* parent)
 
     Label1 = new QLabel(this);
     Label1->setObjectName("Label1");
-    Label1->setGeometry(pick_list_rect(312, 24, 2748, 348));
+    Label1->setGeometry(ui::twips_rect(312, 24, 2748, 348));
 
     Adodc1 = new ui::DataControl(this);
     Adodc1->setObjectName("Adodc1");
 
     vsgrid1 = new ui::Grid(this);
     vsgrid1->setObjectName("vsgrid1");
-    vsgrid1->setGeometry(pick_list_rect(192, 456, 8244, 3708));
+    vsgrid1->setGeometry(ui::twips_rect(192, 456, 8244, 3708));
     vsgrid1->set_editable(false);
     connect(vsgrid1, &ui::Grid::row_double_clicked, this, [this](int row) { pick_row(row); });
 
     uc_cancel1 = new ui::PictureButton(ui::ButtonFace::Cancel, this);
     uc_cancel1->setObjectName("uc_cancel1");
-    uc_cancel1->setGeometry(pick_list_rect(7296, 4392, 1116, 444));
+    uc_cancel1->setGeometry(ui::twips_rect(7296, 4392, 1116, 444));
     uc_cancel1->Command1->setAutoDefault(false);
     connect(uc_cancel1, &ui::PictureButton::pressed, this, &QDialog::reject);
 }

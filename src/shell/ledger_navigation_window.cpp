@@ -15,34 +15,24 @@
 
 namespace morvantis::shell {
 
-namespace ledger_navigation_detail {
-
-QRect px(int left, int top, int width, int height) {
-    return QRect(ui::twips_to_pixels(left), ui::twips_to_pixels(top), ui::twips_to_pixels(width),
-                 ui::twips_to_pixels(height));
-}
-
-}  // namespace ledger_navigation_detail
-
 LedgerNavigationWindow::LedgerNavigationWindow(WindowCatalog& catalog, QWidget* parent)
     : QWidget(parent), catalog_(catalog) {
-    using ledger_navigation_detail::px;
     setObjectName("frmcwgl");
     setWindowTitle("财务管理");
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(128, 128, 128));
     setPalette(grey);
     setAutoFillBackground(true);
-    resize(px(0, 0, 11400, 7800).size());
+    resize(ui::twips_rect(0, 0, 11400, 7800).size());
 
     frame1 = new QWidget(this);
     frame1->setObjectName("frame1");
-    frame1->setGeometry(px(450, 720, 10395, 6360));
+    frame1->setGeometry(ui::twips_rect(450, 720, 10395, 6360));
     frame1->setProperty("formContainer", true);
     frame1->hide();  // shown by the first resize
     auto* panel = new NavigationPicture(NavigationPicture::Kind::LedgerPanel, 0, frame1);
     panel->setObjectName("Image2");
-    panel->setGeometry(px(0, 0, 10500, 6525));
+    panel->setGeometry(ui::twips_rect(0, 0, 10500, 6525));
 
     lbtitle = new QLabel("财务总帐", frame1);
     lbtitle->setObjectName("lbtitle");
@@ -57,16 +47,16 @@ LedgerNavigationWindow::LedgerNavigationWindow(WindowCatalog& catalog, QWidget* 
 
     Frame2 = new QWidget(frame1);
     Frame2->setObjectName("Frame2");
-    Frame2->setGeometry(px(1245, 780, 7815, 5130));
+    Frame2->setGeometry(ui::twips_rect(1245, 780, 7815, 5130));
     Frame2->setProperty("formContainer", true);
     auto* diagram = new NavigationPicture(NavigationPicture::Kind::LedgerDiagram, 0, Frame2);
     diagram->setObjectName("Image1");
-    diagram->setGeometry(px(0, 0, 7815, 5145));
+    diagram->setGeometry(ui::twips_rect(0, 0, 7815, 5145));
 
     for (const NavigationSpot& def : ledger_spots()) {
         auto* s = new ui::ClickSpot(Frame2);
         s->setObjectName(QString::fromStdString(def.name));
-        s->setGeometry(px(def.rect.left, def.rect.top, def.rect.width, def.rect.height));
+        s->setGeometry(ui::twips_rect(def.rect.left, def.rect.top, def.rect.width, def.rect.height));
         s->setCursor(Qt::ClosedHandCursor);
         const NavigationSpot* spot = &def;
         connect(s, &ui::ClickSpot::clicked, this, [this, spot] { spot_clicked(*spot); });
@@ -75,7 +65,7 @@ LedgerNavigationWindow::LedgerNavigationWindow(WindowCatalog& catalog, QWidget* 
 
     uc_exit1 = ui::make_face_button(ui::ButtonFace::Exit, frame1);
     uc_exit1->setObjectName("uc_exit1");
-    uc_exit1->setGeometry(px(9180, 5670, 990, 444));
+    uc_exit1->setGeometry(ui::twips_rect(9180, 5670, 990, 444));
     connect(uc_exit1, &QPushButton::clicked, this, [this] { ui::close_window(this); });
 
     set_document_background(*this);

@@ -49,6 +49,7 @@ struct LoginContext {
     std::string document_line_table;
     std::string document_line_procedure;
     std::string current_document_number;
+    std::string new_document_number;  // the number last drawn
     bool validation_passed = false;
     bool save_succeeded = false;
     bool goods_found = false;

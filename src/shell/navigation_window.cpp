@@ -11,38 +11,32 @@ namespace morvantis::shell {
 
 namespace navigation_window_detail {
 
-QRect pixels(int left, int top, int width, int height) {
-    return QRect(ui::twips_to_pixels(left), ui::twips_to_pixels(top), ui::twips_to_pixels(width),
-                 ui::twips_to_pixels(height));
-}
-
-QRect pixels(const TwipsRect& r) { return pixels(r.left, r.top, r.width, r.height); }
+QRect twips_rect_of(const TwipsRect& r) { return ui::twips_rect(r.left, r.top, r.width, r.height); }
 
 }  // namespace navigation_window_detail
 
 NavigationWindow::NavigationWindow(WindowCatalog& catalog, QWidget* parent) : QWidget(parent), catalog_(catalog) {
-    using navigation_window_detail::pixels;
     setObjectName("frmmenu");
     setWindowTitle("导航菜单");
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(128, 128, 128));
     setPalette(grey);
     setAutoFillBackground(true);
-    resize(pixels(0, 0, 12300, 7700).size());
+    resize(ui::twips_rect(0, 0, 12300, 7700).size());
 
     frame_ = new QWidget(this);
     frame_->setObjectName("Frame1");
-    frame_->setGeometry(pixels(-240, -90, 12420, 7980));
+    frame_->setGeometry(ui::twips_rect(-240, -90, 12420, 7980));
 
     auto* image = new NavigationPicture(NavigationPicture::Kind::MenuBackground, 0, frame_);
     image->setObjectName("Image1");
-    image->setGeometry(pixels(210, 90, 12315, 8025));
+    image->setGeometry(ui::twips_rect(210, 90, 12315, 8025));
 
     const auto& sections = navigation_sections();
     for (size_t i = 0; i < sections.size(); ++i) {
         auto* s = new ui::ClickSpot(frame_);
         s->setObjectName(QString("l1_%1").arg(i));
-        s->setGeometry(pixels(sections[i].rect));
+        s->setGeometry(navigation_window_detail::twips_rect_of(sections[i].rect));
         s->setCursor(Qt::PointingHandCursor);
         const int index = static_cast<int>(i);
         connect(s, &ui::ClickSpot::clicked, this, [this, index] { show_page(index); });
@@ -52,7 +46,7 @@ NavigationWindow::NavigationWindow(WindowCatalog& catalog, QWidget* parent) : QW
     for (int i = 0; i < 5; ++i) {
         auto* page = new QWidget(frame_);
         page->setObjectName(QString("f1_%1").arg(i));
-        page->setGeometry(pixels(4150, 2000, 6315, i == 0 ? 4190 : 4090));
+        page->setGeometry(ui::twips_rect(4150, 2000, 6315, i == 0 ? 4190 : 4090));
         auto* picture = new NavigationPicture(NavigationPicture::Kind::Page, i, page);
         picture->setObjectName(QString("Image3_%1").arg(i));
         picture->setGeometry(QRect(QPoint(0, 0), page->size()));
@@ -63,7 +57,7 @@ NavigationWindow::NavigationWindow(WindowCatalog& catalog, QWidget* parent) : QW
         QWidget* container = def.page >= 0 ? pages_.at(def.page) : frame_;
         auto* s = new ui::ClickSpot(container);
         s->setObjectName(QString::fromStdString(def.name));
-        s->setGeometry(pixels(def.rect));
+        s->setGeometry(navigation_window_detail::twips_rect_of(def.rect));
         s->setCursor(Qt::ClosedHandCursor);
         // Only the spots of the first page name their function.
         if (def.page == 0) s->setToolTip(QString::fromStdString(def.right));

@@ -1,6 +1,8 @@
 #include "platform/ui/grid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -12,11 +14,65 @@
 
 namespace morvantis::ui {
 
+namespace {
+
+// The table view with the two points a document's lines grid needs: a say
+// before a cell's editor opens, and Enter on a cell that is not being edited.
+class GridView final : public QTableView {
+public:
+    explicit GridView(Grid* grid) : QTableView(grid), grid_(grid) {}
+    std::function<bool(int, int)> before_edit;
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
+        const bool would_open = (trigger == QAbstractItemView::AllEditTriggers || (editTriggers() & trigger)) &&
+                                (model()->flags(index) & Qt::ItemIsEditable);
+        if (index.isValid() && before_edit && would_open && state() != QAbstractItemView::EditingState &&
+            !before_edit(index.row(), index.column()))
+            return false;
+        return QTableView::edit(index, trigger, event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            state() != QAbstractItemView::EditingState && currentIndex().isValid()) {
+            emit grid_->enter_on_cell(currentIndex().row(), currentIndex().column());
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+
+private:
+    Grid* grid_;
+};
+
+// Reports the keys typed in a cell editor before the editor sees them.
+class GridDelegate final : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) emit grid_->editor_key_pressed(static_cast<QKeyEvent*>(event)->key());
+        return QStyledItemDelegate::eventFilter(editor, event);
+    }
+
+private:
+    Grid* grid_;
+};
+
+}  // namespace
+
 Grid::Grid(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    view_ = new QTableView(this);
+    view_ = new GridView(this);
+    auto* delegate = new GridDelegate(this);
+    view_->setItemDelegate(delegate);
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { emit edit_finished(); });
+    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit scrolled(); });
+    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit scrolled(); });
     model_ = new GridModel(this);
     view_->setModel(model_);
     view_->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -88,6 +144,29 @@ void Grid::set_editable(bool editable) {
                                           QAbstractItemView::AnyKeyPressed
                                     : QAbstractItemView::NoEditTriggers);
 }
+
+void Grid::set_before_edit(std::function<bool(int, int)> allow) {
+    static_cast<GridView*>(view_)->before_edit = std::move(allow);
+}
+
+void Grid::open_editor(int row, int column) {
+    QModelIndex index = model_->index(row, column);
+    if (!index.isValid()) return;
+    view_->setCurrentIndex(index);
+    view_->setFocus();
+    view_->edit(index);
+}
+
+void Grid::refresh_rows() {
+    if (model_->rowCount() > 0 && model_->columnCount() > 0)
+        emit model_->dataChanged(model_->index(0, 0), model_->index(model_->rowCount() - 1, model_->columnCount() - 1));
+}
+
+QRect Grid::cell_rect(int row, int column) const { return view_->visualRect(model_->index(row, column)); }
+
+QWidget* Grid::viewport() const { return view_->viewport(); }
+
+void Grid::set_column_hidden(int column, bool hidden) { view_->setColumnHidden(column, hidden); }
 
 void Grid::set_column_format(int column, const std::string& pattern) { model_->set_column_format(column, pattern); }
 

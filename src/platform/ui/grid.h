@@ -3,6 +3,7 @@
 // the rows of a data control (read lazily), column formats and a footer row
 // of totals under the columns.
 #include <QWidget>
+#include <functional>
 #include <string>
 
 class QTableView;
@@ -39,6 +40,19 @@ public:
     void set_current(int row, int column);
 
     void set_editable(bool editable);
+    // Asked before a cell's editor opens (row, column); false refuses the
+    // edit without a word. Without it every editable cell opens.
+    void set_before_edit(std::function<bool(int row, int column)> allow);
+    // Opens the editor on a cell and gives the grid the focus.
+    void open_editor(int row, int column);
+    // Shows every row again as the recordset holds it, keeping the current
+    // cell (after lines were written through the recordset).
+    void refresh_rows();
+    // A cell's rectangle in the coordinates of viewport(), which can host
+    // controls that ride on a cell.
+    QRect cell_rect(int row, int column) const;
+    QWidget* viewport() const;
+    void set_column_hidden(int column, bool hidden);
     void set_column_format(int column, const std::string& pattern);
     void set_column_width_twips(int column, int twips);
     // The fixed column in front of the rows (the row markers).
@@ -52,6 +66,14 @@ public:
 signals:
     void row_double_clicked(int row);
     void current_cell_changed(int row, int column);
+    // A key typed in a cell editor (Qt key code), before the editor acts on it.
+    void editor_key_pressed(int key);
+    // A cell editor closed, its value stored or dropped.
+    void edit_finished();
+    // Enter on a cell whose editor is not open.
+    void enter_on_cell(int row, int column);
+    // The rows or columns scrolled.
+    void scrolled();
 
 private:
     void sync_footer();

@@ -1,0 +1,644 @@
+#include "forms/document_window.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QTimer>
+#include <algorithm>
+
+#include "common/text.h"
+#include "forms/document_busy.h"
+#include "forms/document_header.h"
+#include "forms/document_lines.h"
+#include "forms/list_source.h"
+#include "forms/pick_list_window.h"
+#include "platform/db/paged_recordset.h"
+#include "platform/ui/data_control.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/grid_model.h"
+#include "platform/ui/link_label.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/picture_button.h"
+#include "platform/ui/title_label.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_frame.h"
+#include "rules/field_rules.h"
+#include "shell/document_background.h"
+#include "shell/form_layout_widgets.h"
+#include "shell/login_context.h"
+#include "shell/window_catalog.h"
+
+namespace morvantis::forms {
+
+namespace {
+
+constexpr int kTextHeight = 288;
+constexpr int kButtonWidth = 396;
+constexpr int kButtonHeight = 300;
+constexpr int kGridLeft = 195, kGridTop = 2880, kGridWidth = 10545, kGridHeight = 2025;
+constexpr int kBrowseButtonWidth = 300;
+constexpr int kButtonRowTop = 6150;
+
+int grid_key(int qt_key) {
+    if (qt_key == Qt::Key_Return || qt_key == Qt::Key_Enter) return 13;
+    return qt_key;
+}
+
+}  // namespace
+
+SlotGeometry document_slot_geometry(int slot, int slot_count) {
+    static const int label_left[3] = {192, 3624, 7296};
+    static const int label_width[3] = {1068, 1188, 1164};
+    static const int text_left[3] = {1224, 4872, 8520};
+    static const int text_width[3] = {1932, 1956, 1884};
+    static const int button_left[3] = {3168, 6840, 10416};
+    static const int row_top[8] = {1296, 1608, 1920, 2232, 2544, 4950, 5265, 5580};
+    int row = std::min(slot / 3, 7), column = slot % 3;
+    SlotGeometry g{};
+    g.text_top = row_top[row];
+    g.label_left = label_left[column];
+    g.label_width = label_width[column];
+    g.label_top = g.text_top + 15;
+    g.text_left = text_left[column];
+    g.text_width = text_width[column];
+    g.button_left = button_left[column];
+    g.button_top = row == 0 ? 1272 : row == 5 ? 4920 : g.text_top;
+    if (slot_count == 24 && slot == 22) g.text_left += 30;
+    if (slot_count == 24 && (slot == 22 || slot == 23)) g.button_left += 30;
+    return g;
+}
+
+DocumentWindow::DocumentWindow(shell::WindowCatalog& catalog, const DocumentKind& kind, QWidget* parent)
+    : QWidget(parent), catalog_(catalog), context_(catalog.context()), kind_(kind) {
+    setObjectName(QString::fromStdString(kind_.form));
+    setWindowTitle(QString::fromStdString(kind_.kind));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    frame1 = new QFrame(this);
+    frame1->setObjectName("frame1");
+    frame1->setGeometry(ui::twips_rect(0, 0, kDocumentPanelWidth, kDocumentPanelHeight));
+    frame1->hide();
+
+    lbtitle = ui::make_title_label(frame1, QString::fromStdString(kind_.kind), 18, "#c00000");
+    lbtitle->move(0, ui::twips_to_pixels(150));
+
+    lcaption = new QLabel(QStringLiteral("Label5"), frame1);
+    lcaption->setObjectName("lcaption");
+    lcaption->setGeometry(ui::twips_rect(6780, 780, 2580, 300));
+    lcaption->hide();
+
+    Adodc1 = new ui::DataControl(this);
+    Adodc1->setObjectName("Adodc1");
+    Adodc2 = new ui::DataControl(this);
+    Adodc2->setObjectName("Adodc2");
+
+    vsgrid1 = new ui::Grid(frame1);
+    vsgrid1->setObjectName("vsgrid1");
+    vsgrid1->setGeometry(ui::twips_rect(kGridLeft, kGridTop, kGridWidth, kGridHeight));
+    vsgrid1->bind(Adodc1);
+    vsgrid1->set_editable(true);
+    vsgrid1->set_before_edit([this](int row, int column) { return allow_cell_edit(row, column); });
+    connect(vsgrid1, &ui::Grid::editor_key_pressed, this, [this](int key) { context_.last_grid_key = grid_key(key); });
+    connect(vsgrid1, &ui::Grid::edit_finished, this, [this] {
+        if (context_.last_grid_key != 13) return;
+        context_.last_grid_key = 0;
+        // After the editor has closed and its value is stored.
+        QTimer::singleShot(0, this, [this] {
+            enter_in_cell(vsgrid1->current_row(), vsgrid1->current_column());
+        });
+    });
+    connect(vsgrid1, &ui::Grid::enter_on_cell, this, [this](int row, int column) { enter_in_cell(row, column); });
+    connect(vsgrid1->model(), &ui::GridModel::cell_written, this,
+            [this](int row, int column) { after_cell_edit(row, column); });
+    connect(vsgrid1, &ui::Grid::current_cell_changed, this, [this] { place_browse_button(); });
+    connect(vsgrid1, &ui::Grid::scrolled, this, [this] { place_browse_button(); });
+
+    cmdbrowse = new QPushButton(QStringLiteral("…"), vsgrid1->viewport());
+    cmdbrowse->setObjectName("cmdbrowse");
+    cmdbrowse->setFocusPolicy(Qt::NoFocus);
+    cmdbrowse->hide();
+    connect(cmdbrowse, &QPushButton::clicked, this, [this] { open_goods_picker(); });
+
+    build_header_slots();
+    build_buttons();
+    shell::set_document_background(*this);
+    resize(ui::twips_to_pixels(kDocumentPanelWidth + 300), ui::twips_to_pixels(kDocumentPanelHeight + 600));
+}
+
+DocumentWindow::~DocumentWindow() {
+    if (context_.caller_form == this) context_.caller_form = nullptr;
+    if (context_.choice_opener_form == this) context_.choice_opener_form = nullptr;
+}
+
+void DocumentWindow::build_header_slots() {
+    for (int i = 0; i < kind_.header_slots; ++i) {
+        SlotGeometry g = document_slot_geometry(i, kind_.header_slots);
+        auto* label = new QLabel(frame1);
+        label->setObjectName(QString("Label1_%1").arg(i));
+        label->setGeometry(ui::twips_rect(g.label_left, g.label_top, g.label_width, kTextHeight));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setStyleSheet("background: transparent;");
+        label->hide();
+        auto* text = new QLineEdit(frame1);
+        text->setObjectName(QString("Text1_%1").arg(i));
+        text->setGeometry(ui::twips_rect(g.text_left, g.text_top, g.text_width, kTextHeight));
+        text->hide();
+        text->installEventFilter(this);
+        connect(text, &QLineEdit::textChanged, this, [this, i] { header_text_changed(i); });
+        auto* button = new QPushButton(frame1);
+        button->setObjectName(QString("Command1_%1").arg(i));
+        button->setGeometry(ui::twips_rect(g.button_left, g.button_top, kButtonWidth, kButtonHeight));
+        button->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->hide();
+        connect(button, &QPushButton::clicked, this, [this, i] { header_lookup(i); });
+        labels_.push_back(label);
+        texts_.push_back(text);
+        buttons_.push_back(button);
+    }
+    for (int i = 1; i < kind_.header_slots; ++i) setTabOrder(texts_[i - 1], texts_[i]);
+}
+
+void DocumentWindow::build_buttons() {
+    auto picture = [&](ui::ButtonFace face, const char* name, int left) {
+        auto* b = new ui::PictureButton(face, frame1);
+        b->setObjectName(name);
+        b->setGeometry(ui::twips_rect(left, kButtonRowTop, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
+        b->Command1->setAutoDefault(false);
+        return b;
+    };
+    uc_option1 = picture(ui::ButtonFace::Option, "uc_option1", 120);
+    uc_datamodi1 = ui::make_face_button(ui::ButtonFace::Tidy, frame1);
+    uc_datamodi1->setObjectName("uc_datamodi1");
+    uc_datamodi1->setGeometry(
+        ui::twips_rect(1330, kButtonRowTop, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
+    add_record1 = picture(ui::ButtonFace::AddRecord, "add_record1", 3400);
+    uc_save1 = picture(ui::ButtonFace::Save, "uc_save1", 4640);
+    uc_delete1 = picture(ui::ButtonFace::Delete, "uc_delete1", 5880);
+    uc_print1 = picture(ui::ButtonFace::Print, "uc_print1", 7120);
+    uc_search1 = picture(ui::ButtonFace::Search, "uc_search1", 8360);
+    uc_exit1 = picture(ui::ButtonFace::Exit, "uc_exit1", 9600);
+    connect(add_record1, &ui::PictureButton::pressed, this, [this] { new_command(); });
+    connect(uc_exit1, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
+
+    unlook1 = ui::make_face_button(ui::ButtonFace::Look, frame1);
+    unlook1->setObjectName("unlook1");
+    unlook1->setGeometry(ui::twips_rect(8760, 120, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
+
+    auto arrow = [&](QStyle::StandardPixmap icon, const char* name, int left, const QString& tip) {
+        auto* image = new ui::LinkLabel(QString(), frame1);
+        image->setObjectName(name);
+        image->setPixmap(style()->standardIcon(icon).pixmap(32, 32));
+        image->setGeometry(ui::twips_rect(left, 96, 480, 480));
+        image->setToolTip(tip);
+        return image;
+    };
+    auto* previous = arrow(QStyle::SP_ArrowLeft, "Image1", 9960, QStringLiteral("上一张单据"));
+    auto* next = arrow(QStyle::SP_ArrowRight, "Image2", 10500, QStringLiteral("下一张单据"));
+    Image1 = previous;
+    Image2 = next;
+    connect(previous, &ui::LinkLabel::clicked, this, [this] { show_previous_document(); });
+    connect(next, &ui::LinkLabel::clicked, this, [this] { show_next_document(); });
+
+    Frame2 = new QFrame(frame1);
+    Frame2->setObjectName("Frame2");
+    Frame2->setFrameShape(QFrame::HLine);
+    Frame2->setFrameShadow(QFrame::Sunken);
+    Frame2->setGeometry(ui::twips_rect(240, 5880, 10356, 108));
+    Frame2->lower();
+
+    Frame3 = new QFrame(frame1);
+    Frame3->setObjectName("Frame3");
+    Frame3->setGeometry(ui::twips_rect(2600, 700, 4000, 400));
+    Frame3->setStyleSheet("QFrame#Frame3 { background: transparent; }");
+}
+
+void DocumentWindow::add_posting_buttons() {
+    auto face = [&](ui::ButtonFace f, const char* name, int left) {
+        auto* b = ui::make_face_button(f, frame1);
+        b->setObjectName(name);
+        b->setGeometry(ui::twips_rect(left, 120, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
+        return b;
+    };
+    uc_rz1 = face(ui::ButtonFace::Post, "uc_rz1", 120);
+    uc_frz1 = face(ui::ButtonFace::Unpost, "uc_frz1", 1330);
+    uc_cspz1 = face(ui::ButtonFace::MakeVoucher, "uc_cspz1", 2540);
+    uc_cspz1->hide();  // its action runs only after a post
+}
+
+QLabel* DocumentWindow::add_link(const QString& caption, const char* name) {
+    auto* link = new ui::LinkLabel(caption, Frame3);
+    link->setObjectName(name);
+    link->adjustSize();
+    link->move(ui::twips_to_pixels(link_left_), ui::twips_to_pixels(60));
+    link_left_ += ui::pixels_to_twips(link->width()) + 240;
+    return link;
+}
+
+// --- Binding, layout and display ---
+
+void DocumentWindow::open_without_document() {
+    std::string company = trim(context_.company_name);
+    lbtitle->setText(QString::fromStdString(company + kind_.kind));
+    lbtitle->adjustSize();
+    lbtitle->move((frame1->width() - lbtitle->width()) / 2, lbtitle->y());
+    context_.current_document_number.clear();
+    try {
+        bind_document_recordsets(context_.current_document_number);
+        context_.current_table_name = kind_.header_table;
+        layout_document_header();
+        show_document_header();
+        apply_read_only_rules();
+    } catch (const std::exception& e) {
+        ui::messages().info("打开" + kind_.kind + "失败:\n" + e.what());
+    }
+}
+
+void DocumentWindow::bind_document_recordsets(const std::string& number) {
+    if (!context_.account_connection) throw db::DbError(db::DbError::Kind::Connection, "没有连接帐套数据库");
+    db::Connection& connection = *context_.account_connection;
+    line_layout_ = Layout::load(connection, kind_.line_procedure);
+    open_data_control(*Adodc1, context_, kind_.line_procedure, {trim(number)});
+    open_data_control(*Adodc2, context_,
+                      "select * from " + connection.quote_identifier(kind_.header_table) + " where dh = ?", {number});
+    vsgrid1->rebind();
+    apply_line_column_formats();
+    // The stock-out lines show no row markers.
+    if (kind_.header_table == "CCD1") vsgrid1->set_row_header_width_twips(10);
+    after_lines_bound();
+    place_browse_button();
+}
+
+void DocumentWindow::apply_line_column_formats() {
+    auto shown = line_layout_.shown();
+    for (int c = 0; c < static_cast<int>(shown.size()); ++c) {
+        if (shown[c]->field_class() != FieldClass::Number) continue;
+        vsgrid1->set_column_format(c, shown[c]->show_module_at(2) == '1' ? "0.000000" : "0.00");
+    }
+}
+
+void DocumentWindow::layout_document_header() {
+    if (!context_.account_connection) return;
+    header_layout_ = Layout::load(*context_.account_connection, kind_.header_table);
+    auto shown = header_layout_.shown();
+    const int count = std::min<int>(static_cast<int>(shown.size()), kind_.header_slots);
+    for (int i = 0; i < count; ++i) {
+        labels_[i]->setText(QString::fromStdString(shown[i]->gridcaption));
+        labels_[i]->show();
+    }
+    for (int i = 0; i < count; ++i) {
+        if (shown[i]->xz) {
+            std::string xz = trim(*shown[i]->xz);
+            buttons_[i]->setVisible(xz.empty() || xz.front() != '#');
+        }
+        texts_[i]->show();
+        context_.last_field_index = i;
+    }
+}
+
+void DocumentWindow::show_document_header() {
+    auto shown = header_layout_.shown();
+    const int count = std::min<int>(static_cast<int>(shown.size()), kind_.header_slots);
+    auto& header = Adodc2->recordset();
+    const bool none = !Adodc2->is_open() || header.eof();
+    for (int i = 0; i < count; ++i) {
+        std::string text;
+        if (!none) {
+            int field = header.field_index(shown[i]->column());
+            if (field >= 0) text = header_display_text(*shown[i], header.value(field));
+        }
+        set_field_text(i, text);
+        texts_[i]->show();
+    }
+}
+
+void DocumentWindow::apply_read_only_rules() {
+    rules::PagedRecordAccess header(Adodc2->recordset());
+    rules::apply_rules_to_fields(context_, *this, &header, context_.current_table_name, rules::masks::kDocumentLoad,
+                                 context_.last_field_index);
+}
+
+std::optional<std::string> DocumentWindow::document_number() {
+    if (!Adodc2->is_open()) return std::nullopt;
+    auto& header = Adodc2->recordset();
+    if (header.eof() || header.bof()) return std::nullopt;
+    int field = header.field_index("dh");
+    if (field < 0) return std::nullopt;
+    db::Value dh = header.value(field);
+    if (dh.is_null()) return std::nullopt;
+    return dh.text();
+}
+
+void DocumentWindow::load_document(const std::string& number) {
+    DocumentBusy busy(context_);
+    try {
+        context_.current_table_name = kind_.header_table;
+        bind_document_recordsets(number);
+        layout_document_header();
+        show_document_header();
+        apply_read_only_rules();
+        context_.current_document_number = trim(number);
+    } catch (const std::exception& e) {
+        ui::messages().info("读取单据失败:\n" + std::string(e.what()));
+    }
+    update();
+}
+
+void DocumentWindow::rebind_lines() {
+    auto number = document_number();
+    try {
+        open_data_control(*Adodc1, context_, kind_.line_procedure, {trim(number.value_or(""))});
+        vsgrid1->rebind();
+        apply_line_column_formats();
+        if (kind_.header_table == "CCD1") vsgrid1->set_row_header_width_twips(10);
+        after_lines_bound();
+    } catch (const std::exception& e) {
+        ui::messages().info("读取单据明细失败:\n" + std::string(e.what()));
+    }
+    place_browse_button();
+}
+
+void DocumentWindow::refresh_lines() { vsgrid1->refresh_rows(); }
+
+// --- New document or line ---
+
+void DocumentWindow::new_command() { add_document_or_line(); }
+
+std::optional<DocumentWindow::NewChoice> DocumentWindow::add_document_or_line() {
+    std::string key = " ";
+    if (auto* line = lines(); line && line->has_current_line() && line->line_field_count() > 0) {
+        db::Value first = line->line_value(0);
+        if (!first.is_null()) key = first.text();
+    }
+    ui::Message question{ui::kSoftwareTitle, kNewDocumentOrLineQuestion, ui::Icon::Question,
+                         ui::Buttons::YesNoCancel, std::nullopt};
+    ui::Answer answer = ui::messages().show(question);
+    // The last header field of the leading run of shown fields.
+    for (int i = 0; i < static_cast<int>(texts_.size()) && !texts_[i]->isHidden(); ++i) context_.last_field_index = i;
+    if (answer == ui::Answer::Cancel || !context_.account_connection) return std::nullopt;
+    db::Connection& connection = *context_.account_connection;
+
+    if (answer == ui::Answer::No) {
+        std::string number;
+        try {
+            number = create_document(connection, kind_, context_.work_date);
+        } catch (const std::exception& e) {
+            ui::messages().info("新增单据失败:\n" + std::string(e.what()));
+            return std::nullopt;
+        }
+        DocumentBusy busy(context_);
+        context_.new_document_number = number;
+        for (int i = 0; i < static_cast<int>(texts_.size()); ++i) set_field_text(i, "");
+        for (int i = 0; i < static_cast<int>(labels_.size()); ++i)
+            if (trim(labels_[i]->text().toStdString()) == "单号") set_field_text(i, number);
+        rules::apply_rules_to_fields(context_, *this, nullptr, kind_.header_table, rules::masks::kNewDocument,
+                                     context_.last_field_index);
+        try {
+            bind_document_recordsets(number);
+        } catch (const std::exception& e) {
+            ui::messages().info("读取单据失败:\n" + std::string(e.what()));
+        }
+        return NewChoice::Document;
+    }
+
+    std::string number = trim(text_of_caption("单号"));
+    std::string new_key = " ";
+    try {
+        if (!number.empty() && copies_key_on_new_line(connection, kind_)) new_key = key;
+        if (auto refusal = add_document_line(connection, kind_, number, context_.work_date, new_key)) {
+            if (refusal->plain)
+                ui::messages().plain(refusal->message);
+            else
+                ui::messages().info(refusal->message);
+            if (refusal->blank_line) vsgrid1->set_current(*refusal->blank_line, 0);
+            return NewChoice::Line;
+        }
+    } catch (const std::exception& e) {
+        ui::messages().info("新增记录失败:\n" + std::string(e.what()));
+        return NewChoice::Line;
+    }
+    DocumentBusy busy(context_);
+    rebind_lines();
+    vsgrid1->setFocus();
+    return NewChoice::Line;
+}
+
+// --- Header fields ---
+
+int DocumentWindow::slot_of_caption(const std::string& caption) const {
+    int found = -1;
+    for (int i = 0; i < static_cast<int>(labels_.size()); ++i)
+        if (trim(labels_[i]->text().toStdString()) == caption) found = i;
+    return found;
+}
+
+std::string DocumentWindow::text_of_caption(const std::string& caption) const {
+    int slot = slot_of_caption(caption);
+    return slot < 0 ? std::string() : field_text(slot);
+}
+
+int DocumentWindow::slot_of_column(const std::string& column) const {
+    int slot = 0;
+    for (auto& row : header_layout_.rows()) {
+        if (slot >= field_count()) break;
+        if (iequals(row.column(), column)) return slot;
+        ++slot;
+    }
+    return -1;
+}
+
+std::string DocumentWindow::text_of_column(const std::string& column) const {
+    int slot = slot_of_column(column);
+    return slot < 0 ? std::string() : field_text(slot);
+}
+
+void DocumentWindow::header_text_changed(int slot) {
+    if (texts_[slot]->isHidden() || !context_.account_connection) return;
+    rules::PagedRecordAccess header(Adodc2->recordset());
+    rules::apply_field_rules(context_, *this, &header, slot + 1, kind_.header_table,
+                             labels_[slot]->text().toStdString(), rules::masks::kHeaderChange);
+}
+
+void DocumentWindow::header_enter(int slot) {
+    if (texts_[slot]->isHidden() || !context_.account_connection) return;
+    context_.current_table_name = kind_.header_table;
+    context_.caller_form = this;
+    rules::PagedRecordAccess header(Adodc2->recordset());
+    rules::apply_field_rules(context_, *this, &header, slot + 1, kind_.header_table,
+                             labels_[slot]->text().toStdString(), rules::masks::kEnterLookup);
+}
+
+void DocumentWindow::header_lookup(int slot) {
+    if (!context_.account_connection) return;
+    context_.current_table_name = kind_.header_table;
+    context_.lookup_field_index = slot + 1;
+    rules::apply_field_rules(context_, *this, nullptr, slot + 1, context_.current_table_name,
+                             labels_[slot]->text().toStdString(), rules::masks::kLookupButton);
+}
+
+bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            for (int i = 0; i < static_cast<int>(texts_.size()); ++i)
+                if (texts_[i] == watched) {
+                    header_enter(i);
+                    return true;
+                }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+int DocumentWindow::field_count() const { return static_cast<int>(texts_.size()); }
+std::string DocumentWindow::field_text(int index) const { return texts_.at(index)->text().toStdString(); }
+void DocumentWindow::set_field_text(int index, const std::string& text) {
+    texts_.at(index)->setText(QString::fromStdString(text));
+}
+std::string DocumentWindow::field_caption(int index) const { return labels_.at(index)->text().toStdString(); }
+bool DocumentWindow::field_enabled(int index) const { return texts_.at(index)->isEnabled(); }
+void DocumentWindow::set_field_enabled(int index, bool enabled) { texts_.at(index)->setEnabled(enabled); }
+bool DocumentWindow::field_visible(int index) const { return !texts_.at(index)->isHidden(); }
+void DocumentWindow::focus_field(int index) { texts_.at(index)->setFocus(); }
+
+void DocumentWindow::show_pick_list(int lookup_field_index, const std::string& caption, const std::string& select,
+                                    const db::Params& params) {
+    forms::show_pick_list(context_, this, lookup_field_index, caption, select, params);
+}
+
+rules::LineHost* DocumentWindow::lines() {
+    if (!Adodc1->is_open()) return nullptr;
+    if (!line_host_) line_host_ = std::make_unique<rules::RecordsetLines>(Adodc1->recordset());
+    Adodc1->recordset().move_to(vsgrid1->current_row());
+    return line_host_.get();
+}
+
+// --- The lines grid ---
+
+bool DocumentWindow::allow_cell_edit(int row, int column) {
+    if (locks_posted_lines() && Adodc2->is_open()) {
+        auto& header = Adodc2->recordset();
+        int field = header.field_index("rzzt");
+        if (!header.eof() && field >= 0 && trim(header.value(field).text()) == kPostedState) return false;
+    }
+    context_.cell_read_only = false;
+    std::string caption = vsgrid1->caption(column).toStdString();
+    rules::apply_field_rules(context_, *this, nullptr, column + 2, kind_.line_procedure, caption,
+                             rules::masks::kGridBeforeEdit);
+    return !context_.cell_read_only;
+}
+
+void DocumentWindow::after_cell_edit(int row, int column) {
+    if (context_.document_busy) return;
+    vsgrid1->set_current(row, column);
+    rules::apply_grid_cell_rules(context_, *this, column + 1, kind_.line_procedure,
+                                 vsgrid1->caption(column).toStdString(), rules::masks::kGridAfterEdit);
+    vsgrid1->refresh_rows();
+}
+
+void DocumentWindow::enter_in_cell(int row, int column) {
+    if (row < 0 || column < 0 || !context_.account_connection) return;
+    const int grid_column = column + 1;  // the layout's numbering, from 1
+    const auto& rows = line_layout_.rows();
+    if (grid_column == 1) {
+        auto& recordset = Adodc1->recordset();
+        std::string code = ascii_upper(trim(vsgrid1->text(row, 0).toStdString()));
+        try {
+            recordset.move_to(row);
+            recordset.set_value(vsgrid1->model()->field_of(0), db::Value(code));
+            recordset.update();
+        } catch (const std::exception& e) {
+            recordset.cancel_update();
+            ui::messages().info("保存失败,请确认数据的正确性和数据的长度:\n" + std::string(e.what()));
+            return;
+        }
+        vsgrid1->set_current(row, 0);
+        context_.goods_found = false;
+        fill_line_from_code(code);
+        vsgrid1->refresh_rows();
+        int next = 0;
+        if (context_.goods_found) {
+            for (auto& r : rows)
+                if (r.xh > 1 && !r.appreadonly) {
+                    next = r.xh - 1;
+                    break;
+                }
+        }
+        vsgrid1->open_editor(row, next);
+        return;
+    }
+    for (auto& r : rows) {
+        if (r.xh > grid_column && !r.appreadonly && r.vshow) {
+            vsgrid1->open_editor(row, r.xh - 1);
+            return;
+        }
+    }
+    new_command();
+}
+
+void DocumentWindow::place_browse_button() {
+    int row = vsgrid1->current_row(), column = vsgrid1->current_column();
+    if (column != 0 || row < 0) {
+        cmdbrowse->hide();
+        return;
+    }
+    QRect cell = vsgrid1->cell_rect(row, column);
+    int width = ui::twips_to_pixels(kBrowseButtonWidth);
+    cmdbrowse->setGeometry(cell.right() + 1 - width, cell.top(), width, cell.height());
+    cmdbrowse->show();
+    cmdbrowse->raise();
+}
+
+// --- Previous and next ---
+
+void DocumentWindow::show_previous_document() { move_to_neighbour(true); }
+void DocumentWindow::show_next_document() { move_to_neighbour(false); }
+
+void DocumentWindow::move_to_neighbour(bool previous) {
+    auto number = document_number();
+    if (!number || !context_.account_connection) return;
+    db::Connection& connection = *context_.account_connection;
+    db::Value neighbour;
+    try {
+        std::string table = connection.quote_identifier(kind_.header_table);
+        neighbour = previous ? connection.scalar("select max(dh) from " + table + " where dh < ?", {trim(*number)})
+                             : connection.scalar("select min(dh) from " + table + " where dh > ?", {trim(*number)});
+    } catch (const std::exception& e) {
+        ui::messages().info("读取单据失败:\n" + std::string(e.what()));
+        return;
+    }
+    if (neighbour.is_null()) {
+        ui::messages().info(previous ? "数据已移动到最上一条." : "数据已移动到最后一条.");
+        return;
+    }
+    context_.current_table_name = kind_.header_table;
+    context_.document_header_table = kind_.header_table;
+    context_.document_line_table = kind_.lines_table;
+    context_.document_line_procedure = kind_.line_procedure;
+    context_.caller_form = this;
+    load_document(neighbour.text());
+}
+
+// --- Resizing ---
+
+void DocumentWindow::centre_panel() {
+    int left = (width() - frame1->width() - ui::twips_to_pixels(50)) / 2;
+    int top = (height() - frame1->height() - ui::twips_to_pixels(400)) / 2;
+    frame1->move(std::max(0, left), std::max(0, top));
+}
+
+void DocumentWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    shell::resize_form_controls(*this);
+    centre_panel();
+    vsgrid1->refresh_rows();
+    after_lines_bound();
+    frame1->show();
+    place_browse_button();
+}
+
+}  // namespace morvantis::forms

@@ -1,0 +1,205 @@
+#pragma once
+// The window of a header-and-lines document, shared by every document kind:
+// the panel `frame1` with the title, the header slots (caption `Label1(i)`,
+// value `Text1(i)`, lookup button `Command1(i)`) laid out from the header
+// table's field rows, the lines grid `vsgrid1` over the lines data control
+// `Adodc1` (the kind's line procedure for the document on screen), the
+// header data control `Adodc2`, and the buttons along the edges.
+//
+// It opens with no document; a new document, the browse list, the previous
+// and next arrows and a pull put one on screen. The header fields run their
+// rules as the operator types (the header formula on every change, the
+// typed lookup on Enter, the pick list on the lookup button); the lines grid
+// refuses read-only cells, runs the line formulas after every edit, and
+// walks with Enter from the goods code to the next editable cell. What a
+// kind does on save, delete, print, post and the like is its own window's
+// (a subclass); the steps all kinds share are here.
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "forms/document_form.h"
+#include "forms/gridoption.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace morvantis::rules {
+class RecordsetLines;
+}
+namespace morvantis::shell {
+class WindowCatalog;
+}
+namespace morvantis::ui {
+class PictureButton;
+}
+
+namespace morvantis::forms {
+
+// Designed sizes and places, in twips.
+inline constexpr int kDocumentPanelWidth = 11115;
+inline constexpr int kDocumentPanelHeight = 6876;
+
+class DocumentWindow : public QWidget, public DocumentForm {
+    Q_OBJECT
+public:
+    DocumentWindow(shell::WindowCatalog& catalog, const DocumentKind& kind, QWidget* parent = nullptr);
+    ~DocumentWindow() override;
+
+    // --- The steps every kind shares ---
+    // The window's load: title, background, no document, header laid out
+    // and emptied, read-only fields disabled.
+    void open_without_document();
+    // Points both data controls at `number` and shows its lines.
+    void bind_document_recordsets(const std::string& number);
+    // Captions and shows the slots of the shown header rows.
+    void layout_document_header();
+    // Writes the header record's values into the shown slots.
+    void show_document_header();
+    // The read-only rule on every laid-out header field.
+    void apply_read_only_rules();
+    // The new command: asks whether a new line or a new document is wanted
+    // and makes it. Returns what was asked for, or nullopt on Cancel.
+    enum class NewChoice { Line, Document };
+    std::optional<NewChoice> add_document_or_line();
+    // The header slot of a caption (the last one that carries it), -1 when none.
+    int slot_of_caption(const std::string& caption) const;
+    std::string text_of_caption(const std::string& caption) const;
+    // The header slot that shows a header table column (letter case ignored), -1 when none.
+    int slot_of_column(const std::string& column) const;
+    std::string text_of_column(const std::string& column) const;
+    // The previous and next documents of the kind in number order.
+    void show_previous_document();
+    void show_next_document();
+
+    const Layout& header_layout() const { return header_layout_; }
+    const Layout& line_layout() const { return line_layout_; }
+
+    // --- DocumentForm ---
+    const DocumentKind& document_kind() const override { return kind_; }
+    shell::LoginContext& context() override { return context_; }
+    QWidget* widget() override { return this; }
+    ui::DataControl& header_control() override { return *Adodc2; }
+    ui::DataControl& lines_control() override { return *Adodc1; }
+    ui::Grid& lines_grid() override { return *vsgrid1; }
+    std::optional<std::string> document_number() override;
+    void load_document(const std::string& number) override;
+    void rebind_lines() override;
+    void refresh_lines() override;
+
+    // --- FieldArrays ---
+    std::vector<QLabel*>& Label1() override { return labels_; }
+    std::vector<QLineEdit*>& Text1() override { return texts_; }
+    std::vector<QPushButton*>& Command1() override { return buttons_; }
+
+    // --- RuleHost: the header slots ---
+    int field_count() const override;
+    std::string field_text(int index) const override;
+    void set_field_text(int index, const std::string& text) override;
+    std::string field_caption(int index) const override;
+    bool field_enabled(int index) const override;
+    void set_field_enabled(int index, bool enabled) override;
+    bool field_visible(int index) const override;
+    void focus_field(int index) override;
+    void show_pick_list(int lookup_field_index, const std::string& caption, const std::string& select,
+                        const db::Params& params) override;
+    rules::LineHost* lines() override;
+
+    // --- The lines grid (grid column c shows line field c - 1; the handlers
+    // take the grid's own columns, counted from 0 for line field 0) ---
+    // Before a cell opens for editing: false refuses it.
+    bool allow_cell_edit(int row, int column);
+    // After an edited cell was stored: the line formulas of its column.
+    void after_cell_edit(int row, int column);
+    // Enter ending an edit (or pressed on a cell): the goods lookup in the
+    // key column, the walk to the next editable cell elsewhere.
+    void enter_in_cell(int row, int column);
+    // The browse button over the key column's current cell.
+    void place_browse_button();
+
+    // --- Controls ---
+    QFrame* frame1;
+    QLabel* lbtitle;
+    ui::DataControl* Adodc1;  // the lines
+    ui::DataControl* Adodc2;  // the header
+    ui::Grid* vsgrid1;
+    QPushButton* cmdbrowse;
+    ui::PictureButton* add_record1;
+    ui::PictureButton* uc_save1;
+    ui::PictureButton* uc_delete1;
+    ui::PictureButton* uc_print1;
+    ui::PictureButton* uc_search1;
+    ui::PictureButton* uc_exit1;
+    ui::PictureButton* uc_option1;
+    QPushButton* uc_datamodi1;
+    QPushButton* unlook1;
+    QPushButton* uc_rz1 = nullptr;   // post, on kinds that post
+    QPushButton* uc_frz1 = nullptr;  // unpost
+    QPushButton* uc_cspz1 = nullptr; // make the vouchers; never shown
+    QLabel* Image1;  // previous document
+    QLabel* Image2;  // next document
+    QFrame* Frame2;  // the thin line above the buttons
+    QFrame* Frame3;  // the links
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* lcaption;
+
+protected:
+    // Kinds that post refuse every cell of a posted document.
+    virtual bool locks_posted_lines() const { return false; }
+    // Fills the current line from the goods master for a typed code; sets
+    // `goods_found`.
+    virtual void fill_line_from_code(const std::string& code) {}
+    // The browse button: the kind's goods picker.
+    virtual void open_goods_picker() {}
+    // After the lines were bound to a document (the stock-out hides its cost column).
+    virtual void after_lines_bound() {}
+    // The new command as the kind runs it (the grid's Enter after the last
+    // editable column runs it too).
+    virtual void new_command();
+    // Adds a link label to `Frame3` (left to right).
+    QLabel* add_link(const QString& caption, const char* name);
+    // The posting buttons on the kinds that post.
+    void add_posting_buttons();
+
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    shell::WindowCatalog& catalog_;
+    shell::LoginContext& context_;
+    const DocumentKind& kind_;
+
+private:
+    void build_header_slots();
+    void build_buttons();
+    void header_text_changed(int slot);
+    void header_enter(int slot);
+    void header_lookup(int slot);
+    void apply_line_column_formats();
+    void move_to_neighbour(bool previous);
+    void centre_panel();
+
+    Layout header_layout_;
+    Layout line_layout_;
+    std::vector<QLabel*> labels_;
+    std::vector<QLineEdit*> texts_;
+    std::vector<QPushButton*> buttons_;
+    std::unique_ptr<rules::RecordsetLines> line_host_;
+    int link_left_ = 120;
+};
+
+// The header slot geometry of a window with `slots` slots: slot i stands in
+// row i / 3 and column i % 3, rows 0-4 above the lines grid, 5-7 below.
+struct SlotGeometry {
+    int label_left, label_width, label_top;
+    int text_left, text_width, text_top;
+    int button_left, button_top;
+};
+SlotGeometry document_slot_geometry(int slot, int slot_count);
+
+}  // namespace morvantis::forms
