@@ -1,9 +1,14 @@
-// Writes the print templates of the grid printouts:
+// Writes the print templates of the grid printouts and the business
+// documents:
 //   make_print_templates <folder>
-// Each template is one sheet "sheet1": a large bold title in A1, a bold
+// Each grid template is one sheet "sheet1": a large bold title in A1, a bold
 // centred caption row 5 repeated at the top of every printed page, column
 // widths, A4 paper one page wide and a page number in the footer. The
 // printout fills the title, the captions from row 5 and the rows under them.
+// Each document template has the company name in A1 across the page, the
+// document's title in A2, room for the head fields in rows 3 and 4 (the
+// cells that gridoption.printstring names), the caption row 5 and the lines
+// from row 6, on landscape A4 one page wide; the print draws the frames.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -40,7 +45,24 @@ const Layout kLayouts[] = {
     {"CFD2cxjg", Orientation::Landscape, 26, 11}, {"PSD2cxjg", Orientation::Landscape, 26, 11},
     {"BXD2cxjg", Orientation::Landscape, 26, 11}, {"QTSR2cxjg", Orientation::Landscape, 26, 11},
     {"WLFY2cxjg", Orientation::Landscape, 26, 11}, {"WLFYKH2cxjg", Orientation::Landscape, 26, 11},
+    // The document browse lists of the header tables.
+    {"cgd1djbrow", Orientation::Landscape, 16, 12}, {"JCD1djbrow", Orientation::Landscape, 22, 11},
+    {"xsdj1djbrow", Orientation::Landscape, 18, 12}, {"CCD1djbrow", Orientation::Landscape, 24, 11},
 };
+
+struct DocumentLayout {
+    const char* name;
+    const char* title;
+};
+
+// The trade documents. Their lines print in the order of the line grid:
+// 型号 品牌 规格 色号 等级 单位 数量 单价 金额, then 备注 (the stock-out has
+// 计价方式 before it, and its hidden cost price only when shown).
+const DocumentLayout kDocuments[] = {
+    {"cgd", "采购单"}, {"JCD", "进仓单"}, {"xsdj", "销售订单"}, {"CCD", "出仓单"},
+};
+const double kDocumentWidths[] = {14, 10, 14, 8, 6, 6, 10, 11, 12, 9, 16, 12};
+constexpr int kDocumentColumns = 11;  // the width the titles are centred across
 
 void write_template(const fs::path& path, const Layout& layout) {
     write_blank_workbook(path.string(), {"sheet1"}, kFont, 10);
@@ -61,6 +83,38 @@ void write_template(const fs::path& path, const Layout& layout) {
     book.save_as(path.string());
 }
 
+void write_document_template(const fs::path& path, const DocumentLayout& layout) {
+    write_blank_workbook(path.string(), {"sheet1"}, kFont, 10);
+    XlsxApplication app;
+    auto& book = app.open_workbook(path.string());
+    auto& sheet = *book.sheet("sheet1");
+    const std::string across = "A1:" + column_letters(kDocumentColumns) + "1";
+    sheet.range(across).merge();
+    sheet.range(across).set_font(FontChange{{}, 18.0, true, {}, {}});
+    sheet.range(across).set_alignment(AlignmentChange{HorizontalAlignment::Center, VerticalAlignment::Center, {}});
+    sheet.set_row_height(1, 32);
+    const std::string title = "A2:" + column_letters(kDocumentColumns) + "2";
+    sheet.range(title).merge();
+    sheet.set_value("A2", CellValue(layout.title));
+    sheet.range(title).set_font(FontChange{{}, 15.0, true, {}, true});
+    sheet.range(title).set_alignment(AlignmentChange{HorizontalAlignment::Center, VerticalAlignment::Center, {}});
+    sheet.set_row_height(2, 26);
+    for (int row : {3, 4}) {
+        sheet.set_row_height(row, 18);
+        sheet.range(std::to_string(row) + ":" + std::to_string(row))
+            .set_alignment(AlignmentChange{HorizontalAlignment::Left, VerticalAlignment::Center, {}});
+    }
+    sheet.set_row_height(5, 20);
+    sheet.range("5:5").set_font(FontChange{{}, {}, true, {}, {}});
+    sheet.range("5:5").set_alignment(AlignmentChange{HorizontalAlignment::Center, VerticalAlignment::Center, {}});
+    int column = 1;
+    for (double width : kDocumentWidths) sheet.set_column_width(column++, width);
+    sheet.set_page_setup(PageSetup{Orientation::Landscape, 9, {}, std::make_pair(1, 0),
+                                   PageMargins{0.5, 0.5, 0.5, 0.6, 0.3, 0.3}, true, {},
+                                   std::string("&C第 &P 页，共 &N 页")});
+    book.save_as(path.string());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +125,8 @@ int main(int argc, char** argv) {
     try {
         fs::create_directories(argv[1]);
         for (const auto& layout : kLayouts) write_template(fs::path(argv[1]) / (std::string(layout.name) + ".xlsx"), layout);
+        for (const auto& layout : kDocuments)
+            write_document_template(fs::path(argv[1]) / (std::string(layout.name) + ".xlsx"), layout);
     } catch (const std::exception& e) {
         std::cerr << "make_print_templates: " << e.what() << "\n";
         return 1;
