@@ -30,6 +30,13 @@ std::string ascii_upper(std::string_view text) {
     return out;
 }
 
+int utf8_length(std::string_view text) {
+    int count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++count;
+    return count;
+}
+
 bool iequals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)

@@ -17,6 +17,8 @@ bool iequals(std::string_view a, std::string_view b);
 bool database_text_equal(std::string_view a, std::string_view b);
 std::vector<std::string> split(std::string_view text, char separator);
 bool starts_with_ci(std::string_view text, std::string_view prefix);
+// The number of characters of UTF-8 text (not bytes).
+int utf8_length(std::string_view text);
 // True when the text is a plain name: ASCII letters, digits and underscores,
 // not starting with a digit.
 bool is_plain_identifier(std::string_view text);

@@ -24,13 +24,6 @@ public:
         : std::runtime_error(kRecordSaveFailedMessage + caption + ":" + trim(text)) {}
 };
 
-std::size_t character_count(std::string_view text) {
-    std::size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 // The value a slot's text stores in its column. Number fields of the add
 // window are taken as typed, the blanks around them not counting; every
 // other text is trimmed. A text that does not fit its column throws.
@@ -60,7 +53,7 @@ db::Value stored_value(const db::ColumnDef& column, FieldClass field_class, cons
     if (field_class == FieldClass::Date && !trimmed.empty()) {
         if (auto date = parse_date(trimmed)) value = format_date(*date);
     }
-    if (column.type.length > 0 && character_count(value) > static_cast<std::size_t>(column.type.length))
+    if (column.type.length > 0 && utf8_length(value) > column.type.length)
         throw std::invalid_argument("too long");
     return value;
 }

@@ -50,12 +50,6 @@ void fill_read_only_defaults(const shell::LoginContext& context, const Layout& h
 
 namespace {
 
-db::TableDef require_table(db::Connection& connection, const std::string& name) {
-    auto def = connection.table_def(name);
-    if (!def) throw db::DbError(db::DbError::Kind::NotFound, "表不存在: " + name);
-    return *def;
-}
-
 db::Value field_value(const db::ColumnDef& column, const std::string& caption, const std::string& text) {
     try {
         return db::column_value_from_text(column.type, text);
@@ -68,7 +62,7 @@ db::Value field_value(const db::ColumnDef& column, const std::string& caption, c
 
 void write_document_header(db::Connection& connection, const Layout& header, const rules::RuleHost& form,
                            const std::string& number) {
-    db::TableDef table = require_table(connection, header.table());
+    db::TableDef table = db::require_table_def(connection, header.table());
     std::string assignments;
     db::Params params;
     int slot = 0;
@@ -93,7 +87,7 @@ void write_document_header(db::Connection& connection, const Layout& header, con
 void copy_header_to_lines(db::Connection& connection, const Layout& header, const DocumentKind& kind,
                           const rules::RuleHost& form, const std::string& number) {
     Layout lines = Layout::load(connection, kind.lines_table);
-    db::TableDef table = require_table(connection, kind.lines_table);
+    db::TableDef table = db::require_table_def(connection, kind.lines_table);
     std::string assignments;
     db::Params params;
     for (auto& row : header.rows()) {

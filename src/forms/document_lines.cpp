@@ -63,13 +63,19 @@ std::string create_document(db::Connection& connection, const DocumentKind& kind
     return number;
 }
 
+std::optional<std::string> stored_posting_state(db::Connection& connection, std::string_view header_table,
+                                                const std::string& number) {
+    db::TableDef header = db::require_table_def(connection, header_table);
+    const bool keeps_state = header.column("rzzt") != nullptr;
+    auto rows = connection.query("select " + std::string(keeps_state ? "rzzt" : "dh") + " from " +
+                                     connection.quote_identifier(header.name) + " where dh = ?",
+                                 {trim(number)});
+    if (rows.rows.empty()) return std::nullopt;
+    return keeps_state ? trim(rows.rows.front().at(0).text()) : std::string();
+}
+
 std::string stored_posting_state(db::Connection& connection, const DocumentKind& kind, const std::string& number) {
-    auto header = connection.table_def(kind.header_table);
-    if (!header || !header->column("rzzt")) return {};
-    return trim(connection
-                    .scalar("select rzzt from " + connection.quote_identifier(header->name) + " where dh = ?",
-                            {number})
-                    .text());
+    return stored_posting_state(connection, kind.header_table, number).value_or("");
 }
 
 std::optional<int> first_blank_line(db::Connection& connection, const DocumentKind& kind, const std::string& number) {

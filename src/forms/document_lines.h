@@ -7,6 +7,7 @@
 // (date), and the key column (the layout's first) holds the key it is given.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/date_text.h"
 
@@ -34,8 +35,12 @@ std::string create_document(db::Connection& connection, const DocumentKind& kind
 void insert_blank_line(db::Connection& connection, const DocumentKind& kind, const std::string& number,
                        const CivilDate& work_date, const std::string& key);
 
-// The stored posting state of the document ("" when the kind keeps none or
-// the document has no header row).
+// The stored posting state `rzzt` of the header row of `number`, trimmed (""
+// when null or when the table keeps no posting state); nullopt when there is
+// no such header row.
+std::optional<std::string> stored_posting_state(db::Connection& connection, std::string_view header_table,
+                                                const std::string& number);
+// The same for a kind's document, "" when there is no header row.
 std::string stored_posting_state(db::Connection& connection, const DocumentKind& kind, const std::string& number);
 
 // The position (from 0, in line order) of the first line whose key column is

@@ -1,5 +1,6 @@
 #include "queries/query_print.h"
 
+#include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"

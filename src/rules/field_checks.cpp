@@ -97,8 +97,8 @@ bool check_unique(FieldCall& call) {
     auto bound = comparable_value(cls, value);
     if (!bound) return true;
 
-    db::TableDef table = require_table(call.connection, call.table_name);
-    const db::ColumnDef& column = require_column(table, call.row.fieldname);
+    db::TableDef table = db::require_table_def(call.connection, call.table_name);
+    const db::ColumnDef& column = db::require_column_def(table, call.row.fieldname);
     std::string name = call.connection.quote_identifier(column.name);
     std::string sql =
         "select " + name + " from " + call.connection.quote_identifier(table.name) + " where " + name + "=?";
@@ -123,7 +123,7 @@ bool check_unique(FieldCall& call) {
 
 bool check_fixed_length(FieldCall& call) {
     if (call.digit(8) != '1' || !call.row.bmlength || *call.row.bmlength <= 0 || !call.has_field()) return true;
-    if (character_count(trim(call.text())) == *call.row.bmlength) return true;
+    if (utf8_length(trim(call.text())) == *call.row.bmlength) return true;
     return report_failure(call, kFixedLengthMessage);
 }
 
@@ -165,7 +165,7 @@ void check_composite_unique(shell::LoginContext& context, RuleHost& form, Record
         std::optional<db::TableDef> table;
         for (auto& key_row : layout.rows()) {
             if (trim(key_row.someonly).empty()) continue;
-            if (!table) table = detail::require_table(connection, table_name);
+            if (!table) table = db::require_table_def(connection, table_name);
 
             // Each key row is checked on its own terms.
             std::string condition;
@@ -175,7 +175,7 @@ void check_composite_unique(shell::LoginContext& context, RuleHost& form, Record
             for (int xh : key_field_numbers(key_row.someonly)) {
                 const forms::GridOptionRow* field = row_with_xh(layout, xh);
                 if (!field || xh - 1 >= form.field_count()) continue;
-                const db::ColumnDef& column = detail::require_column(*table, field->fieldname);
+                const db::ColumnDef& column = db::require_column_def(*table, field->fieldname);
                 auto value = detail::comparable_value(field->field_class(), trim(form.field_text(xh - 1)));
                 if (!value)
                     can_repeat = false;

@@ -26,8 +26,8 @@ void offer_lookup_list(FieldCall& call) {
 
 void offer_values_in_use(FieldCall& call) {
     call.context.lookup_field_index = call.field_index;
-    db::TableDef table = require_table(call.connection, call.table_name);
-    const db::ColumnDef& column = require_column(table, call.row.fieldname);
+    db::TableDef table = db::require_table_def(call.connection, call.table_name);
+    const db::ColumnDef& column = db::require_column_def(table, call.row.fieldname);
     std::string name = call.connection.quote_identifier(column.name);
     std::string select = "select distinct " + name + " as " + call.connection.quote_identifier(call.field_caption) +
                          " from " + call.connection.quote_identifier(table.name) + " order by 1";

@@ -30,28 +30,6 @@ bool report_failure(FieldCall& call, const char* message) {
     return false;
 }
 
-db::TableDef require_table(db::Connection& connection, std::string_view table) {
-    std::string name = trim(table);
-    std::optional<db::TableDef> def;
-    if (!name.empty()) def = connection.table_def(name);
-    if (!def) throw db::DbError(db::DbError::Kind::NotFound, "表" + name + "不存在");
-    return *def;
-}
-
-const db::ColumnDef& require_column(const db::TableDef& table, std::string_view column) {
-    std::string name = trim(column);
-    const db::ColumnDef* def = name.empty() ? nullptr : table.column(name);
-    if (!def) throw db::DbError(db::DbError::Kind::NotFound, "字段" + name + "不是表" + table.name + "的列");
-    return *def;
-}
-
-int character_count(std::string_view text) {
-    int count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++count;
-    return count;
-}
-
 // Position 5: "1" disables the field; "2" answers the grid's before-edit
 // handler through `cell_read_only` and leaves the field alone.
 void apply_read_only(FieldCall& call) {

@@ -96,9 +96,9 @@ bool recalc_header_totals_from_db(shell::LoginContext& context, RuleHost& form, 
                     writes.emplace_back(*target, "0.00");
                     continue;
                 }
-                if (!table) table = detail::require_table(connection, lines_table);
-                const db::ColumnDef& column = detail::require_column(*table, row.fieldname);
-                const db::ColumnDef& number = detail::require_column(*table, "dh");
+                if (!table) table = db::require_table_def(connection, lines_table);
+                const db::ColumnDef& column = db::require_column_def(*table, row.fieldname);
+                const db::ColumnDef& number = db::require_column_def(*table, "dh");
                 db::Value total = connection.scalar("select sum(" + connection.quote_identifier(column.name) +
                                                         ") from " + connection.quote_identifier(table->name) +
                                                         " where " + connection.quote_identifier(number.name) + "=?",

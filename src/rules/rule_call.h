@@ -40,14 +40,6 @@ struct FieldCall {
 // the field when it is enabled. Always returns false (the call ends).
 bool report_failure(FieldCall& call, const char* message);
 
-// The catalogue's table and column behind metadata names; throws db::DbError
-// (NotFound) with a message for the operator when there is none.
-db::TableDef require_table(db::Connection& connection, std::string_view table);
-const db::ColumnDef& require_column(const db::TableDef& table, std::string_view column);
-
-// Number of characters of UTF-8 text.
-int character_count(std::string_view text);
-
 // Positions of apply_field_rules; the checks return false when they failed
 // and the call ends.
 bool check_required(FieldCall& call);

@@ -5,6 +5,21 @@
 
 namespace morvantis::db {
 
+TableDef require_table_def(Connection& connection, std::string_view table) {
+    std::string name = trim(table);
+    std::optional<TableDef> def;
+    if (!name.empty()) def = connection.table_def(name);
+    if (!def) throw DbError(DbError::Kind::NotFound, "表" + name + "不存在");
+    return *def;
+}
+
+const ColumnDef& require_column_def(const TableDef& table, std::string_view column) {
+    std::string name = trim(column);
+    const ColumnDef* def = name.empty() ? nullptr : table.column(name);
+    if (!def) throw DbError(DbError::Kind::NotFound, "字段" + name + "不是表" + table.name + "的列");
+    return *def;
+}
+
 Value Connection::scalar(std::string_view sql, const Params& params) {
     auto result = query(sql, params);
     if (result.rows.empty() || result.rows.front().empty()) return Value();

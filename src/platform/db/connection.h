@@ -87,6 +87,13 @@ private:
     bool rollback_only_ = false;
 };
 
+// The catalogue's definition of a table (name trimmed, letter case ignored);
+// throws DbError(NotFound) "表<name>不存在" when there is none.
+TableDef require_table_def(Connection& connection, std::string_view table);
+// A column of the table (name trimmed, letter case ignored); throws
+// DbError(NotFound) "字段<column>不是表<table>的列" when there is none.
+const ColumnDef& require_column_def(const TableDef& table, std::string_view column);
+
 // Opens a connection from the system's connection text; throws DbError
 // (Kind::Connection) when the database cannot be reached.
 std::unique_ptr<Connection> open_connection(std::string_view connection_string);

@@ -1,0 +1,311 @@
+#include "documents/trade/trade_document_window.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "common/text.h"
+#include "documents/trade/trade_history.h"
+#include "documents/trade/trade_posting.h"
+#include "documents/trade/trade_tidy.h"
+#include "forms/document_browse_window.h"
+#include "forms/document_busy.h"
+#include "forms/document_kinds.h"
+#include "forms/document_lines.h"
+#include "forms/document_pull.h"
+#include "forms/goods_fill.h"
+#include "forms/goods_picker_window.h"
+#include "platform/db/paged_recordset.h"
+#include "platform/ui/data_control.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/grid_model.h"
+#include "platform/ui/link_label.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/picture_button.h"
+#include "platform/ui/twips.h"
+#include "printing/document_print.h"
+#include "printing/printable_grid.h"
+#include "printing/settings_window.h"
+#include "queries/query_window.h"
+#include "rules/field_rules.h"
+#include "shell/login_context.h"
+#include "shell/rights.h"
+#include "shell/window_catalog.h"
+
+namespace morvantis::documents {
+
+namespace {
+
+constexpr const char* kDeleteQuestion = "确定要删除吗？";
+
+}  // namespace
+
+TradeDocumentWindow::TradeDocumentWindow(shell::WindowCatalog& catalog, const TradeKind& trade, QWidget* parent)
+    : forms::DocumentWindow(catalog, *trade.kind, parent), trade_(trade) {
+    connect(uc_save1, &ui::PictureButton::pressed, this, [this] { save(); });
+    connect(uc_delete1, &ui::PictureButton::pressed, this, [this] { delete_line(); });
+    connect(uc_datamodi1, &QPushButton::clicked, this, [this] { tidy(); });
+    connect(uc_print1, &ui::PictureButton::pressed, this, [this] { print(); });
+    connect(uc_option1, &ui::PictureButton::pressed, this, [this] { open_settings(); });
+    connect(uc_search1, &ui::PictureButton::pressed, this, [this] { search_lines(); });
+    connect(unlook1, &QPushButton::clicked, this, [this] { browse_documents(); });
+    if (trade_.posts) {
+        add_posting_buttons();
+        connect(uc_rz1, &QPushButton::clicked, this, [this] { post(); });
+        connect(uc_frz1, &QPushButton::clicked, this, [this] { unpost(); });
+    }
+    auto link = [this](const std::string& caption, const char* name, TradeLink action) -> QLabel* {
+        if (caption.empty()) return nullptr;
+        QLabel* label = add_link(QString::fromStdString(caption), name);
+        connect(static_cast<ui::LinkLabel*>(label), &ui::LinkLabel::clicked, this, [this, action] { show_link(action); });
+        return label;
+    };
+    Label2 = link(trade_.label2, "Label2", trade_.action2);
+    Label3 = link(trade_.label3, "Label3", TradeLink::GoodsHistory);
+    Label4 = link(trade_.label4, "Label4", TradeLink::PartnerHistory);
+    if (!Label2) Frame3->hide();
+    // The stock-out's thin line starts the hidden batch re-post.
+    if (trade_.stock_out) Frame2->installEventFilter(this);
+}
+
+bool TradeDocumentWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Frame2 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        batch_repost();
+        return true;
+    }
+    return forms::DocumentWindow::eventFilter(watched, event);
+}
+
+// --- Lines ---
+
+void TradeDocumentWindow::after_lines_bound() {
+    if (trade_.stock_out) vsgrid1->set_column_hidden(kStockOutCostColumn, true);
+}
+
+void TradeDocumentWindow::fill_line_from_code(const std::string& code) {
+    if (!context_.account_connection) return;
+    db::Connection& connection = *context_.account_connection;
+    rules::LineHost* line = lines();
+    if (!line || line->line_field_count() == 0) return;
+    try {
+        auto query = forms::goods_query(connection, kind_.line_procedure, trim(line->line_field_name(0)),
+                                        {{"xh", forms::typed_code(code)}});
+        if (!query) return;
+        if (trade_.stock_out) {
+            forms::fill_stockout_line_from_goods(context_, *line, kind_.kind, text_of_column("khbm"),
+                                                 text_of_column("jhxs"), text_of_column("ck"), *query);
+        } else {
+            forms::fill_line_from_goods(context_, *line, *query);
+        }
+    } catch (const std::exception& e) {
+        ui::messages().info("读取商品资料失败:\n" + std::string(e.what()));
+    }
+}
+
+void TradeDocumentWindow::open_goods_picker() {
+    const std::string layout = ascii_upper(kind_.line_procedure);
+    if (trade_.stock_out) {
+        // A normal sale picks from all goods; another issue needs its warehouse first.
+        int issue = slot_of_caption("销货形式");
+        if (issue < 0) return;
+        if (trim(field_text(issue)) != forms::kNormalIssueType && trim(text_of_caption("仓库")).empty()) {
+            ui::messages().info("请先选择仓库名称");
+            return;
+        }
+    }
+    forms::open_goods_picker(*this, trade_.caller_tag, layout);
+}
+
+void TradeDocumentWindow::new_command() {
+    if (trade_.stock_out) rebind_lines();
+    add_document_or_line();
+    after_lines_bound();
+    int last = vsgrid1->row_count() - 1;
+    if (last >= 0) vsgrid1->set_current(last, 0);
+    vsgrid1->set_column_width_twips(0, 2000);
+    vsgrid1->setFocus();
+    place_browse_button();
+}
+
+// --- Save, delete, tidy ---
+
+SaveOutcome TradeDocumentWindow::save() {
+    SaveOutcome outcome = save_trade_document(trade_, *this);
+    after_lines_bound();
+    return outcome;
+}
+
+void TradeDocumentWindow::delete_line() {
+    if (!context_.account_connection) return;
+    if (trade_.posts || trade_.sales_order) {
+        if (trim(text_of_caption("入帐状态")) == forms::kPostedState ||
+            (document_number() &&
+             forms::stored_posting_state(*context_.account_connection, kind_, *document_number()) ==
+                 forms::kPostedState)) {
+            ui::messages().info(kPostedNoDeleteMessage);
+            return;
+        }
+    }
+    if (!ui::messages().ask_yes_no(kDeleteQuestion)) return;
+    auto& recordset = Adodc1->recordset();
+    int row = vsgrid1->current_row();
+    bool has_line = Adodc1->is_open() && row >= 0 && row < vsgrid1->row_count();
+    if (has_line) {
+        try {
+            recordset.move_to(row);
+            recordset.delete_current();
+        } catch (const std::exception& e) {
+            ui::messages().info("删除失败!\n" + std::string(e.what()));
+            return;
+        }
+        rebind_lines();
+    } else if (!trade_.sales_order && !trade_.stock_out) {
+        return;
+    }
+    {
+        forms::DocumentBusy busy(context_);
+        vsgrid1->rebind();
+        for (int c = 0; c < vsgrid1->column_count(); ++c)
+            rules::apply_grid_cell_rules(context_, *this, c + 1, kind_.line_procedure, vsgrid1->caption(c).toStdString(),
+                                         rules::masks::kGridLineDeleted);
+    }
+    save();
+}
+
+void TradeDocumentWindow::tidy() {
+    if (!context_.account_connection) return;
+    try {
+        tidy_trade_documents(*context_.account_connection, trade_);
+    } catch (const std::exception& e) {
+        ui::messages().info("数据整理失败,没有做任何改动:\n" + std::string(e.what()));
+        return;
+    }
+    ui::messages().info(kTidyDoneMessage);
+}
+
+// --- Posting ---
+
+void TradeDocumentWindow::post() {
+    if (!trade_.posts) return;
+    context_.save_succeeded = false;
+    save();
+    if (!context_.save_succeeded) return;
+    context_.save_succeeded = false;
+    post_trade_document(trade_, *this);
+    after_lines_bound();
+}
+
+void TradeDocumentWindow::unpost() {
+    if (!trade_.posts) return;
+    context_.save_succeeded = false;
+    unpost_trade_document(trade_, *this);
+    after_lines_bound();
+}
+
+void TradeDocumentWindow::batch_repost() {
+    if (trade_.stock_out) repost_stock_out_documents(*this);
+    after_lines_bound();
+}
+
+// --- Pull, links ---
+
+void TradeDocumentWindow::pull_orders() {
+    context_.pull_target_line_table = kind_.lines_table;
+    context_.current_table_name = kind_.header_table;
+    context_.caller_form = this;
+    forms::show_pull_document_list(*this, trade_.pull_field);
+    after_lines_bound();
+}
+
+void TradeDocumentWindow::show_link(TradeLink link) {
+    if (link == TradeLink::PullOrders) {
+        pull_orders();
+        return;
+    }
+    auto which = history_of(link);
+    if (!which || !Adodc1->is_open()) return;
+    rules::LineHost* line = lines();
+    if (!line || !line->has_current_line() || line->line_field_count() == 0) return;
+    db::Value goods = line->line_value(0);
+    if (goods.is_null()) return;
+    std::optional<std::string> partner;
+    if (link == TradeLink::PartnerHistory) {
+        auto& header = Adodc2->recordset();
+        int field = header.field_index(trade_.partner_column);
+        if (!Adodc2->is_open() || header.eof() || field < 0) return;
+        db::Value value = header.value(field);
+        if (value.is_null()) return;
+        partner = value.text();
+    }
+    show_trade_history(context_, *which, goods.text(), partner, this);
+}
+
+std::optional<TradeHistory> TradeDocumentWindow::history_of(TradeLink link) const {
+    switch (link) {
+    case TradeLink::CostQuery: return TradeHistory::Cost;
+    case TradeLink::GoodsHistory:
+        if (trade_.stock_in) return TradeHistory::GoodsReceipts;
+        if (trade_.stock_out) return TradeHistory::GoodsIssues;
+        return TradeHistory::GoodsPurchases;
+    case TradeLink::PartnerHistory:
+        if (trade_.stock_in) return TradeHistory::SupplierReceipts;
+        if (trade_.stock_out) return TradeHistory::CustomerIssues;
+        return TradeHistory::SupplierPurchases;
+    default: return std::nullopt;
+    }
+}
+
+// --- Print, settings, query, browse ---
+
+void TradeDocumentWindow::print() {
+    if (!shell::check_right(context_, kind_.print_right)) return;
+    if (!context_.account_connection) return;
+    std::vector<int> columns;
+    for (int c = 0; c < vsgrid1->column_count(); ++c)
+        if (!(trade_.stock_out && c == kStockOutCostColumn)) columns.push_back(c);
+    printing::ModelPrintableGrid grid(*vsgrid1->model(), columns);
+    std::vector<printing::HeaderField> header;
+    for (int i = 0; i < field_count(); ++i)
+        header.push_back({field_caption(i), field_text(i), field_visible(i)});
+    printing::print_document_to_excel(*context_.account_connection, context_.company_name, kind_.print_template, grid,
+                                      header, trade_.signature, kind_.kind, ascii_upper(kind_.header_table));
+}
+
+void TradeDocumentWindow::open_settings() {
+    context_.settings_document_name = kind_.settings_name;
+    printing::open_settings_window(context_, this);
+}
+
+void TradeDocumentWindow::search_lines() {
+    context_.caller_form = this;
+    context_.query_mode = "1";
+    context_.current_table_name = trade_.query_table;
+    queries::open_query_window(catalog_, this, trade_.query_table, "1", lbtitle->text().toStdString());
+}
+
+void TradeDocumentWindow::browse_documents() {
+    context_.current_table_name = kind_.header_table;
+    context_.document_header_table = kind_.header_table;
+    context_.document_line_table = kind_.lines_table;
+    context_.document_line_procedure = kind_.line_procedure;
+    context_.caller_form = this;
+    forms::open_document_browse(catalog_, *this, lbtitle->text().toStdString());
+}
+
+void register_trade_windows(shell::WindowCatalog& catalog) {
+    for (const TradeKind& trade : trade_kinds()) {
+        catalog.add(
+            trade.kind->form,
+            [&trade](shell::WindowCatalog& c) {
+                auto* window = new TradeDocumentWindow(c, trade);
+                window->open_without_document();
+                return window;
+            },
+            shell::WindowKind::MaximizedChild);
+    }
+}
+
+}  // namespace morvantis::documents

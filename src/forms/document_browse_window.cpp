@@ -1,0 +1,242 @@
+#include "forms/document_browse_window.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "common/text.h"
+#include "forms/document_form.h"
+#include "forms/grid_select.h"
+#include "forms/list_source.h"
+#include "platform/ui/data_control.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/grid_model.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/picture_button.h"
+#include "platform/ui/title_label.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_frame.h"
+#include "printing/grid_print.h"
+#include "printing/printable_grid.h"
+#include "queries/query_condition.h"
+#include "shell/document_background.h"
+#include "shell/form_layout_widgets.h"
+#include "shell/login_context.h"
+#include "shell/window_catalog.h"
+
+namespace morvantis::forms {
+namespace {
+
+QRect browse_rect(int left, int top, int width, int height) {
+    return QRect(ui::twips_to_pixels(left), ui::twips_to_pixels(top), ui::twips_to_pixels(width),
+                 ui::twips_to_pixels(height));
+}
+
+// Designed sizes, in twips.
+constexpr int browse_kWindowWidth = 11400;
+constexpr int browse_kWindowHeight = 7800;
+constexpr int browse_kFrameWidth = 11100;
+constexpr int browse_kFrameHeight = 7200;
+
+std::string browse_combo_text(const QComboBox* box) { return box->currentText().toStdString(); }
+
+void browse_failed(const std::exception& e) { ui::messages().info(std::string("单据浏览失败：") + e.what()); }
+
+}  // namespace
+
+DocumentBrowseWindow::DocumentBrowseWindow(shell::WindowCatalog& catalog, QWidget* parent)
+    : QWidget(parent), context_(catalog.context()) {
+    setObjectName(kBrowseWindowName);
+    setWindowTitle(QString::fromUtf8(kBrowseWindowCaption));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    frame1 = new QFrame(this);
+    frame1->setObjectName("frame1");
+    frame1->setGeometry(browse_rect(0, 0, browse_kFrameWidth, browse_kFrameHeight));
+
+    lbtitle = ui::make_title_label(frame1, QString::fromUtf8(kBrowseTitleSuffix), 18);
+
+    Label1 = new QLabel(QStringLiteral("过滤条件"), frame1);
+    Label1->setObjectName("Label1");
+    Label1->setGeometry(browse_rect(120, 600, 1200, 300));
+
+    // Rows 1 and 2 on the first line, rows 3 and 4 on the second; the joiner
+    // of rows 2 and 3 stands at the left between the lines.
+    const int row_left[queries::kQueryRowCount] = {120, 5040, 120, 5040};
+    const int row_top[queries::kQueryRowCount] = {960, 960, 1760, 1760};
+    for (int k = 0; k < queries::kQueryRowCount; ++k) {
+        auto suffix = QString("_%1").arg(k);
+        auto* field = new QComboBox(frame1);
+        field->setObjectName("Combo1" + suffix);
+        field->setGeometry(browse_rect(row_left[k], row_top[k], 1700, 330));
+        Combo1.push_back(field);
+
+        auto* op = new QComboBox(frame1);
+        op->setObjectName("Combo2" + suffix);
+        for (auto* o : queries::kQueryOperators) op->addItem(QString::fromUtf8(o));
+        op->setCurrentIndex(0);
+        op->setGeometry(browse_rect(row_left[k] + 1760, row_top[k], 700, 330));
+        Combo2.push_back(op);
+
+        auto* value = new QLineEdit(frame1);
+        value->setObjectName("Text1" + suffix);
+        value->setGeometry(browse_rect(row_left[k] + 2520, row_top[k], 1500, 330));
+        Text1.push_back(value);
+    }
+    const QRect joiner_place[queries::kQueryRowCount - 1] = {
+        browse_rect(4230, 960, 720, 330), browse_rect(120, 1360, 720, 330), browse_rect(4230, 1760, 720, 330)};
+    for (int k = 0; k < queries::kQueryRowCount - 1; ++k) {
+        auto* joiner = new QComboBox(frame1);
+        joiner->setObjectName(QString("Combo3_%1").arg(k));
+        for (auto* j : queries::kJoiners) joiner->addItem(QString::fromUtf8(j));
+        joiner->setCurrentIndex(joiner->findText(QString::fromStdString(trim(queries::kDefaultJoiner))));
+        joiner->setGeometry(joiner_place[k]);
+        Combo3.push_back(joiner);
+    }
+
+    int button_left = 9840 - 2 * 1230;
+    auto button = [&](ui::ButtonFace face, const char* name) {
+        auto* b = new ui::PictureButton(face, frame1);
+        b->setObjectName(name);
+        b->setGeometry(browse_rect(button_left, 2280, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
+        button_left += 1230;
+        return b;
+    };
+    uc_search1 = button(ui::ButtonFace::Search, "uc_search1");
+    uc_print1 = button(ui::ButtonFace::Print, "uc_print1");
+    uc_exit1 = button(ui::ButtonFace::Exit, "uc_exit1");
+    connect(uc_search1, &ui::PictureButton::pressed, this, [this] { search(); });
+    connect(uc_print1, &ui::PictureButton::pressed, this, [this] { print(); });
+    connect(uc_exit1, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
+
+    Adodc1 = new ui::DataControl(this);
+    Adodc1->setObjectName("Adodc1");
+    vsgrid1 = new ui::Grid(frame1);
+    vsgrid1->setObjectName("vsgrid1");
+    vsgrid1->setGeometry(browse_rect(120, 2880, browse_kFrameWidth - 240, browse_kFrameHeight - 3000));
+    vsgrid1->set_editable(false);
+    connect(vsgrid1, &ui::Grid::row_double_clicked, this, [this](int row) { load_row(row); });
+
+    shell::set_document_background(*this);
+    resize(ui::twips_to_pixels(browse_kWindowWidth), ui::twips_to_pixels(browse_kWindowHeight));
+}
+
+DocumentForm* DocumentBrowseWindow::opener() const { return opener_widget_ ? opener_ : nullptr; }
+
+void DocumentBrowseWindow::prepare(DocumentForm& opener, const std::string& title) {
+    opener_ = &opener;
+    opener_widget_ = opener.widget();
+    lbtitle->setText(QString::fromStdString(title));
+    lbtitle->adjustSize();
+    centre_frame();
+    const DocumentKind& kind = opener.document_kind();
+    lines_table_ = kind.lines_table;
+    if (kind.header_table != table_) {
+        table_ = kind.header_table;
+        load_kind();
+    }
+}
+
+void DocumentBrowseWindow::load_kind() {
+    for (auto* box : Combo1) box->clear();
+    for (auto* value : Text1) value->clear();
+    if (!context_.account_connection) return;
+    try {
+        queries::QueryFieldLists lists = queries::query_field_lists(Layout::load(*context_.account_connection, table_));
+        for (int k = 0; k < queries::kQueryRowCount; ++k) {
+            QComboBox* box = Combo1[k];
+            // An empty entry first, so a row can be left without a field again.
+            box->addItem(QString());
+            for (auto& caption : lists.captions) box->addItem(QString::fromStdString(caption));
+            box->setCurrentIndex(std::max(0, box->findText(QString::fromStdString(lists.presets[k]))));
+        }
+        open_data_control(*Adodc1, context_, build_grid_select(context_, table_, "1") + " order by dh");
+        vsgrid1->bind(Adodc1);
+    } catch (const std::exception& e) {
+        browse_failed(e);
+    }
+}
+
+bool DocumentBrowseWindow::search() {
+    if (!context_.account_connection || table_.empty()) return false;
+    std::vector<queries::QueryRow> rows;
+    for (int k = 0; k < queries::kQueryRowCount; ++k)
+        rows.push_back({browse_combo_text(Combo1[k]), browse_combo_text(Combo2[k]), Text1[k]->text().toStdString()});
+    std::vector<std::string> joiners;
+    for (auto* box : Combo3) joiners.push_back(browse_combo_text(box));
+    try {
+        queries::ConditionBuilder builder(*context_.account_connection, table_);
+        queries::QueryCondition condition = builder.build(rows, joiners);
+        queries::report_mismatches(condition);
+        open_data_control(
+            *Adodc1, context_,
+            build_grid_select(*context_.account_connection, builder.layout(), SelectMode::All) + condition.where.text,
+            condition.where.params);
+        vsgrid1->bind(Adodc1);
+        return true;
+    } catch (const std::exception& e) {
+        browse_failed(e);
+        return false;
+    }
+}
+
+bool DocumentBrowseWindow::print() {
+    if (!context_.account_connection || table_.empty()) return false;
+    printing::ModelPrintableGrid grid(*vsgrid1->model());
+    return printing::print_grid_to_excel(*context_.account_connection, trim(table_) + "djbrow.xls", grid,
+                                         lbtitle->text().toStdString(), "3", "", "");
+}
+
+bool DocumentBrowseWindow::load_row(int row) {
+    DocumentForm* form = opener();
+    if (!form || !Adodc1->is_open() || row < 0 || row >= vsgrid1->row_count()) return false;
+    db::PagedRecordset& rows = Adodc1->recordset();
+    int field = rows.field_index("单号");
+    if (field < 0) return false;
+    rows.move_to(row);
+    db::Value number = rows.value(field);
+    if (number.is_null()) return false;
+    try {
+        form->load_document(number.text());
+    } catch (const std::exception& e) {
+        browse_failed(e);
+        return false;
+    }
+    // The stock-out lines show no row markers.
+    if (iequals(trim(lines_table_), "ccd2")) form->lines_grid().set_row_header_width_twips(10);
+    ui::close_window(this);
+    return true;
+}
+
+void DocumentBrowseWindow::centre_frame() {
+    int left = (width() - frame1->width() - ui::twips_to_pixels(50)) / 2;
+    int top = (height() - frame1->height() - ui::twips_to_pixels(400)) / 2;
+    frame1->move(std::max(0, left), std::max(0, top));
+    lbtitle->move(std::max(0, (frame1->width() - lbtitle->width()) / 2), lbtitle->y());
+}
+
+void DocumentBrowseWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    shell::resize_form_controls(*this);
+    centre_frame();
+}
+
+DocumentBrowseWindow* open_document_browse(shell::WindowCatalog& catalog, DocumentForm& opener,
+                                           const std::string& opener_title) {
+    shell::LoginContext& context = catalog.context();
+    const DocumentKind& kind = opener.document_kind();
+    context.current_table_name = kind.header_table;
+    context.document_header_table = kind.header_table;
+    context.document_line_table = kind.lines_table;
+    context.document_line_procedure = kind.line_procedure;
+    context.caller_form = opener.widget();
+    if (!catalog.has(kBrowseWindowName))
+        catalog.add(kBrowseWindowName, [](shell::WindowCatalog& c) { return new DocumentBrowseWindow(c); });
+    auto* window = dynamic_cast<DocumentBrowseWindow*>(catalog.open(kBrowseWindowName));
+    if (!window) return nullptr;
+    window->prepare(opener, opener_title + kBrowseTitleSuffix);
+    return window;
+}
+
+}  // namespace morvantis::forms

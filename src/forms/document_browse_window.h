@@ -1,0 +1,99 @@
+#pragma once
+// `frmbrowse` ("单据浏览窗口"): the documents of one kind, one row per header,
+// opened from a document window's browse button. Up to four filter rows
+// narrow the list, the print button prints it through the kind's template
+// "<header table>djbrow.xls", and a double-click loads the chosen document
+// into the window that opened the list and closes the list.
+//
+// A modeless child window, open at most once: opening it from another
+// document window takes that window over as its opener; opening it for
+// another kind lists that kind. A list whose opener has been closed ignores
+// the double-click.
+#include <QPointer>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+
+namespace morvantis::shell {
+struct LoginContext;
+class WindowCatalog;
+}  // namespace morvantis::shell
+namespace morvantis::ui {
+class DataControl;
+class Grid;
+class PictureButton;
+}  // namespace morvantis::ui
+
+namespace morvantis::forms {
+
+class DocumentForm;
+
+inline constexpr const char* kBrowseWindowName = "frmbrowse";
+inline constexpr const char* kBrowseWindowCaption = "单据浏览窗口";
+// Follows the opener's title in the list's title.
+inline constexpr const char* kBrowseTitleSuffix = "单据浏览";
+
+class DocumentBrowseWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit DocumentBrowseWindow(shell::WindowCatalog& catalog, QWidget* parent = nullptr);
+
+    // Takes over an opener and the title. The field lists and the list (the
+    // shown columns, by number) are read again when the opener's kind
+    // differs from the one listed.
+    void prepare(DocumentForm& opener, const std::string& title);
+    // The header table listed.
+    const std::string& table() const { return table_; }
+    DocumentForm* opener() const;
+
+    // The search button: every column of the header rows, filtered by the
+    // rows' conditions. False when the search failed (shown).
+    bool search();
+    // The print button; false when nothing was printed (the print says why).
+    bool print();
+    // The double-click on data row `row`: loads that document into the
+    // opener and closes the list. False when nothing was loaded (no such
+    // row, no number, the opener closed, or the load failed).
+    bool load_row(int row);
+
+    QFrame* frame1;
+    QLabel* lbtitle;
+    QLabel* Label1;
+    std::vector<QComboBox*> Combo1;  // field of row k
+    std::vector<QComboBox*> Combo2;  // operator of row k
+    std::vector<QLineEdit*> Text1;   // value of row k
+    std::vector<QComboBox*> Combo3;  // joiner before row k + 1
+    ui::Grid* vsgrid1;
+    ui::DataControl* Adodc1;
+    ui::PictureButton* uc_search1;
+    ui::PictureButton* uc_print1;
+    ui::PictureButton* uc_exit1;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void load_kind();
+    void centre_frame();
+
+    shell::LoginContext& context_;
+    std::string table_;
+    std::string lines_table_;
+    QPointer<QWidget> opener_widget_;
+    DocumentForm* opener_ = nullptr;
+};
+
+// The browse button of a document window: the hand-over values of its kind
+// (current_table_name, document_header_table, document_line_table,
+// document_line_procedure, caller_form), then the list, created or brought
+// to the front, titled `opener_title` + "单据浏览". nullptr when it could
+// not be opened.
+DocumentBrowseWindow* open_document_browse(shell::WindowCatalog& catalog, DocumentForm& opener,
+                                           const std::string& opener_title);
+
+}  // namespace morvantis::forms

@@ -1,0 +1,314 @@
+#include "forms/document_pull.h"
+
+#include "common/date_text.h"
+#include "common/decimal.h"
+#include "common/text.h"
+#include "forms/document_busy.h"
+#include "forms/document_form.h"
+#include "forms/forms_error.h"
+#include "forms/gridoption.h"
+#include "platform/db/connection.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "shell/login_context.h"
+
+namespace morvantis::forms {
+namespace {
+
+const db::ColumnDef& pull_require_column(const db::TableDef& def, const std::string& column) {
+    const db::ColumnDef* found = def.column(trim(column));
+    if (!found) throw FormsError("表" + def.name + "中没有字段" + trim(column));
+    return *found;
+}
+
+std::string pull_text_of(const db::Row& row, const db::ResultSet& rows, const char* column) {
+    int field = rows.column_index(column);
+    return field < 0 ? std::string() : row.at(field).text();
+}
+
+int pull_int_of(const db::Row& row, const db::ResultSet& rows, const char* column) {
+    int field = rows.column_index(column);
+    if (field < 0) return 0;
+    return static_cast<int>(row.at(field).integer().value_or(0));
+}
+
+// What a mapping row's `mr_data` writes: "#WORKTIME" the working date,
+// "#WORKNAME" the operator, another "#..." nothing, anything else as stored.
+// nullopt when the row has no default.
+std::optional<std::string> pull_mapping_default(const shell::LoginContext& context, const std::string& mr_data) {
+    std::string trimmed = trim(mr_data);
+    if (trimmed.empty()) return std::nullopt;
+    if (trimmed.front() != '#') return mr_data;
+    if (trimmed == "#WORKTIME") return format_date(context.work_date);
+    if (trimmed == "#WORKNAME") return context.current_user;
+    return std::nullopt;
+}
+
+// A default text as the value its column stores.
+db::Value pull_column_default(const db::ColumnDef& column, const std::string& text) {
+    using Kind = db::ColumnType::Kind;
+    switch (column.type.kind) {
+        case Kind::Integer:
+        case Kind::Decimal:
+        case Kind::Identity: {
+            if (trim(text).empty()) return db::Value();
+            auto number = Decimal::parse(text);
+            if (!number) throw FormsError("字段" + column.name + "的默认值不是数字: " + text);
+            return column.type.kind == Kind::Decimal ? db::Value(number->rounded(column.type.scale))
+                                                     : db::Value(*number);
+        }
+        case Kind::Date: {
+            if (trim(text).empty()) return db::Value();
+            auto date = parse_date(trim(text));
+            if (!date) throw FormsError("字段" + column.name + "的默认值不是日期: " + text);
+            return db::Value(format_date(*date));
+        }
+        case Kind::Text: return db::Value(text);
+    }
+    return db::Value(text);
+}
+
+db::ResultSet pull_mapping_rows(db::Connection& connection, const std::string& receiving, const std::string& prefix,
+                                bool listed_only) {
+    std::string sql = "select * from comparetable where tablename=? and Ctablename=?";
+    sql += listed_only ? " and Cxh>0 order by Cxh" : " order by xh";
+    return connection.query(sql, {trim(receiving), trim(prefix)});
+}
+
+// The stored posting state of the document on the window is "已入帐". A kind
+// whose header keeps no state is never posted.
+bool pull_receiving_posted(db::Connection& connection, const DocumentKind& kind, const std::string& number) {
+    auto def = connection.table_def(kind.header_table);
+    if (!def) return false;
+    const db::ColumnDef* state = def->column("rzzt");
+    if (!state) return false;
+    db::Value stored = connection.scalar("select " + connection.quote_identifier(state->name) + " from " +
+                                             connection.quote_identifier(def->name) + " where dh=?",
+                                         {number});
+    return trim(stored.text()) == "已入帐";
+}
+
+struct PulledHeaderValue {
+    int index;
+    std::string text;
+};
+
+// The receiving header fields in mapping order: each row's default, then
+// its source value when there is one.
+std::vector<PulledHeaderValue> pull_header_writes(const shell::LoginContext& context, const db::ResultSet& rows,
+                                                  const db::ResultSet& source, int field_count) {
+    std::vector<PulledHeaderValue> writes;
+    const db::Row& header = source.rows.front();
+    for (auto& row : rows.rows) {
+        int index = pull_int_of(row, rows, "xh") - 1;
+        if (index < 0 || index >= field_count) continue;
+        if (auto value = pull_mapping_default(context, pull_text_of(row, rows, "mr_data")))
+            writes.push_back({index, *value});
+        std::string column = trim(pull_text_of(row, rows, "xzfieldname"));
+        if (column.empty()) continue;
+        int field = source.column_index(column);
+        if (field < 0) throw FormsError("来源单据中没有字段" + column);
+        if (!header.at(field).is_null()) writes.push_back({index, header.at(field).text()});
+    }
+    return writes;
+}
+
+using PulledLineValues = std::vector<std::pair<std::string, db::Value>>;
+
+void pull_put(PulledLineValues& values, const std::string& column, db::Value value) {
+    for (auto& [name, old] : values)
+        if (name == column) {
+            old = std::move(value);
+            return;
+        }
+    values.emplace_back(column, std::move(value));
+}
+
+// One receiving line per source line: DH first, then each mapping row's
+// default and source value in `xh` order.
+std::vector<PulledLineValues> pull_line_inserts(const shell::LoginContext& context, const db::ResultSet& rows,
+                                                const db::ResultSet& source, const db::TableDef& target,
+                                                const std::string& number) {
+    const std::string dh = pull_require_column(target, "dh").name;
+    std::vector<PulledLineValues> inserts;
+    for (auto& line : source.rows) {
+        PulledLineValues values;
+        pull_put(values, dh, db::Value(number));
+        for (auto& row : rows.rows) {
+            const db::ColumnDef& column = pull_require_column(target, pull_text_of(row, rows, "fieldname"));
+            if (auto value = pull_mapping_default(context, pull_text_of(row, rows, "mr_data")))
+                pull_put(values, column.name, pull_column_default(column, *value));
+            std::string from = trim(pull_text_of(row, rows, "xzfieldname"));
+            if (from.empty()) continue;
+            int field = source.column_index(from);
+            if (field < 0) throw FormsError("来源单据中没有字段" + from);
+            if (!line.at(field).is_null()) pull_put(values, column.name, line.at(field));
+        }
+        inserts.push_back(std::move(values));
+    }
+    return inserts;
+}
+
+void pull_complete_source(db::Connection& connection, const std::string& prefix, const std::string& source_number) {
+    db::TableDef lines = db::require_table_def(connection, prefix + "2");
+    db::TableDef header = db::require_table_def(connection, prefix + "1");
+    db::Transaction transaction(connection);
+    connection.execute("update " + connection.quote_identifier(lines.name) + " set djzt=? where dh=?",
+                       {kCompletedOrderState, source_number});
+    connection.execute("update " + connection.quote_identifier(header.name) + " set djzt=? where dh=?",
+                       {kCompletedOrderState, source_number});
+    transaction.commit();
+}
+
+}  // namespace
+
+bool document_is_posted(DocumentForm& form) {
+    shell::LoginContext& context = form.context();
+    if (!context.account_connection) return false;
+    std::optional<std::string> number = form.document_number();
+    if (!number || trim(*number).empty()) return false;
+    return pull_receiving_posted(*context.account_connection, form.document_kind(), *number);
+}
+
+std::string pull_question(const std::string& number) { return kPullQuestionPrefix + number + kPullQuestionSuffix; }
+
+std::optional<std::string> pull_source_prefix(db::Connection& connection, const std::string& header_table,
+                                              const std::string& field_name) {
+    Layout layout = Layout::load(connection, header_table);
+    const GridOptionRow* row = layout.find_by_column(trim(field_name));
+    if (!row || !row->xz) return std::nullopt;
+    std::string xz = trim(*row->xz);
+    if (xz.empty() || xz.front() != '#') return std::nullopt;
+    std::string prefix = trim(xz.substr(1));
+    if (prefix.empty()) return std::nullopt;
+    return prefix;
+}
+
+std::string build_import_picker_select(db::Connection& connection, const std::string& receiving_lines_table,
+                                       const std::string& source_prefix) {
+    db::TableDef source = db::require_table_def(connection, trim(source_prefix) + "2");
+    db::ResultSet rows = pull_mapping_rows(connection, "ADD" + trim(receiving_lines_table), source_prefix, true);
+    std::string list = connection.quote_identifier(pull_require_column(source, "dh").name) + " as " +
+                       connection.quote_identifier("单号");
+    for (auto& row : rows.rows) {
+        std::string type = trim(pull_text_of(row, rows, "fieldtype"));
+        if (!type.empty() && type.front() == 'N') {
+            std::string show = trim(pull_text_of(row, rows, "SHOW_MODULE"));
+            if (show.size() < 2 || (show[1] != '0' && show[1] != '1')) continue;
+        }
+        std::string caption = trim(pull_text_of(row, rows, "cgridcaption"));
+        if (caption.empty())
+            throw FormsError("调单对照中字段" + trim(pull_text_of(row, rows, "xzfieldname")) + "没有列名");
+        const db::ColumnDef& column = pull_require_column(source, pull_text_of(row, rows, "xzfieldname"));
+        list += ", " + connection.quote_identifier(column.name) + " as " + connection.quote_identifier(caption);
+    }
+    return "select " + list + " from " + connection.quote_identifier(source.name);
+}
+
+std::optional<PullList> prepare_pull_list(DocumentForm& form, const std::string& field_name, int field_number,
+                                          const std::string& rule_mask) {
+    shell::LoginContext& context = form.context();
+    const DocumentKind& kind = form.document_kind();
+    context.caller_form = form.widget();
+    context.current_table_name = kind.header_table;
+    context.pull_target_line_table = kind.lines_table;
+    if (!context.account_connection) return std::nullopt;
+    db::Connection& connection = *context.account_connection;
+    // Only the pull variant of the lookup rule opens the list.
+    if (rule_mask.size() < 4 || rule_mask[3] != '3') return std::nullopt;
+    try {
+        std::optional<std::string> prefix = pull_source_prefix(connection, kind.header_table, field_name);
+        if (!prefix) return std::nullopt;
+        context.lookup_field_index = field_number;
+        if (auto number = form.document_number(); number && pull_receiving_posted(connection, kind, *number)) {
+            ui::messages().info(kPostedDocumentMessage);
+            return std::nullopt;
+        }
+        PullList list{*prefix,
+                      build_import_picker_select(connection, kind.lines_table, *prefix) + " where djzt=? order by dh",
+                      {kOpenOrderState}};
+        context.pull_source_table = *prefix;
+        return list;
+    } catch (const std::exception& e) {
+        ui::messages().info(std::string("打开调单列表失败：") + e.what());
+        return std::nullopt;
+    }
+}
+
+PullOutcome import_source_document(DocumentForm& form, const std::string& source_prefix,
+                                   const std::string& source_number) {
+    shell::LoginContext& context = form.context();
+    if (!context.account_connection) {
+        ui::messages().info("没有打开帐套,不能转入。");
+        return PullOutcome::Failed;
+    }
+    db::Connection& connection = *context.account_connection;
+    const DocumentKind& kind = form.document_kind();
+    const std::string prefix = trim(source_prefix);
+
+    std::optional<std::string> number = form.document_number();
+    if (!number || trim(*number).empty()) {
+        ui::messages().info(kNoReceivingNumberMessage);
+        return PullOutcome::NoReceiver;
+    }
+
+    DocumentBusy busy(context);
+    std::vector<PulledHeaderValue> writes;
+    try {
+        if (pull_receiving_posted(connection, kind, *number)) {
+            ui::messages().info(kPostedDocumentMessage);
+            return PullOutcome::Posted;
+        }
+        db::TableDef source_header = db::require_table_def(connection, prefix + "1");
+        db::TableDef source_lines = db::require_table_def(connection, prefix + "2");
+        db::TableDef target = db::require_table_def(connection, kind.lines_table);
+
+        db::ResultSet header = connection.query(
+            "select * from " + connection.quote_identifier(source_header.name) + " where dh=?", {source_number});
+        db::ResultSet lines = connection.query(
+            "select * from " + connection.quote_identifier(source_lines.name) + " where dh=? order by ID",
+            {source_number});
+        // An order is its header and its lines; half of one is not pulled.
+        if (header.rows.empty() || lines.rows.empty()) {
+            ui::messages().info(kNoSourceDocumentMessage);
+            return PullOutcome::NoSource;
+        }
+        db::ResultSet line_rows = pull_mapping_rows(connection, "ADD" + kind.lines_table, prefix, false);
+        if (line_rows.rows.empty())
+            throw FormsError("调单对照表中没有" + kind.lines_table + "从" + prefix + "调入的明细对照");
+        db::ResultSet header_rows = pull_mapping_rows(connection, kind.header_table, prefix, false);
+
+        // Everything is read and checked before anything is written.
+        writes = pull_header_writes(context, header_rows, header, form.field_count());
+        std::vector<PulledLineValues> inserts = pull_line_inserts(context, line_rows, lines, target, *number);
+
+        db::Transaction transaction(connection);
+        const std::string xh = connection.quote_identifier(pull_require_column(target, "xh").name);
+        const std::string pp = connection.quote_identifier(pull_require_column(target, "pp").name);
+        connection.execute("delete from " + connection.quote_identifier(target.name) + " where (" + xh +
+                               " is null or " + pp + " is null or length(trim(" + xh + "))=0 or length(trim(" + pp +
+                               "))=0) and dh=?",
+                           {*number});
+        for (auto& values : inserts) connection.insert_row(target.name, values);
+        transaction.commit();
+    } catch (const std::exception& e) {
+        ui::messages().info(std::string("调入单据失败：") + e.what());
+        return PullOutcome::Failed;
+    }
+
+    // The header values reach the window as typed, so its change handling runs.
+    for (auto& write : writes) form.set_field_text(write.index, write.text);
+    form.rebind_lines();
+    if (kind.lines_table == "CCD2") form.lines_grid().set_row_header_width_twips(10);
+
+    if (ui::messages().ask_yes_no(kCompletionQuestion)) {
+        try {
+            pull_complete_source(connection, prefix, source_number);
+        } catch (const std::exception& e) {
+            ui::messages().info(std::string("设定单据完成状态失败：") + e.what());
+        }
+    }
+    return PullOutcome::Pulled;
+}
+
+}  // namespace morvantis::forms

@@ -1,0 +1,266 @@
+#include "forms/goods_picker_window.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/text.h"
+#include "forms/document_form.h"
+#include "forms/document_pull.h"
+#include "forms/goods_fill.h"
+#include "forms/grid_select.h"
+#include "forms/list_source.h"
+#include "platform/ui/data_control.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/picture_button.h"
+#include "platform/ui/twips.h"
+#include "queries/query_condition.h"
+#include "shell/document_background.h"
+#include "shell/login_context.h"
+
+namespace morvantis::forms {
+namespace {
+
+QRect picker_rect(int left, int top, int width, int height) {
+    return QRect(ui::twips_to_pixels(left), ui::twips_to_pixels(top), ui::twips_to_pixels(width),
+                 ui::twips_to_pixels(height));
+}
+
+// Designed sizes, in twips.
+constexpr int picker_kWindowWidth = 9600;
+constexpr int picker_kWindowHeight = 7320;
+constexpr int picker_kFrameWidth = 9360;
+constexpr int picker_kFrameHeight = 7080;
+
+std::string picker_combo_text(const QComboBox* box) { return box->currentText().toStdString(); }
+
+void picker_failed(const std::exception& e) { ui::messages().info(std::string("商品档案读取失败：") + e.what()); }
+
+}  // namespace
+
+GoodsPickerWindow::GoodsPickerWindow(DocumentForm& opener, PickerTable table, QWidget* parent)
+    : QDialog(parent), opener_(opener), context_(opener.context()), table_(table) {
+    setObjectName(table == PickerTable::Goods ? "browsespda" : "browsespdamx");
+    setWindowTitle(QString::fromUtf8(kGoodsPickerCaption));
+    setModal(true);
+    resize(ui::twips_to_pixels(picker_kWindowWidth), ui::twips_to_pixels(picker_kWindowHeight));
+    shell::set_document_background(*this);
+
+    frame1 = new QFrame(this);
+    frame1->setObjectName("frame1");
+    frame1->setGeometry(picker_rect(120, 120, picker_kFrameWidth, picker_kFrameHeight));
+
+    Adodc1 = new ui::DataControl(this);
+    Adodc1->setObjectName("Adodc1");
+
+    vsgrid1 = new ui::Grid(frame1);
+    vsgrid1->setObjectName("vsgrid1");
+    vsgrid1->setGeometry(picker_rect(0, 0, picker_kFrameWidth, 4560));
+    vsgrid1->set_editable(false);
+    connect(vsgrid1, &ui::Grid::row_double_clicked, this, [this](int row) { pick_row(row); });
+
+    Frame2 = new QGroupBox(QStringLiteral("过滤条件"), frame1);
+    Frame2->setObjectName("Frame2");
+    Frame2->setGeometry(picker_rect(0, 4680, picker_kFrameWidth, 1740));
+
+    // Rows 0 and 1 on the first line, rows 2 and 3 on the second; the joiner
+    // of rows 1 and 2 stands at the left between the lines.
+    const int row_left[queries::kQueryRowCount] = {120, 5040, 120, 5040};
+    const int row_top[queries::kQueryRowCount] = {330, 330, 1140, 1140};
+    for (int k = 0; k < queries::kQueryRowCount; ++k) {
+        auto suffix = QString("_%1").arg(k);
+        auto* field = new QComboBox(Frame2);
+        field->setObjectName("Combo1" + suffix);
+        field->setGeometry(picker_rect(row_left[k], row_top[k], 1700, 330));
+        Combo1.push_back(field);
+
+        auto* op = new QComboBox(Frame2);
+        op->setObjectName("Combo2" + suffix);
+        for (auto* o : queries::kQueryOperators) op->addItem(QString::fromUtf8(o));
+        op->setCurrentIndex(0);
+        op->setGeometry(picker_rect(row_left[k] + 1760, row_top[k], 700, 330));
+        Combo2.push_back(op);
+
+        auto* value = new QLineEdit(Frame2);
+        value->setObjectName("Text1" + suffix);
+        value->setGeometry(picker_rect(row_left[k] + 2520, row_top[k], 1500, 330));
+        Text1.push_back(value);
+    }
+    const QRect joiner_place[queries::kQueryRowCount - 1] = {
+        picker_rect(4230, 330, 720, 330), picker_rect(120, 735, 720, 330), picker_rect(4230, 1140, 720, 330)};
+    for (int k = 0; k < queries::kQueryRowCount - 1; ++k) {
+        auto* joiner = new QComboBox(Frame2);
+        joiner->setObjectName(QString("Combo3_%1").arg(k));
+        for (auto* j : queries::kJoiners) joiner->addItem(QString::fromUtf8(j));
+        joiner->setCurrentIndex(joiner->findText(QString::fromStdString(trim(queries::kDefaultJoiner))));
+        joiner->setGeometry(joiner_place[k]);
+        Combo3.push_back(joiner);
+    }
+
+    uc_search1 = new ui::PictureButton(ui::ButtonFace::Search, frame1);
+    uc_search1->setObjectName("uc_search1");
+    uc_search1->setGeometry(
+        picker_rect(picker_kFrameWidth - 2460, 6540, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
+    uc_exit1 = new ui::PictureButton(ui::ButtonFace::Exit, frame1);
+    uc_exit1->setObjectName("uc_exit1");
+    uc_exit1->setGeometry(
+        picker_rect(picker_kFrameWidth - 1230, 6540, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
+    uc_search1->Command1->setAutoDefault(false);
+    uc_exit1->Command1->setAutoDefault(false);
+    connect(uc_search1, &ui::PictureButton::pressed, this, [this] { search(); });
+    connect(uc_exit1, &ui::PictureButton::pressed, this, &QDialog::reject);
+
+    fill_field_lists();
+}
+
+const char* GoodsPickerWindow::table_name() const { return table_ == PickerTable::Goods ? "spda" : "spdamx"; }
+
+void GoodsPickerWindow::fill_field_lists() {
+    if (!context_.account_connection) return;
+    queries::QueryFieldLists lists;
+    try {
+        lists = queries::query_field_lists(Layout::load(*context_.account_connection, table_name()));
+    } catch (const std::exception& e) {
+        picker_failed(e);
+        return;
+    }
+    for (int k = 0; k < queries::kQueryRowCount; ++k) {
+        QComboBox* box = Combo1[k];
+        // An empty entry first, so a row can be left without a field again.
+        box->addItem(QString());
+        for (auto& caption : lists.captions) box->addItem(QString::fromStdString(caption));
+        box->setCurrentIndex(std::max(0, box->findText(QString::fromStdString(lists.presets[k]))));
+    }
+}
+
+void GoodsPickerWindow::show_rows(const std::string& select, const db::Params& params) {
+    open_data_control(*Adodc1, context_, select, params);
+    vsgrid1->bind(Adodc1);
+}
+
+void GoodsPickerWindow::show_all() { show_rows(build_grid_select(context_, table_name(), "1"), {}); }
+
+void GoodsPickerWindow::restrict_to_warehouse(const std::string& warehouse) {
+    show_rows(build_grid_select(context_, table_name(), "1") + " where ck=?", {warehouse});
+}
+
+bool GoodsPickerWindow::search() {
+    if (!context_.account_connection) return false;
+    std::vector<queries::QueryRow> rows;
+    for (int k = 0; k < queries::kQueryRowCount; ++k)
+        rows.push_back({picker_combo_text(Combo1[k]), picker_combo_text(Combo2[k]), Text1[k]->text().toStdString()});
+    std::vector<std::string> joiners;
+    for (auto* box : Combo3) joiners.push_back(picker_combo_text(box));
+    try {
+        queries::ConditionBuilder builder(*context_.account_connection, table_name());
+        queries::QueryCondition condition = builder.build(rows, joiners);
+        queries::report_mismatches(condition);
+        show_rows(
+            build_grid_select(*context_.account_connection, builder.layout(), SelectMode::All) + condition.where.text,
+            condition.where.params);
+        return true;
+    } catch (const std::exception& e) {
+        picker_failed(e);
+        return false;
+    }
+}
+
+bool GoodsPickerWindow::pick_row(int row) {
+    if (!context_.account_connection || !Adodc1->is_open() || row < 0 || row >= vsgrid1->row_count()) return false;
+    db::PagedRecordset& rows = Adodc1->recordset();
+    const int key_field = table_ == PickerTable::Goods ? 0 : 1;
+    if (rows.field_count() <= key_field) return false;
+
+    std::optional<GoodsQuery> query;
+    try {
+        // Another operator may have posted the document while the list was open.
+        if (document_is_posted(opener_)) {
+            ui::messages().info(kPostedDocumentMessage);
+            reject();
+            return false;
+        }
+        rows.move_to(row);
+        std::vector<KeyCondition> keys{{"xh", trim(rows.value(key_field).text())}};
+        if (table_ == PickerTable::Stock) keys.push_back({"ck", trim(rows.value(0).text())});
+        query = goods_query(*context_.account_connection, context_.current_table_name, trim(rows.field_name(key_field)),
+                            keys);
+    } catch (const std::exception& e) {
+        picker_failed(e);
+        reject();
+        return false;
+    }
+    if (!query) {
+        // The opener's layout has no goods query under the list's caption.
+        context_.goods_found = false;
+        ui::messages().info(kGoodsNotFoundMessage);
+        reject();
+        return false;
+    }
+
+    LineAssignments also;
+    if (table_ == PickerTable::Goods && context_.caller_tag == kStockOutCallerTag)
+        also.emplace_back(kCostPriceCaption, db::Value(0));
+    rules::LineHost* line = opener_.lines();
+    FillOutcome outcome = line ? fill_line_from_goods(context_, *line, *query, also) : FillOutcome::NoLine;
+    accept();
+    if (outcome == FillOutcome::Filled) opener_.refresh_lines();
+    return outcome == FillOutcome::Filled;
+}
+
+void GoodsPickerWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    frame1->move(std::max(0, (width() - frame1->width()) / 2), std::max(0, (height() - frame1->height()) / 2));
+}
+
+bool hand_over_to_picker(DocumentForm& opener, const std::string& caller_tag, const std::string& line_layout) {
+    shell::LoginContext& context = opener.context();
+    context.caller_tag = caller_tag;
+    context.caller_form = opener.widget();
+    context.current_table_name = line_layout;
+    try {
+        if (document_is_posted(opener)) {
+            ui::messages().info(kPostedDocumentMessage);
+            return false;
+        }
+    } catch (const std::exception& e) {
+        picker_failed(e);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+template <typename Fill>
+bool open_picker_window(DocumentForm& opener, PickerTable table, const std::string& caller_tag,
+                        const std::string& line_layout, Fill fill) {
+    if (!opener.context().account_connection) return false;
+    if (!hand_over_to_picker(opener, caller_tag, line_layout)) return false;
+    GoodsPickerWindow window(opener, table, opener.widget());
+    try {
+        fill(window);
+    } catch (const std::exception& e) {
+        picker_failed(e);
+        return false;
+    }
+    window.exec();
+    return true;
+}
+
+}  // namespace
+
+bool open_goods_picker(DocumentForm& opener, const std::string& caller_tag, const std::string& line_layout) {
+    return open_picker_window(opener, PickerTable::Goods, caller_tag, line_layout,
+                              [](GoodsPickerWindow& w) { w.show_all(); });
+}
+
+bool open_stock_picker(DocumentForm& opener, const std::string& caller_tag, const std::string& line_layout,
+                       const std::string& warehouse) {
+    return open_picker_window(opener, PickerTable::Stock, caller_tag, line_layout,
+                              [&](GoodsPickerWindow& w) { w.restrict_to_warehouse(warehouse); });
+}
+
+}  // namespace morvantis::forms

@@ -1,0 +1,124 @@
+#include "ledger/close/document_voucher.h"
+
+#include <optional>
+
+#include "common/date_text.h"
+#include "common/text.h"
+#include "ledger/close/voucher_templates.h"
+#include "ledger/vouchers/voucher.h"
+#include "ledger/vouchers/voucher_store.h"
+#include "platform/db/connection.h"
+
+namespace morvantis::ledger {
+
+namespace document_voucher_detail {
+
+constexpr const char* kCannotMake = ",不能转入记帐凭证！";
+
+// A refusal raised while the voucher is put together; nothing is written
+// before it is caught.
+struct Refusal {
+    std::string message;
+};
+
+std::string kind_and_case(const DocumentVoucherRequest& r) { return trim(r.form_name) + "*" + trim(r.category); }
+
+SourceRecord read_header(db::Connection& connection, const DocumentVoucherRequest& r) {
+    if (!connection.has_table(r.header_table)) throw Refusal{"单据表" + r.header_table + "不存在" + kCannotMake};
+    auto number = trim(r.document_number);
+    auto result =
+        connection.query("select * from " + connection.quote_identifier(r.header_table) + " where dh = ?", {number});
+    if (result.rows.empty()) throw Refusal{"单据" + number + "不存在" + kCannotMake};
+    return SourceRecord(std::move(result.columns), std::move(result.rows.front()));
+}
+
+// Every template row of the kind and case, each column it names present in
+// the header record.
+std::vector<VoucherTemplate> read_templates(db::Connection& connection, const DocumentVoucherRequest& r,
+                                            const SourceRecord& header) {
+    auto rows = read_voucher_templates(connection, r.form_name, r.category);
+    if (rows.empty()) throw Refusal{"没有" + kind_and_case(r) + "的凭证模板" + kCannotMake};
+    for (auto& row : rows) {
+        for (auto& column : template_columns(row)) {
+            if (column.empty()) throw Refusal{"凭证模板" + kind_and_case(r) + "没有指定金额字段" + kCannotMake};
+            if (!header.has(column))
+                throw Refusal{"凭证模板" + kind_and_case(r) + "所用的字段" + column + "在单据中不存在" + kCannotMake};
+        }
+    }
+    return rows;
+}
+
+std::optional<std::string> header_date(const SourceRecord& header) {
+    auto& value = header.value("rq");
+    if (value.is_null()) return std::nullopt;
+    auto date = parse_date(trim(value.text()));
+    if (!date) throw Refusal{"单据日期" + value.text() + "不是有效日期" + kCannotMake};
+    return format_date(*date);
+}
+
+// The row's amount; nullopt when the column is empty.
+std::optional<Decimal> row_amount(const VoucherTemplate& row, const SourceRecord& header) {
+    auto column = trim(row.amount_column.value_or(""));
+    auto& value = header.value(column);
+    if (value.is_null() || (value.is_text() && trim(value.text()).empty())) return std::nullopt;
+    auto amount = value.decimal();
+    if (!amount) throw Refusal{"单据的字段" + column + "不是金额" + kCannotMake};
+    return amount;
+}
+
+Voucher build_voucher(const DocumentVoucherRequest& r, const SourceRecord& header,
+                      const std::vector<VoucherTemplate>& rows, std::string number) {
+    Voucher voucher;
+    auto& h = voucher.header;
+    h.number = std::move(number);
+    h.date = header_date(header);
+    h.attachments = 1;
+    h.maker = r.maker;
+    h.state = std::string(kUnreviewed);
+    Decimal total;
+    for (auto& row : rows) {
+        h.type = row.voucher_type;
+        auto amount = row_amount(row, header);
+        VoucherLine debit;
+        debit.summary = r.summary;
+        debit.account_code = template_account(row.debit_code, header, IndirectText::AsStored);
+        debit.account_name = template_account(row.debit_name, header, IndirectText::AsStored);
+        debit.debit = amount;
+        debit.credit = Decimal();
+        VoucherLine credit;
+        credit.summary = r.summary;
+        credit.account_code = template_account(row.credit_code, header, IndirectText::AsStored);
+        credit.account_name = template_account(row.credit_name, header, IndirectText::AsStored);
+        credit.debit = Decimal();
+        credit.credit = amount;
+        voucher.lines.push_back(std::move(debit));
+        voucher.lines.push_back(std::move(credit));
+        if (amount) total += *amount;
+    }
+    h.debit_total = total;
+    h.credit_total = total;
+    return voucher;
+}
+
+}  // namespace document_voucher_detail
+
+MakeResult make_voucher_from_document(db::Connection& connection, const DocumentVoucherRequest& request,
+                                      const ReplaceQuestion& ask) {
+    namespace dvd = document_voucher_detail;
+    std::string number;
+    Voucher voucher;
+    try {
+        auto header = dvd::read_header(connection, request);
+        auto dh = trim(header.value("dh").text());
+        if (dh.empty()) throw dvd::Refusal{std::string("单据号为空") + dvd::kCannotMake};
+        number = trim(request.number_prefix + dh);
+        if (auto problem = voucher_number_problem(number)) throw dvd::Refusal{*problem};
+        auto rows = dvd::read_templates(connection, request, header);
+        voucher = dvd::build_voucher(request, header, rows, number);
+    } catch (const dvd::Refusal& refusal) {
+        return {MakeResult::Outcome::Refused, number, refusal.message};
+    }
+    return store_generated_voucher(connection, voucher, ask, voucher_made_message(request.form_name, request.category));
+}
+
+}  // namespace morvantis::ledger

@@ -1,0 +1,308 @@
+#include "ledger/vouchers/voucher_store.h"
+
+#include <utility>
+
+#include "common/date_text.h"
+#include "common/text.h"
+#include "platform/db/connection.h"
+
+namespace morvantis::ledger {
+
+namespace voucher_store_detail {
+
+using ColumnValues = std::vector<std::pair<std::string, db::Value>>;
+
+// The trimmed number, or VoucherError when it breaks the number rules.
+std::string checked_number(std::string_view number) {
+    if (auto problem = voucher_number_problem(number)) throw VoucherError(*problem);
+    return trim(number);
+}
+
+void check_state_word(std::string_view state) {
+    if (!is_voucher_state(state)) throw VoucherError("凭证状态\"" + std::string(state) + "\"无效!");
+}
+
+// The date as "YYYY-MM-DD", also when it came as "YYYY-M-D".
+std::optional<std::string> checked_date(const std::optional<std::string>& date) {
+    if (!date) return std::nullopt;
+    auto parsed = parse_date(trim(*date));
+    if (!parsed) throw VoucherError("凭证日期\"" + *date + "\"无效!");
+    return format_date(*parsed);
+}
+
+// A field of one row of a result, found without regard to letter case.
+class RowFields {
+public:
+    RowFields(const db::ResultSet& result, const db::Row& row) : result_(result), row_(row) {}
+    const db::Value& operator[](std::string_view column) const {
+        static const db::Value null;
+        int index = result_.column_index(column);
+        return index < 0 ? null : row_[static_cast<std::size_t>(index)];
+    }
+    std::optional<std::string> text(std::string_view column) const {
+        auto& value = (*this)[column];
+        if (value.is_null()) return std::nullopt;
+        return value.text();
+    }
+    std::optional<Decimal> number(std::string_view column) const { return (*this)[column].decimal(); }
+
+private:
+    const db::ResultSet& result_;
+    const db::Row& row_;
+};
+
+void put(ColumnValues& values, const char* column, const std::optional<std::string>& text) {
+    if (text) values.emplace_back(column, *text);
+}
+void put(ColumnValues& values, const char* column, const std::optional<Decimal>& number) {
+    if (number) values.emplace_back(column, *number);
+}
+
+db::Value or_null(const std::optional<std::string>& text) { return text ? db::Value(*text) : db::Value(); }
+db::Value or_null(const std::optional<Decimal>& number) { return number ? db::Value(*number) : db::Value(); }
+db::Value or_null(const std::optional<std::int64_t>& number) { return number ? db::Value(*number) : db::Value(); }
+
+VoucherHeader header_from(const db::ResultSet& result, const db::Row& row) {
+    RowFields f(result, row);
+    VoucherHeader h;
+    h.id = f["ID"].integer().value_or(0);
+    h.number = f["j1"].text();
+    h.date = f.text("j2");
+    h.type = f.text("LB");
+    h.attachments = f["j3"].integer();
+    h.poster = f.text("j4");
+    h.reviewer = f.text("j5");
+    h.maker = f.text("j6");
+    h.debit_total = f.number("J7");
+    h.credit_total = f.number("J8");
+    h.state = f["flag"].text();
+    return h;
+}
+
+VoucherLine line_from(const db::ResultSet& result, const db::Row& row) {
+    RowFields f(result, row);
+    VoucherLine l;
+    l.id = f["ID"].integer().value_or(0);
+    l.account_code = f.text("km_code");
+    l.account_name = f.text("j3");
+    l.summary = f.text("j2");
+    l.debit = f.number("j28");
+    l.credit = f.number("j29");
+    l.quantity = f.number("sl");
+    l.price = f.number("dj");
+    l.currency = f.text("j4");
+    l.rate = f.number("j5");
+    l.currency_amount = f.number("ysje");
+    return l;
+}
+
+// The lines under `number`, carrying the header's state and date.
+void insert_lines(db::Connection& connection, const std::string& number, const VoucherHeader& header,
+                  const std::optional<std::string>& date, const std::vector<VoucherLine>& lines) {
+    for (auto& line : lines) {
+        ColumnValues values{{"j0", number}, {"flag", header.state}};
+        put(values, "rq", date);
+        put(values, "km_code", line.account_code);
+        put(values, "j3", line.account_name);
+        put(values, "j2", line.summary);
+        put(values, "j28", line.debit);
+        put(values, "j29", line.credit);
+        put(values, "sl", line.quantity);
+        put(values, "dj", line.price);
+        put(values, "j4", line.currency);
+        put(values, "j5", line.rate);
+        put(values, "ysje", line.currency_amount);
+        connection.insert_row("jzpz2", values);
+    }
+}
+
+bool has_row(db::Connection& connection, std::string_view sql, const db::Params& params) {
+    return !connection.query(sql, params).rows.empty();
+}
+
+const char* stamp_column(const StateStamp& stamp) {
+    return stamp.role == StateStamp::Role::Poster ? "j4" : "j5";
+}
+
+}  // namespace voucher_store_detail
+
+namespace vsd = voucher_store_detail;
+
+std::optional<std::string> voucher_number_problem(std::string_view number) {
+    auto trimmed = trim(number);
+    if (trimmed.empty()) return std::string(kEmptyVoucherNumberMessage);
+    if (utf8_length(trimmed) > kMaxVoucherNumberLength) return std::string(kVoucherNumberTooLongMessage);
+    return std::nullopt;
+}
+
+std::optional<Voucher> read_voucher(db::Connection& connection, std::string_view number) {
+    auto n = trim(number);
+    auto headers = connection.query("select * from jzpz1 where j1 = ? order by ID limit 1", {n});
+    if (headers.rows.empty()) return std::nullopt;
+    Voucher voucher;
+    voucher.header = vsd::header_from(headers, headers.rows.front());
+    auto lines = connection.query("select * from jzpz2 where j0 = ? order by ID", {n});
+    for (auto& row : lines.rows) voucher.lines.push_back(vsd::line_from(lines, row));
+    return voucher;
+}
+
+bool voucher_exists(db::Connection& connection, std::string_view number) {
+    auto n = trim(number);
+    return vsd::has_row(connection, "select 1 from jzpz1 where j1 = ? limit 1", {n}) ||
+           vsd::has_row(connection, "select 1 from jzpz2 where j0 = ? limit 1", {n});
+}
+
+std::optional<std::string> voucher_state(db::Connection& connection, std::string_view number) {
+    auto n = trim(number);
+    auto header = connection.query("select flag from jzpz1 where j1 = ? order by ID limit 1", {n});
+    if (!header.rows.empty()) return header.rows.front()[0].text();
+    auto line = connection.query("select flag from jzpz2 where j0 = ? order by ID limit 1", {n});
+    if (!line.rows.empty()) return line.rows.front()[0].text();
+    return std::nullopt;
+}
+
+std::optional<std::string> voucher_booked_state(db::Connection& connection, std::string_view number) {
+    auto n = trim(number);
+    for (std::string_view state : {kClosed, kPosted}) {
+        db::Params params{n, std::string(state)};
+        if (vsd::has_row(connection, "select 1 from jzpz1 where j1 = ? and flag = ? limit 1", params) ||
+            vsd::has_row(connection, "select 1 from jzpz2 where j0 = ? and flag = ? limit 1", params))
+            return std::string(state);
+    }
+    return std::nullopt;
+}
+
+std::int64_t write_voucher(db::Connection& connection, const Voucher& voucher) {
+    auto number = vsd::checked_number(voucher.header.number);
+    vsd::check_state_word(voucher.header.state);
+    auto date = vsd::checked_date(voucher.header.date);
+
+    db::Transaction transaction(connection);
+    lock_voucher_tables(connection);
+    if (voucher_exists(connection, number)) {
+        // Nothing written: commit, so that a caller's transaction is not
+        // spoilt by a refusal.
+        transaction.commit();
+        throw VoucherError(kVoucherNumberTakenMessage);
+    }
+    auto& h = voucher.header;
+    vsd::insert_lines(connection, number, h, date, voucher.lines);
+    vsd::ColumnValues values{{"j1", number}};
+    vsd::put(values, "j2", date);
+    vsd::put(values, "LB", h.type);
+    if (h.attachments) values.emplace_back("j3", *h.attachments);
+    vsd::put(values, "j4", h.poster);
+    vsd::put(values, "j5", h.reviewer);
+    vsd::put(values, "j6", h.maker);
+    vsd::put(values, "J7", h.debit_total);
+    vsd::put(values, "J8", h.credit_total);
+    values.emplace_back("flag", h.state);
+    auto id = connection.insert_row("jzpz1", values);
+    transaction.commit();
+    return id;
+}
+
+std::int64_t rewrite_voucher(db::Connection& connection, std::string_view stored_number, const Voucher& voucher) {
+    auto stored = trim(stored_number);
+    auto number = vsd::checked_number(voucher.header.number);
+    vsd::check_state_word(voucher.header.state);
+    auto date = vsd::checked_date(voucher.header.date);
+
+    db::Transaction transaction(connection);
+    lock_voucher_tables(connection);
+    auto found = connection.query("select ID from jzpz1 where j1 = ? order by ID limit 1", {stored});
+    if (found.rows.empty()) {
+        transaction.commit();
+        throw VoucherError("记帐凭证" + stored + "不存在!");
+    }
+    auto id = found.rows.front()[0].integer().value_or(0);
+    bool held = vsd::has_row(connection, "select 1 from jzpz1 where j1 = ? and ID <> ? limit 1", {number, id}) ||
+                (!database_text_equal(number, stored) &&
+                 vsd::has_row(connection, "select 1 from jzpz2 where j0 = ? limit 1", {number}));
+    if (held) {
+        transaction.commit();
+        throw VoucherError(kVoucherNumberHeldMessage);
+    }
+    auto& h = voucher.header;
+    connection.execute("update jzpz1 set j1 = ?, j2 = ?, LB = ?, j3 = ?, j4 = ?, j5 = ?, j6 = ?, J7 = ?, J8 = ?, "
+                       "flag = ? where ID = ?",
+                       {number, vsd::or_null(date), vsd::or_null(h.type), vsd::or_null(h.attachments), vsd::or_null(h.poster),
+                        vsd::or_null(h.reviewer), vsd::or_null(h.maker), vsd::or_null(h.debit_total), vsd::or_null(h.credit_total),
+                        h.state, id});
+    connection.execute("delete from jzpz2 where j0 = ?", {stored});
+    vsd::insert_lines(connection, number, h, date, voucher.lines);
+    transaction.commit();
+    return id;
+}
+
+bool delete_voucher(db::Connection& connection, std::string_view number) {
+    auto n = trim(number);
+    db::Transaction transaction(connection);
+    lock_voucher_tables(connection);
+    auto headers = connection.execute("delete from jzpz1 where j1 = ?", {n});
+    auto lines = connection.execute("delete from jzpz2 where j0 = ?", {n});
+    transaction.commit();
+    return headers + lines > 0;
+}
+
+void set_voucher_state(db::Connection& connection, std::string_view number, std::string_view state,
+                       const std::optional<StateStamp>& stamp) {
+    vsd::check_state_word(state);
+    auto n = trim(number);
+    db::Transaction transaction(connection);
+    lock_voucher_tables(connection);
+    std::optional<std::string> refusal;
+    if (!voucher_exists(connection, n)) refusal = "记帐凭证" + n + "不存在!";
+    else if (voucher_booked_state(connection, n) == std::string(kClosed))
+        refusal = "记帐凭证" + n + "已结转,不能改变状态!";
+    if (refusal) {
+        transaction.commit();
+        throw VoucherError(*refusal);
+    }
+    // j4 and j5 are the poster and the reviewer on the header only: on a
+    // line they hold the currency and its rate.
+    if (stamp)
+        connection.execute(std::string("update jzpz1 set flag = ?, ") + vsd::stamp_column(*stamp) + " = ? where j1 = ?",
+                           {std::string(state), stamp->name, n});
+    else
+        connection.execute("update jzpz1 set flag = ? where j1 = ?", {std::string(state), n});
+    connection.execute("update jzpz2 set flag = ? where j0 = ?", {std::string(state), n});
+    transaction.commit();
+}
+
+std::int64_t move_voucher_states(db::Connection& connection, const std::vector<std::string_view>& from,
+                                 std::string_view to, const std::optional<StateStamp>& stamp) {
+    vsd::check_state_word(to);
+    for (auto state : from) {
+        vsd::check_state_word(state);
+        if (state == kClosed) throw VoucherError("已结转的凭证不能改变状态!");
+    }
+    if (from.empty()) return 0;
+    std::string in = "(";
+    db::Params states;
+    for (auto state : from) {
+        in += states.empty() ? "?" : ", ?";
+        states.emplace_back(std::string(state));
+    }
+    in += ")";
+
+    db::Transaction transaction(connection);
+    lock_voucher_tables(connection);
+    db::Params header_params{std::string(to)};
+    std::string header_sql = "update jzpz1 set flag = ?";
+    if (stamp) {
+        header_sql += std::string(", ") + vsd::stamp_column(*stamp) + " = ?";
+        header_params.emplace_back(stamp->name);
+    }
+    header_params.insert(header_params.end(), states.begin(), states.end());
+    auto moved = connection.execute(header_sql + " where flag in " + in, header_params);
+    db::Params line_params{std::string(to)};
+    line_params.insert(line_params.end(), states.begin(), states.end());
+    connection.execute("update jzpz2 set flag = ? where flag in " + in, line_params);
+    transaction.commit();
+    return moved;
+}
+
+void lock_voucher_tables(db::Connection& connection) { connection.lock_table_for_update("jzpz1"); }
+
+}  // namespace morvantis::ledger

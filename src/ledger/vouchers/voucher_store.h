@@ -1,0 +1,117 @@
+#pragma once
+// The voucher store: the one place that reads and writes the voucher tables
+// `jzpz1` (headers) and `jzpz2` (lines). Every voucher writer of the system
+// goes through it: the entry window, the review, posting, the closes and the
+// voucher makers.
+//
+// A voucher is found by its number, taken trimmed (the tables compare text
+// without regard to letter case and trailing blanks). A voucher "exists"
+// when either table holds a row of the number: a header without lines and
+// lines without a header both count, so no second header of a number arises.
+//
+// Every write runs in one db::Transaction, which joins the caller's when
+// there is one. Writes first lock the voucher tables against other clients'
+// voucher writes until the (outermost) transaction ends, so a number tested
+// free stays free until it is written. Refusals throw VoucherError before
+// anything is written; database failures throw db::DbError and leave the
+// transaction to roll back.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ledger/vouchers/voucher.h"
+#include "ledger/vouchers/voucher_error.h"
+
+namespace morvantis::db {
+class Connection;
+}
+
+namespace morvantis::ledger {
+
+inline constexpr int kMaxVoucherNumberLength = 20;  // characters
+
+// The operator's messages of the number rules.
+inline constexpr const char* kEmptyVoucherNumberMessage = "请输入凭证编号!";
+inline constexpr const char* kVoucherNumberTooLongMessage = "凭证编号不能超过20位!";
+inline constexpr const char* kVoucherNumberTakenMessage = "已有此凭号的单据!";
+inline constexpr const char* kVoucherNumberHeldMessage = "已有此凭证编号的单据!";
+
+// Why `number` (trimmed) cannot name a voucher: empty, or longer than 20
+// characters (counted as characters, not bytes). nullopt when it can.
+std::optional<std::string> voucher_number_problem(std::string_view number);
+
+// --- Reading -------------------------------------------------------------
+
+// The voucher of the number: its header (the first, should there be more)
+// and its lines in the order they were written. nullopt without a header.
+std::optional<Voucher> read_voucher(db::Connection& connection, std::string_view number);
+
+// A header or a line of the number is stored.
+bool voucher_exists(db::Connection& connection, std::string_view number);
+
+// The header's state; for lines without a header the state of the first
+// line; "" when the row holds none; nullopt when the voucher does not exist.
+std::optional<std::string> voucher_state(db::Connection& connection, std::string_view number);
+
+// kClosed when a header or line of the number is closed, else kPosted when
+// one is posted, else nullopt. Either table counts, so a voucher whose rows
+// disagree is still seen as in the books.
+std::optional<std::string> voucher_booked_state(db::Connection& connection, std::string_view number);
+inline bool voucher_is_booked(db::Connection& connection, std::string_view number) {
+    return voucher_booked_state(connection, number).has_value();
+}
+
+// --- Writing -------------------------------------------------------------
+
+// Stores a new voucher: the lines first (each carrying the header's number,
+// state and date), then the header. Returns the header's ID. Throws
+// VoucherError for a number that breaks the number rules or is taken (a
+// header or lines of it stored), a state that is not one of the five
+// words, or a date that is not a date; nothing is written then.
+std::int64_t write_voucher(db::Connection& connection, const Voucher& voucher);
+
+// Writes a stored voucher again, as the entry window saves a loaded one:
+// the header row of `stored_number` keeps its ID and takes every header
+// value of `voucher` (a changed number as well), the lines stored under
+// `stored_number` go and the voucher's lines are written under its number.
+// Returns the header's ID. Throws VoucherError when no header of
+// `stored_number` is stored, when another voucher holds the new number, and
+// for the same faults as write_voucher.
+std::int64_t rewrite_voucher(db::Connection& connection, std::string_view stored_number, const Voucher& voucher);
+
+// Deletes the header and then every line of the number, whatever their
+// state. Returns whether anything was deleted. Whoever must keep booked
+// vouchers tests voucher_is_booked first.
+bool delete_voucher(db::Connection& connection, std::string_view number);
+
+// --- Moving states -------------------------------------------------------
+
+// Who a move records: the poster (j4) or the reviewer (j5). An empty name
+// empties the column, as unposting and the step back to review do.
+struct StateStamp {
+    enum class Role { Poster, Reviewer };
+    Role role;
+    std::string name;
+};
+
+// Moves one voucher, header and lines, to `state`. Throws VoucherError when
+// the voucher does not exist or is closed (closing is final), and for a word
+// that is not a state.
+void set_voucher_state(db::Connection& connection, std::string_view number, std::string_view state,
+                       const std::optional<StateStamp>& stamp = std::nullopt);
+
+// Moves every voucher in one of `from` to `to`, headers and lines, as
+// approve all, posting and the closes do. Returns the number of headers
+// moved. Throws VoucherError when `from` names the closed state or a word
+// that is not a state, or `to` is not a state.
+std::int64_t move_voucher_states(db::Connection& connection, const std::vector<std::string_view>& from,
+                                 std::string_view to, const std::optional<StateStamp>& stamp = std::nullopt);
+
+// Inside a transaction: keeps other clients' voucher writes waiting until
+// the transaction ends. The store's writes take it themselves; a writer
+// that tests and then writes through several calls takes it first.
+void lock_voucher_tables(db::Connection& connection);
+
+}  // namespace morvantis::ledger

@@ -1,0 +1,96 @@
+#pragma once
+// A template database on each engine for the voucher tests, with helpers
+// that write rows the way other parts of the system leave them.
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/decimal.h"
+#include "ledger/vouchers/voucher.h"
+#include "platform/db/connection.h"
+#include "support/test_databases.h"
+
+namespace morvantis::ledger {
+
+// Readable failures when vouchers are compared.
+inline std::string shown(const std::optional<std::string>& text) { return text ? "\"" + *text + "\"" : "NULL"; }
+inline std::string shown(const std::optional<Decimal>& number) { return number ? number->to_string() : "NULL"; }
+
+inline void PrintTo(const VoucherLine& l, std::ostream* out) {
+    *out << "{id " << l.id << ", km_code " << shown(l.account_code) << ", j3 " << shown(l.account_name) << ", j2 "
+         << shown(l.summary) << ", j28 " << shown(l.debit) << ", j29 " << shown(l.credit) << ", sl "
+         << shown(l.quantity) << ", dj " << shown(l.price) << ", j4 " << shown(l.currency) << ", j5 "
+         << shown(l.rate) << ", ysje " << shown(l.currency_amount) << "}";
+}
+
+inline void PrintTo(const VoucherHeader& h, std::ostream* out) {
+    *out << "{id " << h.id << ", j1 \"" << h.number << "\", j2 " << shown(h.date) << ", LB " << shown(h.type)
+         << ", j3 " << (h.attachments ? std::to_string(*h.attachments) : "NULL") << ", j4 " << shown(h.poster)
+         << ", j5 " << shown(h.reviewer) << ", j6 " << shown(h.maker) << ", J7 " << shown(h.debit_total) << ", J8 "
+         << shown(h.credit_total) << ", flag \"" << h.state << "\"}";
+}
+
+inline void PrintTo(const Voucher& v, std::ostream* out) {
+    PrintTo(v.header, out);
+    for (auto& line : v.lines) {
+        *out << "\n  ";
+        PrintTo(line, out);
+    }
+}
+
+}  // namespace morvantis::ledger
+
+namespace morvantis::testing {
+
+inline std::optional<Decimal> amount(const char* text) { return Decimal::from(text); }
+
+// A line with an account and one amount on each side.
+inline ledger::VoucherLine voucher_line(std::string code, std::optional<Decimal> debit,
+                                        std::optional<Decimal> credit) {
+    ledger::VoucherLine line;
+    line.account_code = std::move(code);
+    line.debit = debit;
+    line.credit = credit;
+    return line;
+}
+
+class VoucherTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        connection = test_server->connect(test_server->create_from_template());
+    }
+    void TearDown() override {
+        connection.reset();
+        EngineTest::TearDown();
+    }
+    db::Connection& c() { return *connection; }
+
+    // Rows of a table whose `column` holds `value`.
+    std::int64_t count(const std::string& table, const std::string& column, const std::string& value) {
+        return c().scalar("select count(*) from " + table + " where " + column + " = ?", {value})
+            .integer()
+            .value_or(-1);
+    }
+
+    // A voucher of two balanced lines.
+    static ledger::Voucher simple_voucher(const std::string& number, const char* total = "100.00") {
+        ledger::Voucher v;
+        v.header.number = number;
+        v.header.date = "2024-03-05";
+        v.header.type = "转帐凭证";
+        v.header.attachments = 1;
+        v.header.maker = "张三";
+        v.header.debit_total = amount(total);
+        v.header.credit_total = amount(total);
+        v.lines = {voucher_line("101", amount(total), Decimal()), voucher_line("501", Decimal(), amount(total))};
+        return v;
+    }
+
+    std::unique_ptr<db::Connection> connection;
+};
+
+}  // namespace morvantis::testing

@@ -1,0 +1,187 @@
+#pragma once
+// An account set made from the template, with helpers that store stock
+// documents and balance rows and read the stock tables back as text.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/decimal.h"
+#include "platform/db/connection.h"
+#include "platform/db/sql_script.h"
+#include "posting/stock_posting.h"
+#include "support/test_databases.h"
+
+namespace morvantis::testing {
+
+struct TestLine {
+    TestLine(std::string xh_in, std::string sl_in, std::string dj_in, std::string je_in, std::string ck_in = "",
+             std::string cbdj_in = "")
+        : xh(std::move(xh_in)),
+          sl(std::move(sl_in)),
+          dj(std::move(dj_in)),
+          je(std::move(je_in)),
+          ck(std::move(ck_in)),
+          cbdj(std::move(cbdj_in)) {}
+    std::string xh;
+    std::string sl;
+    std::string dj;
+    std::string je;
+    std::string ck;    // the line's own warehouse; empty: the header's
+    std::string cbdj;  // stock-out lines only; empty: 0
+};
+
+struct TestProduct {
+    std::string xh;
+    std::string sl;
+    std::string dwcb;
+    std::string je;
+};
+
+// The assembly and split tables, as their windows will create them.
+inline constexpr const char* kAssemblySplitTables = R"sql(
+create table ZZD1 (dh varchar(20), rq date, ck varchar(40), ydh varchar(20), ZZXH varchar(30),
+  ZZSL numeric(20,2), DWCB numeric(20,6), ZJE numeric(20,2), zzpp varchar(30), zzsh varchar(20),
+  zzjb varchar(10), zzgg varchar(40), ZZDw varchar(10), rzzt varchar(10), ID identity);
+create table ZZD2 (xh varchar(30), pp varchar(30), gg varchar(40), sh varchar(20), jb varchar(10),
+  dw varchar(10), sl numeric(20,2), dj numeric(20,6), je numeric(20,2), dh varchar(20), ck varchar(40),
+  ydh varchar(20), rzzt varchar(10), ID identity);
+create table CFD1 (dh varchar(20), rq date, ck varchar(40), ydh varchar(20), ZZXH varchar(30),
+  ZZSL numeric(20,2), DWCB numeric(20,6), ZJE numeric(20,2), zzpp varchar(30), zzsh varchar(20),
+  zzjb varchar(10), zzgg varchar(40), ZZDw varchar(10), rzzt varchar(10), ID identity);
+create table CFD2 (xh varchar(30), pp varchar(30), gg varchar(40), sh varchar(20), jb varchar(10),
+  dw varchar(10), sl numeric(20,2), dj numeric(20,6), je numeric(20,2), dh varchar(20), ck varchar(40),
+  ydh varchar(20), rzzt varchar(10), ID identity);
+)sql";
+
+class PostingTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        database = test_server->create_from_template();
+        connection = test_server->connect(database);
+    }
+    void TearDown() override {
+        connection.reset();
+        EngineTest::TearDown();
+    }
+    db::Connection& c() { return *connection; }
+
+    void create_assembly_split_tables() { db::run_script(c(), kAssemblySplitTables); }
+
+    // Stores a document: the header and its lines; returns the lines' IDs.
+    std::vector<std::int64_t> make_document(const posting::StockDocumentKind& kind, const std::string& dh,
+                                            const std::string& djlx, const std::string& ck, const std::string& rq,
+                                            const std::vector<TestLine>& lines,
+                                            const std::optional<std::string>& rzzt = "未入帐",
+                                            const std::optional<TestProduct>& product = std::nullopt) {
+        auto state = rzzt ? db::Value(*rzzt) : db::Value();
+        std::vector<std::pair<std::string, db::Value>> header{
+            {"dh", dh}, {"rq", rq}, {"ck", ck}, {"rzzt", state}, {"ydh", "Y" + dh}};
+        if (!kind.has_product()) header.push_back({"djlx", djlx});
+        if (product) {
+            header.insert(header.end(), {{"ZZXH", product->xh},
+                                         {"ZZSL", Decimal::from(product->sl)},
+                                         {"DWCB", Decimal::from(product->dwcb)},
+                                         {"ZJE", Decimal::from(product->je)},
+                                         {"zzpp", "成品牌"},
+                                         {"zzgg", "大号"},
+                                         {"zzsh", "C1"},
+                                         {"zzjb", "一级"},
+                                         {"ZZDw", "套"}});
+        }
+        c().insert_row(std::string(kind.header_table), header);
+        std::vector<std::int64_t> ids;
+        for (auto& line : lines) {
+            std::vector<std::pair<std::string, db::Value>> values{{"xh", line.xh},
+                                                                  {"pp", "恒远"},
+                                                                  {"gg", "G" + line.xh},
+                                                                  {"sh", "S1"},
+                                                                  {"jb", "优"},
+                                                                  {"dw", "件"},
+                                                                  {"sl", Decimal::from(line.sl)},
+                                                                  {"dj", Decimal::from(line.dj)},
+                                                                  {"je", Decimal::from(line.je)},
+                                                                  {"dh", dh},
+                                                                  {"ck", line.ck.empty() ? ck : line.ck},
+                                                                  {"ydh", "Y" + dh},
+                                                                  {"rzzt", state}};
+            if (kind.header_table == posting::kStockOut.header_table)
+                values.push_back({"cbdj", Decimal::from(line.cbdj.empty() ? "0" : line.cbdj)});
+            ids.push_back(c().insert_row(std::string(kind.lines_table), values));
+        }
+        return ids;
+    }
+
+    void set_balance(const std::string& ck, const std::string& xh, const std::string& xysl, const std::string& xydj,
+                     const std::string& xyje) {
+        c().insert_row("spdamx", {{"ck", ck},
+                                  {"xh", xh},
+                                  {"xysl", Decimal::from(xysl)},
+                                  {"xydj", Decimal::from(xydj)},
+                                  {"xyje", Decimal::from(xyje)},
+                                  {"sl1", Decimal()},
+                                  {"je1", Decimal()},
+                                  {"sl2", Decimal()},
+                                  {"je2", Decimal()}});
+    }
+
+    // "xysl xydj xyje sl1 je1 sl2 je2 rq" of the balance row, "none" without one.
+    std::string balance(const std::string& ck, const std::string& xh) {
+        auto rows =
+            c().query("select xysl, xydj, xyje, sl1, je1, sl2, je2, rq from spdamx where ck=? and xh=?", {ck, xh});
+        if (rows.rows.empty()) return "none";
+        EXPECT_EQ(rows.rows.size(), 1u) << "one balance row per warehouse and goods";
+        auto& r = rows.rows.front();
+        std::string text;
+        for (int k = 0; k < 7; ++k)
+            text += (k ? " " : "") + r[k].decimal_or_zero().fixed(k == 1 ? 6 : 2) + (r[k].is_null() ? "?" : "");
+        return text + " " + (r[7].is_null() ? "-" : r[7].text());
+    }
+
+    // The ledger rows in posting order: "zy ck dh xh sl dj je jcsl JCDj jcje xh_id".
+    std::vector<std::string> ledger() {
+        std::vector<std::string> out;
+        for (auto& r :
+             c().query("select zy, ck, dh, xh, sl, dj, je, jcsl, JCDj, jcje, xh_id from sptz order by id").rows) {
+            out.push_back(r[0].text() + " " + r[1].text() + " " + r[2].text() + " " + r[3].text() + " " +
+                          r[4].decimal_or_zero().fixed(2) + " " + r[5].decimal_or_zero().fixed(6) + " " +
+                          r[6].decimal_or_zero().fixed(2) + " " + r[7].decimal_or_zero().fixed(2) + " " +
+                          r[8].decimal_or_zero().fixed(6) + " " + r[9].decimal_or_zero().fixed(2) + " #" +
+                          r[10].text());
+        }
+        return out;
+    }
+
+    // Every row of a table, every column, in `id` order: for "nothing changed".
+    std::vector<std::string> table_rows(const std::string& table) {
+        std::vector<std::string> out;
+        for (auto& r : c().query("select * from " + c().quote_identifier(table) + " order by id").rows) {
+            std::string text;
+            for (auto& v : r) text += (v.is_null() ? "<null>" : v.text()) + "|";
+            out.push_back(text);
+        }
+        return out;
+    }
+
+    std::vector<std::vector<std::string>> snapshot(const std::vector<std::string>& tables) {
+        std::vector<std::vector<std::string>> out;
+        for (auto& t : tables) out.push_back(table_rows(t));
+        return out;
+    }
+
+    std::string text_of(const std::string& sql, const db::Params& params = {}) {
+        return c().scalar(sql, params).text();
+    }
+
+    std::string database;
+    std::unique_ptr<db::Connection> connection;
+};
+
+inline const std::vector<std::string> kTradeStockTables{"spdamx", "sptz", "JCD1", "JCD2", "CCD1", "CCD2"};
+
+}  // namespace morvantis::testing
