@@ -1,0 +1,276 @@
+// The trade document windows as an operator drives them: opening from the
+// menu entry, entering a stock-out with a typed goods code, its save with
+// the price floor and the stock check, posting and unposting with their
+// questions, the line delete, the tidy and the batch re-post.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "documents/trade/trade_document_window.h"
+#include "documents/trade/trade_kinds.h"
+#include "documents/trade_test_support.h"
+#include "forms/document_lines.h"
+#include "shell/access_code.h"
+#include "platform/ui/data_control.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/grid_model.h"
+#include "posting/stock_posting.h"
+#include "shell/function_windows.h"
+
+namespace morvantis::testing {
+namespace {
+
+using namespace documents;
+using ui::Answer;
+
+class TradeWindowTest : public TradeTest {
+protected:
+    std::unique_ptr<TradeDocumentWindow> open(const char* kind) {
+        auto window = std::make_unique<TradeDocumentWindow>(*catalog, *find_trade_kind(kind));
+        window->open_without_document();
+        return window;
+    }
+    std::string new_document(TradeDocumentWindow& w) {
+        messages->answers.push_back(Answer::No);
+        w.add_document_or_line();
+        return w.text_of_caption("单号");
+    }
+    void field(TradeDocumentWindow& w, const char* caption, const char* text) {
+        w.set_field_text(w.slot_of_caption(caption), text);
+    }
+    int column(TradeDocumentWindow& w, const char* caption) {
+        for (int c = 0; c < w.vsgrid1->column_count(); ++c)
+            if (w.vsgrid1->caption(c).toStdString() == caption) return c;
+        return -1;
+    }
+    void type_cell(TradeDocumentWindow& w, int row, const char* caption, const char* value) {
+        auto* model = w.vsgrid1->model();
+        w.vsgrid1->set_current(row, column(w, caption));
+        ASSERT_TRUE(model->setData(model->index(row, column(w, caption)), QString::fromUtf8(value), Qt::EditRole));
+    }
+    // A stock-out of 东方建材 from 一号库 by 零售部, line 1: goods A100 typed as "a100".
+    std::string stock_out_with_line(TradeDocumentWindow& w, const char* quantity, const char* price) {
+        std::string dh = new_document(w);
+        field(w, "客户编码", "K01");
+        field(w, "客户名称", "东方建材");
+        field(w, "仓库", "一号库");
+        field(w, "部门", "零售部");
+        type_cell(w, 0, "型号", " a100 ");
+        w.enter_in_cell(0, 0);
+        type_cell(w, 0, "数量", quantity);
+        type_cell(w, 0, "单价", price);
+        return dh;
+    }
+    void stock(const char* quantity, const char* cost) {
+        c().execute("insert into spdamx (ck, xh, xysl, xydj, xyje, sl1, je1, sl2, je2) values ('一号库', 'A100', ?, ?, ?, 0, 0, 0, 0)",
+                    {Decimal::from(quantity), Decimal::from(cost),
+                     (Decimal::from(quantity) * Decimal::from(cost)).rounded(2)});
+    }
+};
+
+TEST_P(TradeWindowTest, EachKindOpensFromItsMenuEntryWithItsOwnControls) {
+    shell::register_function_windows(*catalog);
+    for (auto& trade : trade_kinds()) {
+        SCOPED_TRACE(trade.kind->form);
+        ASSERT_TRUE(catalog->run_function(trade.kind->kind, trade.kind->form));
+        auto* window = qobject_cast<TradeDocumentWindow*>(catalog->registry().find(trade.kind->form));
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->lbtitle->text().toStdString(), "演示公司" + trade.kind->kind);
+        EXPECT_EQ(window->uc_rz1 != nullptr, trade.posts);
+        EXPECT_EQ(window->Label2 ? window->Label2->text().toStdString() : std::string(), trade.label2);
+        EXPECT_FALSE(window->document_number());
+        window->close();
+    }
+    EXPECT_EQ(count("select count(*) from record where nr = '出仓单'"), 1);
+}
+
+TEST_P(TradeWindowTest, ATypedCodeFillsTheStockOutLineWithTheCustomersLastPrice) {
+    // An earlier sale to the customer sets the price of the next one.
+    store_stock_document("CCD1", "20240101001", "出仓单", "正常出库", {{"A100", "1", "11.5"}});
+    c().execute("update CCD2 set khbm = 'K01'");
+    auto w = open("出仓单");
+    std::string dh = new_document(*w);
+    field(*w, "客户编码", "K01");
+    field(*w, "仓库", "一号库");
+    type_cell(*w, 0, "型号", " a100 ");
+    w->enter_in_cell(0, 0);
+    EXPECT_TRUE(context.goods_found);
+    auto line = c().query("select xh, pp, gg, dj, cbdj from CCD2 where dh = ?", {dh});
+    ASSERT_EQ(line.rows.size(), 1u);
+    EXPECT_EQ(line.rows[0][0].text(), "A100");
+    EXPECT_EQ(line.rows[0][1].text(), "东鹏");
+    EXPECT_EQ(line.rows[0][2].text(), "600X600");
+    EXPECT_EQ(line.rows[0][3].decimal_or_zero(), Decimal::from("11.5"));
+    EXPECT_EQ(line.rows[0][4].decimal_or_zero(), Decimal(0));
+    // The caret moves to the first editable column after the code.
+    EXPECT_EQ(w->vsgrid1->current_column(), column(*w, "数量"));
+    // The cost price column stays hidden from the operator.
+    EXPECT_TRUE(w->vsgrid1->view()->isColumnHidden(TradeDocumentWindow::kStockOutCostColumn));
+
+    type_cell(*w, 0, "型号", "NOSUCH");
+    w->enter_in_cell(0, 0);
+    EXPECT_TRUE(messages->saw("输入无效，请确认数据的正确性！"));
+    EXPECT_FALSE(context.goods_found);
+}
+
+TEST_P(TradeWindowTest, TheStockOutSaveHoldsThePriceFloorAndReportsShortStock) {
+    auto w = open("出仓单");
+    std::string dh = stock_out_with_line(*w, "2", "9.99");  // 零售部's floor for A100 is 10
+    messages->clear();
+    EXPECT_EQ(w->save(), SaveOutcome::Refused);
+    EXPECT_TRUE(messages->saw("低于按规定的价格：规格：A100单价：10.00"));
+    EXPECT_TRUE(c().scalar("select rq from CCD1 where dh = ?", {dh}).is_null());
+
+    // At the floor the save goes through, but no stock row means no posting.
+    type_cell(*w, 0, "单价", "10");
+    messages->clear();
+    context.save_succeeded = true;
+    EXPECT_EQ(w->save(), SaveOutcome::SavedShort);
+    EXPECT_TRUE(messages->saw("型号：A100在仓库:一号库 没有进销记录！"));
+    EXPECT_TRUE(messages->saw("保存成功!"));
+    EXPECT_FALSE(context.save_succeeded);
+    EXPECT_EQ(text("select rq from CCD1 where dh = ?", {dh}), "2024-03-05");
+    EXPECT_EQ(number("select zje from CCD1 where dh = ?", {dh}), Decimal(20));
+    EXPECT_EQ(text("select khbm from CCD2 where dh = ?", {dh}), "K01");
+
+    stock("1", "6");
+    messages->clear();
+    EXPECT_EQ(w->save(), SaveOutcome::SavedShort);
+    EXPECT_TRUE(messages->saw("库存不足！型号：A100的库存为：1.00"));
+    c().execute("update spdamx set xysl = 5");
+    EXPECT_EQ(w->save(), SaveOutcome::Saved);
+    EXPECT_TRUE(context.save_succeeded);
+
+    field(*w, "部门", "");
+    messages->clear();
+    EXPECT_EQ(w->save(), SaveOutcome::Refused);
+    EXPECT_TRUE(messages->saw("请选择部门"));
+}
+
+TEST_P(TradeWindowTest, AReturnIsStoredNegativeAndSavesTheSameTwice) {
+    auto w = open("出仓单");
+    std::string dh = stock_out_with_line(*w, "5", "3");
+    field(*w, "单据类型", "退货单");
+    EXPECT_EQ(w->save(), SaveOutcome::Saved);
+    EXPECT_EQ(w->save(), SaveOutcome::Saved);
+    EXPECT_EQ(number("select sl from CCD2 where dh = ?", {dh}), Decimal(-5));
+    EXPECT_EQ(number("select je from CCD2 where dh = ?", {dh}), Decimal(-15));
+    EXPECT_EQ(number("select zje from CCD1 where dh = ?", {dh}), Decimal(-15));
+}
+
+TEST_P(TradeWindowTest, PostingAndUnpostingFromTheWindowAskTheirQuestions) {
+    stock("10", "6");
+    auto w = open("出仓单");
+    std::string dh = stock_out_with_line(*w, "2", "12");
+    messages->clear();
+    messages->answers = {Answer::Yes};  // 请确认是否入帐？
+    w->post();
+    EXPECT_TRUE(messages->saw(posting::kPostQuestion));
+    EXPECT_TRUE(messages->saw("产生出仓单*正常出库记帐凭证转入完毕！"));
+    EXPECT_EQ(text("select rzzt from CCD1 where dh = ?", {dh}), "已入帐");
+    EXPECT_EQ(w->text_of_caption("入帐状态"), "已入帐");
+    EXPECT_EQ(number("select xysl from spdamx"), Decimal(8));
+    // A posted document takes no edits, no new line and no second posting.
+    EXPECT_FALSE(w->allow_cell_edit(0, column(*w, "数量")));
+    messages->clear();
+    w->post();
+    EXPECT_TRUE(messages->saw(kPostedNoSaveMessage));
+    messages->answers = {Answer::Yes};
+    w->delete_line();
+    EXPECT_TRUE(messages->saw(kPostedNoDeleteMessage));
+
+    messages->answers = {Answer::No};  // 请确认是否反入帐？
+    w->unpost();
+    EXPECT_EQ(text("select rzzt from CCD1 where dh = ?", {dh}), "已入帐");
+    messages->answers = {Answer::Yes};
+    w->unpost();
+    EXPECT_EQ(text("select rzzt from CCD1 where dh = ?", {dh}), "未入帐");
+    EXPECT_EQ(number("select xysl from spdamx"), Decimal(10));
+    EXPECT_EQ(count("select count(*) from jzpz1"), 0);
+    EXPECT_TRUE(w->allow_cell_edit(0, column(*w, "数量")));
+}
+
+TEST_P(TradeWindowTest, TheStockInAsksItsAccessCodeBeforeUnposting) {
+    auto w = open("进仓单");
+    std::string dh = new_document(*w);
+    field(*w, "供应商编码", "G01");
+    field(*w, "仓库", "一号库");
+    type_cell(*w, 0, "型号", "A100");
+    w->enter_in_cell(0, 0);
+    type_cell(*w, 0, "数量", "4");
+    type_cell(*w, 0, "单价", "2.5");
+    messages->answers = {Answer::Yes};
+    w->post();
+    ASSERT_EQ(text("select rzzt from JCD1 where dh = ?", {dh}), "已入帐");
+    messages->inputs = {std::string("wrong")};
+    w->unpost();
+    EXPECT_EQ(text("select rzzt from JCD1 where dh = ?", {dh}), "已入帐");
+    messages->inputs = {shell::access_code(context.work_date)};
+    messages->answers = {Answer::Yes};
+    w->unpost();
+    EXPECT_EQ(text("select rzzt from JCD1 where dh = ?", {dh}), "未入帐");
+}
+
+TEST_P(TradeWindowTest, DeletingALineRecomputesTheTotalsAndSavesTheDocument) {
+    auto w = open("销售订单");
+    std::string dh = new_document(*w);
+    field(*w, "客户编码", "K01");
+    type_cell(*w, 0, "型号", "A100");
+    w->enter_in_cell(0, 0);
+    type_cell(*w, 0, "数量", "2");
+    type_cell(*w, 0, "单价", "3");
+    messages->answers = {Answer::Yes};  // a new line
+    w->add_document_or_line();
+    type_cell(*w, 1, "型号", "B200");
+    w->enter_in_cell(1, 0);
+    type_cell(*w, 1, "数量", "1");
+    type_cell(*w, 1, "单价", "4");
+    w->save();
+    EXPECT_EQ(number("select zje from xsdj1 where dh = ?", {dh}), Decimal(10));
+    w->vsgrid1->set_current(0, 0);
+    messages->answers = {Answer::Yes};
+    w->delete_line();
+    EXPECT_EQ(count("select count(*) from xsdj2 where dh = ?", {dh}), 1);
+    EXPECT_EQ(w->text_of_caption("总金额"), "4.00");
+    EXPECT_EQ(number("select zje from xsdj1 where dh = ?", {dh}), Decimal(4));
+}
+
+TEST_P(TradeWindowTest, TheTidyRemovesBlankLinesAndEmptyDocumentsAndRenumbers) {
+    auto w = open("采购单");
+    for (int i = 0; i < 5; ++i) new_document(*w);
+    c().execute("update cgd2 set xh = 'A100' where dh in ('20240305001', '20240305002', '20240305003')");
+    w->tidy();
+    EXPECT_TRUE(messages->saw("数据整理完毕!"));
+    EXPECT_EQ(count("select count(*) from cgd1"), 3);
+    EXPECT_EQ(count("select xh from maxdh where lb = '采购单'"), 3);
+    EXPECT_EQ(new_document(*w), "20240305004");
+}
+
+TEST_P(TradeWindowTest, TheBatchRepostPostsEveryPostedStockOutAgainBehindItsCode) {
+    stock("10", "6");
+    store_stock_document("CCD1", "C1", "出仓单", "正常出库", {{"A100", "2", "9"}});
+    store_stock_document("CCD1", "C2", "出仓单", "正常出库", {{"B200", "1", "9"}});  // no stock of B200
+    c().execute("update CCD1 set rzzt = '已入帐'");
+    auto w = open("出仓单");
+    messages->inputs = {std::string("tovelk417")};
+    w->batch_repost();
+    EXPECT_EQ(count("select count(*) from sptz"), 0);
+    messages->inputs = {std::string(posting::kBatchRepostAccessCode)};
+    messages->answers = {Answer::Yes};
+    w->batch_repost();
+    EXPECT_TRUE(messages->saw("型号：B200在仓库:一号库 没有进销记录！"));
+    EXPECT_EQ(number("select xysl from spdamx where xh = 'A100'"), Decimal(8));
+    EXPECT_EQ(count("select count(*) from sptz where dh = 'C1'"), 1);
+    EXPECT_EQ(count("select count(*) from sptz where dh = 'C2'"), 0);
+    EXPECT_EQ(w->lcaption->text().toStdString(), "C2");
+    EXPECT_FALSE(context.document_busy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TradeWindowTest, EngineValues(), EngineName);
+
+}  // namespace
+}  // namespace morvantis::testing
