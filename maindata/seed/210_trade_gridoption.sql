@@ -222,5 +222,5 @@ insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vs
 (8,'单据增加','addCCD2','单价','dj','NUMERIC(20,6)',1,0,0,0,null,null,'09=07*08','09=07*08',null,null,null,'010',null),
 (9,'单据增加','addCCD2','金额','je','NUMERIC(20,2)',1,0,0,0,null,'#14','08=09/07',null,null,null,null,'000',null),
 (10,'单据增加','addCCD2','成本单价','cbdj','NUMERIC(20,6)',1,0,0,1,null,null,null,null,null,null,null,'010',null),
-(11,'单据增加','addCCD2','计价方式','jjfs','NUMERIC(1,0)',1,0,0,0,null,null,null,null,null,null,null,'000',null),
+(11,'单据增加','addCCD2','计价方式','jjfs','NUMERIC(1,0)',1,0,0,0,null,null,null,null,null,null,null,'090',null),
 (12,'单据增加','addCCD2','备注','bz','VARCHAR(100)',1,0,0,0,null,null,null,null,null,null,null,'000',null);

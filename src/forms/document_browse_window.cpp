@@ -122,6 +122,11 @@ DocumentBrowseWindow::DocumentBrowseWindow(shell::WindowCatalog& catalog, QWidge
     resize(ui::twips_to_pixels(browse_kWindowWidth), ui::twips_to_pixels(browse_kWindowHeight));
 }
 
+void DocumentBrowseWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (opener_widget_) ui::activate_window_later(opener_widget_);
+}
+
 DocumentForm* DocumentBrowseWindow::opener() const { return opener_widget_ ? opener_ : nullptr; }
 
 void DocumentBrowseWindow::prepare(DocumentForm& opener, const std::string& title) {

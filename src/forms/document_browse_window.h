@@ -76,6 +76,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Hands the activation back to the window that opened the list.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void load_kind();

@@ -277,8 +277,10 @@ void DocumentWindow::apply_line_column_formats() {
     auto shown = line_layout_.shown();
     for (int c = 0; c < static_cast<int>(shown.size()); ++c) {
         if (shown[c]->field_class() != FieldClass::Number) continue;
-        vsgrid1->set_column_format(c, shown[c]->show_module_at(2) == '1' ? "0.000000" : "0.00");
+        const char format = shown[c]->show_module_at(2);
+        vsgrid1->set_column_format(c, format == '1' ? "0.000000" : format == '0' ? "0.00" : "");
     }
+    vsgrid1->fit_columns(900, 2400);
 }
 
 void DocumentWindow::layout_document_header() {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <set>
 
 #include "common/text.h"
 #include "documents/trade/trade_history.h"
@@ -263,10 +264,16 @@ std::optional<TradeHistory> TradeDocumentWindow::history_of(TradeLink link) cons
 void TradeDocumentWindow::print() {
     if (!shell::check_right(context_, kind_.print_right)) return;
     if (!context_.account_connection) return;
+    // The cost column never reaches the customer's copy; numbers print as numbers.
     std::vector<int> columns;
-    for (int c = 0; c < vsgrid1->column_count(); ++c)
-        if (!(trade_.stock_out && c == kStockOutCostColumn)) columns.push_back(c);
-    printing::ModelPrintableGrid grid(*vsgrid1->model(), columns);
+    std::set<int> numbers;
+    auto shown = line_layout().shown();
+    for (int c = 0; c < vsgrid1->column_count(); ++c) {
+        if (trade_.stock_out && c == kStockOutCostColumn) continue;
+        columns.push_back(c);
+        if (c < static_cast<int>(shown.size()) && shown[c]->field_class() == forms::FieldClass::Number) numbers.insert(c);
+    }
+    printing::ModelPrintableGrid grid(*vsgrid1->model(), columns, numbers);
     std::vector<printing::HeaderField> header;
     for (int i = 0; i < field_count(); ++i)
         header.push_back({field_caption(i), field_text(i), field_visible(i)});

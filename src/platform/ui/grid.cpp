@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid_model.h"
@@ -167,6 +168,14 @@ QRect Grid::cell_rect(int row, int column) const { return view_->visualRect(mode
 QWidget* Grid::viewport() const { return view_->viewport(); }
 
 void Grid::set_column_hidden(int column, bool hidden) { view_->setColumnHidden(column, hidden); }
+
+void Grid::fit_columns(int min_twips, int max_twips) {
+    view_->resizeColumnsToContents();
+    const int low = twips_to_pixels(min_twips), high = twips_to_pixels(max_twips);
+    for (int c = 0; c < model_->columnCount(); ++c)
+        view_->setColumnWidth(c, std::clamp(view_->columnWidth(c) + 8, low, high));
+    sync_footer();
+}
 
 void Grid::set_column_format(int column, const std::string& pattern) { model_->set_column_format(column, pattern); }
 

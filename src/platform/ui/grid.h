@@ -53,6 +53,9 @@ public:
     QRect cell_rect(int row, int column) const;
     QWidget* viewport() const;
     void set_column_hidden(int column, bool hidden);
+    // Every column as wide as its caption and the rows shown need, within
+    // the bounds (twips).
+    void fit_columns(int min_twips, int max_twips);
     void set_column_format(int column, const std::string& pattern);
     void set_column_width_twips(int column, int twips);
     // The fixed column in front of the rows (the row markers).

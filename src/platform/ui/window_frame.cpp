@@ -1,6 +1,9 @@
 #include "platform/ui/window_frame.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace morvantis::ui {
@@ -14,6 +17,19 @@ QWidget* window_frame(QWidget* window) {
 bool close_window(QWidget* window) {
     QWidget* frame = window_frame(window);
     return frame ? frame->close() : true;
+}
+
+void activate_window_later(QWidget* window) {
+    if (!window) return;
+    QPointer<QWidget> target(window);
+    QTimer::singleShot(0, window, [target] {
+        if (!target) return;
+        QWidget* frame = window_frame(target);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+        frame->raise();
+        frame->activateWindow();
+    });
 }
 
 }  // namespace morvantis::ui
