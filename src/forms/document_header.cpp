@@ -3,8 +3,10 @@
 #include "common/date_text.h"
 #include "common/text.h"
 #include "forms/document_kinds.h"
+#include "ledger/vouchers/voucher_store.h"
 #include "platform/db/column_value.h"
 #include "platform/db/connection.h"
+#include "platform/ui/messages.h"
 #include "rules/rule_host.h"
 #include "shell/login_context.h"
 
@@ -104,6 +106,18 @@ void copy_header_to_lines(db::Connection& connection, const Layout& header, cons
     params.push_back(number);
     connection.execute("update " + connection.quote_identifier(table.name) + " set " + assignments + " where dh = ?",
                        params);
+}
+
+bool drop_document_voucher(db::Connection& connection, rules::RuleHost& form, int slot,
+                           const std::string& voucher_number) {
+    if (slot < 0 || slot >= form.field_count() || form.field_text(slot) != kVoucherMadeState) return true;
+    if (auto booked = ledger::voucher_booked_state(connection, voucher_number)) {
+        ui::messages().info("该单据的记帐凭证" + trim(voucher_number) + *booked + ",不能删除,单据不能修改！");
+        return false;
+    }
+    ledger::delete_voucher(connection, voucher_number);
+    form.set_field_text(slot, kVoucherNotMadeState);
+    return true;
 }
 
 void save_document(shell::LoginContext& context, const DocumentKind& kind, rules::RuleHost& form,

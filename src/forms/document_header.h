@@ -50,6 +50,17 @@ void write_document_header(db::Connection& connection, const Layout& header, con
 void copy_header_to_lines(db::Connection& connection, const Layout& header, const DocumentKind& kind,
                           const rules::RuleHost& form, const std::string& number);
 
+// The voucher made from a document, removed before the document is saved
+// again: when field `slot` reads exactly "已转入", the voucher
+// `voucher_number` (header and lines) is deleted, inside the caller's
+// transaction, and the field then reads "未转入". A voucher already posted to
+// the ledger or closed is never deleted: the operator is told and the result
+// is false, so the save stops with nothing changed.
+inline constexpr const char* kVoucherMadeState = "已转入";
+inline constexpr const char* kVoucherNotMadeState = "未转入";
+bool drop_document_voucher(db::Connection& connection, rules::RuleHost& form, int slot,
+                           const std::string& voucher_number);
+
 // The defaults, the header record and the copy into the lines, in one
 // transaction (joining the caller's): the document is stored whole or not
 // at all. Throws db::DbError when the database refuses.

@@ -255,6 +255,8 @@ TEST_P(TradeWindowTest, TheBatchRepostPostsEveryPostedStockOutAgainBehindItsCode
     store_stock_document("CCD1", "C1", "出仓单", "正常出库", {{"A100", "2", "9"}});
     store_stock_document("CCD1", "C2", "出仓单", "正常出库", {{"B200", "1", "9"}});  // no stock of B200
     c().execute("update CCD1 set rzzt = '已入帐'");
+    // The stock that counts is the header warehouse's, which the posting issues from.
+    c().execute("update CCD2 set ck = '二号库' where dh = 'C1'");
     auto w = open("出仓单");
     messages->inputs = {std::string("tovelk417")};
     w->batch_repost();
@@ -266,7 +268,8 @@ TEST_P(TradeWindowTest, TheBatchRepostPostsEveryPostedStockOutAgainBehindItsCode
     EXPECT_EQ(number("select xysl from spdamx where xh = 'A100'"), Decimal(8));
     EXPECT_EQ(count("select count(*) from sptz where dh = 'C1'"), 1);
     EXPECT_EQ(count("select count(*) from sptz where dh = 'C2'"), 0);
-    EXPECT_EQ(w->lcaption->text().toStdString(), "C2");
+    EXPECT_EQ(w->lcaption->text().toStdString(), "C1");  // the last document posted
+    EXPECT_EQ(w->document_number(), "C1");
     EXPECT_FALSE(context.document_busy);
 }
 

@@ -224,6 +224,35 @@ TEST_P(DocumentFrameworkTest, RebuiltCountersFollowTheNumbersThatRemain) {
     EXPECT_EQ(draw_document_number(c(), order, {2024, 3, 5}), "202403051001");
 }
 
+TEST_P(DocumentSaveTest, ADocumentsVoucherGoesBeforeItIsSavedAgainUnlessItIsBooked) {
+    FakeWindow w({{"单号", "B1"}, {"凭证状态", "未转入"}});
+    auto voucher = [&](const char* flag) {
+        c().execute("delete from jzpz1");
+        c().execute("delete from jzpz2");
+        c().execute("insert into jzpz1 (j1, flag) values ('BB1', ?)", {flag});
+        c().execute("insert into jzpz2 (j0, flag) values ('BB1', ?)", {flag});
+    };
+    auto stored = [&] { return count("select count(*) from jzpz1") + count("select count(*) from jzpz2"); };
+
+    voucher("未审核");
+    EXPECT_TRUE(drop_document_voucher(c(), w, 1, "BB1"));  // 未转入: nothing to drop
+    EXPECT_EQ(stored(), 2);
+    w.fields[1].text = kVoucherMadeState;
+    EXPECT_TRUE(drop_document_voucher(c(), w, 1, "BB1"));
+    EXPECT_EQ(stored(), 0);
+    EXPECT_EQ(w.fields[1].text, kVoucherNotMadeState);
+
+    for (const char* booked : {"已登帐", "已结转"}) {
+        voucher(booked);
+        w.fields[1].text = kVoucherMadeState;
+        messages->clear();
+        EXPECT_FALSE(drop_document_voucher(c(), w, 1, "BB1")) << booked;
+        EXPECT_EQ(stored(), 2);
+        EXPECT_EQ(w.fields[1].text, kVoucherMadeState);
+        EXPECT_EQ(messages->shown.size(), 1u);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DocumentFrameworkTest, EngineValues(), EngineName);
 INSTANTIATE_TEST_SUITE_P(Engines, DocumentSaveTest, EngineValues(), EngineName);
 

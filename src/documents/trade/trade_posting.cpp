@@ -240,7 +240,7 @@ void repost_stock_out_documents(forms::DocumentWindow& window) {
         return;
     }
     const TradeKind& trade = *find_trade_kind("出仓单");
-    std::string last;
+    std::string last_posted;
     {
         forms::DocumentBusy busy(context);
         std::vector<std::string> documents;
@@ -255,16 +255,23 @@ void repost_stock_out_documents(forms::DocumentWindow& window) {
             window.lcaption->show();
             window.lcaption->repaint();
             context.current_document_number = dh;
-            last = dh;
             try {
                 window.bind_document_recordsets(dh);
-                auto shortages = posting::check_stock(connection, posting::stock_out_line_needs(connection, dh));
+                // The stock the posting issues from: the header's warehouse.
+                std::string warehouse = trim(
+                    connection.scalar("select ck from " + connection.quote_identifier(trade.kind->header_table) +
+                                          " where dh = ?",
+                                      {dh})
+                        .text());
+                auto shortages =
+                    posting::check_stock(connection, posting::stock_out_line_needs(connection, dh, warehouse));
                 show_all(shortages);
                 if (!shortages.empty()) continue;
                 context.save_succeeded = false;
                 auto messages = repost_with_vouchers(connection, trade, dh, context.current_user,
                                                      ask_cost_in_input_box(), ask_replace_in_question_box());
                 context.save_succeeded = true;
+                last_posted = dh;
                 show_all(messages);
             } catch (const std::exception& e) {
                 // One document's failure leaves it as it was; the run goes on.
@@ -272,7 +279,9 @@ void repost_stock_out_documents(forms::DocumentWindow& window) {
             }
         }
     }
-    if (!last.empty()) window.load_document(last);
+    // The window ends on the last document the run posted.
+    window.lcaption->setText(QString::fromStdString(last_posted));
+    if (!last_posted.empty()) window.load_document(last_posted);
 }
 
 }  // namespace morvantis::documents
