@@ -195,13 +195,10 @@ bool DocumentBrowseWindow::print() {
 
 bool DocumentBrowseWindow::load_row(int row) {
     DocumentForm* form = opener();
-    if (!form || !Adodc1->is_open() || row < 0 || row >= vsgrid1->row_count()) return false;
-    db::PagedRecordset& rows = Adodc1->recordset();
-    int field = rows.field_index("单号");
-    if (field < 0) return false;
-    rows.move_to(row);
-    db::Value number = rows.value(field);
-    if (number.is_null()) return false;
+    if (!form || row >= vsgrid1->row_count()) return false;
+    auto found = Adodc1->value_at(row, "单号");
+    if (!found || found->is_null()) return false;
+    const db::Value& number = *found;
     try {
         form->load_document(number.text());
     } catch (const std::exception& e) {

@@ -63,14 +63,10 @@ void PullWindow::show_list(const PullList& list) {
 }
 
 bool PullWindow::pick_row(int row) {
-    if (!Adodc1->is_open() || row < 0 || row >= vsgrid1->row_count()) return false;
-    db::PagedRecordset& rows = Adodc1->recordset();
-    int field = rows.field_index("单号");
-    if (field < 0) return false;
-    rows.move_to(row);
-    db::Value number = rows.value(field);
-    if (number.is_null()) return false;
-    return pull(trim(number.text()));
+    if (row >= vsgrid1->row_count()) return false;
+    auto number = Adodc1->value_at(row, "单号");
+    if (!number || number->is_null()) return false;
+    return pull(trim(number->text()));
 }
 
 bool PullWindow::pull_typed_number() { return pull(trim(Text1->text().toStdString())); }

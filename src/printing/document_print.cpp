@@ -137,12 +137,8 @@ bool print_document_to_excel(db::Connection& account_connection, const std::stri
         std::vector<FieldPosition> positions = header_positions(account_connection, header_table, printed);
 
         application = excel::start_application();
-        auto template_path = find_template(template_name);
-        if (!template_path) throw excel::WorkbookError("找不到打印模板：" + template_name);
-        auto& workbook = application->open_workbook(*template_path);
-        auto* sheet = workbook.sheet("sheet1");
-        if (!sheet) throw excel::WorkbookError("打印模板中没有工作表 sheet1：" + *template_path);
-        workbook.activate(*sheet);
+        TemplateSheet opened = open_template_sheet(*application, template_name);
+        excel::Sheet* sheet = &opened.sheet;
 
         std::string company = trim(company_name);
         sheet->set_value(CellRef{1, 1}, company.empty() ? CellValue() : CellValue(company));
@@ -164,7 +160,7 @@ bool print_document_to_excel(db::Connection& account_connection, const std::stri
             sheet->set_value(CellRef{last_row + 1, 1}, CellValue(footer_text));
 
         application->set_caption(kPreviewCaption);
-        saved = save_report(workbook);
+        saved = save_report(opened.workbook);
     } catch (const std::exception&) {
         if (application) application->close_all_workbooks();
         show_print_error();

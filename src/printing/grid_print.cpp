@@ -138,15 +138,10 @@ bool print_grid_to_excel(db::Connection& account_connection, const std::string& 
         const bool total_row = *mode_number == Decimal(3);
         application = excel::start_application();
         auto letters = read_print_columns(account_connection);
-        auto template_path = find_template(template_name);
-        if (!template_path) throw excel::WorkbookError("找不到打印模板：" + template_name);
-        auto& workbook = application->open_workbook(*template_path);
-        auto* sheet = workbook.sheet("sheet1");
-        if (!sheet) throw excel::WorkbookError("打印模板中没有工作表 sheet1：" + *template_path);
-        workbook.activate(*sheet);
-        write_grid_sheet(*sheet, grid, letters, title, total_row, total_text, footer_text);
+        TemplateSheet opened = open_template_sheet(*application, template_name);
+        write_grid_sheet(opened.sheet, grid, letters, title, total_row, total_text, footer_text);
         application->set_caption(kPreviewCaption);
-        saved = save_report(workbook);
+        saved = save_report(opened.workbook);
     } catch (const std::exception&) {
         if (application) application->close_all_workbooks();
         show_print_error();

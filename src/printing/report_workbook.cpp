@@ -67,6 +67,16 @@ std::optional<std::string> find_template(const std::string& name) {
     return matches.front().string();
 }
 
+TemplateSheet open_template_sheet(excel::Application& application, const std::string& template_name) {
+    auto template_path = find_template(template_name);
+    if (!template_path) throw excel::WorkbookError("找不到打印模板：" + template_name);
+    auto& workbook = application.open_workbook(*template_path);
+    auto* sheet = workbook.sheet("sheet1");
+    if (!sheet) throw excel::WorkbookError("打印模板中没有工作表 sheet1：" + *template_path);
+    workbook.activate(*sheet);
+    return {workbook, *sheet};
+}
+
 std::string save_report(excel::Workbook& workbook) {
     fs::path folder = program_folder();
     fs::path target = folder / kReportName;

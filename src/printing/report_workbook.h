@@ -5,6 +5,8 @@
 #include <string>
 
 namespace morvantis::excel {
+class Application;
+class Sheet;
 class Workbook;
 }
 
@@ -18,6 +20,15 @@ inline constexpr const char* kReportName = "report.xlsx";
 // "\\ckda.xls" or a full path): the .xlsx of that name in the program folder
 // (or in the given folder), whatever the letter case. nullopt when none.
 std::optional<std::string> find_template(const std::string& name);
+
+// The template's workbook opened in the application, its sheet "sheet1"
+// made the active one. Throws WorkbookError when the template is missing or
+// broken or has no such sheet.
+struct TemplateSheet {
+    excel::Workbook& workbook;
+    excel::Sheet& sheet;
+};
+TemplateSheet open_template_sheet(excel::Application& application, const std::string& template_name);
 
 // Saves the workbook as report.xlsx in the program folder and returns the
 // path written. When report.xlsx is in use (opened in a spreadsheet

@@ -19,43 +19,25 @@
 #include "shell/login_context.h"
 #include "shell/menu_table.h"
 #include "shell/window_catalog.h"
-#include "support/test_databases.h"
+#include "support/window_test.h"
 
 namespace morvantis::testing {
 namespace {
 
 using namespace basedata;
 
-class BaseDataWindowTest : public EngineTest {
+class BaseDataWindowTest : public WindowTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        context.account_connection = test_server->connect(test_server->create_from_template());
-        context.server_type = "SQLSERVER";
-        context.sql_true = "1";
-        context.sql_false = "0";
-        context.company_name = "  演示公司 ";
-        context.current_user = "系统管理员";
-        context.work_date = CivilDate{2024, 3, 5};
+        WindowTest::SetUp();
         load_demo_data(c());
-        catalog = std::make_unique<shell::WindowCatalog>(context);
     }
-    void TearDown() override {
-        catalog.reset();
-        context.account_connection.reset();
-        EngineTest::TearDown();
-    }
-    db::Connection& c() { return *context.account_connection; }
     std::int64_t count(const std::string& sql) { return c().scalar(sql).decimal_or_zero().to_int64().value_or(-1); }
     std::unique_ptr<BaseDataListWindow> open(const std::string& name) {
         auto window = std::make_unique<BaseDataListWindow>(*catalog, *find_basedata_list(name));
         window->load();
         return window;
     }
-
-    shell::LoginContext context;
-    std::unique_ptr<shell::WindowCatalog> catalog;
-    ui::ScopedScriptedMessages messages;
 };
 
 TEST_P(BaseDataWindowTest, EveryListOpensFromItsMenuEntryWithItsRowsInOrder) {

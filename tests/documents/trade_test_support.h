@@ -15,7 +15,7 @@
 #include "printing/print_output.h"
 #include "shell/login_context.h"
 #include "shell/window_catalog.h"
-#include "support/test_databases.h"
+#include "support/window_test.h"
 
 namespace morvantis::testing {
 
@@ -25,17 +25,10 @@ struct TradeLineRow {
     std::string dj;
 };
 
-class TradeTest : public EngineTest {
+class TradeTest : public WindowTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        context.account_connection = test_server->connect(test_server->create_from_template());
-        context.server_type = "SQLSERVER";
-        context.sql_true = "1";
-        context.sql_false = "0";
-        context.company_name = "  演示公司 ";
-        context.current_user = "系统管理员";
-        context.work_date = CivilDate{2024, 3, 5};
+        WindowTest::SetUp();
         c().execute("insert into ckda (ckbm, CKMC) values ('01', '一号库')");
         c().execute("insert into bmda (bmbm, BMMC) values ('01', '零售部')");
         c().execute("insert into bmda (bmbm, BMMC) values ('02', '工程部')");
@@ -45,14 +38,7 @@ protected:
             "insert into spda (xh, pp, gg, jb, sh, dw, sj, sj1, sj2, sj3, sj4) values "
             "('A100', '东鹏', '600x600', 'A', '米白', '片', 12, 10, 9, 8, null)");
         c().execute("insert into spda (xh, pp, gg, jb, sh, dw) values ('B200', '雅居', '300x300', 'A', '浅灰', '片')");
-        catalog = std::make_unique<shell::WindowCatalog>(context);
     }
-    void TearDown() override {
-        catalog.reset();
-        context.account_connection.reset();
-        EngineTest::TearDown();
-    }
-    db::Connection& c() { return *context.account_connection; }
     std::string text(const std::string& sql, const db::Params& params = {}) { return c().scalar(sql, params).text(); }
     Decimal number(const std::string& sql, const db::Params& params = {}) {
         return c().scalar(sql, params).decimal_or_zero();
@@ -87,9 +73,6 @@ protected:
                     {dh, type, form, total, paid, method, account});
     }
 
-    shell::LoginContext context;
-    std::unique_ptr<shell::WindowCatalog> catalog;
-    ui::ScopedScriptedMessages messages;
     printing::ScopedRecordingPrintOutput print_output;
 };
 

@@ -19,35 +19,25 @@
 #include "platform/ui/messages.h"
 #include "shell/login_context.h"
 #include "shell/window_catalog.h"
-#include "support/test_databases.h"
+#include "support/window_test.h"
 
 namespace morvantis::testing {
 namespace {
 
 using namespace forms;
 
-class DocumentWindowTest : public EngineTest {
+class DocumentWindowTest : public WindowTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        context.account_connection = test_server->connect(test_server->create_from_template());
-        context.server_type = "SQLSERVER";
-        context.sql_true = "1";
-        context.sql_false = "0";
-        context.company_name = "  演示公司 ";
+        WindowTest::SetUp();
         context.current_user = "张三";
-        context.work_date = CivilDate{2024, 3, 5};
-        catalog = std::make_unique<shell::WindowCatalog>(context);
         window = std::make_unique<DocumentWindow>(*catalog, *find_document_kind("进仓单"));
         window->open_without_document();
     }
     void TearDown() override {
         window.reset();
-        catalog.reset();
-        context.account_connection.reset();
-        EngineTest::TearDown();
+        WindowTest::TearDown();
     }
-    db::Connection& c() { return *context.account_connection; }
     int slot(const char* caption) { return window->slot_of_caption(caption); }
     std::string text(const char* caption) { return window->text_of_caption(caption); }
     int column(const char* caption) {
@@ -61,10 +51,7 @@ protected:
         ASSERT_TRUE(model->setData(model->index(row, column(caption)), QString::fromUtf8(value), Qt::EditRole));
     }
 
-    shell::LoginContext context;
-    std::unique_ptr<shell::WindowCatalog> catalog;
     std::unique_ptr<DocumentWindow> window;
-    ui::ScopedScriptedMessages messages;
 };
 
 TEST_P(DocumentWindowTest, OpensWithNoDocumentAndTheHeaderLaidOutFromItsRows) {

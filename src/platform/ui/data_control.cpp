@@ -90,6 +90,14 @@ void DataControl::refresh() {
     emit refreshed();
 }
 
+std::optional<db::Value> DataControl::value_at(int row, std::string_view field) {
+    if (!recordset_.is_open() || row < 0 || row >= recordset_.fetched_count()) return std::nullopt;
+    int index = recordset_.field_index(field);
+    if (index < 0) return std::nullopt;
+    recordset_.move_to(row);
+    return recordset_.value(index);
+}
+
 bool DataControl::is_hidden_field(int field) const {
     return field >= 0 && field == recordset_.key_field() && is_hidden_key_column(recordset_.columns()[field]);
 }

@@ -50,6 +50,11 @@ public:
     db::PagedRecordset& recordset() { return recordset_; }
     bool is_open() const { return recordset_.is_open(); }
 
+    // The value of field `field` (by name) in row `row` of the recordset;
+    // nullopt when the recordset is closed, the row is past its rows or the
+    // field is unknown. The current record moves to that row.
+    std::optional<db::Value> value_at(int row, std::string_view field);
+
     // Fields a grid shows: every field but the hidden key.
     std::vector<int> shown_fields() const;
     bool is_hidden_field(int field) const;

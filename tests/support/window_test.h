@@ -1,0 +1,43 @@
+#pragma once
+// The windows' tests: an account set made from the template, the login
+// context of the operator 系统管理员 (who holds every right) on the working
+// date 2024-03-05 in the company 演示公司, the window catalogue and the
+// messages recorded instead of shown.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/db/connection.h"
+#include "platform/ui/messages.h"
+#include "shell/login_context.h"
+#include "shell/window_catalog.h"
+#include "support/test_databases.h"
+
+namespace morvantis::testing {
+
+class WindowTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        context.account_connection = test_server->connect(test_server->create_from_template());
+        context.server_type = "SQLSERVER";
+        context.sql_true = "1";
+        context.sql_false = "0";
+        context.company_name = "  演示公司 ";
+        context.current_user = "系统管理员";
+        context.work_date = CivilDate{2024, 3, 5};
+        catalog = std::make_unique<shell::WindowCatalog>(context);
+    }
+    void TearDown() override {
+        catalog.reset();
+        context.account_connection.reset();
+        EngineTest::TearDown();
+    }
+    db::Connection& c() { return *context.account_connection; }
+
+    shell::LoginContext context;
+    std::unique_ptr<shell::WindowCatalog> catalog;
+    ui::ScopedScriptedMessages messages;
+};
+
+}  // namespace morvantis::testing
