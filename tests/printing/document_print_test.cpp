@@ -14,7 +14,7 @@
 #include "printing/print_output.h"
 #include "printing/printable_grid.h"
 #include "printing/report_workbook.h"
-#include "support/test_databases.h"
+#include "printing/print_test_support.h"
 
 using namespace morvantis;
 using namespace morvantis::printing;
@@ -116,19 +116,9 @@ void put_total(std::map<std::string, CellValue>& cells, int row, int first, int 
     cells["I" + std::to_string(row)] = CellValue(Decimal::from(two_places(pieces * 250)));
 }
 
-class DocumentPrint : public morvantis::testing::EngineTest {
+class DocumentPrint : public morvantis::testing::PrintTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        connection = test_server->connect(test_server->create_from_template());
-        set_program_folder(folder.path());
-        std::ofstream(fs::path(folder.path()) / "CCD.xlsx") << "template";
-    }
-    void TearDown() override {
-        set_program_folder("");
-        connection.reset();
-        EngineTest::TearDown();
-    }
+    std::string template_file() const override { return "CCD.xlsx"; }
     void set(const std::string& assignment, const db::Params& params = {}) {
         connection->execute("update setting set " + assignment + " where djmc = '出仓单'", params);
     }
@@ -141,25 +131,14 @@ protected:
         return print_document_to_excel(*connection, " 示例商贸有限公司 ", "CCD.xls", lines, header, kSignature,
                                        document, "CCD1");
     }
-    std::string report() const { return (fs::path(folder.path()) / "report.xlsx").string(); }
-    void expect_print_error() {
-        ASSERT_EQ(messages->shown.size(), 1u);
-        EXPECT_EQ(messages->shown[0].text, "打印时打开Miscrsot Excel错误。");
-        EXPECT_EQ(messages->shown[0].title, "软件信息");
-        EXPECT_EQ(messages->shown[0].icon, ui::Icon::None);
-        EXPECT_TRUE(output->requests.empty());
+    std::string report() const { return in_folder("report.xlsx"); }
+    void expect_no_workbook_left() {
         for (auto& app : workbooks.started)
             for (auto& book : app->opened) {
                 EXPECT_TRUE(book->saved_as.empty());
                 EXPECT_TRUE(book->closed()) << "no invisible workbook stays open";
             }
     }
-
-    morvantis::testing::TempFolder folder;
-    std::unique_ptr<db::Connection> connection;
-    ui::ScopedScriptedMessages messages;
-    ScopedRecordingPrintOutput output;
-    excel::ScopedRecordingApplications workbooks;
 };
 
 // 25 lines, 10 a page, page sums of 数量 and 金额 into G and I, one foot
@@ -477,6 +456,7 @@ TEST_P(DocumentPrint, FailuresShowThePrintError) {
         c.arrange();
         EXPECT_FALSE(print(c.lines, stock_out_header(), c.document));
         expect_print_error();
+        expect_no_workbook_left();
     }
 }
 

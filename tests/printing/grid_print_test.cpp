@@ -15,7 +15,7 @@
 #include "printing/print_output.h"
 #include "printing/printable_grid.h"
 #include "printing/report_workbook.h"
-#include "support/test_databases.h"
+#include "printing/print_test_support.h"
 
 using namespace morvantis;
 using namespace morvantis::printing;
@@ -55,38 +55,13 @@ TablePrintableGrid small_grid() {
                               {{"总仓", "2024-1-5", "12.50"}, {"分仓", "2024/01/05", ""}}, {2});
 }
 
-class GridPrint : public morvantis::testing::EngineTest {
+class GridPrint : public morvantis::testing::PrintTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        connection = test_server->connect(test_server->create_from_template());
-        set_program_folder(folder.path());
-        std::ofstream(fs::path(folder.path()) / "ckda.xlsx") << "template";
-    }
-    void TearDown() override {
-        set_program_folder("");
-        connection.reset();
-        EngineTest::TearDown();
-    }
-    std::string in_folder(const std::string& name) const { return (fs::path(folder.path()) / name).string(); }
+    std::string template_file() const override { return "ckda.xlsx"; }
     bool print(const PrintableGrid& grid, const std::string& mode, const std::string& total = "",
                const std::string& footer = "") {
         return print_grid_to_excel(*connection, "ckda.xls", grid, "某公司仓库档案", mode, total, footer);
     }
-    void expect_print_error() {
-        ASSERT_EQ(messages->shown.size(), 1u);
-        EXPECT_EQ(messages->shown[0].text, "打印时打开Miscrsot Excel错误。");
-        EXPECT_EQ(messages->shown[0].title, "软件信息");
-        EXPECT_EQ(messages->shown[0].icon, ui::Icon::None);
-        EXPECT_EQ(messages->shown[0].buttons, ui::Buttons::Ok);
-        EXPECT_TRUE(output->requests.empty());
-    }
-
-    morvantis::testing::TempFolder folder;
-    std::unique_ptr<db::Connection> connection;
-    ui::ScopedScriptedMessages messages;
-    ScopedRecordingPrintOutput output;
-    excel::ScopedRecordingApplications workbooks;
 };
 
 TEST_P(GridPrint, ListModeWritesTitleCaptionsRowsFooterAndFrame) {

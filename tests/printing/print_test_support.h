@@ -1,0 +1,58 @@
+#pragma once
+// The prints' tests: an account set made from the template and a program
+// folder of the test's own holding a stand-in for the template, where the
+// print finds it and writes report.xlsx; workbooks are recorded, the
+// output and the messages too, so nothing opens and nothing blocks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "common/program_folder.h"
+#include "platform/db/connection.h"
+#include "platform/excel/recording_workbook.h"
+#include "platform/ui/messages.h"
+#include "printing/print_output.h"
+#include "support/test_databases.h"
+
+namespace morvantis::testing {
+
+class PrintTest : public EngineTest {
+protected:
+    // The template the print looks for, in the program folder.
+    virtual std::string template_file() const = 0;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        connection = test_server->connect(test_server->create_from_template());
+        set_program_folder(folder.path());
+        std::ofstream(in_folder(template_file())) << "template";
+    }
+    void TearDown() override {
+        set_program_folder("");
+        connection.reset();
+        EngineTest::TearDown();
+    }
+    std::string in_folder(const std::string& name) const {
+        return (std::filesystem::path(folder.path()) / name).string();
+    }
+    // A failed print: the one message, no output.
+    void expect_print_error() {
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_EQ(messages->shown[0].text, "打印时打开Miscrsot Excel错误。");
+        EXPECT_EQ(messages->shown[0].title, "软件信息");
+        EXPECT_EQ(messages->shown[0].icon, ui::Icon::None);
+        EXPECT_EQ(messages->shown[0].buttons, ui::Buttons::Ok);
+        EXPECT_TRUE(output->requests.empty());
+    }
+
+    TempFolder folder;
+    std::unique_ptr<db::Connection> connection;
+    ui::ScopedScriptedMessages messages;
+    printing::ScopedRecordingPrintOutput output;
+    excel::ScopedRecordingApplications workbooks;
+};
+
+}  // namespace morvantis::testing
