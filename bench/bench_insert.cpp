@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/db/server.h"
 #include "ratio_reporter.h"
@@ -52,34 +53,65 @@ void BM_InsertThroughConnection(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_InsertThroughRawSqlite(benchmark::State& state) {
-    Folder folder;
-    auto server = open_server(folder.path);
-    int round = 0;
-    for (auto _ : state) {
-        std::string name = "r" + std::to_string(round++);
-        server->create_empty(name);
-        {
-            auto connection = server->connect(name);
-            connection->create_table(kTable);
-        }
-        sqlite3* db = nullptr;
-        sqlite3_open((folder.path + "/" + name + ".sqlite").c_str(), &db);
-        sqlite3_exec(db, "pragma journal_mode=WAL; pragma synchronous=NORMAL; begin immediate", nullptr, nullptr,
-                     nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "insert into bench_rows (xh, sl, je) values (?, ?, ?)", -1, &stmt, nullptr);
+// The raw side makes a plain table of the same columns through its own
+// handle: a table made through Connection has the embedded engine's rounding
+// triggers, which call a function only the project's connections register.
+const char* kRawTable =
+    "create table bench_rows (ID integer primary key autoincrement, xh varchar(20), sl numeric(18,2),"
+    " je numeric(18,2))";
+
+// A failed sqlite3 call, with SQLite's message.
+struct RawFailure {
+    std::string message;
+};
+
+void require(sqlite3* db, int rc, int expected, const char* what) {
+    if (rc != expected) throw RawFailure{std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))};
+}
+
+void insert_raw(const std::string& file) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    try {
+        require(db, sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                SQLITE_OK, "open");
+        require(db, sqlite3_exec(db, "pragma journal_mode=WAL; pragma synchronous=NORMAL", nullptr, nullptr, nullptr),
+                SQLITE_OK, "pragmas");
+        require(db, sqlite3_exec(db, kRawTable, nullptr, nullptr, nullptr), SQLITE_OK, "create table");
+        require(db, sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr), SQLITE_OK, "begin");
+        require(db, sqlite3_prepare_v2(db, "insert into bench_rows (xh, sl, je) values (?, ?, ?)", -1, &stmt, nullptr),
+                SQLITE_OK, "prepare");
         for (int i = 0; i < kRows; ++i) {
             std::string xh = "SP" + std::to_string(i % 1000);
-            sqlite3_bind_text(stmt, 1, xh.c_str(), static_cast<int>(xh.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(stmt, 2, i % 50);
-            sqlite3_bind_double(stmt, 3, i / 100.0);
-            sqlite3_step(stmt);
-            sqlite3_reset(stmt);
+            require(db, sqlite3_bind_text(stmt, 1, xh.c_str(), static_cast<int>(xh.size()), SQLITE_TRANSIENT),
+                    SQLITE_OK, "bind");
+            require(db, sqlite3_bind_int64(stmt, 2, i % 50), SQLITE_OK, "bind");
+            require(db, sqlite3_bind_double(stmt, 3, i / 100.0), SQLITE_OK, "bind");
+            require(db, sqlite3_step(stmt), SQLITE_DONE, "insert");
+            require(db, sqlite3_reset(stmt), SQLITE_OK, "reset");
         }
+        require(db, sqlite3_finalize(stmt), SQLITE_OK, "finalize");
+        stmt = nullptr;
+        require(db, sqlite3_exec(db, "commit", nullptr, nullptr, nullptr), SQLITE_OK, "commit");
+        require(db, sqlite3_close(db), SQLITE_OK, "close");
+    } catch (...) {
         sqlite3_finalize(stmt);
-        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        sqlite3_close_v2(db);
+        throw;
+    }
+}
+
+void BM_InsertThroughRawSqlite(benchmark::State& state) {
+    Folder folder;
+    int round = 0;
+    for (auto _ : state) {
+        std::string file = folder.path + "/r" + std::to_string(round++) + ".sqlite";
+        try {
+            insert_raw(file);
+        } catch (const RawFailure& failure) {
+            state.SkipWithError(("raw sqlite3 " + failure.message).c_str());
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }

@@ -6,9 +6,9 @@
 // the movement rules, the state updates and the database layer cost on top
 // of the bare writes.
 //
-// The template has no indexes; both databases here get the ones posting
-// looks rows up by (balance by goods model and warehouse, lines and headers
-// by number), without which every lookup scans its table.
+// Both databases here get the indexes posting looks rows up by, as the
+// template has them (balance by goods model and warehouse, lines and
+// headers by number), without which every lookup scans its table.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>

@@ -123,42 +123,70 @@ void copy_table_rows_in(db::Connection& source, db::Connection& target, std::str
     }
 }
 
-void drop_and_create_table(db::Connection& target, const db::TableDef& def) {
-    if (auto old = target.table_def(def.name)) target.drop_table(old->name);
-    target.create_table(def);
+// Gives `def` the indexes of `old` whose columns it still has, spelled as
+// it spells them; each index it cannot keep is named in `notices`.
+void keep_indexes(const db::TableDef& old, db::TableDef& def, std::vector<std::string>& notices) {
+    for (auto& index : old.indexes) {
+        db::IndexDef kept = index;
+        std::string missing;
+        for (auto& column : kept.columns) {
+            if (auto* now = def.column(column)) column = now->name;
+            else if (missing.empty()) missing = column;
+        }
+        if (missing.empty()) def.indexes.push_back(std::move(kept));
+        else notices.push_back("表" + def.name + "的索引" + index.name + "已删除: 字段" + missing + "已不存在");
+    }
+}
+
+// Drops and re-creates the table on `target` with the indexes of the table
+// it replaces or, where `target` has none, of `elsewhere`'s table. With
+// `keep_rows` the replaced table's rows are carried over with their `ID`s,
+// before the indexes are built: once over all rows is cheaper than row by row.
+void drop_and_create_table(db::Connection& target, db::TableDef def, std::vector<std::string>& notices,
+                           db::Connection* elsewhere = nullptr, bool keep_rows = false) {
+    auto replaced = target.table_def(def.name);
+    auto indexed = replaced || !elsewhere ? replaced : elsewhere->table_def(def.name);
+    if (indexed) keep_indexes(*indexed, def, notices);
+    db::ResultSet rows;
+    if (replaced && keep_rows) rows = read_rows_in_id_order(target, *replaced, {});
+    if (replaced) target.drop_table(replaced->name);
+    db::TableDef columns_only = def;
+    columns_only.indexes.clear();
+    target.create_table(columns_only);
+    if (!rows.rows.empty()) write_copied_rows(target, def, rows, true);
+    target.create_indexes(def);
 }
 
 }  // namespace
 
-void rebuild_table(db::Connection& metadata, db::Connection& target, std::string_view table, RebuildData data) {
+std::vector<std::string> rebuild_table(db::Connection& metadata, db::Connection& target, std::string_view table,
+                                       RebuildData data) {
     Layout layout = Layout::load(metadata, table);
     if (layout.empty()) throw FormsError("没有表" + std::string(trim(table)) + "的字段定义(gridoption)");
     if (layout.is_line_layout()) {
         rebuild_line_procedure(metadata, target, layout.table());
-        return;
+        return {};
     }
     db::TableDef def = table_def_from_layout(layout, true);
+    std::vector<std::string> notices;
     try {
         db::Transaction transaction(target);
-        auto old = target.table_def(def.name);
-        db::ResultSet rows;
-        if (old && data == RebuildData::Keep) rows = read_rows_in_id_order(target, *old, {});
-        if (old) target.drop_table(old->name);
-        target.create_table(def);
-        if (old && data == RebuildData::Keep) write_copied_rows(target, def, rows, true);
+        drop_and_create_table(target, def, notices, &metadata == &target ? nullptr : &metadata,
+                              data == RebuildData::Keep);
         transaction.commit();
     } catch (const FormsError&) {
         throw;
     } catch (const std::exception& e) {
         throw FormsError("重建表" + def.name + "失败,原表未改动: " + e.what());
     }
+    return notices;
 }
 
-void rebuild_table_group(db::Connection& source, db::Connection& target, std::string_view group_id,
-                         std::string_view mode) {
+std::vector<std::string> rebuild_table_group(db::Connection& source, db::Connection& target,
+                                             std::string_view group_id, std::string_view mode) {
     const std::string group = trim(group_id);
     auto members = Layout::group_members(source, group);
-    if (members.empty()) return;
+    if (members.empty()) return {};
 
     // Every member's definition is checked before anything is dropped.
     std::vector<db::TableDef> tables;
@@ -179,11 +207,12 @@ void rebuild_table_group(db::Connection& source, db::Connection& target, std::st
     if (!failures.empty()) throw FormsError(group_failure_text("重建表组" + group + "失败,数据未改动:", failures), failures);
 
     std::string step;
+    std::vector<std::string> notices;
     try {
         db::Transaction transaction(target);
         for (auto& def : tables) {
             step = def.name;
-            drop_and_create_table(target, def);
+            drop_and_create_table(target, def, notices, &source == &target ? nullptr : &source);
         }
         for (auto& name : layouts) {
             step = name;
@@ -200,6 +229,7 @@ void rebuild_table_group(db::Connection& source, db::Connection& target, std::st
         std::string failure = step + ": " + e.what();
         throw FormsError("重建表组" + group + "失败,数据未改动:\n" + failure, {failure});
     }
+    return notices;
 }
 
 void copy_table_group(db::Connection& source, db::Connection& target, std::string_view group_id,
@@ -250,17 +280,19 @@ void copy_table_rows(db::Connection& source, db::Connection& target, std::string
     }
 }
 
-void create_table_from_gridoption(db::Connection& connection, std::string_view table) {
+std::vector<std::string> create_table_from_gridoption(db::Connection& connection, std::string_view table) {
     Layout layout = Layout::load(connection, table);
     if (layout.empty()) throw FormsError("没有表" + trim(table) + "的字段定义(gridoption)");
     db::TableDef def = table_def_from_layout(layout, false);
+    std::vector<std::string> notices;
     try {
         db::Transaction transaction(connection);
-        drop_and_create_table(connection, def);
+        drop_and_create_table(connection, def, notices);
         transaction.commit();
     } catch (const std::exception& e) {
         throw FormsError("建立表" + def.name + "失败,原表未改动: " + e.what());
     }
+    return notices;
 }
 
 }  // namespace morvantis::forms

@@ -6,8 +6,13 @@
 // Every procedure reports its failures to the caller as FormsError (with
 // each failure listed) and leaves the target as it was: the work on the
 // target runs in one transaction, so a failed create keeps the old table.
+//
+// A re-created table keeps the indexes of the table it replaces, as far as
+// their columns are still there; the procedures that re-create tables return
+// a line for each index that went with a column, for the operator.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/grid_select.h"
 #include "platform/db/connection.h"
@@ -23,17 +28,20 @@ enum class RebuildData {
 // Drops and re-creates one table on `target` from its rows on `metadata`,
 // with the identity column `ID` last. With Keep, the rows of the old table
 // are read in `ID` order and written into the new one with their `ID`s;
-// columns the new table no longer has are left behind.
-void rebuild_table(db::Connection& metadata, db::Connection& target, std::string_view table, RebuildData data);
+// columns the new table no longer has are left behind. Where `target` has
+// no such table yet, the indexes are those of `metadata`'s table.
+std::vector<std::string> rebuild_table(db::Connection& metadata, db::Connection& target, std::string_view table,
+                                       RebuildData data);
 
 // Drops and re-creates on `target` every member of the table group
 // (`gridoption.login_id` = the group id), from the rows on `source`: tables
 // empty and with `ID`, line-grid layouts as their line procedures (checked
 // against the target's lines tables). A mode beginning with "1" also
 // replaces the target's `gridoption` rows of each member by the source's.
-// A group without members changes nothing.
-void rebuild_table_group(db::Connection& source, db::Connection& target, std::string_view group_id,
-                         std::string_view mode);
+// A group without members changes nothing. A member the target does not
+// have yet takes the indexes of the source's table.
+std::vector<std::string> rebuild_table_group(db::Connection& source, db::Connection& target,
+                                             std::string_view group_id, std::string_view mode);
 
 // Copies the rows of every table of the group from source to target (line
 // layouts hold no rows and are passed over). Copy mode: second character "1"
@@ -56,6 +64,6 @@ void copy_table_rows(db::Connection& source, db::Connection& target, std::string
 // Drops (when it exists) and re-creates one work table on `connection` from
 // its rows there, empty and without identity column, under its name as the
 // rows spell it. Throws FormsError when the table has no rows.
-void create_table_from_gridoption(db::Connection& connection, std::string_view table);
+std::vector<std::string> create_table_from_gridoption(db::Connection& connection, std::string_view table);
 
 }  // namespace morvantis::forms

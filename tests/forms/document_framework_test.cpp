@@ -39,9 +39,10 @@ TEST_P(DocumentFrameworkTest, NumbersRunPerKindAndDayWithFourDigitsFromTheThousa
     EXPECT_EQ(draw_document_number(c(), kind("出仓单"), day), "202403051000");
     EXPECT_EQ(draw_document_number(c(), kind("出仓单"), day), "202403051001");
 
-    // A number some header already carries is passed over.
+    // A number some header already carries is passed over; no table takes a second.
     c().execute("insert into CCD1 (dh) values ('20240306002')");
     EXPECT_EQ(draw_document_number(c(), kind("出仓单"), {2024, 3, 6}), "20240306003");
+    EXPECT_THROW(c().execute("insert into CCD1 (dh) values ('20240306002')"), db::DbError);
 }
 
 TEST_P(DocumentFrameworkTest, TwoClientsDrawingAtOnceNeverGetOneNumber) {

@@ -68,14 +68,23 @@ TEST_P(TableRebuildTest, GroupRebuildMakesTablesWithIDAndChecksLayouts) {
 TEST_P(TableRebuildTest, RebuildOfOneTableKeepsItsRowsAndIDs) {
     for (auto* code : {"A", "B", "C"}) connection->execute("insert into lsda (bm, sl) values (?, 2.5)", {code});
     connection->execute("delete from lsda where bm='A'");
+    connection->create_index("lsda", {"", {"BM"}, true});
+    connection->create_index("lsda", {"lsda_price", {"mc", "dj"}});
     auto before = ids_and_codes(*connection, "lsda", "bm");
     // A new column and a dropped one.
     connection->execute("delete from gridoption where tablename='lsda' and fieldname='dj'");
     add_field_rows(*connection, "lsda", {{7, "备注", "bz", "VARCHAR(40)"}});
-    rebuild_table(*connection, *connection, "lsda", RebuildData::Keep);
+    auto notices = rebuild_table(*connection, *connection, "lsda", RebuildData::Keep);
     EXPECT_EQ(ids_and_codes(*connection, "lsda", "bm"), before);
     EXPECT_EQ(connection->scalar("select sl from lsda where bm='C'").decimal(), Decimal::from("2.5"));
     EXPECT_FALSE(connection->table_def("lsda")->column("dj"));
+    // The index of the remaining column stays (and still holds); the one
+    // over the dropped column goes, and the operator is told.
+    EXPECT_EQ(connection->table_def("lsda")->indexes, (std::vector<db::IndexDef>{{"ix_lsda_bm", {"bm"}, true}}));
+    EXPECT_THROW(connection->execute("insert into lsda (bm) values ('b')"), db::DbError);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("lsda_price"), std::string::npos);
+    EXPECT_NE(notices[0].find("dj"), std::string::npos);
     // New rows continue after the kept `ID`s.
     connection->execute("insert into lsda (bm) values ('D')");
     EXPECT_GT(*connection->scalar("select ID from lsda where bm='D'").integer(), before.back().first);
@@ -113,13 +122,16 @@ TEST_P(TableRebuildTest, GroupCopyKeepsIDsAndOrderIntoEmptyTablesAndAppendsWithN
     connection->execute("insert into tcd2 (dh, xh, sl) values ('001', 'M', 1.25)");
     auto source_rows = ids_and_codes(*connection, "lsda", "bm");
 
-    // Backup: metadata first, then the group's objects and rows.
+    connection->create_index("lsda", {"", {"bm"}});
+    // Backup: metadata first, then the group's objects and rows. The tables
+    // new to the target take the source's indexes.
     other->execute("delete from gridoption");
     copy_table_rows(*connection, *other, "gridoption", "gridoption", {}, "02");
     rebuild_table_group(*connection, *other, "G1", "0000000");
     copy_table_group(*connection, *other, "G1", "02");
     EXPECT_EQ(ids_and_codes(*other, "lsda", "bm"), source_rows);
     EXPECT_EQ(other->scalar("select sl from tcd2").decimal(), Decimal::from("1.25"));
+    EXPECT_EQ(other->table_def("lsda")->indexes, (std::vector<db::IndexDef>{{"ix_lsda_bm", {"bm"}, false}}));
 
     // Restore, overwrite: emptied tables take the backup's `ID`s again.
     connection->execute("insert into lsda (bm) values ('E')");
@@ -159,8 +171,11 @@ TEST_P(TableRebuildTest, RestoreModeOneTakesOverTheBackupsMetadata) {
     copy_table_rows(*connection, *other, "gridoption", "gridoption", {}, "02");
     // The backup's layout of lsda has a further field.
     add_field_rows(*other, "lsda", {{7, "备注", "bz", "VARCHAR(40)", true, std::nullopt, "", "G1"}});
+    connection->create_index("lsda", {"lsda_name", {"mc"}});
     rebuild_table_group(*other, *connection, "G1", "1000000");
     EXPECT_TRUE(connection->table_def("lsda")->column("bz"));
+    // The re-created table keeps the index it had.
+    EXPECT_EQ(connection->table_def("lsda")->indexes, (std::vector<db::IndexDef>{{"lsda_name", {"mc"}, false}}));
     EXPECT_EQ(Layout::load(*connection, "lsda").rows().size(), 7u);
     EXPECT_EQ(Layout::load(*connection, "addtcd2").rows().size(), 2u);
     EXPECT_EQ(connection->scalar("select count(*) from gridoption where tablename='lsda'").integer(), 7);

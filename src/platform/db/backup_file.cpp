@@ -11,7 +11,9 @@ namespace fs = std::filesystem;
 namespace morvantis::db {
 namespace {
 
-constexpr std::string_view header = "MORVANTIS BACKUP 1";
+constexpr std::string_view header = "MORVANTIS BACKUP 2";
+// Files written before tables carried their indexes.
+constexpr std::string_view header_without_indexes = "MORVANTIS BACKUP 1";
 
 void escape_into(std::string& out, std::string_view text) {
     for (char c : text) {
@@ -72,26 +74,52 @@ Value field_value(std::string_view text, const ColumnType& type) {
     throw DbError(DbError::Kind::Invalid, "备份文件已损坏或格式不正确: " + path + " (" + std::string(why) + ")");
 }
 
+// A name or column of an INDEX line: one word, no list separator.
+bool index_word(std::string_view word) {
+    return !word.empty() && word.find_first_of(" \t\r\n,") == std::string_view::npos;
+}
+
+std::string index_line(const TableDef& table, const IndexDef& index) {
+    std::string line = "INDEX " + index.name_on(table.name) + " ";
+    for (std::size_t i = 0; i < index.columns.size(); ++i) {
+        if (!index_word(index.columns[i]))
+            throw DbError(DbError::Kind::Invalid, "索引列名无法写入备份: " + table.name + "." + index.columns[i]);
+        line += (i ? "," : "") + index.columns[i];
+    }
+    return index.unique ? line + " UNIQUE" : line;
+}
+
+// "INDEX <name> <column>,<column>... [UNIQUE]", whose columns the table has.
+IndexDef read_index_line(const std::string& path, std::string_view line, const TableDef& table) {
+    auto words = split(line.substr(6), ' ');
+    if (words.size() != 2 && !(words.size() == 3 && words[2] == "UNIQUE")) damaged(path, "index");
+    IndexDef index;
+    index.name = words[0];
+    index.unique = words.size() == 3;
+    index.columns = split(words[1], ',');
+    if (!index_word(index.name)) damaged(path, "index name");
+    for (auto& column : index.columns)
+        if (!index_word(column) || !table.column(column)) damaged(path, "index column in " + table.name);
+    return index;
+}
+
 }  // namespace
 
 void write_backup(Connection& source, const std::string& path, const std::vector<std::string>& tables,
                   const ProgressFn& progress) {
     std::vector<std::string> names = tables.empty() ? source.tables() : tables;
     std::string temporary = path + ".part";
-    {
+    try {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) throw DbError(DbError::Kind::Io, "无法写入备份文件: " + path);
         out << header << '\n';
         int done = 0;
         for (auto& name : names) {
             auto def = source.table_def(name);
-            if (!def) {
-                out.close();
-                fs::remove(temporary);
-                throw DbError(DbError::Kind::NotFound, "表不存在: " + name);
-            }
+            if (!def) throw DbError(DbError::Kind::NotFound, "表不存在: " + name);
             out << "TABLE " << def->name << '\n';
             for (auto& c : def->columns) out << "COLUMN " << c.name << ' ' << c.type.spelling() << '\n';
+            for (auto& index : def->indexes) out << index_line(*def, index) << '\n';
             std::string order = def->column("ID") ? " order by " + source.quote_identifier("ID") : "";
             auto rows = source.query("select * from " + source.quote_identifier(def->name) + order);
             std::string line;
@@ -107,11 +135,12 @@ void write_backup(Connection& source, const std::string& path, const std::vector
         }
         out << "END\n";
         out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temporary);
-            throw DbError(DbError::Kind::Io, "写入备份文件失败: " + path);
-        }
+        if (!out) throw DbError(DbError::Kind::Io, "写入备份文件失败: " + path);
+    } catch (...) {
+        // Whatever stopped the backup, no half-written file stays behind.
+        std::error_code ec;
+        fs::remove(temporary, ec);
+        throw;
     }
     std::error_code ec;
     fs::rename(temporary, path, ec);
@@ -125,7 +154,7 @@ std::vector<BackupTable> read_backup(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DbError(DbError::Kind::Io, "无法打开备份文件: " + path);
     std::string line;
-    if (!std::getline(in, line) || line != header) damaged(path, "header");
+    if (!std::getline(in, line) || (line != header && line != header_without_indexes)) damaged(path, "header");
     std::vector<BackupTable> tables;
     bool ended = false;
     while (std::getline(in, line)) {
@@ -139,8 +168,13 @@ std::vector<BackupTable> read_backup(const std::string& path) {
             for (std::size_t i = 0; i < fields.size(); ++i)
                 row.push_back(field_value(fields[i], table.definition.columns[i].type));
             table.rows.push_back(std::move(row));
+        } else if (line.starts_with("INDEX ")) {
+            if (tables.empty() || !tables.back().rows.empty()) damaged(path, "index");
+            auto& definition = tables.back().definition;
+            definition.indexes.push_back(read_index_line(path, line, definition));
         } else if (line.starts_with("COLUMN ")) {
-            if (tables.empty() || !tables.back().rows.empty()) damaged(path, "column");
+            if (tables.empty() || !tables.back().rows.empty() || !tables.back().definition.indexes.empty())
+                damaged(path, "column");
             std::string rest = line.substr(7);
             auto blank = rest.find(' ');
             if (blank == std::string::npos) damaged(path, "column");
@@ -168,7 +202,11 @@ void load_backup_tables(Connection& target, const std::vector<BackupTable>& tabl
     int done = 0;
     for (auto& table : tables) {
         if (target.has_table(table.definition.name)) target.drop_table(table.definition.name);
-        target.create_table(table.definition);
+        // The rows go in first: building each index once over all of them
+        // is cheaper than keeping it up to date row by row.
+        TableDef columns_only = table.definition;
+        columns_only.indexes.clear();
+        target.create_table(columns_only);
         if (!table.rows.empty()) {
             std::string names, marks;
             for (auto& c : table.definition.columns) {
@@ -183,6 +221,7 @@ void load_backup_tables(Connection& target, const std::vector<BackupTable>& tabl
                 "insert into " + target.quote_identifier(table.definition.name) + " (" + names + ") values (" + marks + ")";
             for (auto& row : table.rows) target.execute(sql, row);
         }
+        target.create_indexes(table.definition);
         if (table.definition.has_identity()) target.reset_identity(table.definition.name);
         if (progress) progress(++done, static_cast<int>(tables.size()));
     }

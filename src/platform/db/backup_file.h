@@ -3,11 +3,15 @@
 // taken on one engine restores on the other with the same rows, the same
 // `ID`s and the same decimals. It is UTF-8 text, one line per item:
 //
-//   MORVANTIS BACKUP 1
+//   MORVANTIS BACKUP 2
 //   TABLE <name>
 //   COLUMN <name> <neutral type>
+//   INDEX <name> <column>,<column>... [UNIQUE]
 //   ROW <field>\t<field>...      (\N is null; \\ \t \n \r escaped)
 //   END
+//
+// Files of version 1 have no INDEX lines and still load: their tables come
+// back without indexes.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,7 +39,7 @@ void write_backup(Connection& source, const std::string& path, const std::vector
 std::vector<BackupTable> read_backup(const std::string& path);
 
 // Creates the tables of the backup in an empty database and fills them,
-// keeping `ID`s, in one transaction.
+// keeping `ID`s, then makes each table's indexes, in one transaction.
 void load_backup(Connection& target, const std::string& path, const ProgressFn& progress = {});
 void load_backup_tables(Connection& target, const std::vector<BackupTable>& tables, const ProgressFn& progress = {});
 

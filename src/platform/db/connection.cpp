@@ -84,6 +84,32 @@ std::string Connection::insert_sql(std::string_view table, const std::vector<std
     return sql + " (" + names + ") values (" + marks + ")";
 }
 
+void Connection::create_table(const TableDef& table) {
+    Transaction transaction(*this);
+    create_bare_table(table);
+    create_indexes(table);
+    transaction.commit();
+}
+
+void Connection::create_indexes(const TableDef& table) {
+    if (table.indexes.empty()) return;
+    Transaction transaction(*this);
+    for (auto& index : table.indexes) create_index(table.name, index);
+    transaction.commit();
+}
+
+void Connection::create_index(std::string_view table, const IndexDef& index) {
+    if (index.columns.empty())
+        throw DbError(DbError::Kind::Invalid, "索引没有列: 表" + std::string(table));
+    std::string columns;
+    for (auto& column : index.columns) {
+        if (!columns.empty()) columns += ", ";
+        columns += quote_identifier(column);
+    }
+    execute(std::string(index.unique ? "create unique index " : "create index ") +
+            quote_identifier(index.name_on(table)) + " on " + quote_identifier(table) + " (" + columns + ")");
+}
+
 void Connection::drop_table(std::string_view table) {
     execute("drop table " + quote_identifier(table));
 }

@@ -64,12 +64,20 @@ public:
     // After rows were inserted with explicit `ID`s, the next generated `ID`
     // continues after the largest.
     virtual void reset_identity(std::string_view table) = 0;
-    // Creates the table; an engine may add what its columns need beyond the
-    // DDL (the embedded engine rounds decimals to their column's scale on write).
-    virtual void create_table(const TableDef& table) { execute(create_table_sql(table)); }
+    // Creates the table, then its indexes, in one transaction.
+    void create_table(const TableDef& table);
+    // Creates the indexes of `table` on the existing table of that name (after
+    // its rows were loaded, which is faster than keeping them up to date row
+    // by row). An index's name is IndexDef::name_on the table.
+    void create_indexes(const TableDef& table);
+    void create_index(std::string_view table, const IndexDef& index);
     void drop_table(std::string_view table);
 
 protected:
+    // The table alone; an engine may add what its columns need beyond the
+    // DDL (the embedded engine rounds decimals to their column's scale on write).
+    virtual void create_bare_table(const TableDef& table) { execute(create_table_sql(table)); }
+
     // "insert into T (a,b) values (?,?)" for the named values, which are
     // appended to `params`; "default values" when there are none.
     std::string insert_sql(std::string_view table, const std::vector<std::pair<std::string, Value>>& values,

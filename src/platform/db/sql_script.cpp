@@ -89,12 +89,78 @@ std::optional<TableDef> parse_create_table(std::string_view statement) {
     return table;
 }
 
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::vector<std::string> words_of(std::string_view text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (!blank(c)) {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(std::move(word));
+            word.clear();
+        }
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
+// "create index" or "create unique index", whatever follows.
+bool starts_create_index(std::string_view statement) {
+    auto words = words_of(statement.substr(0, statement.find('(')));
+    auto is = [&](std::size_t i, std::string_view w) { return i < words.size() && iequals(words[i], w); };
+    return is(0, "create") && (is(1, "index") || (is(1, "unique") && is(2, "index")));
+}
+
+}  // namespace
+
+std::optional<IndexStatement> parse_create_index(std::string_view statement) {
+    auto open = statement.find('(');
+    auto close = statement.rfind(')');
+    if (open == std::string_view::npos || close == std::string_view::npos || close < open) return std::nullopt;
+    if (!words_of(statement.substr(close + 1)).empty()) return std::nullopt;
+    // create [unique] index [name] on table
+    auto words = words_of(statement.substr(0, open));
+    std::size_t at = 0;
+    auto next_is = [&](std::string_view keyword) {
+        if (at < words.size() && iequals(words[at], keyword)) {
+            ++at;
+            return true;
+        }
+        return false;
+    };
+    IndexStatement result;
+    if (!next_is("create")) return std::nullopt;
+    result.index.unique = next_is("unique");
+    if (!next_is("index")) return std::nullopt;
+    if (!next_is("on")) {
+        if (at >= words.size() || !is_plain_identifier(words[at])) return std::nullopt;
+        result.index.name = words[at++];
+        if (!next_is("on")) return std::nullopt;
+    }
+    if (at + 1 != words.size() || !is_plain_identifier(words[at])) return std::nullopt;
+    result.table = words[at];
+    for (auto& part : split(statement.substr(open + 1, close - open - 1), ',')) {
+        auto column = words_of(part);
+        if (column.size() != 1 || !is_plain_identifier(column[0])) return std::nullopt;
+        result.index.columns.push_back(column[0]);
+    }
+    return result;
+}
+
 void run_script(Connection& connection, std::string_view script) {
     for (auto& statement : split_sql_statements(script)) {
         if (auto table = parse_create_table(statement)) {
             connection.create_table(*table);
         } else if (starts_with_ci(statement, "create table")) {
             throw DbError(DbError::Kind::Invalid, "无法识别的建表语句: " + statement.substr(0, 80));
+        } else if (auto index = parse_create_index(statement)) {
+            connection.create_index(index->table, index->index);
+        } else if (starts_create_index(statement)) {
+            throw DbError(DbError::Kind::Invalid, "无法识别的建索引语句: " + statement.substr(0, 80));
         } else {
             connection.execute(statement);
         }

@@ -15,8 +15,17 @@ std::vector<std::string> split_sql_statements(std::string_view script);
 // ColumnType::parse; nullopt when the statement is not such a create.
 std::optional<TableDef> parse_create_table(std::string_view statement);
 
-// Runs a script: neutral creates through the engine's DDL, every other
-// statement as it stands.
+// Reads "create [unique] index [name] on table (column, ...)"; nullopt when
+// the statement is not such a create. Without a name the index is named by
+// IndexDef::name_on its table.
+struct IndexStatement {
+    std::string table;
+    IndexDef index;
+};
+std::optional<IndexStatement> parse_create_index(std::string_view statement);
+
+// Runs a script: neutral creates of tables and indexes through the engine's
+// DDL, every other statement as it stands.
 void run_script(Connection& connection, std::string_view script);
 
 }  // namespace morvantis::db

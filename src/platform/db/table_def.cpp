@@ -1,5 +1,6 @@
 #include "platform/db/table_def.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "common/text.h"
@@ -52,6 +53,40 @@ const ColumnDef* TableDef::column(std::string_view wanted) const {
     for (auto& c : columns)
         if (iequals(c.name, wanted)) return &c;
     return nullptr;
+}
+
+namespace {
+
+// PostgreSQL keeps at most this many bytes of a name.
+constexpr std::size_t kLongestName = 63;
+
+bool portable_name(std::string_view name) { return is_plain_identifier(name) && name.size() <= kLongestName; }
+
+}  // namespace
+
+std::string IndexDef::name_on(std::string_view table) const {
+    if (portable_name(name)) return ascii_lower(name);
+    return derived_name(table, columns);
+}
+
+std::string IndexDef::derived_name(std::string_view table, const std::vector<std::string>& columns) {
+    std::string whole = "ix_" + ascii_lower(table);
+    for (auto& c : columns) whole += "_" + ascii_lower(c);
+    bool plain = is_plain_identifier(table);
+    for (auto& c : columns) plain = plain && is_plain_identifier(c);
+    if (plain && whole.size() <= kLongestName) return whole;
+    // FNV-1a: the same text gives the same name on every machine.
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : whole) hash = (hash ^ c) * 16777619u;
+    std::string head;
+    for (char c : whole) {
+        if (head.size() == kLongestName - 9) break;
+        bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+        head += keep ? c : '_';
+    }
+    char tail[10];
+    std::snprintf(tail, sizeof tail, "_%08x", hash);
+    return head + tail;
 }
 
 bool TableDef::has_identity() const {

@@ -36,9 +36,29 @@ struct ColumnDef {
     bool operator==(const ColumnDef&) const = default;
 };
 
+// An index of a table: what lookups by those columns need. Index names share
+// one namespace with the tables of a database, so a name either comes with
+// the index or is derived from its table and columns.
+struct IndexDef {
+    std::string name;  // empty: derived, see name_on
+    std::vector<std::string> columns;
+    bool unique = false;
+    bool operator==(const IndexDef&) const = default;
+
+    // The name the index is made under on `table`, the same on both engines:
+    // its own name folded to lower case when that is a plain name of at most
+    // 63 bytes (PostgreSQL cuts longer ones), otherwise the derived one.
+    std::string name_on(std::string_view table) const;
+    // "ix_<table>_<column>_<column>" in lower case; where the table or a
+    // column is not a plain name, or the result is too long, its head with a
+    // hash of the whole.
+    static std::string derived_name(std::string_view table, const std::vector<std::string>& columns);
+};
+
 struct TableDef {
     std::string name;
     std::vector<ColumnDef> columns;
+    std::vector<IndexDef> indexes{};  // by name, as the catalogue lists them
     bool operator==(const TableDef&) const = default;
     const ColumnDef* column(std::string_view name) const;
     bool has_identity() const;

@@ -58,15 +58,43 @@ TEST_P(BackupTest, RestoreGivesTheSameRows) {
     EXPECT_EQ(next, 3);
 }
 
+void write_file(const std::string& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// A file written before backups carried indexes: version 1, no INDEX lines.
+TEST_P(BackupTest, FilesWithoutIndexLinesStillRestore) {
+    TempFolder files;
+    std::string file = files.path() + "/old.bak";
+    write_file(file,
+               "MORVANTIS BACKUP 1\nTABLE spdamx\nCOLUMN ck varchar(40)\nCOLUMN xh varchar(30)\n"
+               "COLUMN xysl numeric(20,2)\nCOLUMN id identity\nROW 总仓\tSP1\t2.50\t3\nROW 总仓\tSP1\t1.00\t7\nEND\n");
+    std::string name = test_server->unique_name("old");
+    restore_database(test_server->server(), name, file, false);
+    auto restored = test_server->connect(name);
+    EXPECT_EQ(restored->scalar("select sum(xysl) from spdamx where xh=?", {"sp1"}).decimal(), Decimal::from("3.5"));
+    EXPECT_TRUE(restored->table_def("spdamx")->indexes.empty());
+    EXPECT_EQ(restored->insert_row("spdamx", {{"xh", "SP2"}}), 8);
+}
+
 TEST_P(BackupTest, DamagedFileChangesNothing) {
     TempFolder files;
     std::string name = test_server->create_from_template("keep");
     std::string file = files.path() + "/bad.bak";
-    {
-        std::ofstream out(file);
-        out << "MORVANTIS BACKUP 1\nTABLE ztgl\nCOLUMN ID identity\nROW 1\n";  // no END
+    const std::string table = "MORVANTIS BACKUP 2\nTABLE ztgl\nCOLUMN ID identity\nCOLUMN mc varchar(50)\n";
+    for (const std::string& text : std::vector<std::string>{
+             table + "ROW 1\tx\n",                              // no END
+             table + "INDEX ix_ztgl_dh dh\nEND\n",               // a column the table lacks
+             table + "INDEX ix_ztgl_mc mc UNIQ\nEND\n",          // neither unique nor plain
+             table + "INDEX ix_ztgl_mc\nEND\n",                  // no columns
+             table + "ROW 1\tx\nINDEX ix_ztgl_mc mc\nEND\n",    // after the rows
+             table + "INDEX ix_ztgl_mc mc\nCOLUMN bz text\nEND\n",  // before a column
+             "MORVANTIS BACKUP 3\nEND\n",                       // a later version
+         }) {
+        write_file(file, text);
+        EXPECT_THROW(restore_database(test_server->server(), name, file, true), DbError) << text;
     }
-    EXPECT_THROW(restore_database(test_server->server(), name, file, true), DbError);
     EXPECT_TRUE(test_server->server().exists(name));
     EXPECT_TRUE(test_server->connect(name)->has_table("qxszmx"));
     EXPECT_THROW(restore_database(test_server->server(), name, files.path() + "/missing.bak", true), DbError);

@@ -1,5 +1,5 @@
 // The system's backup file, the same on both engines: a backup taken on one
-// engine restores on the other with the same rows, IDs and decimals.
+// engine restores on the other with the same rows, IDs, decimals and indexes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +23,8 @@ const TableDef kLines{"xsdmx",
                        {"dj", ColumnType::decimal(18, 6)},
                        {"je", ColumnType::decimal(18, 2)},
                        {"hs", ColumnType::integer()},
-                       {"bz", ColumnType::text()}}};
+                       {"bz", ColumnType::text()}},
+                      {{"ix_xsdmx_djbh", {"djbh"}, true}, {"xsdmx_day", {"rq", "hs"}, false}}};
 const TableDef kNoIdentity{"qxsz", {{"x0", ColumnType::text(40)}, {"x1", ColumnType::text(40)}}};
 
 // Rows with gaps in their IDs, decimals that binary floating point cannot
@@ -98,6 +99,15 @@ void expect_same_definitions(Connection& a, Connection& b) {
             EXPECT_TRUE(iequals(da->columns[i].name, db->columns[i].name));
             EXPECT_EQ(da->columns[i].type, db->columns[i].type) << name << "." << da->columns[i].name;
         }
+        ASSERT_EQ(da->indexes.size(), db->indexes.size()) << name;
+        for (std::size_t i = 0; i < da->indexes.size(); ++i) {
+            auto& ia = da->indexes[i];
+            auto& ib = db->indexes[i];
+            EXPECT_EQ(ia.name, ib.name) << name;
+            EXPECT_EQ(ia.unique, ib.unique) << ia.name;
+            ASSERT_EQ(ia.columns.size(), ib.columns.size()) << ia.name;
+            for (std::size_t k = 0; k < ia.columns.size(); ++k) EXPECT_TRUE(iequals(ia.columns[k], ib.columns[k])) << ia.name;
+        }
     }
 }
 
@@ -120,6 +130,7 @@ TEST_P(EngineBackup, RoundTripsOnTheEngine) {
     auto copy = copy_through_file(*source, *test_server, folder.path() + "/one.bak");
     expect_same(snapshot(*source), snapshot(*copy));
     expect_same_definitions(*source, *copy);
+    EXPECT_EQ(copy->table_def("xsdmx")->indexes, kLines.indexes);
     // The copy numbers on after the largest restored ID.
     EXPECT_EQ(copy->insert_row("xsdmx", {{"djbh", "new"}}), 1 + 24 * 3 + 1);
 }
@@ -146,6 +157,8 @@ TEST(EngineBackupAcross, SqliteToPostgresqlAndBack) {
     expect_same(expected, snapshot(*back));
     expect_same_definitions(*original, *on_pg);
     expect_same_definitions(*original, *back);
+    EXPECT_EQ(on_pg->table_def("xsdmx")->indexes, kLines.indexes);
+    EXPECT_EQ(back->table_def("xsdmx")->indexes, kLines.indexes);
     EXPECT_EQ(on_pg->insert_row("xsdmx", {{"djbh", "new"}}), 1 + 24 * 3 + 1);
     EXPECT_EQ(back->insert_row("xsdmx", {{"djbh", "new"}}), 1 + 24 * 3 + 1);
 }

@@ -404,6 +404,24 @@ std::optional<TableDef> PgConnection::table_def(std::string_view table) {
         }
         def.columns.push_back(column);
     }
+    // The indexes of the table, except its primary key (the identity's) and
+    // the partial and expression indexes, which a TableDef cannot describe;
+    // columns in key order, included non-key columns left out.
+    auto indexes = query("select i.relname, x.indisunique, a.attname "
+                         "from pg_index x join pg_class i on i.oid = x.indexrelid "
+                         "join pg_class t on t.oid = x.indrelid join pg_namespace n on n.oid = t.relnamespace "
+                         "cross join lateral unnest(x.indkey::int2[]) with ordinality as k(attnum, position) "
+                         "left join pg_attribute a on a.attrelid = t.oid and a.attnum = k.attnum "
+                         "where t.relname = ? and n.nspname = current_schema() and not x.indisprimary "
+                         "and x.indpred is null and x.indexprs is null and k.position <= x.indnkeyatts "
+                         "order by i.relname, k.position",
+                         {actual});
+    for (auto& row : indexes.rows) {
+        std::string name = row[0].text();
+        if (def.indexes.empty() || def.indexes.back().name != name)
+            def.indexes.push_back({name, {}, row[1].integer().value_or(0) != 0});
+        def.indexes.back().columns.push_back(row[2].text());
+    }
     return def;
 }
 

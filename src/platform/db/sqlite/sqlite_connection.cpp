@@ -301,6 +301,24 @@ std::optional<TableDef> SqliteConnection::table_def(std::string_view table) {
         column.type = type.value_or(ColumnType::text());
         def.columns.push_back(column);
     }
+    // Indexes made by "create index" (origin 'c'); those SQLite makes itself
+    // for constraints are left out, and so are partial and expression
+    // indexes, which a TableDef cannot describe.
+    auto indexes = query("select name, \"unique\" from pragma_index_list(?) where origin = 'c' and not partial "
+                         "order by lower(name), name",
+                         {actual});
+    for (auto& row : indexes.rows) {
+        IndexDef index;
+        index.name = row[0].text();
+        index.unique = row[1].integer().value_or(0) != 0;
+        auto columns = query("select name from pragma_index_info(?) order by seqno", {index.name});
+        bool plain = !columns.rows.empty();
+        for (auto& c : columns.rows) {
+            plain = plain && !c[0].is_null();
+            index.columns.push_back(c[0].text());
+        }
+        if (plain) def.indexes.push_back(std::move(index));
+    }
     return def;
 }
 
@@ -322,7 +340,7 @@ std::string SqliteConnection::create_table_sql(const TableDef& table) const {
     return sql + ")";
 }
 
-void SqliteConnection::create_table(const TableDef& table) {
+void SqliteConnection::create_bare_table(const TableDef& table) {
     // SQLite keeps a numeric column's value as a binary double, unrounded.
     // Decimals are stored rounded to their column's scale, as a server's
     // numeric(p,s) does, so sums over stored amounts agree on both engines:

@@ -26,7 +26,6 @@ public:
     std::vector<std::string> tables() override;
     std::optional<TableDef> table_def(std::string_view table) override;
     std::string create_table_sql(const TableDef& table) const override;
-    void create_table(const TableDef& table) override;
     std::string quote_identifier(std::string_view name) const override;
     void reset_identity(std::string_view table) override {}
 
@@ -35,6 +34,7 @@ public:
     static void configure(sqlite3* handle);
 
 protected:
+    void create_bare_table(const TableDef& table) override;
     void engine_begin() override;
     void engine_commit() override;
     void engine_rollback() override;

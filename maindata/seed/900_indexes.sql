@@ -1,0 +1,25 @@
+-- The lookups of posting and of the document windows: the stock balance by
+-- goods model and warehouse, the stock ledger likewise, document headers and
+-- lines by their number, the numbering counters by date and kind, vouchers by
+-- their number, and the metadata rows by the table or document they describe.
+-- Unnamed indexes are named from their table and columns (ix_spdamx_xh_ck).
+-- A document header's number is unique in its table: two documents never
+-- share one. The others are not unique: data of an existing account set
+-- may hold duplicates there.
+create index on spdamx (xh, ck);
+create index on spda (xh);
+create index on sptz (xh, ck);
+create unique index on cgd1 (dh);
+create index on cgd2 (dh);
+create unique index on JCD1 (dh);
+create index on JCD2 (dh);
+create unique index on xsdj1 (dh);
+create index on xsdj2 (dh);
+create unique index on CCD1 (dh);
+create index on CCD2 (dh);
+create index on maxdh (rq, lb);
+create index on jzpz1 (j1);
+create index on jzpz2 (j0);
+create index on gridoption (tablename);
+create index on comparetable (tablename, Ctablename);
+create index on setting (djmc);
