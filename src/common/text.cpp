@@ -68,6 +68,23 @@ bool starts_with_ci(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && iequals(text.substr(0, prefix.size()), prefix);
 }
 
+bool is_plain_number(std::string_view text) {
+    std::size_t k = 0;
+    if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+    int digits = 0;
+    bool point = false;
+    for (; k < text.size(); ++k) {
+        char c = text[k];
+        if (c >= '0' && c <= '9')
+            ++digits;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
 bool is_plain_identifier(std::string_view text) {
     if (text.empty()) return false;
     if (text.front() >= '0' && text.front() <= '9') return false;

@@ -206,24 +206,6 @@ bool AddModifyWindow::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-int AddModifyWindow::field_count() const { return static_cast<int>(texts_.size()); }
-
-std::string AddModifyWindow::field_text(int index) const { return texts_.at(index)->text().toStdString(); }
-
-void AddModifyWindow::set_field_text(int index, const std::string& text) {
-    texts_.at(index)->setText(QString::fromStdString(text));
-}
-
-std::string AddModifyWindow::field_caption(int index) const { return labels_.at(index)->text().toStdString(); }
-
-bool AddModifyWindow::field_enabled(int index) const { return texts_.at(index)->isEnabled(); }
-
-void AddModifyWindow::set_field_enabled(int index, bool enabled) { texts_.at(index)->setEnabled(enabled); }
-
-bool AddModifyWindow::field_visible(int index) const { return !texts_.at(index)->isHidden(); }
-
-void AddModifyWindow::focus_field(int index) { texts_.at(index)->setFocus(); }
-
 void AddModifyWindow::show_pick_list(int lookup_field_index, const std::string& caption, const std::string& select,
                                      const db::Params& params) {
     forms::show_pick_list(context_, this, lookup_field_index, caption, select, params);

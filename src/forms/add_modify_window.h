@@ -9,12 +9,7 @@
 #include <vector>
 
 #include "forms/add_modify.h"
-#include "forms/form_roles.h"
-#include "rules/rule_host.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "forms/field_slots.h"
 
 namespace morvantis::shell {
 struct LoginContext;
@@ -28,7 +23,7 @@ namespace morvantis::forms {
 
 enum class AddModifyMode { Add, Modify };
 
-class AddModifyWindow : public QDialog, public FieldArrays, public rules::RuleHost {
+class AddModifyWindow : public QDialog, public FieldSlots<> {
     Q_OBJECT
 public:
     AddModifyWindow(shell::LoginContext& context, AddModifyMode mode, QWidget* parent = nullptr);
@@ -44,20 +39,7 @@ public:
     AddModifyMode mode() const { return mode_; }
     const AddModifyLayout& layout() const { return layout_; }
 
-    // --- FieldArrays ---
-    std::vector<QLabel*>& Label1() override { return labels_; }
-    std::vector<QLineEdit*>& Text1() override { return texts_; }
-    std::vector<QPushButton*>& Command1() override { return buttons_; }
-
-    // --- RuleHost ---
-    int field_count() const override;
-    std::string field_text(int index) const override;
-    void set_field_text(int index, const std::string& text) override;
-    std::string field_caption(int index) const override;
-    bool field_enabled(int index) const override;
-    void set_field_enabled(int index, bool enabled) override;
-    bool field_visible(int index) const override;
-    void focus_field(int index) override;
+    // --- RuleHost: the pick list over this window ---
     void show_pick_list(int lookup_field_index, const std::string& caption, const std::string& select,
                         const db::Params& params) override;
 
@@ -83,9 +65,6 @@ private:
     shell::LoginContext& context_;
     AddModifyMode mode_;
     AddModifyLayout layout_;
-    std::vector<QLabel*> labels_;
-    std::vector<QLineEdit*> texts_;
-    std::vector<QPushButton*> buttons_;
 };
 
 // The list windows' way to open the windows: hand the list over in the

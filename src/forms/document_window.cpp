@@ -496,17 +496,6 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-int DocumentWindow::field_count() const { return static_cast<int>(texts_.size()); }
-std::string DocumentWindow::field_text(int index) const { return texts_.at(index)->text().toStdString(); }
-void DocumentWindow::set_field_text(int index, const std::string& text) {
-    texts_.at(index)->setText(QString::fromStdString(text));
-}
-std::string DocumentWindow::field_caption(int index) const { return labels_.at(index)->text().toStdString(); }
-bool DocumentWindow::field_enabled(int index) const { return texts_.at(index)->isEnabled(); }
-void DocumentWindow::set_field_enabled(int index, bool enabled) { texts_.at(index)->setEnabled(enabled); }
-bool DocumentWindow::field_visible(int index) const { return !texts_.at(index)->isHidden(); }
-void DocumentWindow::focus_field(int index) { texts_.at(index)->setFocus(); }
-
 void DocumentWindow::show_pick_list(int lookup_field_index, const std::string& caption, const std::string& select,
                                     const db::Params& params) {
     forms::show_pick_list(context_, this, lookup_field_index, caption, select, params);

@@ -21,12 +21,10 @@
 #include <vector>
 
 #include "forms/document_form.h"
+#include "forms/field_slots.h"
 #include "forms/gridoption.h"
 
 class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace morvantis::rules {
 class RecordsetLines;
@@ -44,7 +42,7 @@ namespace morvantis::forms {
 inline constexpr int kDocumentPanelWidth = 11115;
 inline constexpr int kDocumentPanelHeight = 6876;
 
-class DocumentWindow : public QWidget, public DocumentForm {
+class DocumentWindow : public QWidget, public FieldSlots<DocumentForm> {
     Q_OBJECT
 public:
     DocumentWindow(shell::WindowCatalog& catalog, const DocumentKind& kind, QWidget* parent = nullptr);
@@ -91,20 +89,7 @@ public:
     void rebind_lines() override;
     void refresh_lines() override;
 
-    // --- FieldArrays ---
-    std::vector<QLabel*>& Label1() override { return labels_; }
-    std::vector<QLineEdit*>& Text1() override { return texts_; }
-    std::vector<QPushButton*>& Command1() override { return buttons_; }
-
-    // --- RuleHost: the header slots ---
-    int field_count() const override;
-    std::string field_text(int index) const override;
-    void set_field_text(int index, const std::string& text) override;
-    std::string field_caption(int index) const override;
-    bool field_enabled(int index) const override;
-    void set_field_enabled(int index, bool enabled) override;
-    bool field_visible(int index) const override;
-    void focus_field(int index) override;
+    // --- RuleHost: the pick list over this window, the lines ---
     void show_pick_list(int lookup_field_index, const std::string& caption, const std::string& select,
                         const db::Params& params) override;
     rules::LineHost* lines() override;
@@ -186,9 +171,6 @@ private:
 
     Layout header_layout_;
     Layout line_layout_;
-    std::vector<QLabel*> labels_;
-    std::vector<QLineEdit*> texts_;
-    std::vector<QPushButton*> buttons_;
     std::unique_ptr<rules::RecordsetLines> line_host_;
     int link_left_ = 120;
 };

@@ -72,7 +72,7 @@ QueryWindow::QueryWindow(shell::WindowCatalog& catalog, QWidget* parent)
         auto suffix = QString("_%1").arg(i);
         auto* label = new QLabel(QString::fromUtf8(kRowCaptions[i]), frame1);
         label->setObjectName("Label1" + suffix);
-        label1_.push_back(label);
+        labels_.push_back(label);
 
         auto* field = new QComboBox(frame1);
         field->setObjectName("Combo1" + suffix);
@@ -88,13 +88,13 @@ QueryWindow::QueryWindow(shell::WindowCatalog& catalog, QWidget* parent)
         auto* value = new QLineEdit(frame1);
         value->setObjectName("Text1" + suffix);
         value->setMinimumWidth(150);
-        text1_.push_back(value);
+        texts_.push_back(value);
 
         auto* lookup_button = new QPushButton(QStringLiteral("…"), frame1);
         lookup_button->setObjectName("Command1" + suffix);
         lookup_button->setFixedWidth(28);
         lookup_button->setAutoDefault(false);
-        command1_.push_back(lookup_button);
+        buttons_.push_back(lookup_button);
         connect(lookup_button, &QPushButton::clicked, this, [this, i] { lookup(i); });
 
         rows->addWidget(label, i, 0);
@@ -162,7 +162,7 @@ void QueryWindow::prepare(const std::string& title) {
     if (table != table_) {
         table_ = table;
         load_field_lists();
-        for (auto* value : text1_) value->clear();
+        for (auto* value : texts_) value->clear();
     }
 }
 
@@ -180,7 +180,7 @@ bool QueryWindow::run_query() {
     std::vector<QueryRow> rows;
     std::vector<std::string> captions;
     for (int i = 0; i < kQueryRowCount; ++i) {
-        rows.push_back({combo_text(Combo1[i]), combo_text(Combo2[i]), text1_[i]->text().toStdString()});
+        rows.push_back({combo_text(Combo1[i]), combo_text(Combo2[i]), texts_[i]->text().toStdString()});
         captions.push_back(rows.back().caption);
     }
     std::vector<std::string> joiners;
@@ -264,23 +264,9 @@ void QueryWindow::lookup(int row) {
     rules::apply_field_rules(context_, *this, nullptr, row + 1, table_, caption, rules::masks::kValuesInUse);
 }
 
-int QueryWindow::field_count() const { return static_cast<int>(text1_.size()); }
-
-std::string QueryWindow::field_text(int index) const { return text1_.at(index)->text().toStdString(); }
-
-void QueryWindow::set_field_text(int index, const std::string& text) {
-    text1_.at(index)->setText(QString::fromStdString(text));
-}
-
 std::string QueryWindow::field_caption(int index) const { return combo_text(Combo1.at(index)); }
 
-bool QueryWindow::field_enabled(int index) const { return text1_.at(index)->isEnabled(); }
-
-void QueryWindow::set_field_enabled(int index, bool enabled) { text1_.at(index)->setEnabled(enabled); }
-
 bool QueryWindow::field_visible(int) const { return true; }
-
-void QueryWindow::focus_field(int index) { text1_.at(index)->setFocus(); }
 
 void QueryWindow::show_pick_list(int lookup_field_index, const std::string& caption, const std::string& select,
                                  const db::Params& params) {

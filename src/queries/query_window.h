@@ -13,15 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "forms/form_roles.h"
-#include "rules/rule_host.h"
+#include "forms/field_slots.h"
 
 class QCheckBox;
 class QComboBox;
 class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace morvantis::shell {
 struct LoginContext;
@@ -39,7 +35,7 @@ namespace morvantis::queries {
 inline constexpr const char* kQueryWindowName = "cx";
 inline constexpr const char* kChooseFieldFirstMessage = "请先选择需要查询的项目！";
 
-class QueryWindow : public QWidget, public forms::FieldArrays, public rules::RuleHost {
+class QueryWindow : public QWidget, public forms::FieldSlots<> {
     Q_OBJECT
 public:
     explicit QueryWindow(shell::WindowCatalog& catalog, QWidget* parent = nullptr);
@@ -66,20 +62,11 @@ public:
     ui::PictureButton* uc_yes1;
     ui::PictureButton* uc_cancel1;
 
-    // forms::FieldArrays: the row captions, the value boxes and the lookup buttons.
-    std::vector<QLabel*>& Label1() override { return label1_; }
-    std::vector<QLineEdit*>& Text1() override { return text1_; }
-    std::vector<QPushButton*>& Command1() override { return command1_; }
-
-    // rules::RuleHost: the value boxes as the lookup rule's fields.
-    int field_count() const override;
-    std::string field_text(int index) const override;
-    void set_field_text(int index, const std::string& text) override;
+    // The slots are the rows: the row captions, the value boxes as the lookup
+    // rule's fields and the lookup buttons. A field's caption is the field
+    // chosen in its row, and every row is always shown.
     std::string field_caption(int index) const override;
-    bool field_enabled(int index) const override;
-    void set_field_enabled(int index, bool enabled) override;
     bool field_visible(int index) const override;
-    void focus_field(int index) override;
     void show_pick_list(int lookup_field_index, const std::string& caption, const std::string& select,
                         const db::Params& params) override;
 
@@ -93,9 +80,6 @@ private:
     shell::LoginContext& context_;
     std::string table_;
     QPointer<QWidget> opener_;
-    std::vector<QLabel*> label1_;
-    std::vector<QLineEdit*> text1_;
-    std::vector<QPushButton*> command1_;
 };
 
 // The opening contract of a search button: the hand-over values, then the

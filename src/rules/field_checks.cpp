@@ -15,23 +15,7 @@
 namespace morvantis::rules {
 namespace detail {
 
-bool is_typed_number(std::string_view text) {
-    std::string body = trim(text);
-    std::size_t k = 0;
-    if (k < body.size() && (body[k] == '+' || body[k] == '-')) ++k;
-    int digits = 0;
-    bool point = false;
-    for (; k < body.size(); ++k) {
-        char c = body[k];
-        if (c >= '0' && c <= '9')
-            ++digits;
-        else if (c == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digits > 0;
-}
+bool is_typed_number(std::string_view text) { return is_plain_number(trim(text)); }
 
 bool is_typed_date(std::string_view text) {
     std::string body = trim(text);

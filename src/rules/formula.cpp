@@ -66,25 +66,8 @@ std::optional<int> parse_column_total(std::string_view text) {
 }
 
 std::optional<Decimal> read_number(std::string_view text) {
-    std::size_t i = 0, n = text.size();
-    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-    while (n > i && (text[n - 1] == ' ' || text[n - 1] == '\t')) --n;
-    std::string_view body = text.substr(i, n - i);
-    std::size_t k = 0;
-    if (k < body.size() && (body[k] == '+' || body[k] == '-')) ++k;
-    int digits = 0;
-    bool point = false;
-    for (; k < body.size(); ++k) {
-        char c = body[k];
-        if (c >= '0' && c <= '9') {
-            ++digits;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0) return std::nullopt;
+    std::string body = trim(text);
+    if (!is_plain_number(body)) return std::nullopt;
     auto value = Decimal::parse(body);
     if (!value || !formula_operand_fits(*value) || value->scale() > Decimal::max_scale) return std::nullopt;
     return value;

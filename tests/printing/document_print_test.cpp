@@ -462,17 +462,13 @@ TEST_P(DocumentPrint, FailuresShowThePrintError) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, DocumentPrint, morvantis::testing::EngineValues(), morvantis::testing::EngineName);
 
-fs::path build_program_folder() {
-    return fs::path(morvantis::testing::template_path()).parent_path().parent_path();
-}
-
 // The real CCD template: filled, saved and read back.
 TEST(DocumentPrintXlsx, TheStockOutTemplateKeepsItsLayout) {
     morvantis::testing::TestServer server("sqlite");
     auto connection = server.connect(server.create_from_template());
     morvantis::testing::TempFolder folder;
     set_program_folder(folder.path());
-    fs::copy_file(build_program_folder() / "CCD.xlsx", fs::path(folder.path()) / "CCD.xlsx");
+    fs::copy_file(morvantis::testing::built_program_folder() / "CCD.xlsx", fs::path(folder.path()) / "CCD.xlsx");
     ui::ScopedScriptedMessages messages;
     ScopedRecordingPrintOutput output;
 
@@ -505,17 +501,8 @@ TEST(DocumentPrintXlsx, TheStockOutTemplateKeepsItsLayout) {
 // Every document and browse template of the trade kinds is in the program
 // folder with its sheet "sheet1" open.
 TEST(DocumentPrintXlsx, EveryTradeTemplateIsThere) {
-    set_program_folder(build_program_folder().string());
-    for (const char* name : {"cgd", "JCD", "xsdj", "CCD", "cgd1djbrow", "JCD1djbrow", "xsdj1djbrow", "CCD1djbrow"}) {
-        SCOPED_TRACE(name);
-        auto path = find_template(std::string(name) + ".xls");
-        ASSERT_TRUE(path);
-        excel::XlsxApplication app;
-        auto& book = app.open_workbook(*path);
-        ASSERT_NE(book.sheet("sheet1"), nullptr);
-        EXPECT_EQ(book.active_sheet().name(), "sheet1");
-    }
-    set_program_folder("");
+    morvantis::testing::expect_templates_installed(
+        {"cgd", "JCD", "xsdj", "CCD", "cgd1djbrow", "JCD1djbrow", "xsdj1djbrow", "CCD1djbrow"});
 }
 
 }  // namespace

@@ -223,8 +223,7 @@ class GridPrintXlsx : public GridPrint {
 protected:
     void SetUp() override {
         GridPrint::SetUp();
-        fs::path program_folder = fs::path(morvantis::testing::template_path()).parent_path().parent_path();
-        template_file = program_folder / "ckda.xlsx";
+        template_file = morvantis::testing::built_program_folder() / "ckda.xlsx";
         ASSERT_TRUE(fs::exists(template_file)) << "the build copies the templates into the program folder";
         fs::copy_file(template_file, in_folder("CKDA.xlsx"), fs::copy_options::overwrite_existing);
         fs::remove(in_folder("ckda.xlsx"));
@@ -336,20 +335,10 @@ TEST(PrintTemplates, FoundWhateverTheLetterCase) {
 // Every template that the list windows and the query results print
 // through is in the program folder with its sheet "sheet1".
 TEST(PrintTemplates, EveryGridTemplateIsThere) {
-    fs::path program_folder = fs::path(morvantis::testing::template_path()).parent_path().parent_path();
-    set_program_folder(program_folder.string());
-    for (const char* name : {"ckda", "gysda", "khda", "bmda", "ygda", "spda", "splb", "dq", "BJB", "zy", "qcys",
-                             "qcyf", "spdamx", "fyxe", "cgd2cxjg", "JCD2cxjg", "XSDJ2cxjg", "CCD2cxjg", "DBD2cxjg",
-                             "ZZD2cxjg", "CFD2cxjg", "PSD2cxjg", "BXD2cxjg", "QTSR2cxjg", "WLFY2cxjg", "WLFYKH2cxjg"}) {
-        SCOPED_TRACE(name);
-        auto path = find_template(std::string(name) + ".xls");
-        ASSERT_TRUE(path);
-        excel::XlsxApplication app;
-        auto& book = app.open_workbook(*path);
-        ASSERT_NE(book.sheet("sheet1"), nullptr);
-        EXPECT_EQ(book.active_sheet().name(), "sheet1");
-    }
-    set_program_folder("");
+    morvantis::testing::expect_templates_installed(
+        {"ckda", "gysda", "khda", "bmda", "ygda", "spda", "splb", "dq", "BJB", "zy", "qcys", "qcyf", "spdamx",
+         "fyxe", "cgd2cxjg", "JCD2cxjg", "XSDJ2cxjg", "CCD2cxjg", "DBD2cxjg", "ZZD2cxjg", "CFD2cxjg", "PSD2cxjg",
+         "BXD2cxjg", "QTSR2cxjg", "WLFY2cxjg", "WLFYKH2cxjg"});
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "printing/pdf_preview_window.h"
 #include "printing/pdf_printing.h"
 #include "printing/print_output.h"
+#include "printing/print_test_support.h"
 #include "printing/printable_grid.h"
 #include "support/test_databases.h"
 
@@ -27,10 +28,6 @@ using namespace morvantis::printing;
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path build_program_folder() {
-    return fs::path(morvantis::testing::template_path()).parent_path().parent_path();
-}
 
 std::vector<PdfPreviewWindow*> preview_windows() {
     std::vector<PdfPreviewWindow*> out;
@@ -47,7 +44,7 @@ protected:
         connection = server.connect(server.create_from_template());
         set_program_folder(folder.path());
         fs::path template_file = fs::path(folder.path()) / "ckda.xlsx";
-        fs::copy_file(build_program_folder() / "ckda.xlsx", template_file);
+        fs::copy_file(morvantis::testing::built_program_folder() / "ckda.xlsx", template_file);
         excel::XlsxApplication app;
         auto& book = app.open_workbook(template_file.string());
         book.sheet("sheet1")->add_row_break(25);

@@ -7,17 +7,41 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "common/program_folder.h"
 #include "platform/db/connection.h"
 #include "platform/excel/recording_workbook.h"
+#include "platform/excel/xlsx_workbook.h"
 #include "platform/ui/messages.h"
 #include "printing/print_output.h"
+#include "printing/report_workbook.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
+
+// The build's program folder, where the build installs the print templates.
+inline std::filesystem::path built_program_folder() {
+    return std::filesystem::path(template_path()).parent_path().parent_path();
+}
+
+// Each named template is found in the build's program folder and opens as a
+// workbook whose active sheet is "sheet1".
+inline void expect_templates_installed(std::initializer_list<const char*> names) {
+    set_program_folder(built_program_folder().string());
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        auto path = printing::find_template(std::string(name) + ".xls");
+        ASSERT_TRUE(path);
+        excel::XlsxApplication app;
+        auto& book = app.open_workbook(*path);
+        ASSERT_NE(book.sheet("sheet1"), nullptr);
+        EXPECT_EQ(book.active_sheet().name(), "sheet1");
+    }
+    set_program_folder("");
+}
 
 class PrintTest : public EngineTest {
 protected:

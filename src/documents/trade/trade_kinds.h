@@ -25,9 +25,9 @@ struct TradeKind {
     // Posting: none for orders; stock-in receives, stock-out issues.
     bool posts = false;
     // The pull of orders: the pull field and the receiving lines table.
-    std::string pull_field;
+    std::string pull_field{};
     // The partner column of the header (the partner history).
-    std::string partner_column;
+    std::string partner_column{};
     bool stock_out = false;
     bool stock_in = false;
     bool sales_order = false;
