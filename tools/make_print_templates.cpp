@@ -48,6 +48,10 @@ const Layout kLayouts[] = {
     // The document browse lists of the header tables.
     {"cgd1djbrow", Orientation::Landscape, 16, 12}, {"JCD1djbrow", Orientation::Landscape, 22, 11},
     {"xsdj1djbrow", Orientation::Landscape, 18, 12}, {"CCD1djbrow", Orientation::Landscape, 24, 11},
+    {"PSD1djbrow", Orientation::Landscape, 10, 13}, {"ZZD1djbrow", Orientation::Landscape, 16, 11},
+    {"CFD1djbrow", Orientation::Landscape, 16, 11}, {"dbd1djbrow", Orientation::Landscape, 10, 13},
+    // The cost adjustment list.
+    {"cbtz", Orientation::Landscape, 16, 10},
 };
 
 struct DocumentLayout {
@@ -55,11 +59,12 @@ struct DocumentLayout {
     const char* title;
 };
 
-// The trade documents. Their lines print in the order of the line grid:
-// 型号 品牌 规格 色号 等级 单位 数量 单价 金额, then 备注 (the stock-out has
-// 计价方式 before it, and its hidden cost price only when shown).
+// The trade and internal stock documents. Their lines print in the order of
+// the line grid: 型号 品牌 规格 色号 等级 单位 数量 单价 金额, then 备注 (the
+// stock-out has 计价方式 before it, and its hidden cost price only when shown).
 const DocumentLayout kDocuments[] = {
     {"cgd", "采购单"}, {"JCD", "进仓单"}, {"xsdj", "销售订单"}, {"CCD", "出仓单"},
+    {"PSD", "破损单"}, {"ZZD", "组装单"}, {"CFD", "拆分单"}, {"dbd", "调拨单"},
 };
 const double kDocumentWidths[] = {14, 10, 14, 8, 6, 6, 10, 11, 12, 9, 16, 12};
 constexpr int kDocumentColumns = 11;  // the width the titles are centred across

@@ -5,7 +5,10 @@
 #include "forms/grid_select.h"
 #include "forms/list_source.h"
 #include "shell/login_context.h"
+#include "forms/goods_fill.h"
 #include "forms/gridoption.h"
+#include "forms/line_procedure.h"
+#include "rules/formula.h"
 #include "forms/table_rebuild.h"
 #include "forms/type_mapper.h"
 #include "forms/forms_test_support.h"
@@ -95,6 +98,187 @@ TEST_P(GridSelectTest, TemplateRowSetsKeepTheRulesTheirReadersRelyOn) {
     EXPECT_TRUE(mentions("字段c不是表brk的列"));
     EXPECT_TRUE(mentions("类型无法识别: BLOB(3)"));
     EXPECT_TRUE(mentions("排在隐藏行之后"));
+}
+
+// The internal stock documents' row sets and the contracts their windows,
+// postings and vouchers rely on beyond the general rules above.
+struct InternalKind {
+    const char* header;
+    const char* lines;
+    const char* layout;
+    std::vector<std::string> warehouses;             // header captions of the warehouses
+    std::vector<std::pair<int, std::string>> totals;  // "#NN" of the lines: header field and caption
+};
+
+const InternalKind kInternalKinds[] = {
+    {"PSD1", "PSD2", "addPSD2", {"仓库"}, {{4, "总数量"}, {5, "总金额"}}},
+    {"ZZD1", "ZZD2", "addZZD2", {"仓库"}, {{12, "总金额"}}},
+    {"CFD1", "CFD2", "addCFD2", {"仓库"}, {}},  // the save spreads the header amount over the lines
+    {"dbd1", "dbd2", "adddbd2", {"调出库", "调入库"}, {{5, "总数量"}, {6, "总金额"}}},
+};
+
+const std::vector<std::string> kGoodsColumns = {"xh", "pp", "gg", "sh", "jb", "dw"};
+const std::vector<std::string> kLineCaptions = {"型号", "品牌", "规格", "色号", "等级", "单位", "数量", "单价", "金额"};
+
+// Every formula of a row: "#NN" names a shown number field of the header,
+// "AA?BBoCC" numbers fields of `record`.
+void expect_formulas_fit(const Layout& rows, const Layout& header, const Layout& record) {
+    for (auto& row : rows.rows()) {
+        for (auto* text : {&row.calc, &row.calc1, &row.calc2}) {
+            std::string formula = trim(*text);
+            if (formula.empty()) continue;
+            SCOPED_TRACE(rows.table() + "." + row.caption() + " " + formula);
+            if (auto total = rules::parse_column_total(formula)) {
+                auto* target = header.slot(*total - 1);
+                ASSERT_NE(target, nullptr);
+                EXPECT_EQ(target->field_class(), FieldClass::Number);
+                continue;
+            }
+            auto two = rules::parse_two_operand(formula);
+            ASSERT_TRUE(two);
+            for (int field : {two->target, two->first, two->second}) {
+                auto* operand = record.slot(field - 1);
+                ASSERT_NE(operand, nullptr) << field;
+                EXPECT_EQ(operand->field_class(), FieldClass::Number) << field;
+            }
+        }
+    }
+}
+
+TEST_P(GridSelectTest, InternalKindRowSetsKeepTheirContracts) {
+    auto& c = *connection;
+    c.execute("insert into spdamx (ck, xh, pp, GG, SH, JB, DW, xysl, xydj, xyje) "
+              "values ('总仓', 'A1', '恒远', '大号', 'S1', '优', '件', 10, 2.5, 25)");
+    for (auto& kind : kInternalKinds) {
+        SCOPED_TRACE(kind.header);
+        Layout header = Layout::load(c, kind.header);
+        Layout lines = Layout::load(c, kind.lines);
+        Layout layout = Layout::load(c, kind.layout);
+        ASSERT_FALSE(header.empty());
+        ASSERT_TRUE(layout.is_line_layout());
+        // Identity ID (posting order, source line) and the number's index:
+        // unique in the header, the lines read by it.
+        for (auto* table : {kind.header, kind.lines}) {
+            auto def = c.table_def(table);
+            ASSERT_TRUE(def && def->column("ID")) << table;
+            ASSERT_EQ(def->indexes.size(), 1u) << table;
+            EXPECT_EQ(def->indexes[0].columns, std::vector<std::string>{"dh"}) << table;
+            EXPECT_EQ(def->indexes[0].unique, table == kind.header) << table;
+        }
+        for (auto& caption : std::vector<std::string>{"单号", "入帐状态"})
+            EXPECT_TRUE(header.find_by_caption(caption)) << caption;
+        EXPECT_EQ(header.slot(0)->column(), "dh");
+        EXPECT_EQ(header.find_by_caption("入帐状态")->mr_data, "未入帐");
+
+        // The goods columns first, in the order posting reads them, then the
+        // quantity, price and amount, in the lines table and the grid alike.
+        for (auto* rows : {&lines, &layout}) {
+            for (std::size_t i = 0; i < kLineCaptions.size(); ++i) {
+                ASSERT_NE(rows->slot(static_cast<int>(i)), nullptr);
+                EXPECT_EQ(rows->slot(static_cast<int>(i))->caption(), kLineCaptions[i]) << rows->table();
+                if (i < kGoodsColumns.size())
+                    EXPECT_TRUE(iequals(rows->slot(static_cast<int>(i))->column(), kGoodsColumns[i]));
+            }
+        }
+        auto posting_read = c.query(build_grid_select(c, kind.lines, SelectMode::Shown) + " where dh=?", {"x"});
+        ASSERT_GE(posting_read.columns.size(), kLineCaptions.size());
+        for (std::size_t i = 0; i < kLineCaptions.size(); ++i)
+            EXPECT_EQ(posting_read.columns[i].name, kLineCaptions[i]);
+        auto procedure = generate_line_procedure(c, kind.layout);
+        ASSERT_TRUE(procedure);
+        EXPECT_EQ(std::vector<std::string>(procedure->captions.begin(), procedure->captions.begin() + 9),
+                  kLineCaptions);
+        c.query(procedure->sql, {"x"});
+
+        // Every header field the lines carry is copied by column name: the
+        // number, the date, the warehouses and the state reach the lines.
+        for (auto& caption : kind.warehouses) {
+            auto* field = header.find_by_caption(caption);
+            ASSERT_NE(field, nullptr) << caption;
+            EXPECT_TRUE(field->appnull) << caption;
+            EXPECT_TRUE(lines.find_by_column(field->column())) << caption;
+        }
+        for (auto* column : {"dh", "rq", "rzzt"}) EXPECT_TRUE(lines.find_by_column(column)) << column;
+
+        // The header totals of the save and of the grid.
+        std::vector<std::pair<int, std::string>> totals;
+        for (auto& row : lines.rows())
+            if (auto n = rules::parse_column_total(trim(row.calc)))
+                totals.emplace_back(*n, header.slot(*n - 1) ? header.slot(*n - 1)->caption() : "?");
+        EXPECT_EQ(totals, kind.totals);
+        expect_formulas_fit(lines, header, lines);
+        expect_formulas_fit(layout, header, layout);
+        expect_formulas_fit(header, header, header);
+
+        // The goods query reads the warehouse's stock in the line's order:
+        // the goods columns, the quantity left alone, the cost as the price.
+        auto goods = goods_query(c, kind.layout, "型号", {{"xh", "A1"}, {"ck", "总仓"}});
+        ASSERT_TRUE(goods);
+        auto found = c.query(goods->sql, goods->params);
+        ASSERT_EQ(found.rows.size(), 1u);
+        ASSERT_EQ(found.columns.size(), 8u);
+        std::vector<std::string> texts;
+        for (std::size_t i = 0; i < 6; ++i) texts.push_back(found.rows[0][i].text());
+        EXPECT_EQ(texts, (std::vector<std::string>{"A1", "恒远", "大号", "S1", "优", "件"}));
+        EXPECT_TRUE(found.rows[0][6].is_null());
+        EXPECT_EQ(found.rows[0][7].decimal(), Decimal::from("2.5"));
+        auto elsewhere = goods_query(c, kind.layout, "型号", {{"xh", "A1"}, {"ck", "分仓"}});
+        ASSERT_TRUE(elsewhere);
+        EXPECT_TRUE(c.query(elsewhere->sql, elsewhere->params).rows.empty());
+    }
+
+    // The product of the assembly and the split, from header slot 4 on.
+    const std::vector<std::string> product = {"ZZXH", "zzpp", "zzsh", "zzjb", "zzgg", "ZZDw", "DWCB", "ZZSL", "ZJE"};
+    for (auto* table : {"ZZD1", "CFD1"}) {
+        Layout header = Layout::load(c, table);
+        for (std::size_t i = 0; i < product.size(); ++i)
+            EXPECT_EQ(header.slot(static_cast<int>(3 + i))->column(), product[i]) << table;
+        EXPECT_EQ(header.find_by_caption("总金额")->column(), "ZJE") << table;
+    }
+    // The split's product lookup, restricted to the header's warehouse,
+    // fills the product's fields through its unit cost.
+    auto stock = c.query(trim(Layout::load(c, "CFD1").slot(3)->xzfieldname) + " where ck=?", {"总仓"});
+    ASSERT_EQ(stock.rows.size(), 1u);
+    ASSERT_EQ(stock.columns.size(), 7u);
+    EXPECT_EQ(stock.rows[0][0].text(), "A1");
+    EXPECT_EQ(stock.rows[0][2].text(), "S1");   // 色号 into zzsh
+    EXPECT_EQ(stock.rows[0][4].text(), "大号");  // 规格 into zzgg
+    EXPECT_EQ(stock.rows[0][6].decimal(), Decimal::from("2.5"));
+    // The assembly's product comes from the goods master.
+    c.query(trim(Layout::load(c, "ZZD1").slot(3)->xzfieldname));
+
+    // The cost adjustment list: the adjustment amount in column 11 of both
+    // selects, the computed columns read-only, the stock lookup filling the
+    // warehouse, goods, quantity and old cost.
+    Layout cbtz = Layout::load(c, "CBTZ");
+    for (auto mode : {SelectMode::Shown, SelectMode::All}) {
+        auto list = c.query(build_grid_select(c, "CBTZ", mode) + " order by ck,pp,xh");
+        ASSERT_GE(list.columns.size(), 11u);
+        EXPECT_EQ(list.columns[10].name, "调整金额");
+    }
+    EXPECT_EQ(cbtz.column_for_caption("调整金额"), "tzje");
+    for (auto* caption : {"调整金额", "单价差额", "入帐状态"}) EXPECT_TRUE(cbtz.find_by_caption(caption)->appreadonly);
+    EXPECT_EQ(cbtz.find_by_caption("入帐状态")->mr_data, "未入帐");
+    for (auto& row : cbtz.rows()) EXPECT_FALSE(row.has_footer_total()) << row.caption();
+    expect_formulas_fit(cbtz, cbtz, cbtz);
+    auto picked = c.query(trim(cbtz.slot(0)->xzfieldname));
+    ASSERT_EQ(picked.rows.size(), 1u);
+    const std::vector<std::string> filled = {"ck", "pp", "xh", "gg", "sh", "jb", "dw", "xysl", "ydj"};
+    ASSERT_EQ(picked.columns.size(), filled.size());
+    for (std::size_t i = 0; i < filled.size(); ++i)
+        EXPECT_EQ(cbtz.slot(static_cast<int>(i))->column(), filled[i]);
+    EXPECT_EQ(picked.rows[0][8].decimal(), Decimal::from("2.5"));
+
+    // The kinds' settings rows and rights, each kind with its print right.
+    for (auto* kind : {"破损单", "组装单", "拆分单", "调拨单"})
+        EXPECT_EQ(c.scalar("select count(*) from setting where djmc=?", {kind}).integer(), 1) << kind;
+    for (auto* kind : {"破损单", "组装单", "拆分单", "调拨单", "成本调整"}) {
+        EXPECT_EQ(c.scalar("select count(*) from qxsz where x1=? and x2 is null", {kind}).integer(), 1) << kind;
+        EXPECT_EQ(c.scalar("select count(*) from qxsz where x1=? and x2=?", {kind, std::string(kind) + "打印"})
+                      .integer(),
+                  1)
+            << kind;
+    }
 }
 
 TEST_P(GridSelectTest, SelectListsNameEveryColumnByItsCaption) {

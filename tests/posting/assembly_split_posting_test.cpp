@@ -10,10 +10,6 @@ using namespace posting;
 
 class AssemblySplitPostingTest : public PostingTest {
 protected:
-    void SetUp() override {
-        PostingTest::SetUp();
-        create_assembly_split_tables();
-    }
     std::string header_id(const std::string& table, const std::string& dh) {
         return text_of("select ID from " + table + " where dh=?", {dh});
     }

@@ -12,7 +12,6 @@
 
 #include "common/decimal.h"
 #include "platform/db/connection.h"
-#include "platform/db/sql_script.h"
 #include "posting/stock_posting.h"
 #include "support/test_databases.h"
 
@@ -42,22 +41,6 @@ struct TestProduct {
     std::string je;
 };
 
-// The assembly and split tables, as their windows will create them.
-inline constexpr const char* kAssemblySplitTables = R"sql(
-create table ZZD1 (dh varchar(20), rq date, ck varchar(40), ydh varchar(20), ZZXH varchar(30),
-  ZZSL numeric(20,2), DWCB numeric(20,6), ZJE numeric(20,2), zzpp varchar(30), zzsh varchar(20),
-  zzjb varchar(10), zzgg varchar(40), ZZDw varchar(10), rzzt varchar(10), ID identity);
-create table ZZD2 (xh varchar(30), pp varchar(30), gg varchar(40), sh varchar(20), jb varchar(10),
-  dw varchar(10), sl numeric(20,2), dj numeric(20,6), je numeric(20,2), dh varchar(20), ck varchar(40),
-  ydh varchar(20), rzzt varchar(10), ID identity);
-create table CFD1 (dh varchar(20), rq date, ck varchar(40), ydh varchar(20), ZZXH varchar(30),
-  ZZSL numeric(20,2), DWCB numeric(20,6), ZJE numeric(20,2), zzpp varchar(30), zzsh varchar(20),
-  zzjb varchar(10), zzgg varchar(40), ZZDw varchar(10), rzzt varchar(10), ID identity);
-create table CFD2 (xh varchar(30), pp varchar(30), gg varchar(40), sh varchar(20), jb varchar(10),
-  dw varchar(10), sl numeric(20,2), dj numeric(20,6), je numeric(20,2), dh varchar(20), ck varchar(40),
-  ydh varchar(20), rzzt varchar(10), ID identity);
-)sql";
-
 class PostingTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -70,8 +53,6 @@ protected:
         EngineTest::TearDown();
     }
     db::Connection& c() { return *connection; }
-
-    void create_assembly_split_tables() { db::run_script(c(), kAssemblySplitTables); }
 
     // Stores a document: the header and its lines; returns the lines' IDs.
     std::vector<std::int64_t> make_document(const posting::StockDocumentKind& kind, const std::string& dh,

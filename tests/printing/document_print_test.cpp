@@ -505,4 +505,10 @@ TEST(DocumentPrintXlsx, EveryTradeTemplateIsThere) {
         {"cgd", "JCD", "xsdj", "CCD", "cgd1djbrow", "JCD1djbrow", "xsdj1djbrow", "CCD1djbrow"});
 }
 
+// The same for the internal stock documents, and the cost adjustment list.
+TEST(DocumentPrintXlsx, EveryInternalTemplateIsThere) {
+    morvantis::testing::expect_templates_installed(
+        {"PSD", "ZZD", "CFD", "dbd", "PSD1djbrow", "ZZD1djbrow", "CFD1djbrow", "dbd1djbrow", "cbtz"});
+}
+
 }  // namespace
