@@ -76,16 +76,7 @@ protected:
 
     // Makes the voucher; the replace question is answered from `answers`.
     MakeResult make(const DocumentVoucherRequest& request, std::deque<bool> answers = {}) {
-        return ledger::make_voucher_from_document(c(), request, [this, answers]() mutable {
-            ++questions;
-            if (answers.empty()) {
-                ADD_FAILURE() << "unexpected replace question";
-                return false;
-            }
-            bool yes = answers.front();
-            answers.pop_front();
-            return yes;
-        });
+        return ledger::make_voucher_from_document(c(), request, scripted_replace_answers(questions, std::move(answers)));
     }
 
     Voucher stored(const std::string& number) {

@@ -1,6 +1,8 @@
 #pragma once
 // A template database on each engine for the voucher tests, with helpers
 // that write rows the way other parts of the system leave them.
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "common/decimal.h"
+#include "ledger/close/generated_voucher.h"
 #include "ledger/vouchers/voucher.h"
 #include "platform/db/connection.h"
 #include "support/test_databases.h"
@@ -55,6 +58,25 @@ inline ledger::VoucherLine voucher_line(std::string code, std::optional<Decimal>
     line.debit = debit;
     line.credit = credit;
     return line;
+}
+
+// The replace question of a voucher maker answered from a queue: each call
+// counts in `questions` and runs `meanwhile` first (what another client does
+// while the question is open); a question beyond the queue fails the test
+// and answers No.
+inline ledger::ReplaceQuestion scripted_replace_answers(int& questions, std::deque<bool> answers,
+                                                       std::function<void()> meanwhile = {}) {
+    return [&questions, answers = std::move(answers), meanwhile = std::move(meanwhile)]() mutable {
+        ++questions;
+        if (meanwhile) meanwhile();
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected replace question";
+            return false;
+        }
+        bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    };
 }
 
 class VoucherTest : public EngineTest {

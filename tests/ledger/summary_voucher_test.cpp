@@ -30,17 +30,7 @@ protected:
     MakeResult run(MakeResult (*maker)(db::Connection&, const SummaryVoucherRequest&, const ledger::ReplaceQuestion&),
                    const SummaryVoucherRequest& request, std::deque<bool> answers = {},
                    std::function<void()> meanwhile = {}) {
-        return maker(c(), request, [this, answers, meanwhile]() mutable {
-            ++questions;
-            if (meanwhile) meanwhile();
-            if (answers.empty()) {
-                ADD_FAILURE() << "unexpected replace question";
-                return false;
-            }
-            bool yes = answers.front();
-            answers.pop_front();
-            return yes;
-        });
+        return maker(c(), request, scripted_replace_answers(questions, std::move(answers), std::move(meanwhile)));
     }
 
     // The stored voucher as text: the header, then one line per voucher line
