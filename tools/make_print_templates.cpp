@@ -48,6 +48,8 @@ const Layout kLayouts[] = {
     // The document browse lists of the header tables.
     {"cgd1djbrow", Orientation::Landscape, 16, 12}, {"JCD1djbrow", Orientation::Landscape, 22, 11},
     {"xsdj1djbrow", Orientation::Landscape, 18, 12}, {"CCD1djbrow", Orientation::Landscape, 24, 11},
+    // The opening balances of the chart of accounts and the voucher types.
+    {"kmqcs", Orientation::Landscape, 8, 16}, {"pzlb", Orientation::Portrait, 4, 24},
 };
 
 struct DocumentLayout {
