@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTabBar>
-#include <algorithm>
 
 #include "common/text.h"
 #include "ledger/accounts/account_tree_widget.h"
 #include "ledger/accounts/chart_of_accounts.h"
+#include "platform/ui/centred_frame.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
@@ -20,9 +20,9 @@ namespace morvantis::ledger {
 namespace {
 
 // Designed sizes, in twips.
-constexpr int kPickerWindowWidth = 7800;
+constexpr int kPickerWindowWidth = 8700;
 constexpr int kPickerWindowHeight = 7400;
-constexpr int kPickerFrameWidth = 7500;
+constexpr int kPickerFrameWidth = 8400;
 constexpr int kPickerFrameHeight = 6800;
 
 }  // namespace
@@ -40,13 +40,13 @@ AccountPickerWindow::AccountPickerWindow(shell::LoginContext& context, AccountPi
     lbtitle = ui::make_title_label(Frame1, QStringLiteral("会计科目"), 16);
 
     TabStrip1 = make_class_tab_bar(Frame1);
-    TabStrip1->setGeometry(ui::twips_rect(150, 700, 7200, 420));
+    TabStrip1->setGeometry(ui::twips_rect(150, 700, 8100, 420));
     TreeView1 = new AccountTreeWidget(Frame1);
     TreeView1->setObjectName("TreeView1");
-    TreeView1->setGeometry(ui::twips_rect(150, 1120, 7200, 4950));
+    TreeView1->setGeometry(ui::twips_rect(150, 1120, 8100, 4950));
     Command4 = new QPushButton(QStringLiteral("关     闭"), Frame1);
     Command4->setObjectName("Command4");
-    Command4->setGeometry(ui::twips_rect(5550, 6200, 1800, 450));
+    Command4->setGeometry(ui::twips_rect(6450, 6200, 1800, 450));
     Command4->setAutoDefault(false);
 
     connect(TabStrip1, &QTabBar::currentChanged, this, [this](int tab) { select_tab(tab); });
@@ -91,9 +91,7 @@ bool AccountPickerWindow::pick_selected() {
 
 void AccountPickerWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    int left = (width() - Frame1->width() - ui::twips_to_pixels(50)) / 2;
-    int top = (height() - Frame1->height() - ui::twips_to_pixels(100)) / 2;
-    Frame1->move(std::max(0, left), std::max(0, top));
+    ui::centre_frame(*this, *Frame1, 100);
 }
 
 bool pick_account(shell::LoginContext& context, AccountPickTarget& target, QWidget* parent) {

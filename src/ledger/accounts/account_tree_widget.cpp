@@ -96,6 +96,7 @@ void AccountTreeWidget::show_nodes(const std::vector<AccountNode>& nodes) {
         else insert_top_level(item);
         by_key[node.key] = item;
     }
+    expandAll();
     setUpdatesEnabled(true);
     clearSelection();
 }

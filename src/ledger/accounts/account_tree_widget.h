@@ -23,7 +23,8 @@ class AccountTreeWidget : public QTreeWidget {
 public:
     explicit AccountTreeWidget(QWidget* parent = nullptr);
 
-    // Empties the tree and shows the nodes; nothing is selected afterwards.
+    // Empties the tree and shows the nodes, every branch open; nothing is
+    // selected afterwards.
     void show_nodes(const std::vector<AccountNode>& nodes);
     // Reads what tab `tab` of the class filter shows (build_tab_nodes) and
     // shows it; with `select_first` the first node the build added is

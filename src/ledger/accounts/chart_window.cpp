@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTabBar>
-#include <algorithm>
 
 #include "common/text.h"
 #include "ledger/accounts/account_tree_widget.h"
 #include "ledger/accounts/chart_of_accounts.h"
+#include "platform/ui/centred_frame.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
@@ -24,9 +24,9 @@ namespace morvantis::ledger {
 namespace {
 
 // Designed sizes, in twips.
-constexpr int kChartWindowWidth = 9900;
+constexpr int kChartWindowWidth = 11100;
 constexpr int kChartWindowHeight = 7600;
-constexpr int kChartFrameWidth = 9600;
+constexpr int kChartFrameWidth = 10800;
 constexpr int kChartFrameHeight = 7000;
 
 // The name as a dialog takes it from a node: at most `characters` of it.
@@ -50,15 +50,15 @@ ChartOfAccountsWindow::ChartOfAccountsWindow(shell::WindowCatalog& catalog, QWid
     lbtitle = ui::make_title_label(Frame1, QStringLiteral("会计科目"), 18);
 
     TabStrip1 = make_class_tab_bar(Frame1);
-    TabStrip1->setGeometry(ui::twips_rect(150, 750, 6900, 420));
+    TabStrip1->setGeometry(ui::twips_rect(150, 750, 8100, 420));
     TreeView1 = new AccountTreeWidget(Frame1);
     TreeView1->setObjectName("TreeView1");
-    TreeView1->setGeometry(ui::twips_rect(150, 1170, 6900, 5650));
+    TreeView1->setGeometry(ui::twips_rect(150, 1170, 8100, 5650));
 
     auto button = [&](const char* name, const char* caption, int top) {
         auto* b = new QPushButton(QString::fromUtf8(caption), Frame1);
         b->setObjectName(name);
-        b->setGeometry(ui::twips_rect(7300, top, 2100, 450));
+        b->setGeometry(ui::twips_rect(8500, top, 2100, 450));
         return b;
     };
     Command5 = button("Command5", "增加同级科目...", 1170);
@@ -208,9 +208,7 @@ void ChartOfAccountsWindow::rewrite_selected_node(const std::string& code, const
 
 void ChartOfAccountsWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    int left = (width() - Frame1->width() - ui::twips_to_pixels(50)) / 2;
-    int top = (height() - Frame1->height() - ui::twips_to_pixels(100)) / 2;
-    Frame1->move(std::max(0, left), std::max(0, top));
+    ui::centre_frame(*this, *Frame1, 100);
 }
 
 }  // namespace morvantis::ledger

@@ -2,14 +2,12 @@
 
 #include <QFrame>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <algorithm>
 
 #include "common/text.h"
 #include "forms/list_source.h"
@@ -18,6 +16,7 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
+#include "platform/ui/centred_frame.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/title_label.h"
@@ -34,9 +33,9 @@ namespace morvantis::ledger {
 namespace {
 
 // Designed sizes, in twips.
-constexpr int kBalancesWindowWidth = 13200;
+constexpr int kBalancesWindowWidth = 14400;
 constexpr int kBalancesWindowHeight = 7700;
-constexpr int kBalancesFrameWidth = 12900;
+constexpr int kBalancesFrameWidth = 14100;
 constexpr int kBalancesFrameHeight = 7100;
 
 // The grid's columns: code, name, then the six balances.
@@ -102,30 +101,28 @@ OpeningBalancesWindow::OpeningBalancesWindow(shell::LoginContext& context, QWidg
     auto* delegate = new BalanceDelegate(this);
     for (int column = kFirstBalanceColumn; column <= kLastBalanceColumn; ++column)
         vsgrid1->view()->setItemDelegateForColumn(column, delegate);
-    connect(vsgrid1->view()->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { sort_by_column(column); });
 
     Frame3 = new QGroupBox(QStringLiteral("数据汇总"), frame1);
     Frame3->setObjectName("Frame3");
-    Frame3->setGeometry(ui::twips_rect(120, 5200, 10300, 1400));
+    Frame3->setGeometry(ui::twips_rect(120, 5200, 11600, 1400));
     for (int k = 0; k < 6; ++k) {
         const int column = k % 4, top = k < 4 ? 300 : 850;
         auto* caption = new QLabel(QString::fromUtf8(kOpeningTotalCaptions[k]), Frame3);
         caption->setObjectName(QString("Label1_%1").arg(k));
         caption->setWordWrap(true);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        caption->setGeometry(ui::twips_rect(90 + column * 2540, top - 60, 1380, 480));
+        caption->setGeometry(ui::twips_rect(60 + column * 2860, top - 75, 1620, 480));
         auto* box = new QLineEdit(Frame3);
         box->setObjectName(QString("Text1_%1").arg(k));
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignRight);
-        box->setGeometry(ui::twips_rect(1520 + column * 2540, top, 1000, 330));
+        box->setGeometry(ui::twips_rect(1710 + column * 2860, top, 1130, 330));
         Text1.push_back(box);
     }
 
     Frame2 = new QGroupBox(QStringLiteral("选项"), frame1);
     Frame2->setObjectName("Frame2");
-    Frame2->setGeometry(ui::twips_rect(10540, 5200, 2240, 1400));
+    Frame2->setGeometry(ui::twips_rect(11840, 5200, 2140, 1400));
     Option1 = new QRadioButton(QStringLiteral("可修改"), Frame2);
     Option1->setObjectName("Option1");
     Option1->setGeometry(ui::twips_rect(240, 330, 1800, 330));
@@ -157,8 +154,6 @@ void OpeningBalancesWindow::load() {
         ui::messages().info(std::string("读取科目期初数失败:\n") + e.what());
         return;
     }
-    sort_column_ = -1;
-    vsgrid1->view()->horizontalHeader()->setSortIndicatorShown(false);
     for (int column = kFirstBalanceColumn; column <= kLastBalanceColumn; ++column)
         vsgrid1->set_column_format(column, "0.00");
     vsgrid1->fit_columns(900, 2400);
@@ -205,26 +200,9 @@ bool OpeningBalancesWindow::type_balance(int row, int column, const std::string&
 
 void OpeningBalancesWindow::set_sortable(bool sortable) {
     vsgrid1->set_editable(!sortable);
+    vsgrid1->set_heading_sort(sortable);
     Option2->setChecked(sortable);
     Option1->setChecked(!sortable);
-}
-
-void OpeningBalancesWindow::sort_by_column(int column) {
-    if (!Option2->isChecked() || !Adodc1->is_open()) return;
-    const int field = vsgrid1->model()->field_of(column);
-    if (field < 0) return;
-    sort_ascending_ = column == sort_column_ ? !sort_ascending_ : true;
-    sort_column_ = column;
-    try {
-        Adodc1->recordset().sort(Adodc1->recordset().field_name(field), sort_ascending_);
-    } catch (const std::exception& e) {
-        ui::messages().info(std::string("排序失败:") + e.what());
-        return;
-    }
-    vsgrid1->rebind();
-    auto* header = vsgrid1->view()->horizontalHeader();
-    header->setSortIndicatorShown(true);
-    header->setSortIndicator(column, sort_ascending_ ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void OpeningBalancesWindow::clear_balances() {
@@ -263,9 +241,7 @@ bool OpeningBalancesWindow::exit() {
 
 void OpeningBalancesWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    int left = (width() - frame1->width() - ui::twips_to_pixels(50)) / 2;
-    int top = (height() - frame1->height() - ui::twips_to_pixels(100)) / 2;
-    frame1->move(std::max(0, left), std::max(0, top));
+    ui::centre_frame(*this, *frame1, 100);
 }
 
 }  // namespace morvantis::ledger

@@ -41,8 +41,9 @@ public:
     // Whether the cell's editor opens: balance columns in 可修改 mode only.
     bool cell_editable(int column) const;
 
-    void set_sortable(bool sortable);  // 可排序 / 可修改
-    void sort_by_column(int column);
+    // 可排序: a heading click sorts the rows and nothing can be typed;
+    // 可修改: the balances can be typed.
+    void set_sortable(bool sortable);
 
     // The buttons.
     void clear_balances();  // uc_delete1
@@ -75,8 +76,6 @@ private:
     void refresh_totals();
 
     shell::LoginContext& context_;
-    int sort_column_ = -1;
-    bool sort_ascending_ = true;
 };
 
 }  // namespace morvantis::ledger

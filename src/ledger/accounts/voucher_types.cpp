@@ -1,6 +1,7 @@
 #include "ledger/accounts/voucher_types.h"
 
 #include "basedata/basedata_list_window.h"
+#include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
 #include "shell/window_catalog.h"
 
@@ -25,6 +26,8 @@ QWidget* make_voucher_types_window(shell::WindowCatalog& catalog) {
     auto* window = new basedata::BaseDataListWindow(catalog, voucher_types_list());
     // The list is searched by nobody: its search button stays without an action.
     QObject::disconnect(window->uc_search1, nullptr, window, nullptr);
+    // A heading click orders the rows shown; the row chosen is the one modified or deleted.
+    window->vsgrid1->set_heading_sort(true);
     window->load();
     return window;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// An account set made from the template on each engine for the chart of
-// accounts tests; a small chart of the test's own in place of the seeded
-// one where the figures must be the test's.
+// The chart of accounts tests on the vouchers' account set (made from the
+// template on each engine), with a small chart of the test's own in place
+// of the seeded one where the figures must be the test's.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
-#include "support/test_databases.h"
+#include "ledger/ledger_test_support.h"
 
 namespace morvantis::testing {
 
@@ -31,18 +31,8 @@ inline void replace_chart(db::Connection& connection, const std::vector<ChartRow
             {row.code, row.name, row.level, row.account_class});
 }
 
-class AccountTest : public EngineTest {
+class AccountTest : public VoucherTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        connection = test_server->connect(test_server->create_from_template());
-    }
-    void TearDown() override {
-        connection.reset();
-        EngineTest::TearDown();
-    }
-    db::Connection& c() { return *connection; }
-
     void use_chart(const std::vector<ChartRow>& rows) { replace_chart(c(), rows); }
 
     std::int64_t count(const std::string& sql, const db::Params& params = {}) {
@@ -54,8 +44,6 @@ protected:
         for (auto& row : c().query("select CCODE from km_code1 order by CCODE").rows) out.push_back(row[0].text());
         return out;
     }
-
-    std::unique_ptr<db::Connection> connection;
 };
 
 }  // namespace morvantis::testing

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <functional>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -316,10 +318,10 @@ TEST_P(AccountWindowTest, OpeningBalancesTypedCheckedAndCleared) {
     // Sorting: nothing can be typed, the display is ordered by the heading.
     window->Option2->setChecked(true);
     EXPECT_FALSE(window->cell_editable(2));
-    window->sort_by_column(2);
+    ASSERT_TRUE(grid.sort_by_column(2));
     EXPECT_EQ(grid.text(0, 0).toStdString(), "102");  // by x1, ties in code order
     EXPECT_EQ(grid.text(2, 0).toStdString(), "101");
-    window->sort_by_column(2);
+    ASSERT_TRUE(grid.sort_by_column(2));
     EXPECT_EQ(grid.text(0, 0).toStdString(), "101");  // descending
     window->Option1->setChecked(true);
     EXPECT_TRUE(window->cell_editable(2));
@@ -366,11 +368,17 @@ TEST_P(AccountWindowTest, VoucherTypesList) {
     EXPECT_EQ(catalog->registry().open_names(), open_before);
     EXPECT_TRUE(messages->shown.empty());
 
-    // Delete: asked by the first column, committed, and no failure reported.
-    int row = -1;
-    for (int r = 0; r < list->vsgrid1->row_count(); ++r)
-        if (list->vsgrid1->text(r, 0) == "付款凭证") row = r;
-    ASSERT_GE(row, 0);
+    // Sorted by the heading, the row chosen is the one deleted: asked by the
+    // first column, committed, and no failure reported.
+    ASSERT_TRUE(list->vsgrid1->sort_by_column(0));
+    ASSERT_TRUE(list->vsgrid1->sort_by_column(0));
+    std::vector<std::string> shown;
+    for (int r = 0; r < list->vsgrid1->row_count(); ++r) shown.push_back(list->vsgrid1->text(r, 0).toStdString());
+    std::vector<std::string> descending = shown;
+    std::sort(descending.begin(), descending.end(), std::greater<>());
+    EXPECT_EQ(shown, descending);
+    const int row = static_cast<int>(std::find(shown.begin(), shown.end(), "付款凭证") - shown.begin());
+    ASSERT_LT(row, 3);
     list->vsgrid1->set_current(row, 0);
     messages->answers = {ui::Answer::Yes};
     list->delete_record();
