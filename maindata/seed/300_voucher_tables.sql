@@ -56,18 +56,6 @@ create table jzpzgs (
 
 insert into hbzd (mc,zsl) values ('美元',8.27),('港币',1.06);
 
--- The accounts the templates name (the chart of accounts keeps the rest).
-insert into km_code1 (CCODE,ccode_name,kmsx) values
-('101','现金',0),
-('102','银行存款',0),
-('113','应收帐款',0),
-('123','库存商品',0),
-('202','应付帐款',0),
-('501','商品销售收入',0),
-('507','商品销售成本',0),
-('517','经营费用',0),
-('571','营业外收入',0);
-
 -- Stock-in: the goods received on account, or free as a supplier's reward.
 -- Stock-out: the sale at its amount and its cost at the posted cost total
 -- cbje; a bonus issue is an expense at cost. Payments and receipts on the

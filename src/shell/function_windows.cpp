@@ -2,6 +2,7 @@
 
 #include "basedata/basedata_windows.h"
 #include "documents/trade/trade_document_window.h"
+#include "ledger/accounts/account_windows.h"
 #include "queries/query_windows.h"
 #include "shell/about_window.h"
 #include "shell/change_password_window.h"
@@ -25,6 +26,7 @@ void register_function_windows(WindowCatalog& catalog) {
     basedata::register_basedata_windows(catalog);
     queries::register_query_windows(catalog);
     documents::register_trade_windows(catalog);
+    ledger::register_account_windows(catalog);
     // Each subsystem adds its windows below, one line per window, e.g.
     //   catalog.add("frmccd", [](WindowCatalog& c) { return new StockOutWindow(c.context()); });
     // Windows that open modal or as separate top-level windows say so with

@@ -11,6 +11,7 @@
 
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid_model.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/twips.h"
 
 namespace morvantis::ui {
@@ -99,6 +100,9 @@ Grid::Grid(QWidget* parent) : QWidget(parent) {
     connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) emit row_double_clicked(index.row());
     });
+    connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (heading_sort_) sort_by_column(section);
+    });
     connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int section, int, int size) {
                 if (section < footer_->columnCount()) footer_->setColumnWidth(section, size);
@@ -115,7 +119,11 @@ Grid::Grid(QWidget* parent) : QWidget(parent) {
 void Grid::bind(DataControl* data_control) {
     if (auto* old = model_->data_control()) disconnect(old, nullptr, this, nullptr);
     model_->bind(data_control);
-    if (data_control) connect(data_control, &DataControl::refreshed, this, [this] { rebind(); });
+    clear_sort();
+    if (data_control) connect(data_control, &DataControl::refreshed, this, [this] {
+        clear_sort();
+        rebind();
+    });
 }
 
 void Grid::rebind() { model_->rebind(); }
@@ -144,6 +152,34 @@ void Grid::set_editable(bool editable) {
     view_->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                           QAbstractItemView::AnyKeyPressed
                                     : QAbstractItemView::NoEditTriggers);
+}
+
+void Grid::set_heading_sort(bool on) { heading_sort_ = on; }
+
+bool Grid::sort_by_column(int column) {
+    DataControl* data_control = model_->data_control();
+    const int field = model_->field_of(column);
+    if (!data_control || !data_control->is_open() || field < 0) return false;
+    const bool ascending = column == sort_column_ ? !sort_ascending_ : true;
+    try {
+        auto& recordset = data_control->recordset();
+        recordset.sort(recordset.field_name(field), ascending);
+    } catch (const std::exception& e) {
+        messages().info(std::string("排序失败:") + e.what());
+        return false;
+    }
+    sort_column_ = column;
+    sort_ascending_ = ascending;
+    rebind();
+    view_->horizontalHeader()->setSortIndicatorShown(true);
+    view_->horizontalHeader()->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    return true;
+}
+
+void Grid::clear_sort() {
+    sort_column_ = -1;
+    sort_ascending_ = true;
+    view_->horizontalHeader()->setSortIndicatorShown(false);
 }
 
 void Grid::set_before_edit(std::function<bool(int, int)> allow) {

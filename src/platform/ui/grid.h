@@ -40,6 +40,14 @@ public:
     void set_current(int row, int column);
 
     void set_editable(bool editable);
+    // Clicking a column heading sorts the rows by that column (a second
+    // click the other way round) and the heading shows the direction. The
+    // recordset's rows are ordered, so a row shown is the record the data
+    // control stands on when it is chosen. Off unless turned on; a refresh
+    // of the data control shows the rows in their query's order again.
+    void set_heading_sort(bool on);
+    // The sort of a heading click; false when the rows could not be ordered.
+    bool sort_by_column(int column);
     // Asked before a cell's editor opens (row, column); false refuses the
     // edit without a word. Without it every editable cell opens.
     void set_before_edit(std::function<bool(int row, int column)> allow);
@@ -81,9 +89,14 @@ signals:
 private:
     void sync_footer();
 
+    void clear_sort();
+
     QTableView* view_;
     QTableWidget* footer_;
     GridModel* model_;
+    bool heading_sort_ = false;
+    int sort_column_ = -1;
+    bool sort_ascending_ = true;
 };
 
 }  // namespace morvantis::ui

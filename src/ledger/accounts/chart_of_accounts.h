@@ -1,0 +1,124 @@
+#pragma once
+// The chart of accounts store: the one place that adds, changes and deletes
+// accounts in `km_code1` (the opening balances window writes their balance
+// columns, opening_balances.h).
+//
+// An account is found by its code, trimmed; codes are unique in the table
+// (a unique index keeps them so against two clients at once) and stored
+// trimmed, like names. A sub-account's code begins with its parent's code,
+// and the parent of an account is the account with the longest code that
+// is a proper beginning of its code.
+//
+// Every write runs in one db::Transaction, which joins the caller's when
+// there is one. Refusals throw AccountError with the operator's message
+// before anything is written; database failures throw db::DbError and
+// leave the transaction to roll back.
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/decimal.h"
+
+namespace morvantis::db {
+class Connection;
+}
+
+namespace morvantis::ledger {
+
+// An account operation refused before it changed anything.
+class AccountError : public std::runtime_error {
+public:
+    explicit AccountError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The refusals that protect an account in use.
+inline constexpr const char* kDeleteUsedByVouchersMessage = "该科目或其下级科目已有凭证,不能删除!";
+inline constexpr const char* kDeleteUsedByTemplatesMessage = "该科目或其下级科目已用于凭证模板,不能删除!";
+inline constexpr const char* kDeleteHoldsBalanceMessage = "该科目或其下级科目有余额,不能删除!";
+inline constexpr const char* kRecodeWithSubAccountsMessage = "该科目有下级科目,不能修改科目代码!";
+inline constexpr const char* kRecodeUsedByVouchersMessage = "该科目已有凭证,不能修改科目代码!";
+inline constexpr const char* kRecodeUsedByTemplatesMessage = "该科目已用于凭证模板,不能修改科目代码!";
+inline constexpr const char* kAccountMissingMessage = "该科目已不存在!";
+
+// The account classes, as `cclass` stores them.
+inline constexpr const char* kAccountClasses[] = {"资产", "负债", "权益", "成本", "损益"};
+
+// The balance side that an added account records (`yefx`).
+enum class BalanceSide { Debit, Credit };
+const char* balance_side_word(BalanceSide side);  // "借方", "贷方"
+
+struct Account {
+    std::int64_t id = 0;
+    std::string code;                          // trimmed
+    std::optional<std::string> name;           // NULL stays nullopt
+    std::optional<int> level;                  // igrade
+    std::optional<std::string> account_class;  // cclass
+    std::optional<Decimal> limit;              // kmsx
+    bool department = false;                   // bmhs
+};
+
+// --- Reading -------------------------------------------------------------
+
+// The accounts in code order; with a class, those of the class.
+std::vector<Account> read_accounts(db::Connection& connection,
+                                   const std::optional<std::string>& account_class = std::nullopt);
+
+// The account of the code (trimmed); nullopt when there is none.
+std::optional<Account> find_account(db::Connection& connection, std::string_view code);
+
+// The parent of the account of `code`: the stored account whose code is the
+// longest proper beginning of it; nullopt for a top-level account.
+std::optional<Account> find_parent_account(db::Connection& connection, std::string_view code);
+
+// --- Adding ---------------------------------------------------------------
+
+// What the add dialogs hand over.
+struct NewAccount {
+    std::string code;                          // as typed
+    std::string name;                          // as typed
+    BalanceSide side = BalanceSide::Debit;
+    std::optional<std::string> account_class;  // the selected class tab; none on 所有类
+    std::string limit;                         // the limit box as typed
+};
+
+// Adds an account on the level of the account `selected_code` (nullopt: none
+// selected, a level-1 account is added against the reference code "000"),
+// below the same parent. Returns it as stored. Throws AccountError when the
+// code breaks the same-level rule, is taken, or the selected account is gone.
+Account add_same_level_account(db::Connection& connection, const std::optional<std::string>& selected_code,
+                               const NewAccount& account);
+
+// Adds a sub-account of the account `parent_code`, one level down. Throws
+// AccountError when the parent is gone or on the lowest level, or the code
+// breaks the sub-account rule or is taken.
+Account add_sub_account(db::Connection& connection, std::string_view parent_code, const NewAccount& account);
+
+// --- Changing -------------------------------------------------------------
+
+// What the modify dialog hands over.
+struct AccountChange {
+    std::string code;   // as typed
+    std::string name;   // as typed
+    std::string limit;  // as typed: a number replaces the limit, anything else keeps it
+    bool department = false;
+};
+
+// Changes the account `selected_code` and no other row: its code or its
+// name (not both), its limit and its department flag. Returns it as stored.
+// Throws AccountError when the account is gone, both code and name changed,
+// or a changed code breaks its rule, is taken, or belongs to an account with
+// sub-accounts, voucher lines or voucher templates.
+Account modify_account(db::Connection& connection, std::string_view selected_code, const AccountChange& change);
+
+// --- Deleting -------------------------------------------------------------
+
+// Deletes the account `code` with every sub-account (every account whose
+// code begins with it). An empty code deletes nothing. Throws AccountError
+// when a code of the subtree is on a voucher line or a voucher template, or
+// holds a balance other than 0 in x1 to x6. Returns the accounts deleted.
+std::int64_t delete_account(db::Connection& connection, std::string_view code);
+
+}  // namespace morvantis::ledger
