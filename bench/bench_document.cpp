@@ -9,10 +9,10 @@
 #include <filesystem>
 
 #include "forms/document_header.h"
-#include "forms/document_kinds.h"
+#include "kinds/document_kinds.h"
 #include "forms/document_lines.h"
 #include "forms/document_numbering.h"
-#include "forms/gridoption.h"
+#include "metadata/gridoption.h"
 #include "platform/db/backup_file.h"
 #include "platform/db/server.h"
 #include "rules/rule_host.h"
@@ -62,15 +62,15 @@ public:
 void BM_SaveDocumentOf20Lines(benchmark::State& state) {
     AccountSet account;
     db::Connection& c = *account.context.account_connection;
-    const forms::DocumentKind& kind = *forms::find_document_kind("进仓单");
+    const kinds::DocumentKind& kind = *kinds::find_document_kind("进仓单");
     std::string number = forms::create_document(c, kind, account.context.work_date);
     for (int i = 1; i < 20; ++i) forms::insert_blank_line(c, kind, number, account.context.work_date, "A" + std::to_string(i));
     HeaderFields header;
-    for (auto& row : forms::Layout::load(c, "JCD1").rows()) {
+    for (auto& row : metadata::Layout::load(c, "JCD1").rows()) {
         std::string text;
         if (row.column() == "dh") text = number;
-        else if (row.field_class() == forms::FieldClass::Date) text = "2024-03-05";
-        else if (row.field_class() == forms::FieldClass::Number) text = "12.50";
+        else if (row.field_class() == metadata::FieldClass::Date) text = "2024-03-05";
+        else if (row.field_class() == metadata::FieldClass::Number) text = "12.50";
         else text = row.caption() + "值";
         header.fields.emplace_back(row.gridcaption, text);
     }
@@ -81,7 +81,7 @@ void BM_SaveDocumentOf20Lines(benchmark::State& state) {
 void BM_Draw10000Numbers(benchmark::State& state) {
     AccountSet account;
     db::Connection& c = *account.context.account_connection;
-    const forms::DocumentKind& kind = *forms::find_document_kind("出仓单");
+    const kinds::DocumentKind& kind = *kinds::find_document_kind("出仓单");
     int day = 1;
     for (auto _ : state) {
         CivilDate date{2024, 1 + (day - 1) / 28 % 12, 1 + (day - 1) % 28};

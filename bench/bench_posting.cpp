@@ -18,6 +18,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "kinds/document_kinds.h"
 #include "platform/db/server.h"
 #include "platform/db/sql_script.h"
 #include "posting/stock_posting.h"
@@ -113,9 +114,10 @@ void BM_PostStockInDocuments(benchmark::State& state) {
     auto connection = server->connect("posting");
     run_script(*connection, kTables);
     store_documents(*connection);
+    const kinds::DocumentKind& stock_in = *kinds::find_document_kind("进仓单");
     for (auto _ : state) {
         for (int d = 0; d < kDocuments; ++d)
-            posting::post_stock_document(*connection, posting::kStockIn, document_number(d));
+            posting::post_stock_document(*connection, stock_in, document_number(d));
     }
     auto rows = connection->scalar("select count(*) from sptz").text();
     if (rows != std::to_string(kDocuments * kLinesPerDocument)) state.SkipWithError("ledger rows missing");

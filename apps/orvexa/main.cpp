@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "forms/line_procedure.h"
+#include "orvexa/program_windows.h"
 #include "platform/ui/application_setup.h"
 
 #include "shell/desktop_startup_windows.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     morvantis::shell::LoginContext context;
-    morvantis::shell::DesktopStartupWindows windows;
+    morvantis::shell::DesktopStartupWindows windows(morvantis::orvexa::register_program_windows);
     auto result = morvantis::shell::run_startup(context, windows);
     if (result != morvantis::shell::StartupResult::MainShown) return 0;
     QApplication::setQuitOnLastWindowClosed(true);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include "basedata/price_list.h"
 #include "basedata/system_start.h"
 #include "common/text.h"
 #include "forms/add_modify_window.h"
@@ -131,7 +132,6 @@ BaseDataListWindow::BaseDataListWindow(shell::WindowCatalog& catalog, BaseDataLi
 void BaseDataListWindow::hand_over() {
     context_.caller_form = this;
     context_.current_table_name = list_.table;
-    context_.caller_data_control = Adodc1;
 }
 
 void BaseDataListWindow::load() {
@@ -153,6 +153,11 @@ void BaseDataListWindow::load() {
 }
 
 void BaseDataListWindow::rebind_list() { vsgrid1->rebind(); }
+
+forms::AddWriter BaseDataListWindow::add_writer() const {
+    if (list_.adds_per_goods_item) return insert_price_list_rows;
+    return {};
+}
 
 void BaseDataListWindow::show_footer_totals() {
     if (!Frame2 || !Adodc1->is_open()) return;
@@ -181,7 +186,7 @@ std::vector<std::pair<std::string, std::string>> BaseDataListWindow::footer() co
 
 void BaseDataListWindow::add_record() {
     if (list_.read_only) return;
-    forms::open_add_window(context_, this, *Adodc1, list_.table);
+    forms::open_add_window(context_, *this, this, list_.table);
 }
 
 void BaseDataListWindow::modify_record() {
@@ -194,7 +199,7 @@ void BaseDataListWindow::modify_record() {
         ui::messages().info(kNothingToModifyMessage);
         return;
     }
-    forms::open_modify_window(context_, this, *Adodc1, list_.table);
+    forms::open_modify_window(context_, *this, this, list_.table);
 }
 
 void BaseDataListWindow::delete_record() {

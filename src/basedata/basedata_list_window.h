@@ -60,8 +60,10 @@ public:
     forms::SqlCondition current_condition();
 
     // --- ListCaller ---
+    ui::DataControl& list_data_control() override { return *Adodc1; }
     void rebind_list() override;
     void show_footer_totals() override;
+    forms::AddWriter add_writer() const override;
 
     // --- FieldArrays: the footer pairs Label1(k), Text1(k) ---
     std::vector<QLabel*>& Label1() override { return footer_labels_; }

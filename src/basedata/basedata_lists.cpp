@@ -44,6 +44,7 @@ std::vector<BaseDataList> make_lists() {
     for (auto& list : lists) {
         if (list.window == "frmspdamx") list.system_start = true;
         if (list.window == "frmzy") list.footer_at_load = false;
+        if (list.window == "frmbjb") list.adds_per_goods_item = true;
         if (list.window == "frmfyxe") {
             list.read_only = true;
             list.footer_at_load = false;

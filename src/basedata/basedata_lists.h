@@ -26,6 +26,7 @@ struct BaseDataList {
     bool read_only = false;     // the expense limits: print and close only
     bool system_start = false;  // the opening stock: system start and un-start
     bool footer_at_load = true; // the summaries show no footer until a deletion
+    bool adds_per_goods_item = false;  // the price list: an add stores one row per matching goods item
     std::string fixed_select;   // a read-only list's own select
     std::string footer_text;    // printed under the rows
 };

@@ -1,23 +1,28 @@
 #pragma once
 // The generic add window `ADD` ("新增窗口") and modify window `modi`
 // ("修改窗口"), without the windows: their layout from the shown `gridoption`
-// rows of a table, the save (field rules, composite key, write) and the
-// write itself through the opening list's data control, each field
-// addressed by its caption.
+// rows of a table and the write through the opening list's data control,
+// each field addressed by its caption. A write hands back what it did and
+// what to tell the operator; the saves that run the field rules first and
+// tell it are add_modify_actions.h.
 //
-// A list window hands itself over in the login context: `caller_form` (a
-// QWidget that implements ListCaller), `current_table_name` and
-// `caller_data_control` (its ui::DataControl).
+// A list window hands itself over as a ListCaller (typed: its data
+// control, its refresh, its own add for a table that stores an add its own
+// way) and in the login context (`caller_form`, `current_table_name`).
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "forms/gridoption.h"
+#include "metadata/gridoption.h"
 
 namespace morvantis::db {
 class Connection;
 class PagedRecordset;
+class Value;
+struct TableDef;
 }  // namespace morvantis::db
 namespace morvantis::rules {
 class RuleHost;
@@ -39,29 +44,16 @@ inline constexpr const char* kAddWindowCaption = "新增窗口";
 inline constexpr const char* kModifyWindowCaption = "修改窗口";
 inline constexpr const char* kRecordSavedMessage = "保存成功!";
 inline constexpr const char* kRecordSaveFailedMessage = "保存失败,请确认数据的正确性和数据的长度:";
-// The price list: an add for it stores one row per matching goods item. The
-// name is compared exactly, letter case included.
-inline constexpr const char* kPriceListTable = "BJB";
-
-// What the add and modify windows use of the list window that opened them.
-class ListCaller {
-public:
-    virtual ~ListCaller() = default;
-    // Shows the list's recordset again as it stands (rows added or changed).
-    virtual void rebind_list() = 0;
-    // Recomputes the footer totals of the list's table.
-    virtual void show_footer_totals() = 0;
-};
 
 struct AddModifySlot {
     std::string caption;  // `gridcaption` as stored: the label text
     std::string key;      // trimmed caption: the caller's column and the rules' key
-    FieldClass field_class = FieldClass::Other;
+    metadata::FieldClass field_class = metadata::FieldClass::Other;
     bool lookup_button = false;  // `xz` not null, even when empty
 };
 
 struct AddModifyLayout {
-    std::string table;                 // as handed over: the rules and the price-list test use it
+    std::string table;                 // as handed over: the rules use it
     std::vector<AddModifySlot> fields;  // slot i: the (i + 1)-th shown row, at most 22
     bool truncated = false;            // the table has more shown rows than fields
 
@@ -79,41 +71,64 @@ AddModifyLayout add_modify_layout(db::Connection& connection, std::string_view t
 // by each slot's trimmed caption; NULL gives an empty text.
 std::vector<std::string> current_record_texts(db::PagedRecordset& recordset, const AddModifyLayout& layout);
 
+// What a write through the list did: the rows it stored (none after a
+// refusal or a failure, the list then as it was) and the message to tell:
+// "保存成功!" or why nothing was stored.
+struct RecordWrite {
+    int stored = 0;
+    std::string message;
+    bool ok() const { return stored > 0; }
+};
+
 // Adds one record to the data control's recordset from the fields' texts
 // (texts[i] for slot i) and stores it; the new record stays at the end of
-// the list, current. On a failure shows "保存失败,请确认数据的正确性和数据的
-// 长度:" with the field's caption and text, forgets the new record (the list
-// stays as it was) and returns false. On success shows "保存成功!".
-bool insert_record_from_form(ui::DataControl& target, const AddModifyLayout& layout,
-                             const std::vector<std::string>& texts);
+// the list, current. A failure ("保存失败,请确认数据的正确性和数据的长度:"
+// with the field's caption and text) forgets the new record.
+RecordWrite insert_record_from_form(ui::DataControl& target, const AddModifyLayout& layout,
+                                    const std::vector<std::string>& texts);
 // Writes the fields' trimmed texts into the current record and stores it;
 // failures as for the insert, the record keeps its stored values.
-bool update_record_from_form(ui::DataControl& target, const AddModifyLayout& layout,
-                             const std::vector<std::string>& texts);
+RecordWrite update_record_from_form(ui::DataControl& target, const AddModifyLayout& layout,
+                                    const std::vector<std::string>& texts);
 
-// The saves. `form` is the window (slot i is its field i); `caller` the
-// opening list's data control. The field rules run over every visible field
-// ("11100011" adding, "11200011" modifying; every failing field reports),
-// then the composite key ("001", "002"), then the write: an add on table
-// "BJB" stores one row per matching goods item. True when stored; the
-// context's `validation_passed` tells the same.
-bool save_add_form(shell::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
-                   ui::DataControl& caller);
-bool save_modify_form(shell::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
-                      ui::DataControl& caller);
+// An add that a table stores its own way (the price list: one row per
+// matching goods item), in place of insert_record_from_form.
+using AddWriter = std::function<RecordWrite(shell::LoginContext& context, rules::RuleHost& form,
+                                            ui::DataControl& target, std::string_view table)>;
 
-// The price-list insert: the window's brand and model fields (the shown rows
-// whose column is PP and XH) select the goods items of `spda` (both given:
-// exactly that item; one given: a LIKE pattern as typed) and one row is
-// stored per item, with the item's brand and model and the window's other
-// values, all in one transaction. Refuses an empty brand and model, and says
-// so when no goods item matched; nothing is stored then. Returns the number
-// of rows stored (0 after a refusal or a failure, with `validation_passed`
-// cleared).
-int insert_price_list_rows(shell::LoginContext& context, rules::RuleHost& form, ui::DataControl& target,
-                           std::string_view table_name);
+// What the add and modify windows use of the list window that opened them.
+class ListCaller {
+public:
+    virtual ~ListCaller() = default;
+    // The list's data control: the add and modify windows write through it.
+    virtual ui::DataControl& list_data_control() = 0;
+    // Shows the list's recordset again as it stands (rows added or changed).
+    virtual void rebind_list() = 0;
+    // Recomputes the footer totals of the list's table.
+    virtual void show_footer_totals() = 0;
+    // The list's own add, when its table stores an add its own way.
+    virtual AddWriter add_writer() const { return {}; }
+};
 
-inline constexpr const char* kNoBrandOrModelMessage = "品牌和型号不能都为空!";
-inline constexpr const char* kNoGoodsMatchedMessage = "没有找到符合品牌和型号的商品,没有保存任何记录。";
+// --- The steps of a write, for the writers of their own ---
+
+// The fields' texts of the window, slot by slot.
+std::vector<std::string> form_texts(rules::RuleHost& form, const AddModifyLayout& layout);
+
+// A field whose text cannot be stored: the message names the field.
+class FieldWriteFailure : public std::runtime_error {
+public:
+    FieldWriteFailure(const std::string& caption, const std::string& text);
+};
+
+// The recordset's base table, for the column types of the writes. Throws
+// FormsError when the list cannot be written.
+db::TableDef list_base_table(db::PagedRecordset& recordset);
+
+// Assigns the field of the current (or new) record captioned `caption`
+// from `text` (or from `fixed`, when given), as its column stores it.
+// Throws FieldWriteFailure.
+void assign_by_caption(db::PagedRecordset& recordset, const db::TableDef& table, const std::string& caption,
+                       metadata::FieldClass field_class, const std::string& text, const db::Value* fixed = nullptr);
 
 }  // namespace morvantis::forms

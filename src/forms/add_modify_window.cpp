@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "common/text.h"
+#include "forms/add_modify_actions.h"
 #include "forms/pick_list_window.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
@@ -34,8 +35,8 @@ AddModifyWindow::SlotGeometry AddModifyWindow::slot_geometry(int slot) {
     return {144, 1296, 2988, 4296, top};
 }
 
-AddModifyWindow::AddModifyWindow(shell::LoginContext& context, AddModifyMode mode, QWidget* parent)
-    : QDialog(parent), context_(context), mode_(mode) {
+AddModifyWindow::AddModifyWindow(shell::LoginContext& context, AddModifyMode mode, ListCaller& list, QWidget* parent)
+    : QDialog(parent), context_(context), mode_(mode), list_(list) {
     bool adding = mode == AddModifyMode::Add;
     setObjectName(adding ? kAddWindowName : kModifyWindowName);
     setWindowTitle(QString::fromUtf8(adding ? kAddWindowCaption : kModifyWindowCaption));
@@ -94,13 +95,9 @@ AddModifyWindow::AddModifyWindow(shell::LoginContext& context, AddModifyMode mod
     setTabOrder(uc_save1->Command1, uc_cancel1->Command1);
 }
 
-ui::DataControl* AddModifyWindow::caller_data_control() const {
-    return static_cast<ui::DataControl*>(context_.caller_data_control);
-}
-
 bool AddModifyWindow::load() {
     bool adding = mode_ == AddModifyMode::Add;
-    ui::DataControl* caller = caller_data_control();
+    ui::DataControl* caller = &list_.list_data_control();
     try {
         if (!context_.account_connection) throw std::runtime_error("没有打开帐套");
         if (!adding && (!caller || !caller->is_open())) throw std::runtime_error("没有要修改的记录");
@@ -144,17 +141,12 @@ bool AddModifyWindow::load() {
 }
 
 bool AddModifyWindow::save() {
-    ui::DataControl* caller = caller_data_control();
-    if (!caller) {
-        ui::messages().info(std::string(kRecordSaveFailedMessage) + "\n没有打开的列表");
-        return false;
-    }
-    bool stored = mode_ == AddModifyMode::Add ? save_add_form(context_, *this, layout_, *caller)
-                                              : save_modify_form(context_, *this, layout_, *caller);
-    auto* list = dynamic_cast<ListCaller*>(context_.caller_form);
-    if (list) list->rebind_list();
+    ui::DataControl& caller = list_.list_data_control();
+    bool stored = mode_ == AddModifyMode::Add ? save_add_form(context_, *this, layout_, caller, list_.add_writer())
+                                              : save_modify_form(context_, *this, layout_, caller);
+    list_.rebind_list();
     if (!stored) return false;
-    if (list) list->show_footer_totals();
+    list_.show_footer_totals();
     return true;
 }
 
@@ -211,23 +203,20 @@ void AddModifyWindow::show_pick_list(int lookup_field_index, const std::string& 
     forms::show_pick_list(context_, this, lookup_field_index, caption, select, params);
 }
 
-bool open_add_window(shell::LoginContext& context, QWidget* caller_form, ui::DataControl& caller_data_control,
-                     const std::string& table) {
+bool open_add_window(shell::LoginContext& context, ListCaller& list, QWidget* caller_form, const std::string& table) {
     context.caller_form = caller_form;
     context.current_table_name = table;
-    context.caller_data_control = &caller_data_control;
-    AddModifyWindow window(context, AddModifyMode::Add, caller_form);
+    AddModifyWindow window(context, AddModifyMode::Add, list, caller_form);
     if (!window.load()) return false;
     window.exec();
     return true;
 }
 
-bool open_modify_window(shell::LoginContext& context, QWidget* caller_form, ui::DataControl& caller_data_control,
+bool open_modify_window(shell::LoginContext& context, ListCaller& list, QWidget* caller_form,
                         const std::string& table) {
     context.caller_form = caller_form;
     context.current_table_name = table;
-    context.caller_data_control = &caller_data_control;
-    AddModifyWindow window(context, AddModifyMode::Modify, caller_form);
+    AddModifyWindow window(context, AddModifyMode::Modify, list, caller_form);
     if (!window.load()) return false;
     window.exec();
     return true;

@@ -26,10 +26,12 @@ enum class AddModifyMode { Add, Modify };
 class AddModifyWindow : public QDialog, public FieldSlots<> {
     Q_OBJECT
 public:
-    AddModifyWindow(shell::LoginContext& context, AddModifyMode mode, QWidget* parent = nullptr);
+    // `list` is the list window that opened it: the window writes through
+    // its data control and refreshes it.
+    AddModifyWindow(shell::LoginContext& context, AddModifyMode mode, ListCaller& list, QWidget* parent = nullptr);
 
     // The load: the layout of `current_table_name`, the modify window's texts
-    // from the current record of `caller_data_control`, then the load rules
+    // from the current record of the list's data control, then the load rules
     // (read-only and defaults when adding, read-only when modifying). A
     // failure is shown and the result is false: the window is not to be shown.
     bool load();
@@ -60,19 +62,17 @@ protected:
 private:
     void lookup_pressed(int slot);
     void enter_pressed(int slot);
-    ui::DataControl* caller_data_control() const;
-
     shell::LoginContext& context_;
     AddModifyMode mode_;
+    ListCaller& list_;
     AddModifyLayout layout_;
 };
 
 // The list windows' way to open the windows: hand the list over in the
-// context (`caller_form`, `current_table_name`, `caller_data_control`), load
-// the window and show it modal. False when it could not be laid out.
-bool open_add_window(shell::LoginContext& context, QWidget* caller_form, ui::DataControl& caller_data_control,
-                     const std::string& table);
-bool open_modify_window(shell::LoginContext& context, QWidget* caller_form, ui::DataControl& caller_data_control,
+// context (`caller_form`, `current_table_name`), load the window over
+// `list` and show it modal. False when it could not be laid out.
+bool open_add_window(shell::LoginContext& context, ListCaller& list, QWidget* caller_form, const std::string& table);
+bool open_modify_window(shell::LoginContext& context, ListCaller& list, QWidget* caller_form,
                         const std::string& table);
 
 }  // namespace morvantis::forms

@@ -7,6 +7,7 @@
 
 #include "common/text.h"
 #include "forms/document_form.h"
+#include "forms/filter_condition.h"
 #include "forms/grid_select.h"
 #include "forms/list_source.h"
 #include "platform/ui/data_control.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/window_frame.h"
 #include "printing/grid_print.h"
 #include "printing/printable_grid.h"
-#include "queries/query_condition.h"
 #include "shell/document_background.h"
 #include "shell/form_layout_widgets.h"
 #include "shell/login_context.h"
@@ -39,19 +39,19 @@ constexpr int browse_kWindowHeight = 7800;
 constexpr int browse_kFrameWidth = 11100;
 constexpr int browse_kFrameHeight = 7200;
 
-std::string browse_combo_text(const QComboBox* box) { return box->currentText().toStdString(); }
-
 void browse_failed(const std::exception& e) { ui::messages().info(std::string("单据浏览失败：") + e.what()); }
 
 }  // namespace
 
 DocumentBrowseWindow::DocumentBrowseWindow(shell::WindowCatalog& catalog, QWidget* parent)
-    : QWidget(parent), context_(catalog.context()) {
+    : QWidget(parent),
+      frame1(new QFrame(this)),
+      filter(frame1),
+      context_(catalog.context()) {
     setObjectName(kBrowseWindowName);
     setWindowTitle(QString::fromUtf8(kBrowseWindowCaption));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    frame1 = new QFrame(this);
     frame1->setObjectName("frame1");
     frame1->setGeometry(browse_rect(0, 0, browse_kFrameWidth, browse_kFrameHeight));
 
@@ -63,37 +63,7 @@ DocumentBrowseWindow::DocumentBrowseWindow(shell::WindowCatalog& catalog, QWidge
 
     // Rows 1 and 2 on the first line, rows 3 and 4 on the second; the joiner
     // of rows 2 and 3 stands at the left between the lines.
-    const int row_left[queries::kQueryRowCount] = {120, 5040, 120, 5040};
-    const int row_top[queries::kQueryRowCount] = {960, 960, 1760, 1760};
-    for (int k = 0; k < queries::kQueryRowCount; ++k) {
-        auto suffix = QString("_%1").arg(k);
-        auto* field = new QComboBox(frame1);
-        field->setObjectName("Combo1" + suffix);
-        field->setGeometry(browse_rect(row_left[k], row_top[k], 1700, 330));
-        Combo1.push_back(field);
-
-        auto* op = new QComboBox(frame1);
-        op->setObjectName("Combo2" + suffix);
-        for (auto* o : queries::kQueryOperators) op->addItem(QString::fromUtf8(o));
-        op->setCurrentIndex(0);
-        op->setGeometry(browse_rect(row_left[k] + 1760, row_top[k], 700, 330));
-        Combo2.push_back(op);
-
-        auto* value = new QLineEdit(frame1);
-        value->setObjectName("Text1" + suffix);
-        value->setGeometry(browse_rect(row_left[k] + 2520, row_top[k], 1500, 330));
-        Text1.push_back(value);
-    }
-    const QRect joiner_place[queries::kQueryRowCount - 1] = {
-        browse_rect(4230, 960, 720, 330), browse_rect(120, 1360, 720, 330), browse_rect(4230, 1760, 720, 330)};
-    for (int k = 0; k < queries::kQueryRowCount - 1; ++k) {
-        auto* joiner = new QComboBox(frame1);
-        joiner->setObjectName(QString("Combo3_%1").arg(k));
-        for (auto* j : queries::kJoiners) joiner->addItem(QString::fromUtf8(j));
-        joiner->setCurrentIndex(joiner->findText(QString::fromStdString(trim(queries::kDefaultJoiner))));
-        joiner->setGeometry(joiner_place[k]);
-        Combo3.push_back(joiner);
-    }
+    filter.place_two_per_line(960, 1760, 1360);
 
     int button_left = 9840 - 2 * 1230;
     auto button = [&](ui::ButtonFace face, const char* name) {
@@ -135,8 +105,7 @@ void DocumentBrowseWindow::prepare(DocumentForm& opener, const std::string& titl
     lbtitle->setText(QString::fromStdString(title));
     lbtitle->adjustSize();
     centre_frame();
-    const DocumentKind& kind = opener.document_kind();
-    lines_table_ = kind.lines_table;
+    const kinds::DocumentKind& kind = opener.document_kind();
     if (kind.header_table != table_) {
         table_ = kind.header_table;
         load_kind();
@@ -144,18 +113,11 @@ void DocumentBrowseWindow::prepare(DocumentForm& opener, const std::string& titl
 }
 
 void DocumentBrowseWindow::load_kind() {
-    for (auto* box : Combo1) box->clear();
-    for (auto* value : Text1) value->clear();
+    filter.clear_fields();
+    filter.clear_values();
     if (!context_.account_connection) return;
     try {
-        queries::QueryFieldLists lists = queries::query_field_lists(Layout::load(*context_.account_connection, table_));
-        for (int k = 0; k < queries::kQueryRowCount; ++k) {
-            QComboBox* box = Combo1[k];
-            // An empty entry first, so a row can be left without a field again.
-            box->addItem(QString());
-            for (auto& caption : lists.captions) box->addItem(QString::fromStdString(caption));
-            box->setCurrentIndex(std::max(0, box->findText(QString::fromStdString(lists.presets[k]))));
-        }
+        filter.fill_fields(query_field_lists(metadata::Layout::load(*context_.account_connection, table_)));
         open_data_control(*Adodc1, context_, build_grid_select(context_, table_, "1") + " order by dh");
         vsgrid1->bind(Adodc1);
     } catch (const std::exception& e) {
@@ -165,15 +127,9 @@ void DocumentBrowseWindow::load_kind() {
 
 bool DocumentBrowseWindow::search() {
     if (!context_.account_connection || table_.empty()) return false;
-    std::vector<queries::QueryRow> rows;
-    for (int k = 0; k < queries::kQueryRowCount; ++k)
-        rows.push_back({browse_combo_text(Combo1[k]), browse_combo_text(Combo2[k]), Text1[k]->text().toStdString()});
-    std::vector<std::string> joiners;
-    for (auto* box : Combo3) joiners.push_back(browse_combo_text(box));
     try {
-        queries::ConditionBuilder builder(*context_.account_connection, table_);
-        queries::QueryCondition condition = builder.build(rows, joiners);
-        queries::report_mismatches(condition);
+        ConditionBuilder builder(*context_.account_connection, table_);
+        QueryCondition condition = filter.condition(builder);
         open_data_control(
             *Adodc1, context_,
             build_grid_select(*context_.account_connection, builder.layout(), SelectMode::All) + condition.where.text,
@@ -205,8 +161,7 @@ bool DocumentBrowseWindow::load_row(int row) {
         browse_failed(e);
         return false;
     }
-    // The stock-out lines show no row markers.
-    if (iequals(trim(lines_table_), "ccd2")) form->lines_grid().set_row_header_width_twips(10);
+    apply_row_markers(*form);
     ui::close_window(this);
     return true;
 }
@@ -227,7 +182,7 @@ void DocumentBrowseWindow::resizeEvent(QResizeEvent* event) {
 DocumentBrowseWindow* open_document_browse(shell::WindowCatalog& catalog, DocumentForm& opener,
                                            const std::string& opener_title) {
     shell::LoginContext& context = catalog.context();
-    const DocumentKind& kind = opener.document_kind();
+    const kinds::DocumentKind& kind = opener.document_kind();
     context.current_table_name = kind.header_table;
     context.document_header_table = kind.header_table;
     context.document_line_table = kind.lines_table;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "forms/filter_panel.h"
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -62,12 +64,9 @@ public:
     bool load_row(int row);
 
     QFrame* frame1;
+    FilterPanel filter;  // the four filter rows on frame1
     QLabel* lbtitle;
     QLabel* Label1;
-    std::vector<QComboBox*> Combo1;  // field of row k
-    std::vector<QComboBox*> Combo2;  // operator of row k
-    std::vector<QLineEdit*> Text1;   // value of row k
-    std::vector<QComboBox*> Combo3;  // joiner before row k + 1
     ui::Grid* vsgrid1;
     ui::DataControl* Adodc1;
     ui::PictureButton* uc_search1;
@@ -85,7 +84,6 @@ private:
 
     shell::LoginContext& context_;
     std::string table_;
-    std::string lines_table_;
     QPointer<QWidget> opener_widget_;
     DocumentForm* opener_ = nullptr;
 };

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "forms/document_kinds.h"
+#include "kinds/document_kind.h"
 #include "forms/form_roles.h"
 #include "rules/rule_host.h"
 
@@ -31,7 +31,7 @@ namespace morvantis::forms {
 
 class DocumentForm : public FieldArrays, public rules::RuleHost {
 public:
-    virtual const DocumentKind& document_kind() const = 0;
+    virtual const kinds::DocumentKind& document_kind() const = 0;
     virtual shell::LoginContext& context() = 0;
     virtual QWidget* widget() = 0;
 
@@ -55,5 +55,9 @@ public:
     // was written through lines()).
     virtual void refresh_lines() = 0;
 };
+
+// The kind's row-marker width on the form's lines grid (a kind without one
+// leaves the grid as it draws it); after every binding of the lines.
+void apply_row_markers(DocumentForm& form);
 
 }  // namespace morvantis::forms

@@ -2,8 +2,7 @@
 
 #include "common/date_text.h"
 #include "common/text.h"
-#include "forms/document_kinds.h"
-#include "ledger/vouchers/voucher_store.h"
+#include "kinds/document_kind.h"
 #include "platform/db/column_value.h"
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
@@ -12,15 +11,15 @@
 
 namespace morvantis::forms {
 
-std::string header_display_text(const GridOptionRow& row, const db::Value& value) {
+std::string header_display_text(const metadata::GridOptionRow& row, const db::Value& value) {
     if (value.is_null()) return {};
     switch (row.field_class()) {
-    case FieldClass::Number: {
+    case metadata::FieldClass::Number: {
         auto number = value.decimal();
         if (!number) return value.text();
         return number->fixed(row.show_module_at(2) == '1' ? 6 : 2);
     }
-    case FieldClass::Date: {
+    case metadata::FieldClass::Date: {
         auto date = parse_date(trim(value.text()));
         return date ? format_date(*date) : value.text();
     }
@@ -37,7 +36,7 @@ std::string field_default_text(const shell::LoginContext& context, const std::st
     return {};
 }
 
-void fill_read_only_defaults(const shell::LoginContext& context, const Layout& header, rules::RuleHost& form) {
+void fill_read_only_defaults(const shell::LoginContext& context, const metadata::Layout& header, rules::RuleHost& form) {
     int slot = 0;
     for (auto& row : header.rows()) {
         if (slot >= form.field_count()) break;
@@ -62,7 +61,7 @@ db::Value field_value(const db::ColumnDef& column, const std::string& caption, c
 
 }  // namespace
 
-void write_document_header(db::Connection& connection, const Layout& header, const rules::RuleHost& form,
+void write_document_header(db::Connection& connection, const metadata::Layout& header, const rules::RuleHost& form,
                            const std::string& number) {
     db::TableDef table = db::require_table_def(connection, header.table());
     std::string assignments;
@@ -86,14 +85,14 @@ void write_document_header(db::Connection& connection, const Layout& header, con
                        params);
 }
 
-void copy_header_to_lines(db::Connection& connection, const Layout& header, const DocumentKind& kind,
+void copy_header_to_lines(db::Connection& connection, const metadata::Layout& header, const kinds::DocumentKind& kind,
                           const rules::RuleHost& form, const std::string& number) {
-    Layout lines = Layout::load(connection, kind.lines_table);
+    metadata::Layout lines = metadata::Layout::load(connection, kind.lines_table);
     db::TableDef table = db::require_table_def(connection, kind.lines_table);
     std::string assignments;
     db::Params params;
     for (auto& row : header.rows()) {
-        const GridOptionRow* line_row = lines.find_by_column(row.column());
+        const metadata::GridOptionRow* line_row = lines.find_by_column(row.column());
         int slot = row.xh - 1;
         if (!line_row || slot < 0 || slot >= form.field_count()) continue;
         const db::ColumnDef* column = table.column(line_row->column());
@@ -109,22 +108,21 @@ void copy_header_to_lines(db::Connection& connection, const Layout& header, cons
 }
 
 bool drop_document_voucher(db::Connection& connection, rules::RuleHost& form, int slot,
-                           const std::string& voucher_number) {
+                           const std::string& voucher_number, const VoucherRemoval& remove) {
     if (slot < 0 || slot >= form.field_count() || form.field_text(slot) != kVoucherMadeState) return true;
-    if (auto booked = ledger::voucher_booked_state(connection, voucher_number)) {
+    if (auto booked = remove(connection, voucher_number)) {
         ui::messages().info("该单据的记帐凭证" + trim(voucher_number) + *booked + ",不能删除,单据不能修改！");
         return false;
     }
-    ledger::delete_voucher(connection, voucher_number);
     form.set_field_text(slot, kVoucherNotMadeState);
     return true;
 }
 
-void save_document(shell::LoginContext& context, const DocumentKind& kind, rules::RuleHost& form,
+void save_document(shell::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& form,
                    const std::string& number) {
     if (!context.account_connection) throw db::DbError(db::DbError::Kind::Connection, "没有连接帐套数据库");
     db::Connection& connection = *context.account_connection;
-    Layout header = Layout::load(connection, kind.header_table);
+    metadata::Layout header = metadata::Layout::load(connection, kind.header_table);
     db::Transaction transaction(connection);
     fill_read_only_defaults(context, header, form);
     write_document_header(connection, header, form, number);

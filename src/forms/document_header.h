@@ -5,9 +5,11 @@
 // a stored value, and the save of a document: the defaults of the empty
 // read-only fields, the header record and the copy of the header fields that
 // the lines also carry into every line, in one transaction.
+#include <functional>
+#include <optional>
 #include <string>
 
-#include "forms/gridoption.h"
+#include "metadata/gridoption.h"
 #include "platform/db/value.h"
 
 namespace morvantis::shell {
@@ -20,14 +22,16 @@ namespace morvantis::db {
 class Connection;
 }
 
-namespace morvantis::forms {
-
+namespace morvantis::kinds {
 struct DocumentKind;
+}
+
+namespace morvantis::forms {
 
 // What a slot shows for a stored value: numbers by the second character of
 // `show_module` ("0" two decimals, "1" six, anything else two), dates as
 // "YYYY-MM-DD", everything else as stored; null shows empty.
-std::string header_display_text(const GridOptionRow& row, const db::Value& value);
+std::string header_display_text(const metadata::GridOptionRow& row, const db::Value& value);
 
 // The default of an `mr_data`: "#WORKTIME" the working date "YYYY-MM-DD",
 // "#WORKNAME" the operator, another "#..." nothing, any other text as stored.
@@ -35,36 +39,40 @@ std::string field_default_text(const shell::LoginContext& context, const std::st
 
 // The save's defaults: every empty, visible, disabled (read-only) field
 // whose row has a default gets it. Enabled fields keep what they hold.
-void fill_read_only_defaults(const shell::LoginContext& context, const Layout& header, rules::RuleHost& form);
+void fill_read_only_defaults(const shell::LoginContext& context, const metadata::Layout& header, rules::RuleHost& form);
 
 // Writes every visible field, trimmed, into its column of the header record
 // of `number` (one statement). Empty number and date fields are stored as
 // null; a text that does not fit its column throws db::DbError (Invalid)
 // with a message naming the field.
-void write_document_header(db::Connection& connection, const Layout& header, const rules::RuleHost& form,
+void write_document_header(db::Connection& connection, const metadata::Layout& header, const rules::RuleHost& form,
                            const std::string& number);
 
 // Copies every header field whose column the lines table's field rows also
 // name into all lines of `number` (one statement), the slot's text as it
 // stands, shown or not.
-void copy_header_to_lines(db::Connection& connection, const Layout& header, const DocumentKind& kind,
+void copy_header_to_lines(db::Connection& connection, const metadata::Layout& header, const kinds::DocumentKind& kind,
                           const rules::RuleHost& form, const std::string& number);
 
 // The voucher made from a document, removed before the document is saved
-// again: when field `slot` reads exactly "已转入", the voucher
-// `voucher_number` (header and lines) is deleted, inside the caller's
+// again: when field `slot` reads exactly "已转入", `remove` deletes the
+// voucher `voucher_number` (header and lines), inside the caller's
 // transaction, and the field then reads "未转入". A voucher already posted to
-// the ledger or closed is never deleted: the operator is told and the result
-// is false, so the save stops with nothing changed.
+// the ledger or closed is never deleted: `remove` hands back its booked state
+// instead, the operator is told and the result is false, so the save stops
+// with nothing changed. The vouchers are the ledger's: the kind's window
+// passes the ledger's removal (ledger::delete_unbooked_voucher) in.
 inline constexpr const char* kVoucherMadeState = "已转入";
 inline constexpr const char* kVoucherNotMadeState = "未转入";
+// Deletes a voucher unless it is booked; the booked state when it was kept.
+using VoucherRemoval = std::function<std::optional<std::string>(db::Connection&, const std::string& voucher_number)>;
 bool drop_document_voucher(db::Connection& connection, rules::RuleHost& form, int slot,
-                           const std::string& voucher_number);
+                           const std::string& voucher_number, const VoucherRemoval& remove);
 
 // The defaults, the header record and the copy into the lines, in one
 // transaction (joining the caller's): the document is stored whole or not
 // at all. Throws db::DbError when the database refuses.
-void save_document(shell::LoginContext& context, const DocumentKind& kind, rules::RuleHost& form,
+void save_document(shell::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& form,
                    const std::string& number);
 
 }  // namespace morvantis::forms

@@ -1,22 +1,22 @@
 #include "forms/document_lines.h"
 
 #include "common/text.h"
-#include "forms/document_kinds.h"
 #include "forms/document_numbering.h"
-#include "forms/gridoption.h"
+#include "kinds/posting_state.h"
+#include "metadata/gridoption.h"
 #include "platform/db/connection.h"
 
 namespace morvantis::forms {
 
 namespace {
 
-db::TableDef lines_table_def(db::Connection& connection, const DocumentKind& kind) {
+db::TableDef lines_table_def(db::Connection& connection, const kinds::DocumentKind& kind) {
     auto def = connection.table_def(kind.lines_table);
     if (!def) throw db::DbError(db::DbError::Kind::NotFound, "单据明细表不存在: " + kind.lines_table);
     return *def;
 }
 
-const GridOptionRow& key_row(const Layout& layout) {
+const metadata::GridOptionRow& key_row(const metadata::Layout& layout) {
     auto shown = layout.shown();
     if (shown.empty()) throw db::DbError(db::DbError::Kind::NotFound, "没有单据明细的字段定义: " + layout.table());
     return *shown.front();
@@ -24,9 +24,9 @@ const GridOptionRow& key_row(const Layout& layout) {
 
 }  // namespace
 
-void insert_blank_line(db::Connection& connection, const DocumentKind& kind, const std::string& number,
+void insert_blank_line(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
                        const CivilDate& work_date, const std::string& key) {
-    Layout layout = Layout::load(connection, kind.line_procedure);
+    metadata::Layout layout = metadata::Layout::load(connection, kind.line_procedure);
     db::TableDef table = lines_table_def(connection, kind);
     std::vector<std::pair<std::string, db::Value>> values;
     auto set = [&](const std::string& column_name, db::Value value) {
@@ -41,9 +41,9 @@ void insert_blank_line(db::Connection& connection, const DocumentKind& kind, con
     };
     for (auto* row : layout.shown()) {
         switch (row->field_class()) {
-        case FieldClass::Text: set(row->column(), db::Value(" ")); break;
-        case FieldClass::Number: set(row->column(), db::Value(Decimal(0))); break;
-        case FieldClass::Date: set(row->column(), db::Value(format_date(work_date))); break;
+        case metadata::FieldClass::Text: set(row->column(), db::Value(" ")); break;
+        case metadata::FieldClass::Number: set(row->column(), db::Value(Decimal(0))); break;
+        case metadata::FieldClass::Date: set(row->column(), db::Value(format_date(work_date))); break;
         default: break;
         }
     }
@@ -52,7 +52,7 @@ void insert_blank_line(db::Connection& connection, const DocumentKind& kind, con
     connection.insert_row(table.name, values);
 }
 
-std::string create_document(db::Connection& connection, const DocumentKind& kind, const CivilDate& work_date) {
+std::string create_document(db::Connection& connection, const kinds::DocumentKind& kind, const CivilDate& work_date) {
     db::Transaction transaction(connection);
     std::string number = draw_document_number(connection, kind, work_date);
     auto header = connection.table_def(kind.header_table);
@@ -63,23 +63,30 @@ std::string create_document(db::Connection& connection, const DocumentKind& kind
     return number;
 }
 
-std::optional<std::string> stored_posting_state(db::Connection& connection, std::string_view header_table,
-                                                const std::string& number) {
-    db::TableDef header = db::require_table_def(connection, header_table);
-    const bool keeps_state = header.column("rzzt") != nullptr;
-    auto rows = connection.query("select " + std::string(keeps_state ? "rzzt" : "dh") + " from " +
-                                     connection.quote_identifier(header.name) + " where dh = ?",
-                                 {trim(number)});
-    if (rows.rows.empty()) return std::nullopt;
-    return keeps_state ? trim(rows.rows.front().at(0).text()) : std::string();
+std::string blank_line_condition(kinds::BlankLines rule, std::string_view model, std::string_view brand) {
+    const std::string xh(model), pp(brand);
+    switch (rule) {
+    case kinds::BlankLines::None: return {};
+    case kinds::BlankLines::ModelEmpty: return "trim(" + xh + ") = ''";
+    case kinds::BlankLines::ModelOrBrand:
+        return xh + " is null or " + pp + " is null or trim(" + xh + ") = '' or trim(" + pp + ") = ''";
+    }
+    return {};
 }
 
-std::string stored_posting_state(db::Connection& connection, const DocumentKind& kind, const std::string& number) {
-    return stored_posting_state(connection, kind.header_table, number).value_or("");
+void delete_blank_lines(db::Connection& connection, const kinds::DocumentKind& kind, kinds::BlankLines rule,
+                        const std::optional<std::string>& number) {
+    const std::string condition = blank_line_condition(rule);
+    if (condition.empty()) return;
+    const std::string sql = "delete from " + connection.quote_identifier(kind.lines_table) + " where (" + condition + ")";
+    if (number)
+        connection.execute(sql + " and dh = ?", {*number});
+    else
+        connection.execute(sql);
 }
 
-std::optional<int> first_blank_line(db::Connection& connection, const DocumentKind& kind, const std::string& number) {
-    Layout layout = Layout::load(connection, kind.line_procedure);
+std::optional<int> first_blank_line(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number) {
+    metadata::Layout layout = metadata::Layout::load(connection, kind.line_procedure);
     db::TableDef table = lines_table_def(connection, kind);
     const db::ColumnDef* key = table.column(key_row(layout).column());
     if (!key) throw db::DbError(db::DbError::Kind::NotFound, "表" + table.name + "中没有字段" + key_row(layout).column());
@@ -92,19 +99,19 @@ std::optional<int> first_blank_line(db::Connection& connection, const DocumentKi
     return std::nullopt;
 }
 
-bool copies_key_on_new_line(db::Connection& connection, const DocumentKind& kind) {
+bool copies_key_on_new_line(db::Connection& connection, const kinds::DocumentKind& kind) {
     auto result = connection.query("select entercopy from setting where djmc = ?", {trim(kind.kind)});
     if (result.rows.empty()) return false;
     auto flag = result.rows.front().at(0).integer();
     return flag && *flag != 0;
 }
 
-std::optional<NewLineRefusal> add_document_line(db::Connection& connection, const DocumentKind& kind,
+std::optional<NewLineRefusal> add_document_line(db::Connection& connection, const kinds::DocumentKind& kind,
                                                 const std::string& number, const CivilDate& work_date,
                                                 const std::string& key) {
     if (trim(number).empty()) return NewLineRefusal{kNoDocumentNumberMessage, true, std::nullopt};
     db::Transaction transaction(connection);
-    if (stored_posting_state(connection, kind, trim(number)) == kPostedState)
+    if (kinds::document_is_posted(connection, kind, trim(number)))
         return NewLineRefusal{kPostedNoNewLineMessage, false, std::nullopt};
     if (auto blank = first_blank_line(connection, kind, trim(number)))
         return NewLineRefusal{kBlankLineExistsMessage, false, blank};

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/date_text.h"
+#include "kinds/document_kind.h"
 
 namespace morvantis::db {
 class Connection;
@@ -17,38 +18,40 @@ class Connection;
 
 namespace morvantis::forms {
 
-struct DocumentKind;
-
 // The texts of the refusals of a new line.
 inline constexpr const char* kNoDocumentNumberMessage = "该单号为空，请确认在新增记录前先新增单据！";
 inline constexpr const char* kPostedNoNewLineMessage = "该单据已入帐,不能新增！";
 inline constexpr const char* kBlankLineExistsMessage = "该单据已存在空记录,不能新增！";
 inline constexpr const char* kNewDocumentOrLineQuestion =
     "请选择单据新增还是记录新增，若记录新增请按‘是’，否则按‘否’";
-inline constexpr const char* kPostedState = "已入帐";
 
 // Draws the number and stores the header row and its first blank line (key
 // one blank). Returns the number.
-std::string create_document(db::Connection& connection, const DocumentKind& kind, const CivilDate& work_date);
+std::string create_document(db::Connection& connection, const kinds::DocumentKind& kind, const CivilDate& work_date);
 
 // Appends a blank line to document `number` with `key` in its key column.
-void insert_blank_line(db::Connection& connection, const DocumentKind& kind, const std::string& number,
+void insert_blank_line(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
                        const CivilDate& work_date, const std::string& key);
 
-// The stored posting state `rzzt` of the header row of `number`, trimmed (""
-// when null or when the table keeps no posting state); nullopt when there is
-// no such header row.
-std::optional<std::string> stored_posting_state(db::Connection& connection, std::string_view header_table,
-                                                const std::string& number);
-// The same for a kind's document, "" when there is no header row.
-std::string stored_posting_state(db::Connection& connection, const DocumentKind& kind, const std::string& number);
+// The condition that picks the blank lines under `rule`, over the goods
+// model and brand columns as given (quoted by the caller where needed):
+//   ModelEmpty     trim(xh) = ''
+//   ModelOrBrand   xh is null or pp is null or trim(xh) = '' or trim(pp) = ''
+// "" for BlankLines::None.
+std::string blank_line_condition(kinds::BlankLines rule, std::string_view model = "xh", std::string_view brand = "pp");
+
+// Deletes the blank lines under `rule` from the kind's lines table: of
+// document `number`, or of every document when it is nullopt. Inside the
+// caller's transaction; nothing for BlankLines::None.
+void delete_blank_lines(db::Connection& connection, const kinds::DocumentKind& kind, kinds::BlankLines rule,
+                        const std::optional<std::string>& number);
 
 // The position (from 0, in line order) of the first line whose key column is
 // empty or blank; nullopt when every line has a key.
-std::optional<int> first_blank_line(db::Connection& connection, const DocumentKind& kind, const std::string& number);
+std::optional<int> first_blank_line(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number);
 
 // Whether the kind's settings make a new line copy the key of the current line.
-bool copies_key_on_new_line(db::Connection& connection, const DocumentKind& kind);
+bool copies_key_on_new_line(db::Connection& connection, const kinds::DocumentKind& kind);
 
 // A new line of document `number`, checked and stored in one transaction:
 // refused (nothing stored) for an empty number, a posted document or a line
@@ -58,7 +61,7 @@ struct NewLineRefusal {
     bool plain = false;             // shown without the information icon
     std::optional<int> blank_line;  // the line without a key
 };
-std::optional<NewLineRefusal> add_document_line(db::Connection& connection, const DocumentKind& kind,
+std::optional<NewLineRefusal> add_document_line(db::Connection& connection, const kinds::DocumentKind& kind,
                                                 const std::string& number, const CivilDate& work_date,
                                                 const std::string& key);
 

@@ -6,7 +6,8 @@
 #include <map>
 
 #include "common/text.h"
-#include "forms/document_kinds.h"
+#include "forms/document_lines.h"
+#include "kinds/document_kind.h"
 #include "platform/db/connection.h"
 
 namespace morvantis::forms {
@@ -35,7 +36,7 @@ std::int64_t next_serial(db::Connection& connection, const std::string& day, con
     return serial;
 }
 
-bool number_in_use(db::Connection& connection, const DocumentKind& kind, const std::string& number) {
+bool number_in_use(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number) {
     return connection.scalar("select count(*) from " + connection.quote_identifier(kind.header_table) +
                                  " where dh = ?",
                              {number})
@@ -61,7 +62,7 @@ std::optional<NumberParts> split_number(const std::string& number) {
 
 }  // namespace
 
-std::string draw_document_number(db::Connection& connection, const DocumentKind& kind, const CivilDate& day) {
+std::string draw_document_number(db::Connection& connection, const kinds::DocumentKind& kind, const CivilDate& day) {
     db::Transaction transaction(connection);
     connection.lock_table_for_update(kCounterTable);
     const std::string day_text = format_date(day);
@@ -73,7 +74,7 @@ std::string draw_document_number(db::Connection& connection, const DocumentKind&
     return number;
 }
 
-void rebuild_document_counters(db::Connection& connection, const DocumentKind& kind) {
+void rebuild_document_counters(db::Connection& connection, const kinds::DocumentKind& kind) {
     db::Transaction transaction(connection);
     connection.lock_table_for_update(kCounterTable);
     connection.execute("delete from maxdh where lb = ?", {kind.kind});
@@ -87,6 +88,17 @@ void rebuild_document_counters(db::Connection& connection, const DocumentKind& k
     }
     for (auto& [day, serial] : last_serial)
         connection.execute("insert into maxdh (rq, lb, xh) values (?, ?, ?)", {day, kind.kind, serial});
+    transaction.commit();
+}
+
+void tidy_documents(db::Connection& connection, const kinds::DocumentKind& kind) {
+    const std::string lines = connection.quote_identifier(kind.lines_table);
+    const std::string headers = connection.quote_identifier(kind.header_table);
+    db::Transaction transaction(connection);
+    delete_blank_lines(connection, kind, kind.rules.blank_lines_on_tidy, std::nullopt);
+    connection.execute("delete from " + headers + " where not exists (select 1 from " + lines + " where " + lines +
+                       ".dh = " + headers + ".dh)");
+    rebuild_document_counters(connection, kind);
     transaction.commit();
 }
 

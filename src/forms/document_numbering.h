@@ -18,19 +18,29 @@ namespace morvantis::db {
 class Connection;
 }
 
-namespace morvantis::forms {
-
+namespace morvantis::kinds {
 struct DocumentKind;
+}
+
+namespace morvantis::forms {
 
 std::string format_document_number(const CivilDate& day, std::int64_t serial);
 
 // The next number of `kind` for `day`; a header of the kind's table that
 // already holds a drawn number makes the draw go on to the next serial.
-std::string draw_document_number(db::Connection& connection, const DocumentKind& kind, const CivilDate& day);
+std::string draw_document_number(db::Connection& connection, const kinds::DocumentKind& kind, const CivilDate& day);
 
 // Rebuilds the kind's counters from its headers: one row per day that still
 // has documents, holding the largest serial of that day (as a number, so the
 // 1000th document counts above the 999th). One transaction.
-void rebuild_document_counters(db::Connection& connection, const DocumentKind& kind);
+void rebuild_document_counters(db::Connection& connection, const kinds::DocumentKind& kind);
+
+// The tidy command of a document window: the kind's blank lines go (its
+// tidy rule says which), then the documents left without lines, and the
+// counters are rebuilt from the numbers that remain, so the next new
+// document of a day follows the highest number still present. One
+// transaction.
+inline constexpr const char* kTidyDoneMessage = "数据整理完毕!";
+void tidy_documents(db::Connection& connection, const kinds::DocumentKind& kind);
 
 }  // namespace morvantis::forms

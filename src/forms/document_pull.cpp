@@ -3,13 +3,12 @@
 #include "common/date_text.h"
 #include "common/decimal.h"
 #include "common/text.h"
-#include "forms/document_busy.h"
-#include "forms/document_form.h"
+#include "forms/document_lines.h"
 #include "forms/forms_error.h"
-#include "forms/gridoption.h"
+#include "kinds/document_kind.h"
+#include "kinds/posting_state.h"
+#include "metadata/gridoption.h"
 #include "platform/db/connection.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/messages.h"
 #include "shell/login_context.h"
 
 namespace morvantis::forms {
@@ -75,24 +74,6 @@ db::ResultSet pull_mapping_rows(db::Connection& connection, const std::string& r
     return connection.query(sql, {trim(receiving), trim(prefix)});
 }
 
-// The stored posting state of the document on the window is "已入帐". A kind
-// whose header keeps no state is never posted.
-bool pull_receiving_posted(db::Connection& connection, const DocumentKind& kind, const std::string& number) {
-    auto def = connection.table_def(kind.header_table);
-    if (!def) return false;
-    const db::ColumnDef* state = def->column("rzzt");
-    if (!state) return false;
-    db::Value stored = connection.scalar("select " + connection.quote_identifier(state->name) + " from " +
-                                             connection.quote_identifier(def->name) + " where dh=?",
-                                         {number});
-    return trim(stored.text()) == "已入帐";
-}
-
-struct PulledHeaderValue {
-    int index;
-    std::string text;
-};
-
 // The receiving header fields in mapping order: each row's default, then
 // its source value when there is one.
 std::vector<PulledHeaderValue> pull_header_writes(const shell::LoginContext& context, const db::ResultSet& rows,
@@ -149,7 +130,9 @@ std::vector<PulledLineValues> pull_line_inserts(const shell::LoginContext& conte
     return inserts;
 }
 
-void pull_complete_source(db::Connection& connection, const std::string& prefix, const std::string& source_number) {
+}  // namespace
+
+void complete_source_order(db::Connection& connection, const std::string& prefix, const std::string& source_number) {
     db::TableDef lines = db::require_table_def(connection, prefix + "2");
     db::TableDef header = db::require_table_def(connection, prefix + "1");
     db::Transaction transaction(connection);
@@ -160,22 +143,12 @@ void pull_complete_source(db::Connection& connection, const std::string& prefix,
     transaction.commit();
 }
 
-}  // namespace
-
-bool document_is_posted(DocumentForm& form) {
-    shell::LoginContext& context = form.context();
-    if (!context.account_connection) return false;
-    std::optional<std::string> number = form.document_number();
-    if (!number || trim(*number).empty()) return false;
-    return pull_receiving_posted(*context.account_connection, form.document_kind(), *number);
-}
-
 std::string pull_question(const std::string& number) { return kPullQuestionPrefix + number + kPullQuestionSuffix; }
 
 std::optional<std::string> pull_source_prefix(db::Connection& connection, const std::string& header_table,
                                               const std::string& field_name) {
-    Layout layout = Layout::load(connection, header_table);
-    const GridOptionRow* row = layout.find_by_column(trim(field_name));
+    metadata::Layout layout = metadata::Layout::load(connection, header_table);
+    const metadata::GridOptionRow* row = layout.find_by_column(trim(field_name));
     if (!row || !row->xz) return std::nullopt;
     std::string xz = trim(*row->xz);
     if (xz.empty() || xz.front() != '#') return std::nullopt;
@@ -205,59 +178,16 @@ std::string build_import_picker_select(db::Connection& connection, const std::st
     return "select " + list + " from " + connection.quote_identifier(source.name);
 }
 
-std::optional<PullList> prepare_pull_list(DocumentForm& form, const std::string& field_name, int field_number,
-                                          const std::string& rule_mask) {
-    shell::LoginContext& context = form.context();
-    const DocumentKind& kind = form.document_kind();
-    context.caller_form = form.widget();
-    context.current_table_name = kind.header_table;
-    context.pull_target_line_table = kind.lines_table;
-    if (!context.account_connection) return std::nullopt;
-    db::Connection& connection = *context.account_connection;
-    // Only the pull variant of the lookup rule opens the list.
-    if (rule_mask.size() < 4 || rule_mask[3] != '3') return std::nullopt;
-    try {
-        std::optional<std::string> prefix = pull_source_prefix(connection, kind.header_table, field_name);
-        if (!prefix) return std::nullopt;
-        context.lookup_field_index = field_number;
-        if (auto number = form.document_number(); number && pull_receiving_posted(connection, kind, *number)) {
-            ui::messages().info(kPostedDocumentMessage);
-            return std::nullopt;
-        }
-        PullList list{*prefix,
-                      build_import_picker_select(connection, kind.lines_table, *prefix) + " where djzt=? order by dh",
-                      {kOpenOrderState}};
-        context.pull_source_table = *prefix;
-        return list;
-    } catch (const std::exception& e) {
-        ui::messages().info(std::string("打开调单列表失败：") + e.what());
-        return std::nullopt;
-    }
-}
-
-PullOutcome import_source_document(DocumentForm& form, const std::string& source_prefix,
-                                   const std::string& source_number) {
-    shell::LoginContext& context = form.context();
-    if (!context.account_connection) {
-        ui::messages().info("没有打开帐套,不能转入。");
-        return PullOutcome::Failed;
-    }
-    db::Connection& connection = *context.account_connection;
-    const DocumentKind& kind = form.document_kind();
+PullResult pull_order_lines(db::Connection& connection, const shell::LoginContext& context,
+                            const kinds::DocumentKind& kind, const std::string& receiving_number,
+                            int header_field_count, const std::string& source_prefix,
+                            const std::string& source_number) {
     const std::string prefix = trim(source_prefix);
-
-    std::optional<std::string> number = form.document_number();
-    if (!number || trim(*number).empty()) {
-        ui::messages().info(kNoReceivingNumberMessage);
-        return PullOutcome::NoReceiver;
-    }
-
-    DocumentBusy busy(context);
-    std::vector<PulledHeaderValue> writes;
+    PullResult result;
     try {
-        if (pull_receiving_posted(connection, kind, *number)) {
-            ui::messages().info(kPostedDocumentMessage);
-            return PullOutcome::Posted;
+        if (kinds::document_is_posted(connection, kind, receiving_number)) {
+            result.outcome = PullOutcome::Posted;
+            return result;
         }
         db::TableDef source_header = db::require_table_def(connection, prefix + "1");
         db::TableDef source_lines = db::require_table_def(connection, prefix + "2");
@@ -270,8 +200,8 @@ PullOutcome import_source_document(DocumentForm& form, const std::string& source
             {source_number});
         // An order is its header and its lines; half of one is not pulled.
         if (header.rows.empty() || lines.rows.empty()) {
-            ui::messages().info(kNoSourceDocumentMessage);
-            return PullOutcome::NoSource;
+            result.outcome = PullOutcome::NoSource;
+            return result;
         }
         db::ResultSet line_rows = pull_mapping_rows(connection, "ADD" + kind.lines_table, prefix, false);
         if (line_rows.rows.empty())
@@ -279,36 +209,23 @@ PullOutcome import_source_document(DocumentForm& form, const std::string& source
         db::ResultSet header_rows = pull_mapping_rows(connection, kind.header_table, prefix, false);
 
         // Everything is read and checked before anything is written.
-        writes = pull_header_writes(context, header_rows, header, form.field_count());
-        std::vector<PulledLineValues> inserts = pull_line_inserts(context, line_rows, lines, target, *number);
+        result.header_writes = pull_header_writes(context, header_rows, header, header_field_count);
+        std::vector<PulledLineValues> inserts = pull_line_inserts(context, line_rows, lines, target, receiving_number);
 
         db::Transaction transaction(connection);
         const std::string xh = connection.quote_identifier(pull_require_column(target, "xh").name);
         const std::string pp = connection.quote_identifier(pull_require_column(target, "pp").name);
-        connection.execute("delete from " + connection.quote_identifier(target.name) + " where (" + xh +
-                               " is null or " + pp + " is null or length(trim(" + xh + "))=0 or length(trim(" + pp +
-                               "))=0) and dh=?",
-                           {*number});
+        connection.execute("delete from " + connection.quote_identifier(target.name) + " where (" +
+                               blank_line_condition(kinds::BlankLines::ModelOrBrand, xh, pp) + ") and dh=?",
+                           {receiving_number});
         for (auto& values : inserts) connection.insert_row(target.name, values);
         transaction.commit();
     } catch (const std::exception& e) {
-        ui::messages().info(std::string("调入单据失败：") + e.what());
-        return PullOutcome::Failed;
+        result.outcome = PullOutcome::Failed;
+        result.failure = e.what();
+        result.header_writes.clear();
     }
-
-    // The header values reach the window as typed, so its change handling runs.
-    for (auto& write : writes) form.set_field_text(write.index, write.text);
-    form.rebind_lines();
-    if (kind.lines_table == "CCD2") form.lines_grid().set_row_header_width_twips(10);
-
-    if (ui::messages().ask_yes_no(kCompletionQuestion)) {
-        try {
-            pull_complete_source(connection, prefix, source_number);
-        } catch (const std::exception& e) {
-            ui::messages().info(std::string("设定单据完成状态失败：") + e.what());
-        }
-    }
-    return PullOutcome::Pulled;
+    return result;
 }
 
 }  // namespace morvantis::forms

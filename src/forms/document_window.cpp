@@ -16,6 +16,9 @@
 #include "forms/document_lines.h"
 #include "forms/list_source.h"
 #include "forms/pick_list_window.h"
+#include "kinds/document_kind.h"
+#include "kinds/posting_state.h"
+#include "kinds/stock_facet.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
@@ -72,7 +75,7 @@ SlotGeometry document_slot_geometry(int slot, int slot_count) {
     return g;
 }
 
-DocumentWindow::DocumentWindow(shell::WindowCatalog& catalog, const DocumentKind& kind, QWidget* parent)
+DocumentWindow::DocumentWindow(shell::WindowCatalog& catalog, const kinds::DocumentKind& kind, QWidget* parent)
     : QWidget(parent), catalog_(catalog), context_(catalog.context()), kind_(kind) {
     setObjectName(QString::fromStdString(kind_.form));
     setWindowTitle(QString::fromStdString(kind_.kind));
@@ -261,22 +264,31 @@ void DocumentWindow::open_without_document() {
 void DocumentWindow::bind_document_recordsets(const std::string& number) {
     if (!context_.account_connection) throw db::DbError(db::DbError::Kind::Connection, "没有连接帐套数据库");
     db::Connection& connection = *context_.account_connection;
-    line_layout_ = Layout::load(connection, kind_.line_procedure);
+    line_layout_ = metadata::Layout::load(connection, kind_.line_procedure);
     open_data_control(*Adodc1, context_, kind_.line_procedure, {trim(number)});
     open_data_control(*Adodc2, context_,
                       "select * from " + connection.quote_identifier(kind_.header_table) + " where dh = ?", {number});
     vsgrid1->rebind();
     apply_line_column_formats();
-    // The stock-out lines show no row markers.
-    if (kind_.header_table == "CCD1") vsgrid1->set_row_header_width_twips(10);
     after_lines_bound();
     place_browse_button();
+}
+
+void apply_row_markers(DocumentForm& form) {
+    const kinds::DocumentKind& kind = form.document_kind();
+    if (kind.row_header_twips > 0) form.lines_grid().set_row_header_width_twips(kind.row_header_twips);
+}
+
+void DocumentWindow::after_lines_bound() {
+    apply_row_markers(*this);
+    // The issue cost a kind keeps is never shown to the operator.
+    if (kind_.issue_cost) vsgrid1->set_column_hidden(kind_.issue_cost->grid_column, true);
 }
 
 void DocumentWindow::apply_line_column_formats() {
     auto shown = line_layout_.shown();
     for (int c = 0; c < static_cast<int>(shown.size()); ++c) {
-        if (shown[c]->field_class() != FieldClass::Number) continue;
+        if (shown[c]->field_class() != metadata::FieldClass::Number) continue;
         const char format = shown[c]->show_module_at(2);
         vsgrid1->set_column_format(c, format == '1' ? "0.000000" : format == '0' ? "0.00" : "");
     }
@@ -285,7 +297,7 @@ void DocumentWindow::apply_line_column_formats() {
 
 void DocumentWindow::layout_document_header() {
     if (!context_.account_connection) return;
-    header_layout_ = Layout::load(*context_.account_connection, kind_.header_table);
+    header_layout_ = metadata::Layout::load(*context_.account_connection, kind_.header_table);
     auto shown = header_layout_.shown();
     const int count = std::min<int>(static_cast<int>(shown.size()), kind_.header_slots);
     for (int i = 0; i < count; ++i) {
@@ -356,7 +368,6 @@ void DocumentWindow::rebind_lines() {
         open_data_control(*Adodc1, context_, kind_.line_procedure, {trim(number.value_or(""))});
         vsgrid1->rebind();
         apply_line_column_formats();
-        if (kind_.header_table == "CCD1") vsgrid1->set_row_header_width_twips(10);
         after_lines_bound();
     } catch (const std::exception& e) {
         ui::messages().info("读取单据明细失败:\n" + std::string(e.what()));
@@ -511,10 +522,10 @@ rules::LineHost* DocumentWindow::lines() {
 // --- The lines grid ---
 
 bool DocumentWindow::allow_cell_edit(int row, int column) {
-    if (locks_posted_lines() && Adodc2->is_open()) {
+    if (kind_.rules.locks_posted_lines && Adodc2->is_open()) {
         auto& header = Adodc2->recordset();
         int field = header.field_index("rzzt");
-        if (!header.eof() && field >= 0 && trim(header.value(field).text()) == kPostedState) return false;
+        if (!header.eof() && field >= 0 && kinds::is_posted_state(header.value(field).text())) return false;
     }
     context_.cell_read_only = false;
     std::string caption = vsgrid1->caption(column).toStdString();

@@ -22,7 +22,7 @@
 
 #include "forms/document_form.h"
 #include "forms/field_slots.h"
-#include "forms/gridoption.h"
+#include "metadata/gridoption.h"
 
 class QFrame;
 
@@ -45,7 +45,7 @@ inline constexpr int kDocumentPanelHeight = 6876;
 class DocumentWindow : public QWidget, public FieldSlots<DocumentForm> {
     Q_OBJECT
 public:
-    DocumentWindow(shell::WindowCatalog& catalog, const DocumentKind& kind, QWidget* parent = nullptr);
+    DocumentWindow(shell::WindowCatalog& catalog, const kinds::DocumentKind& kind, QWidget* parent = nullptr);
     ~DocumentWindow() override;
 
     // --- The steps every kind shares ---
@@ -74,11 +74,11 @@ public:
     void show_previous_document();
     void show_next_document();
 
-    const Layout& header_layout() const { return header_layout_; }
-    const Layout& line_layout() const { return line_layout_; }
+    const metadata::Layout& header_layout() const { return header_layout_; }
+    const metadata::Layout& line_layout() const { return line_layout_; }
 
     // --- DocumentForm ---
-    const DocumentKind& document_kind() const override { return kind_; }
+    const kinds::DocumentKind& document_kind() const override { return kind_; }
     shell::LoginContext& context() override { return context_; }
     QWidget* widget() override { return this; }
     ui::DataControl& header_control() override { return *Adodc2; }
@@ -135,15 +135,15 @@ public:
     QLabel* lcaption;
 
 protected:
-    // Kinds that post refuse every cell of a posted document.
-    virtual bool locks_posted_lines() const { return false; }
     // Fills the current line from the goods master for a typed code; sets
     // `goods_found`.
     virtual void fill_line_from_code(const std::string& code) {}
     // The browse button: the kind's goods picker.
     virtual void open_goods_picker() {}
-    // After the lines were bound to a document (the stock-out hides its cost column).
-    virtual void after_lines_bound() {}
+    // After the lines were bound to a document or the window resized: the
+    // kind's look of the lines grid (its row-marker width, its hidden issue
+    // cost column). A kind's window may add to it.
+    virtual void after_lines_bound();
     // The new command as the kind runs it (the grid's Enter after the last
     // editable column runs it too).
     virtual void new_command();
@@ -157,7 +157,7 @@ protected:
 
     shell::WindowCatalog& catalog_;
     shell::LoginContext& context_;
-    const DocumentKind& kind_;
+    const kinds::DocumentKind& kind_;
 
 private:
     void build_header_slots();
@@ -169,8 +169,8 @@ private:
     void move_to_neighbour(bool previous);
     void centre_panel();
 
-    Layout header_layout_;
-    Layout line_layout_;
+    metadata::Layout header_layout_;
+    metadata::Layout line_layout_;
     std::unique_ptr<rules::RecordsetLines> line_host_;
     int link_left_ = 120;
 };

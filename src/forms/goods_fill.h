@@ -13,8 +13,9 @@
 //   auto query = forms::goods_query(connection, "ADDJCD2", "型号", {{"xh", forms::typed_code(text)}});
 //   if (query) forms::fill_line_from_goods(context, *window.lines(), *query);
 //
-// The stock-out line additionally gets its cost price cleared and its sale
-// price defaulted from the stock-out settings (see default_stockout_price).
+// A kind that fills its lines in its own way (the sale lines of the
+// stock-out) builds its fill from the steps below: find the record, copy
+// it, assign further values, store the line.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,12 +37,6 @@ struct LoginContext;
 namespace morvantis::forms {
 
 inline constexpr const char* kGoodsNotFoundMessage = "输入无效，请确认数据的正确性！";
-// The issue type of a plain sale: the one whose price comes from the settings' source.
-inline constexpr const char* kNormalIssueType = "正常出库";
-inline constexpr const char* kHistoryPriceSource = "历史记录";
-inline constexpr const char* kPriceListSource = "客户报价表";
-// The stock-out line column that posting fills with the moving-average cost.
-inline constexpr const char* kCostPriceCaption = "成本单价";
 
 // One key condition of a goods query: a column of the query's table (a plain
 // name fixed by the caller, never typed) and the value it must equal.
@@ -85,37 +80,28 @@ using LineAssignments = std::vector<std::pair<std::string, db::Value>>;
 FillOutcome fill_line_from_goods(shell::LoginContext& context, rules::LineHost& line, const GoodsQuery& query,
                                  const LineAssignments& also = {});
 
-// The sale price that a stock-out line of goods `model` starts with, and
-// the caption of the line column that takes it.
-struct DefaultPrice {
-    std::string caption;
-    db::Value price;
+// --- The steps of a fill ---
+
+// The first record of `query`, or the outcome that ends the fill (the
+// message of NotFound and Failed shown; NoLine without a current line).
+struct FoundGoods {
+    FillOutcome outcome = FillOutcome::Filled;
+    db::Row record;
 };
+FoundGoods find_goods_record(shell::LoginContext& context, rules::LineHost& line, const GoodsQuery& query);
 
-// The price rules of the stock-out settings row `document_name` ("出仓单"):
-//   issue type "正常出库", source (`xsjg`) "历史记录": the customer's latest
-//     sale of the goods, `xsjgsql` + " where khbm=? and xh=? order by dh",
-//     last row, column `djfield`;
-//   issue type "正常出库", source "客户报价表": the customer's price list
-//     BJB, last row for the customer and goods, column `djfield`;
-//   issue type "正常出库", any other source: none;
-//   any other issue type: the moving-average cost `xydj` of the goods in
-//     `warehouse`, when the settings row exists and the cost is a number.
-// The price goes into the line column captioned `djcaption`. nullopt when
-// there is none (no settings row, no source row, a null price, an empty
-// caption). Throws db::DbError when a source query is refused.
-std::optional<DefaultPrice> default_stockout_price(db::Connection& connection, const std::string& document_name,
-                                                   const std::string& customer_code, const std::string& issue_type,
-                                                   const std::string& warehouse, const std::string& model);
+// Copies the record into the current line by position: a null value leaves
+// the line column, a blank one writes `blank`, any other the value's text
+// trimmed and in upper case (numbers as they are); columns past the line's
+// last are left out. Nothing is stored yet.
+void copy_goods_record(rules::LineHost& line, const db::Row& record, const char* blank);
 
-// The stock-out line's fill: the copy of fill_line_from_goods, except that
-// a blank value writes an empty text; then "成本单价" := 0 and the default
-// sale price (when there is one) into its column; the line is stored once.
-// The line counts as filled whatever the price rules found.
-FillOutcome fill_stockout_line_from_goods(shell::LoginContext& context, rules::LineHost& line,
-                                          const std::string& document_name, const std::string& customer_code,
-                                          const std::string& issue_type, const std::string& warehouse,
-                                          const GoodsQuery& query);
+// Assigns the line column captioned `caption`; a caption the line lacks is skipped.
+void assign_line_value(rules::LineHost& line, std::string_view caption, const db::Value& value);
+
+// Stores the line once; a refused line is put back as it was and said so.
+// Sets `goods_found` to whether it was stored.
+FillOutcome store_filled_line(shell::LoginContext& context, rules::LineHost& line);
 
 // The line field whose caption (trimmed) is `caption`, -1 when none.
 int line_field_by_caption(rules::LineHost& line, std::string_view caption);

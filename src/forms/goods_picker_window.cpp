@@ -8,16 +8,17 @@
 
 #include "common/text.h"
 #include "forms/document_form.h"
-#include "forms/document_pull.h"
+#include "forms/document_pull_actions.h"
 #include "forms/goods_fill.h"
 #include "forms/grid_select.h"
 #include "forms/list_source.h"
+#include "kinds/document_kind.h"
+#include "kinds/stock_facet.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
-#include "queries/query_condition.h"
 #include "shell/document_background.h"
 #include "shell/login_context.h"
 
@@ -35,21 +36,24 @@ constexpr int picker_kWindowHeight = 7320;
 constexpr int picker_kFrameWidth = 9360;
 constexpr int picker_kFrameHeight = 7080;
 
-std::string picker_combo_text(const QComboBox* box) { return box->currentText().toStdString(); }
-
 void picker_failed(const std::exception& e) { ui::messages().info(std::string("商品档案读取失败：") + e.what()); }
 
 }  // namespace
 
 GoodsPickerWindow::GoodsPickerWindow(DocumentForm& opener, PickerTable table, QWidget* parent)
-    : QDialog(parent), opener_(opener), context_(opener.context()), table_(table) {
+    : QDialog(parent),
+      frame1(new QFrame(this)),
+      Frame2(new QGroupBox(QStringLiteral("过滤条件"), frame1)),
+      filter(Frame2),
+      opener_(opener),
+      context_(opener.context()),
+      table_(table) {
     setObjectName(table == PickerTable::Goods ? "browsespda" : "browsespdamx");
     setWindowTitle(QString::fromUtf8(kGoodsPickerCaption));
     setModal(true);
     resize(ui::twips_to_pixels(picker_kWindowWidth), ui::twips_to_pixels(picker_kWindowHeight));
     shell::set_document_background(*this);
 
-    frame1 = new QFrame(this);
     frame1->setObjectName("frame1");
     frame1->setGeometry(picker_rect(120, 120, picker_kFrameWidth, picker_kFrameHeight));
 
@@ -62,43 +66,13 @@ GoodsPickerWindow::GoodsPickerWindow(DocumentForm& opener, PickerTable table, QW
     vsgrid1->set_editable(false);
     connect(vsgrid1, &ui::Grid::row_double_clicked, this, [this](int row) { pick_row(row); });
 
-    Frame2 = new QGroupBox(QStringLiteral("过滤条件"), frame1);
     Frame2->setObjectName("Frame2");
     Frame2->setGeometry(picker_rect(0, 4680, picker_kFrameWidth, 1740));
 
     // Rows 0 and 1 on the first line, rows 2 and 3 on the second; the joiner
     // of rows 1 and 2 stands at the left between the lines.
-    const int row_left[queries::kQueryRowCount] = {120, 5040, 120, 5040};
-    const int row_top[queries::kQueryRowCount] = {330, 330, 1140, 1140};
-    for (int k = 0; k < queries::kQueryRowCount; ++k) {
-        auto suffix = QString("_%1").arg(k);
-        auto* field = new QComboBox(Frame2);
-        field->setObjectName("Combo1" + suffix);
-        field->setGeometry(picker_rect(row_left[k], row_top[k], 1700, 330));
-        Combo1.push_back(field);
-
-        auto* op = new QComboBox(Frame2);
-        op->setObjectName("Combo2" + suffix);
-        for (auto* o : queries::kQueryOperators) op->addItem(QString::fromUtf8(o));
-        op->setCurrentIndex(0);
-        op->setGeometry(picker_rect(row_left[k] + 1760, row_top[k], 700, 330));
-        Combo2.push_back(op);
-
-        auto* value = new QLineEdit(Frame2);
-        value->setObjectName("Text1" + suffix);
-        value->setGeometry(picker_rect(row_left[k] + 2520, row_top[k], 1500, 330));
-        Text1.push_back(value);
-    }
-    const QRect joiner_place[queries::kQueryRowCount - 1] = {
-        picker_rect(4230, 330, 720, 330), picker_rect(120, 735, 720, 330), picker_rect(4230, 1140, 720, 330)};
-    for (int k = 0; k < queries::kQueryRowCount - 1; ++k) {
-        auto* joiner = new QComboBox(Frame2);
-        joiner->setObjectName(QString("Combo3_%1").arg(k));
-        for (auto* j : queries::kJoiners) joiner->addItem(QString::fromUtf8(j));
-        joiner->setCurrentIndex(joiner->findText(QString::fromStdString(trim(queries::kDefaultJoiner))));
-        joiner->setGeometry(joiner_place[k]);
-        Combo3.push_back(joiner);
-    }
+    filter.place_two_per_line(330, 1140, 735);
+    filter.tab_after(vsgrid1);
 
     uc_search1 = new ui::PictureButton(ui::ButtonFace::Search, frame1);
     uc_search1->setObjectName("uc_search1");
@@ -120,20 +94,14 @@ const char* GoodsPickerWindow::table_name() const { return table_ == PickerTable
 
 void GoodsPickerWindow::fill_field_lists() {
     if (!context_.account_connection) return;
-    queries::QueryFieldLists lists;
+    QueryFieldLists lists;
     try {
-        lists = queries::query_field_lists(Layout::load(*context_.account_connection, table_name()));
+        lists = query_field_lists(metadata::Layout::load(*context_.account_connection, table_name()));
     } catch (const std::exception& e) {
         picker_failed(e);
         return;
     }
-    for (int k = 0; k < queries::kQueryRowCount; ++k) {
-        QComboBox* box = Combo1[k];
-        // An empty entry first, so a row can be left without a field again.
-        box->addItem(QString());
-        for (auto& caption : lists.captions) box->addItem(QString::fromStdString(caption));
-        box->setCurrentIndex(std::max(0, box->findText(QString::fromStdString(lists.presets[k]))));
-    }
+    filter.fill_fields(lists);
 }
 
 void GoodsPickerWindow::show_rows(const std::string& select, const db::Params& params) {
@@ -149,15 +117,9 @@ void GoodsPickerWindow::restrict_to_warehouse(const std::string& warehouse) {
 
 bool GoodsPickerWindow::search() {
     if (!context_.account_connection) return false;
-    std::vector<queries::QueryRow> rows;
-    for (int k = 0; k < queries::kQueryRowCount; ++k)
-        rows.push_back({picker_combo_text(Combo1[k]), picker_combo_text(Combo2[k]), Text1[k]->text().toStdString()});
-    std::vector<std::string> joiners;
-    for (auto* box : Combo3) joiners.push_back(picker_combo_text(box));
     try {
-        queries::ConditionBuilder builder(*context_.account_connection, table_name());
-        queries::QueryCondition condition = builder.build(rows, joiners);
-        queries::report_mismatches(condition);
+        ConditionBuilder builder(*context_.account_connection, table_name());
+        QueryCondition condition = filter.condition(builder);
         show_rows(
             build_grid_select(*context_.account_connection, builder.layout(), SelectMode::All) + condition.where.text,
             condition.where.params);
@@ -200,9 +162,11 @@ bool GoodsPickerWindow::pick_row(int row) {
         return false;
     }
 
+    // Goods picked for a kind that keeps its issue cost start with a cost of 0.
     LineAssignments also;
-    if (table_ == PickerTable::Goods && context_.caller_tag == kStockOutCallerTag)
-        also.emplace_back(kCostPriceCaption, db::Value(0));
+    const kinds::IssueCost* kept_cost = opener_.document_kind().issue_cost;
+    if (table_ == PickerTable::Goods && kept_cost)
+        also.emplace_back(std::string(kept_cost->line_caption), db::Value(0));
     rules::LineHost* line = opener_.lines();
     FillOutcome outcome = line ? fill_line_from_goods(context_, *line, *query, also) : FillOutcome::NoLine;
     accept();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/filter_panel.h"
 #include "platform/db/value.h"
 
 class QComboBox;
@@ -38,8 +39,6 @@ namespace morvantis::forms {
 class DocumentForm;
 
 inline constexpr const char* kGoodsPickerCaption = "商品档案浏览";
-// The stock-out window's tag: goods picked for it start with a cost price of 0.
-inline constexpr const char* kStockOutCallerTag = "frmCCD";
 
 enum class PickerTable {
     Goods,  // `browsespda`: spda, the goods model in the list's first column
@@ -66,13 +65,10 @@ public:
     bool pick_row(int row);
 
     QFrame* frame1;
+    QGroupBox* Frame2;
+    FilterPanel filter;  // the four filter rows on Frame2
     ui::Grid* vsgrid1;
     ui::DataControl* Adodc1;
-    QGroupBox* Frame2;
-    std::vector<QComboBox*> Combo1;  // field of row k
-    std::vector<QComboBox*> Combo2;  // operator of row k
-    std::vector<QLineEdit*> Text1;   // value of row k
-    std::vector<QComboBox*> Combo3;  // joiner before row k + 1
     ui::PictureButton* uc_search1;
     ui::PictureButton* uc_exit1;
 

@@ -9,10 +9,10 @@ namespace morvantis::forms {
 SelectMode select_mode_of(std::string_view mode) { return trim(mode) == "1" ? SelectMode::Shown : SelectMode::All; }
 
 std::string build_grid_select(db::Connection& connection, std::string_view table, SelectMode mode) {
-    return build_grid_select(connection, Layout::load(connection, table), mode);
+    return build_grid_select(connection, metadata::Layout::load(connection, table), mode);
 }
 
-std::string build_grid_select(db::Connection& connection, const Layout& layout, SelectMode mode) {
+std::string build_grid_select(db::Connection& connection, const metadata::Layout& layout, SelectMode mode) {
     if (layout.empty()) throw FormsError("表" + layout.table() + "没有字段定义(gridoption)");
     auto def = connection.table_def(layout.table());
     if (!def) throw FormsError("表不存在: " + layout.table());
@@ -32,7 +32,7 @@ std::string build_grid_select(db::Connection& connection, const Layout& layout, 
 
 std::vector<FooterTotal> gridoption_totals(db::Connection& connection, std::string_view table, bool visible_only,
                                            const SqlCondition& condition, bool list_has_rows, int grid_columns) {
-    Layout layout = Layout::load(connection, table);
+    metadata::Layout layout = metadata::Layout::load(connection, table);
     std::vector<FooterTotal> totals;
     std::optional<db::TableDef> def;
     int visited = 0;

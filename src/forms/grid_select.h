@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/gridoption.h"
+#include "metadata/gridoption.h"
 #include "platform/db/connection.h"
 
 namespace morvantis::forms {
@@ -23,7 +23,7 @@ SelectMode select_mode_of(std::string_view mode);
 // when the table or a field does not exist, a caption is empty, or no row is
 // included.
 std::string build_grid_select(db::Connection& connection, std::string_view table, SelectMode mode);
-std::string build_grid_select(db::Connection& connection, const Layout& layout, SelectMode mode);
+std::string build_grid_select(db::Connection& connection, const metadata::Layout& layout, SelectMode mode);
 
 // The where part of a list's current recordset: empty, or " where ..." with
 // its values as bound parameters.

@@ -4,16 +4,16 @@
 
 #include "common/text.h"
 #include "forms/forms_error.h"
-#include "forms/gridoption.h"
+#include "metadata/gridoption.h"
 #include "platform/ui/data_control.h"
 
 namespace morvantis::forms {
 
 std::optional<LineProcedure> generate_line_procedure(db::Connection& connection, std::string_view name) {
-    return generate_line_procedure(Layout::load(connection, name), connection);
+    return generate_line_procedure(metadata::Layout::load(connection, name), connection);
 }
 
-std::optional<LineProcedure> generate_line_procedure(const Layout& layout, db::Connection& connection) {
+std::optional<LineProcedure> generate_line_procedure(const metadata::Layout& layout, db::Connection& connection) {
     if (layout.empty() || !layout.is_line_layout()) return std::nullopt;
     LineProcedure procedure;
     procedure.name = layout.table();
@@ -44,7 +44,7 @@ std::optional<LineProcedure> generate_line_procedure(const Layout& layout, db::C
 
 LineProcedure rebuild_line_procedure(db::Connection& metadata, db::Connection& target, std::string_view name) {
     // The layout comes from the metadata; the lines table it reads is the target's.
-    auto procedure = generate_line_procedure(Layout::load(metadata, name), target);
+    auto procedure = generate_line_procedure(metadata::Layout::load(metadata, name), target);
     if (!procedure) throw FormsError("没有单据明细的字段定义: " + std::string(name));
     return *procedure;
 }

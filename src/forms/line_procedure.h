@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/gridoption.h"
+#include "metadata/gridoption.h"
 #include "platform/db/connection.h"
 
 namespace morvantis::forms {
@@ -29,7 +29,7 @@ struct LineProcedure {
 // the lines table or a column missing, an empty caption).
 std::optional<LineProcedure> generate_line_procedure(db::Connection& connection, std::string_view name);
 // The same from layout rows read elsewhere, checked against `connection`.
-std::optional<LineProcedure> generate_line_procedure(const Layout& layout, db::Connection& connection);
+std::optional<LineProcedure> generate_line_procedure(const metadata::Layout& layout, db::Connection& connection);
 
 // "Rebuilding" the procedure: generates it from the layout on `metadata` and
 // checks that it runs against `target`. Throws FormsError otherwise.

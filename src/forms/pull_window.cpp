@@ -7,7 +7,7 @@
 
 #include "common/text.h"
 #include "forms/document_form.h"
-#include "forms/document_pull.h"
+#include "forms/document_pull_actions.h"
 #include "forms/list_source.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"

@@ -4,7 +4,7 @@
 #include "common/decimal.h"
 #include "common/text.h"
 #include "forms/forms_error.h"
-#include "forms/gridoption.h"
+#include "metadata/gridoption.h"
 #include "forms/type_mapper.h"
 
 namespace morvantis::forms {
@@ -49,7 +49,7 @@ db::Value single_record_value(const SingleRecordField& field, const std::string&
 }  // namespace
 
 SingleRecordLayout single_record_layout(db::Connection& connection, std::string_view table) {
-    Layout layout = Layout::load(connection, table);
+    metadata::Layout layout = metadata::Layout::load(connection, table);
     auto def = connection.table_def(layout.table());
     if (!def) throw FormsError("表不存在: " + layout.table());
     SingleRecordLayout result;

@@ -2,7 +2,7 @@
 
 #include "common/text.h"
 #include "forms/forms_error.h"
-#include "forms/gridoption.h"
+#include "metadata/gridoption.h"
 #include "forms/line_procedure.h"
 #include "forms/type_mapper.h"
 
@@ -161,7 +161,7 @@ void drop_and_create_table(db::Connection& target, db::TableDef def, std::vector
 
 std::vector<std::string> rebuild_table(db::Connection& metadata, db::Connection& target, std::string_view table,
                                        RebuildData data) {
-    Layout layout = Layout::load(metadata, table);
+    metadata::Layout layout = metadata::Layout::load(metadata, table);
     if (layout.empty()) throw FormsError("没有表" + std::string(trim(table)) + "的字段定义(gridoption)");
     if (layout.is_line_layout()) {
         rebuild_line_procedure(metadata, target, layout.table());
@@ -185,7 +185,7 @@ std::vector<std::string> rebuild_table(db::Connection& metadata, db::Connection&
 std::vector<std::string> rebuild_table_group(db::Connection& source, db::Connection& target,
                                              std::string_view group_id, std::string_view mode) {
     const std::string group = trim(group_id);
-    auto members = Layout::group_members(source, group);
+    auto members = metadata::Layout::group_members(source, group);
     if (members.empty()) return {};
 
     // Every member's definition is checked before anything is dropped.
@@ -193,7 +193,7 @@ std::vector<std::string> rebuild_table_group(db::Connection& source, db::Connect
     std::vector<std::string> layouts;
     std::vector<std::string> failures;
     for (auto& member : members) {
-        Layout layout = Layout::load(source, member);
+        metadata::Layout layout = metadata::Layout::load(source, member);
         if (layout.is_line_layout()) {
             layouts.push_back(layout.table());
             continue;
@@ -237,14 +237,14 @@ void copy_table_group(db::Connection& source, db::Connection& target, std::strin
     const std::string group = trim(group_id);
     char copy_mode = group_copy_mode(mode);
     if (copy_mode != '1' && copy_mode != '2') throw FormsError("复制方式无效: " + std::string(mode));
-    auto members = Layout::group_members(source, group);
+    auto members = metadata::Layout::group_members(source, group);
 
     // Line-grid layouts are procedures and hold no rows; every table must be
     // there on both sides before anything is written.
     std::vector<std::string> tables;
     std::vector<std::string> failures;
     for (auto& member : members) {
-        if (Layout::load(source, member).is_line_layout()) continue;
+        if (metadata::Layout::load(source, member).is_line_layout()) continue;
         if (!source.has_table(member)) failures.push_back("源数据库中没有表" + member);
         if (!target.has_table(member)) failures.push_back("目标数据库中没有表" + member);
         tables.push_back(member);
@@ -281,7 +281,7 @@ void copy_table_rows(db::Connection& source, db::Connection& target, std::string
 }
 
 std::vector<std::string> create_table_from_gridoption(db::Connection& connection, std::string_view table) {
-    Layout layout = Layout::load(connection, table);
+    metadata::Layout layout = metadata::Layout::load(connection, table);
     if (layout.empty()) throw FormsError("没有表" + trim(table) + "的字段定义(gridoption)");
     db::TableDef def = table_def_from_layout(layout, false);
     std::vector<std::string> notices;

@@ -14,7 +14,7 @@ std::optional<db::ColumnType> map_field_type(std::string_view fieldtype) {
     return type;
 }
 
-db::TableDef table_def_from_layout(const Layout& layout, bool with_identity) {
+db::TableDef table_def_from_layout(const metadata::Layout& layout, bool with_identity) {
     db::TableDef def;
     def.name = layout.table();
     std::vector<std::string> problems;

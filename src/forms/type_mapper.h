@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "forms/gridoption.h"
+#include "metadata/gridoption.h"
 #include "platform/db/table_def.h"
 
 namespace morvantis::forms {
@@ -15,6 +15,6 @@ std::optional<db::ColumnType> map_field_type(std::string_view fieldtype);
 // The table a row set describes: one column per row, visible or not, in
 // `xh` order, and with `with_identity` a last column `ID` (identity, primary
 // key). Throws FormsError naming every row whose name or type is unusable.
-db::TableDef table_def_from_layout(const Layout& layout, bool with_identity);
+db::TableDef table_def_from_layout(const metadata::Layout& layout, bool with_identity);
 
 }  // namespace morvantis::forms

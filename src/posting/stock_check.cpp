@@ -1,6 +1,7 @@
 #include "posting/stock_check.h"
 
 #include "common/text.h"
+#include "kinds/document_kind.h"
 #include "platform/db/connection.h"
 
 namespace morvantis::posting {
@@ -25,10 +26,12 @@ std::vector<std::string> check_stock(db::Connection& connection, const std::vect
     return messages;
 }
 
-std::vector<StockNeed> stock_out_line_needs(db::Connection& connection, const std::string& number,
-                                            const std::optional<std::string>& warehouse) {
+std::vector<StockNeed> line_stock_needs(db::Connection& connection, const kinds::DocumentKind& kind,
+                                        const std::string& number, const std::optional<std::string>& warehouse) {
     std::vector<StockNeed> needs;
-    auto lines = connection.query("select xh, ck, sl from CCD2 where dh=? order by ID", {trim(number)});
+    auto lines = connection.query(
+        "select xh, ck, sl from " + connection.quote_identifier(kind.lines_table) + " where dh=? order by ID",
+        {trim(number)});
     for (const db::Row& line : lines.rows)
         needs.push_back({warehouse ? *warehouse : line[1].text(), line[0].text(), line[2].decimal_or_zero()});
     return needs;

@@ -1,7 +1,7 @@
 #pragma once
-// The stock check of stock-out lines against the stock balance, shared by
-// the stock-out save (lines against the header warehouse) and the batch
-// re-post (each line against its own warehouse).
+// The stock check of a document's lines against the stock balance, shared
+// by the save of a kind that checks stock (lines against the header
+// warehouse) and the batch re-post (each line against its own warehouse).
 //
 // Each need is compared with the whole balance of its warehouse and goods
 // model on its own: two lines of one goods item are not added up.
@@ -13,6 +13,9 @@
 
 namespace morvantis::db {
 class Connection;
+}
+namespace morvantis::kinds {
+struct DocumentKind;
 }
 
 namespace morvantis::posting {
@@ -31,10 +34,11 @@ struct StockNeed {
 // result means every line is covered.
 std::vector<std::string> check_stock(db::Connection& connection, const std::vector<StockNeed>& needs);
 
-// The needs of the stored lines of stock-out document `number`, in line
+// The needs of the stored lines of document `number` of `kind`, in line
 // order: each line's goods model and quantity (0 when empty) with the
 // line's own warehouse, or with `warehouse` for every line when given.
-std::vector<StockNeed> stock_out_line_needs(db::Connection& connection, const std::string& number,
-                                            const std::optional<std::string>& warehouse = std::nullopt);
+std::vector<StockNeed> line_stock_needs(db::Connection& connection, const kinds::DocumentKind& kind,
+                                        const std::string& number,
+                                        const std::optional<std::string>& warehouse = std::nullopt);
 
 }  // namespace morvantis::posting

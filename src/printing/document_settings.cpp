@@ -4,6 +4,7 @@
 
 #include "common/decimal.h"
 #include "common/text.h"
+#include "kinds/document_kinds.h"
 #include "platform/db/connection.h"
 
 namespace morvantis::printing {
@@ -158,12 +159,17 @@ std::vector<std::string> sale_price_sources(db::Connection& connection) {
 }
 
 bool fill_line_salesmen(db::Connection& connection, const std::string& settings_name) {
-    if (trim(settings_name) != kStockOutSettingsName) return false;
+    const kinds::DocumentKind* kind = kinds::find_kind_by_settings_name(settings_name);
+    if (!kind || kind->rules.salesman_column.empty()) return false;
+    const std::string salesman = connection.quote_identifier(kind->rules.salesman_column);
     db::Transaction transaction(connection);
-    auto headers = connection.query("select dh, xsyuan from CCD1 order by ID");
+    auto headers = connection.query("select dh, " + salesman + " from " + connection.quote_identifier(kind->header_table) +
+                                    " order by ID");
     for (auto& row : headers.rows) {
         if (row.at(0).is_null()) continue;
-        connection.execute("update ccd2 set xsyuan = ? where dh = ?", {trim(row.at(1).text()), trim(row.at(0).text())});
+        connection.execute("update " + connection.quote_identifier(kind->lines_table) + " set " + salesman +
+                               " = ? where dh = ?",
+                           {trim(row.at(1).text()), trim(row.at(0).text())});
     }
     transaction.commit();
     return true;

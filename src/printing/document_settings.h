@@ -22,7 +22,6 @@ namespace morvantis::printing {
 
 inline constexpr const char* kSettingsSavedText = "保存成功！";
 inline constexpr const char* kSalesmenFilledText = "销售员赋值完毕!";
-inline constexpr const char* kStockOutSettingsName = "出仓单";
 // The print modes, in the order the settings window lists them.
 inline constexpr const char* kPrintDirect = "直接打印";
 inline constexpr const char* kPrintPreview = "打印预览";
@@ -81,11 +80,11 @@ void save_document_settings(db::Connection& connection, const std::string& docum
 // then every named row of `saleprice` in stored order. Throws DbError.
 std::vector<std::string> sale_price_sources(db::Connection& connection);
 
-// The salesman fill of the stock-out settings: every stock-out document's
-// lines receive the salesman of their own header (CCD1.xsyuan trimmed,
-// "" when the header has none), in one transaction. For any other settings
-// name nothing happens and false is returned. Throws DbError (nothing
-// written).
+// The salesman fill of a kind's settings (the stock-out's): every document's
+// lines receive the salesman of their own header (the kind's salesman
+// column, trimmed; "" when the header has none), in one transaction. For a
+// settings name whose kind keeps no salesman nothing happens and false is
+// returned. Throws DbError (nothing written).
 bool fill_line_salesmen(db::Connection& connection, const std::string& settings_name);
 
 // A whole number from a settings text (blanks around allowed), nullopt when

@@ -1,105 +1,21 @@
 #pragma once
-// The query rows of the query, statistics and browse windows turned into SQL:
-// each row is a field (by its caption), an operator and a typed value; rows
-// are joined by "and"/"or" and nest from the left, ( ( c1 and c2 ) or c3 ).
-// Values always travel as bound parameters and columns are taken from the
-// catalogue and quoted, so nothing the operator types becomes SQL text.
-//
-// Nothing here touches a window: the windows collect the rows, call the
-// builder and show the messages for the rows it had to drop.
-#include <array>
+// What the query and statistics windows keep of their own beside the
+// filter rows (forms/filter_condition.h): the statistics field lists, the
+// default query rows stored in the field rows, and the cost amounts made
+// current before a kind's lines are queried.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "forms/grid_select.h"
-#include "forms/gridoption.h"
-#include "platform/db/connection.h"
-#include "platform/db/table_def.h"
+#include "forms/filter_condition.h"
+#include "metadata/gridoption.h"
+
+namespace morvantis::db {
+class Connection;
+}
 
 namespace morvantis::queries {
-
-// Shown after the field's caption when a value does not fit the field.
-inline constexpr const char* kMismatchMessage = ":字段的数据不符，查询/统计条件被忽略！";
-
-// The operators of the query windows, in their list order; "%" is a LIKE.
-inline constexpr std::array<const char*, 7> kQueryOperators{"=", ">", "<", ">=", "<=", "%", "<>"};
-// The joiners between two rows; a new window starts with "and " in every box.
-inline constexpr std::array<const char*, 2> kJoiners{"and", "or"};
-inline constexpr const char* kDefaultJoiner = "and ";
-inline constexpr int kQueryRowCount = 4;
-
-struct QueryRow {
-    std::string caption;   // field caption as chosen
-    std::string op;        // operator as chosen
-    std::string value;     // value as typed
-};
-
-// What one row gives: a condition, nothing (an empty row, an unknown
-// operator, a field class no condition can be built on), or a value that
-// does not fit its field (the caller shows the mismatch message).
-enum class RowOutcome { Condition, None, Mismatch };
-
-struct RowCondition {
-    RowOutcome outcome = RowOutcome::None;
-    forms::SqlCondition condition;  // text begins with two blanks
-};
-
-struct QueryCondition {
-    // Empty, or " where ..." with its parameters.
-    forms::SqlCondition where;
-    // The captions of the rows dropped because their value did not fit, in row order.
-    std::vector<std::string> mismatched;
-};
-
-// Builds conditions over one table's `gridoption` row set. The table must
-// exist in the catalogue (FormsError otherwise).
-class ConditionBuilder {
-public:
-    ConditionBuilder(db::Connection& connection, forms::Layout layout);
-    ConditionBuilder(db::Connection& connection, std::string_view table);
-
-    const forms::Layout& layout() const { return layout_; }
-
-    // One row by the field's class:
-    //   number, comparison, numeric value   "  col>?"            (exact decimal)
-    //   text, comparison                     "  col=?"            (value as typed)
-    //   text, comparison, value "NULL"       "  (length(rtrim(col))=0 or  col is NULL) "
-    //   date, comparison, a date             "  col>=?"           ("YYYY-MM-DD")
-    //   text, "%"                            "  col like ?"       (trimmed value; the operator types the wildcards)
-    // A number or date value that is not one, or "%" on a field that is not
-    // text, is a mismatch. Throws FormsError for a caption the table has no
-    // row for or a column the table lacks.
-    RowCondition row(std::string_view op, std::string_view value, std::string_view caption) const;
-
-    // The rows of a query window. Row i takes part when its trimmed caption
-    // and trimmed value are both non-empty and it gives a condition; it is
-    // joined to what went before by joiners[i - 1], the box after the row
-    // above it, whichever rows above took part. Throws FormsError for a
-    // joiner other than "and"/"or" (blanks and letter case aside).
-    QueryCondition build(const std::vector<QueryRow>& rows, const std::vector<std::string>& joiners) const;
-
-private:
-    db::Connection& connection_;
-    forms::Layout layout_;
-    db::TableDef table_;
-};
-
-// The mismatch message of a field.
-std::string mismatch_message(std::string_view caption);
-// Shows the mismatch message of every dropped row (information box, "软件信息").
-void report_mismatches(const QueryCondition& condition);
-
-// The field lists of a query window: every caption in `xh` order, and for
-// each of the four rows the caption of the last field marked with the row's
-// number at position 3 of `show_module` (empty when none). A `show_module`
-// that is short or has no digit 1 to 4 there is no preset.
-struct QueryFieldLists {
-    std::vector<std::string> captions;
-    std::array<std::string, kQueryRowCount> presets;
-};
-QueryFieldLists query_field_lists(const forms::Layout& layout);
 
 // The lists of a statistics window: fields to group by (every field that is
 // not a number) and fields to sum (number fields marked "20" at the start of
@@ -108,7 +24,7 @@ struct StatisticsFieldLists {
     std::vector<std::string> group_by;
     std::vector<std::string> sums;
 };
-StatisticsFieldLists statistics_field_lists(const forms::Layout& layout);
+StatisticsFieldLists statistics_field_lists(const metadata::Layout& layout);
 
 // The `show_module` of a field chosen as the default of query row
 // `row_number` (1..4): its first two characters, the row number, then what
@@ -124,12 +40,12 @@ std::string show_module_with_default_row(const std::optional<std::string>& show_
 // position 3 of its `show_module`. Fields that carried the same number
 // before keep it (the later one in `xh` order wins when the lists are
 // filled). One transaction; returns the number of fields written.
-int store_default_query_rows(db::Connection& connection, const forms::Layout& layout,
+int store_default_query_rows(db::Connection& connection, const metadata::Layout& layout,
                              const std::vector<std::string>& captions);
 
-// The stock-out lines' cost amounts made current before they are queried:
-// runs for the table name "CCD2" exactly as the stock-out window spells it.
-// Returns true when it ran.
+// The issue cost amounts of a kind's lines made current before they are
+// queried: runs for the lines table of a kind that keeps its issue cost,
+// spelled as the kind spells it. Returns true when it ran.
 bool refresh_query_costs(db::Connection& connection, std::string_view table_name);
 
 }  // namespace morvantis::queries

@@ -31,21 +31,20 @@
 namespace morvantis::queries {
 namespace {
 
-const char* const kRowCaptions[kQueryRowCount] = {"查询条件一：", "查询条件二：", "查询条件三：", "查询条件四："};
+const char* const kRowCaptions[forms::kQueryRowCount] = {"查询条件一：", "查询条件二：", "查询条件三：", "查询条件四："};
 
 std::string combo_text(const QComboBox* box) { return box->currentText().toStdString(); }
-
-void select_text(QComboBox* box, const std::string& text) {
-    int index = box->findText(QString::fromStdString(text));
-    box->setCurrentIndex(index);
-}
 
 void query_failed(const std::exception& e) { ui::messages().info(std::string("查询失败：") + e.what()); }
 
 }  // namespace
 
 QueryWindow::QueryWindow(shell::WindowCatalog& catalog, QWidget* parent)
-    : QWidget(parent), catalog_(catalog), context_(catalog.context()) {
+    : QWidget(parent),
+      frame1(new QFrame(this)),
+      filter(frame1),
+      catalog_(catalog),
+      context_(catalog.context()) {
     setObjectName(kQueryWindowName);
     setWindowTitle(QStringLiteral("查询窗口"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -57,7 +56,6 @@ QueryWindow::QueryWindow(shell::WindowCatalog& catalog, QWidget* parent)
     outer->setColumnStretch(0, 1);
     outer->setColumnStretch(2, 1);
 
-    frame1 = new QFrame(this);
     frame1->setObjectName("frame1");
     frame1->setFrameShape(QFrame::StyledPanel);
     outer->addWidget(frame1, 1, 1);
@@ -68,27 +66,19 @@ QueryWindow::QueryWindow(shell::WindowCatalog& catalog, QWidget* parent)
 
     auto* rows = new QGridLayout;
     panel->addLayout(rows);
-    for (int i = 0; i < kQueryRowCount; ++i) {
+    texts_ = filter.Text1;  // the value boxes are the lookup rule's fields
+    QWidget* previous = nullptr;
+    auto tab = [&previous](QWidget* next) {
+        if (previous) QWidget::setTabOrder(previous, next);
+        previous = next;
+    };
+    for (int i = 0; i < forms::kQueryRowCount; ++i) {
         auto suffix = QString("_%1").arg(i);
         auto* label = new QLabel(QString::fromUtf8(kRowCaptions[i]), frame1);
         label->setObjectName("Label1" + suffix);
         labels_.push_back(label);
-
-        auto* field = new QComboBox(frame1);
-        field->setObjectName("Combo1" + suffix);
-        field->setMinimumWidth(150);
-        Combo1.push_back(field);
-
-        auto* op = new QComboBox(frame1);
-        op->setObjectName("Combo2" + suffix);
-        for (auto* o : kQueryOperators) op->addItem(QString::fromUtf8(o));
-        op->setCurrentIndex(0);
-        Combo2.push_back(op);
-
-        auto* value = new QLineEdit(frame1);
-        value->setObjectName("Text1" + suffix);
-        value->setMinimumWidth(150);
-        texts_.push_back(value);
+        filter.Combo1[i]->setMinimumWidth(150);
+        texts_[i]->setMinimumWidth(150);
 
         auto* lookup_button = new QPushButton(QStringLiteral("…"), frame1);
         lookup_button->setObjectName("Command1" + suffix);
@@ -98,17 +88,17 @@ QueryWindow::QueryWindow(shell::WindowCatalog& catalog, QWidget* parent)
         connect(lookup_button, &QPushButton::clicked, this, [this, i] { lookup(i); });
 
         rows->addWidget(label, i, 0);
-        rows->addWidget(field, i, 1);
-        rows->addWidget(op, i, 2);
-        rows->addWidget(value, i, 3);
+        rows->addWidget(filter.Combo1[i], i, 1);
+        rows->addWidget(filter.Combo2[i], i, 2);
+        rows->addWidget(texts_[i], i, 3);
         rows->addWidget(lookup_button, i, 4);
-        if (i < kQueryRowCount - 1) {
-            auto* joiner = new QComboBox(frame1);
-            joiner->setObjectName("Combo3" + suffix);
-            for (auto* j : kJoiners) joiner->addItem(QString::fromUtf8(j));
-            select_text(joiner, trim(kDefaultJoiner));
-            Combo3.push_back(joiner);
-            rows->addWidget(joiner, i, 5);
+        tab(filter.Combo1[i]);
+        tab(filter.Combo2[i]);
+        tab(texts_[i]);
+        tab(lookup_button);
+        if (i < forms::kQueryRowCount - 1) {
+            rows->addWidget(filter.Combo3[i], i, 5);
+            tab(filter.Combo3[i]);
         }
     }
 
@@ -134,23 +124,16 @@ QueryWindow::QueryWindow(shell::WindowCatalog& catalog, QWidget* parent)
 }
 
 void QueryWindow::load_field_lists() {
-    for (auto* box : Combo1) box->clear();
+    filter.clear_fields();
     if (!context_.account_connection || table_.empty()) return;
-    QueryFieldLists lists;
+    forms::QueryFieldLists lists;
     try {
-        lists = query_field_lists(forms::Layout::load(*context_.account_connection, table_));
+        lists = forms::query_field_lists(metadata::Layout::load(*context_.account_connection, table_));
     } catch (const std::exception& e) {
         ui::messages().info(std::string("读取查询项目失败：") + e.what());
         return;
     }
-    for (int i = 0; i < kQueryRowCount; ++i) {
-        QComboBox* box = Combo1[i];
-        // An empty entry first, so a row can be left without a field again.
-        box->addItem(QString());
-        for (auto& caption : lists.captions) box->addItem(QString::fromStdString(caption));
-        select_text(box, lists.presets[i]);
-        if (box->currentIndex() < 0) box->setCurrentIndex(0);
-    }
+    filter.fill_fields(lists);
 }
 
 void QueryWindow::prepare(const std::string& title) {
@@ -162,7 +145,7 @@ void QueryWindow::prepare(const std::string& title) {
     if (table != table_) {
         table_ = table;
         load_field_lists();
-        for (auto* value : texts_) value->clear();
+        filter.clear_values();
     }
 }
 
@@ -177,25 +160,18 @@ bool QueryWindow::run_query() {
         return false;
     }
     db::Connection& connection = *context_.account_connection;
-    std::vector<QueryRow> rows;
     std::vector<std::string> captions;
-    for (int i = 0; i < kQueryRowCount; ++i) {
-        rows.push_back({combo_text(Combo1[i]), combo_text(Combo2[i]), texts_[i]->text().toStdString()});
-        captions.push_back(rows.back().caption);
-    }
-    std::vector<std::string> joiners;
-    for (auto* box : Combo3) joiners.push_back(combo_text(box));
+    for (auto& row : filter.rows()) captions.push_back(row.caption);
 
     std::string mode = trim(context_.query_mode);
-    QueryCondition condition;
+    forms::QueryCondition condition;
     std::string select;
     try {
-        // The stock-out lines' cost amounts are made current before they are queried and totalled.
+        // A kind's kept issue costs are made current before its lines are queried and totalled.
         refresh_query_costs(connection, table_);
-        ConditionBuilder builder(connection, table_);
+        forms::ConditionBuilder builder(connection, table_);
         if (Check1->isChecked()) store_default_query_rows(connection, builder.layout(), captions);
-        condition = builder.build(rows, joiners);
-        report_mismatches(condition);
+        condition = filter.condition(builder);
         select = forms::build_grid_select(connection, builder.layout(), forms::SelectMode::All);
     } catch (const std::exception& e) {
         query_failed(e);
@@ -254,9 +230,9 @@ bool QueryWindow::show_result(const std::string& select, const forms::SqlConditi
 }
 
 void QueryWindow::lookup(int row) {
-    if (row < 0 || row >= kQueryRowCount) return;
+    if (row < 0 || row >= forms::kQueryRowCount) return;
     context_.lookup_field_index = row + 1;
-    std::string caption = trim(combo_text(Combo1[row]));
+    std::string caption = trim(combo_text(filter.Combo1[row]));
     if (caption.empty()) {
         ui::messages().info(kChooseFieldFirstMessage);
         return;
@@ -264,7 +240,7 @@ void QueryWindow::lookup(int row) {
     rules::apply_field_rules(context_, *this, nullptr, row + 1, table_, caption, rules::masks::kValuesInUse);
 }
 
-std::string QueryWindow::field_caption(int index) const { return combo_text(Combo1.at(index)); }
+std::string QueryWindow::field_caption(int index) const { return combo_text(filter.Combo1.at(index)); }
 
 bool QueryWindow::field_visible(int) const { return true; }
 

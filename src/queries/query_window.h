@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "forms/field_slots.h"
+#include "forms/filter_panel.h"
 
 class QCheckBox;
 class QComboBox;
@@ -54,10 +55,9 @@ public:
     void lookup(int row);
 
     QFrame* frame1;
+    // The four rows; their value boxes are the slots' Text1().
+    forms::FilterPanel filter;
     QLabel* lbtitle;
-    std::vector<QComboBox*> Combo1;  // field
-    std::vector<QComboBox*> Combo2;  // operator
-    std::vector<QComboBox*> Combo3;  // joiner after row i
     QCheckBox* Check1;
     ui::PictureButton* uc_yes1;
     ui::PictureButton* uc_cancel1;

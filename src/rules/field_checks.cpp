@@ -36,10 +36,10 @@ bool check_required(FieldCall& call) {
 bool check_value_type(FieldCall& call) {
     if (call.digit(2) != '1' || !call.has_field()) return true;
     switch (call.row.field_class()) {
-        case forms::FieldClass::Number:
+        case metadata::FieldClass::Number:
             if (!is_typed_number(call.text())) return report_failure(call, kNumberMessage);
             return true;
-        case forms::FieldClass::Date:
+        case metadata::FieldClass::Date:
             if (!is_typed_date(call.text())) return report_failure(call, kDateMessage);
             return true;
         default: return true;
@@ -51,13 +51,13 @@ namespace {
 // A value as the condition on a column of its field class compares it:
 // numbers as numbers, text as text. nullopt when no stored value of that
 // class can equal it.
-std::optional<db::Value> comparable_value(forms::FieldClass cls, const std::string& text) {
-    if (cls == forms::FieldClass::Number) {
+std::optional<db::Value> comparable_value(metadata::FieldClass cls, const std::string& text) {
+    if (cls == metadata::FieldClass::Number) {
         auto number = Decimal::parse(text);
         if (!number) return std::nullopt;
         return db::Value(*number);
     }
-    if (cls == forms::FieldClass::Date) {
+    if (cls == metadata::FieldClass::Date) {
         auto date = parse_date(text);
         if (!date) return std::nullopt;
         return db::Value(format_date(*date));
@@ -75,7 +75,7 @@ bool check_unique(FieldCall& call) {
     char d = call.digit(3);
     if (!call.row.onlyone || (d != '1' && d != '2' && d != '3') || !call.has_field()) return true;
     auto cls = call.row.field_class();
-    if (cls != forms::FieldClass::Text && cls != forms::FieldClass::Number) return true;
+    if (cls != metadata::FieldClass::Text && cls != metadata::FieldClass::Number) return true;
     std::string value = trim(call.text());
     if (value.empty()) return true;
     auto bound = comparable_value(cls, value);
@@ -130,7 +130,7 @@ std::vector<int> key_field_numbers(const std::string& someonly) {
     return numbers;
 }
 
-const forms::GridOptionRow* row_with_xh(const forms::Layout& layout, int xh) {
+const metadata::GridOptionRow* row_with_xh(const metadata::Layout& layout, int xh) {
     for (auto& row : layout.rows())
         if (row.xh == xh) return &row;
     return nullptr;
@@ -145,7 +145,7 @@ void check_composite_unique(shell::LoginContext& context, RuleHost& form, Record
     if ((d != '1' && d != '2') || !context.account_connection) return;
     db::Connection& connection = *context.account_connection;
     try {
-        forms::Layout layout = forms::Layout::load(connection, table_name);
+        metadata::Layout layout = metadata::Layout::load(connection, table_name);
         std::optional<db::TableDef> table;
         for (auto& key_row : layout.rows()) {
             if (trim(key_row.someonly).empty()) continue;
@@ -155,9 +155,9 @@ void check_composite_unique(shell::LoginContext& context, RuleHost& form, Record
             std::string condition;
             db::Params params;
             bool can_repeat = true;
-            std::vector<std::pair<const db::ColumnDef*, const forms::GridOptionRow*>> key_columns;
+            std::vector<std::pair<const db::ColumnDef*, const metadata::GridOptionRow*>> key_columns;
             for (int xh : key_field_numbers(key_row.someonly)) {
-                const forms::GridOptionRow* field = row_with_xh(layout, xh);
+                const metadata::GridOptionRow* field = row_with_xh(layout, xh);
                 if (!field || xh - 1 >= form.field_count()) continue;
                 const db::ColumnDef& column = db::require_column_def(*table, field->fieldname);
                 auto value = detail::comparable_value(field->field_class(), trim(form.field_text(xh - 1)));

@@ -66,10 +66,10 @@ void apply_field_rules(shell::LoginContext& context, RuleHost& form, RecordAcces
                        std::string_view table_name, std::string_view field_caption, std::string_view rule_mask) {
     if (!context.account_connection) return;
     db::Connection& connection = *context.account_connection;
-    forms::Layout layout;
-    const forms::GridOptionRow* row = nullptr;
+    metadata::Layout layout;
+    const metadata::GridOptionRow* row = nullptr;
     try {
-        layout = forms::Layout::load(connection, table_name);
+        layout = metadata::Layout::load(connection, table_name);
         row = layout.find_by_caption(trim(field_caption));
     } catch (const db::DbError& e) {
         ui::messages().info(trim(field_caption) + "的字段规则无法读取: " + e.what());

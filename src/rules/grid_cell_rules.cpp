@@ -46,11 +46,11 @@ int line_field_named(LineHost& lines, std::string_view name) {
     return -1;
 }
 
-db::Value null_default(forms::FieldClass cls, const shell::LoginContext& context) {
+db::Value null_default(metadata::FieldClass cls, const shell::LoginContext& context) {
     switch (cls) {
-        case forms::FieldClass::Text: return db::Value(" ");
-        case forms::FieldClass::Number: return db::Value(Decimal(0));
-        case forms::FieldClass::Date: return db::Value(format_date(context.work_date));
+        case metadata::FieldClass::Text: return db::Value(" ");
+        case metadata::FieldClass::Number: return db::Value(Decimal(0));
+        case metadata::FieldClass::Date: return db::Value(format_date(context.work_date));
         default: return db::Value();
     }
 }
@@ -87,8 +87,8 @@ void apply_grid_cell_rules(shell::LoginContext& context, RuleHost& form, int col
     db::Connection& connection = *context.account_connection;
     LineHost* lines = form.lines();
     try {
-        forms::Layout layout = forms::Layout::load(connection, lines_grid_table);
-        const forms::GridOptionRow* row = layout.find_by_caption(trim(field_caption));
+        metadata::Layout layout = metadata::Layout::load(connection, lines_grid_table);
+        const metadata::GridOptionRow* row = layout.find_by_caption(trim(field_caption));
         if (!row) return;
         const bool current = lines && lines->has_current_line();
 

@@ -82,7 +82,7 @@ bool recalc_header_totals_from_db(shell::LoginContext& context, RuleHost& form, 
     const bool grid_has_lines = lines && lines->grid_line_count() > 0;
     std::vector<std::pair<int, std::string>> writes;
     try {
-        forms::Layout layout = forms::Layout::load(connection, lines_table);
+        metadata::Layout layout = metadata::Layout::load(connection, lines_table);
         std::optional<db::TableDef> table;
         for (auto& row : layout.rows()) {
             const std::pair<TotalColumn, const std::string*> columns[] = {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "forms/gridoption.h"
+#include "metadata/gridoption.h"
 #include "rules/rule_host.h"
 
 namespace morvantis::shell {
@@ -27,7 +27,7 @@ struct FieldCall {
     std::string_view table_name;
     std::string_view field_caption;
     std::string_view rule_mask;
-    const forms::GridOptionRow& row;
+    const metadata::GridOptionRow& row;
 
     // Element field_index - 1 of the window's fields, when the window has it.
     bool has_field() const;

@@ -1,18 +1,10 @@
 #include "rules/rule_host.h"
 
 #include "platform/db/paged_recordset.h"
-#include "platform/db/recordset.h"
 
 namespace morvantis::rules {
 
 std::optional<db::Value> PagedRecordAccess::current_value(std::string_view column) {
-    if (!recordset_.is_open() || recordset_.bof() || recordset_.eof()) return std::nullopt;
-    int field = recordset_.field_index(column);
-    if (field < 0) return std::nullopt;
-    return recordset_.value(field);
-}
-
-std::optional<db::Value> RecordsetAccess::current_value(std::string_view column) {
     if (!recordset_.is_open() || recordset_.bof() || recordset_.eof()) return std::nullopt;
     int field = recordset_.field_index(column);
     if (field < 0) return std::nullopt;

@@ -13,7 +13,6 @@
 
 namespace morvantis::db {
 class PagedRecordset;
-class Recordset;
 }  // namespace morvantis::db
 
 namespace morvantis::rules {
@@ -95,15 +94,6 @@ public:
 
 private:
     db::PagedRecordset& recordset_;
-};
-
-class RecordsetAccess final : public RecordAccess {
-public:
-    explicit RecordsetAccess(db::Recordset& recordset) : recordset_(recordset) {}
-    std::optional<db::Value> current_value(std::string_view column) override;
-
-private:
-    db::Recordset& recordset_;
 };
 
 // The lines part of a document window over its lines recordset, with the

@@ -4,7 +4,6 @@
 
 #include "platform/ui/messages.h"
 #include "servermanager/setup_window.h"
-#include "shell/function_windows.h"
 #include "shell/login_window.h"
 #include "shell/main_window.h"
 #include "shell/notice_window.h"
@@ -13,7 +12,8 @@
 
 namespace morvantis::shell {
 
-DesktopStartupWindows::DesktopStartupWindows() = default;
+DesktopStartupWindows::DesktopStartupWindows(WindowRegistration register_windows)
+    : register_windows_(std::move(register_windows)) {}
 DesktopStartupWindows::~DesktopStartupWindows() = default;
 
 bool DesktopStartupWindows::show_notice() {
@@ -36,7 +36,7 @@ void DesktopStartupWindows::show_main(LoginContext& context) {
     QApplication::processEvents();
 
     catalog_ = std::make_unique<WindowCatalog>(context);
-    register_function_windows(*catalog_);
+    register_windows_(*catalog_);
     auto* main = new MainWindow(context, *catalog_);
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->load();

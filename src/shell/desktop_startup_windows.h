@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "shell/startup.h"
@@ -7,10 +8,14 @@ namespace morvantis::shell {
 
 class WindowCatalog;
 
+// Registers the program's windows on its catalogue: the program's entry
+// point hands in the registration of every subsystem it is built from.
+using WindowRegistration = std::function<void(WindowCatalog&)>;
+
 // The real windows of the client's start-up.
 class DesktopStartupWindows final : public StartupWindows {
 public:
-    DesktopStartupWindows();
+    explicit DesktopStartupWindows(WindowRegistration register_windows);
     ~DesktopStartupWindows() override;
 
     bool show_notice() override;
@@ -19,6 +24,7 @@ public:
     void show_setup(LoginContext& context) override;
 
 private:
+    WindowRegistration register_windows_;
     // The program's window catalogue: it outlives the main window, since
     // separate top-level windows may stay open after it closed.
     std::unique_ptr<WindowCatalog> catalog_;

@@ -32,7 +32,6 @@ struct LoginContext {
 
     // --- Hand-over variables ---
     QWidget* caller_form = nullptr;
-    void* caller_data_control = nullptr;
     std::string current_table_name;
     std::string query_mode;
     int lookup_field_index = 0;

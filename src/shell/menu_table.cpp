@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "kinds/document_kinds.h"
+
 namespace morvantis::shell {
 
 namespace menu_table_rows {
@@ -24,6 +26,9 @@ MenuEntry sep(std::string name) {
     e.kind = EntryKind::Separator;
     return e;
 }
+
+// The lines table of a document kind, which its statistics entry queries.
+std::string lines_of(std::string_view kind) { return kinds::find_document_kind(kind)->lines_table; }
 
 MenuEntry stat(std::string name, std::string caption, std::string right, std::string table) {
     MenuEntry e = win(std::move(name), std::move(caption), "", std::move(right), kStatisticsWindow);
@@ -119,11 +124,11 @@ std::vector<MenuDef> build_menus() {
     menus.push_back({"CXTJ",
                      "查询统计(&Z)",
                      {
-                         stat("CGCXTJ", "采购查询/统计", "采购查询/统计", "cgd2"),
-                         stat("JHTJ", "进货查询/统计...", "进货查询/统计", "JCD2"),
+                         stat("CGCXTJ", "采购查询/统计", "采购查询/统计", lines_of("采购单")),
+                         stat("JHTJ", "进货查询/统计...", "进货查询/统计", lines_of("进仓单")),
                          stat("KCTJ", "库存查询/统计...", "库存查询/统计", "spdamx"),
-                         stat("DDCXTJ", "订单查询/统计", "订单查询/统计", "xsdj2"),
-                         stat("XSTJ", "销售查询/统计...", "销售查询/统计", "CCD2"),
+                         stat("DDCXTJ", "订单查询/统计", "订单查询/统计", lines_of("销售订单")),
+                         stat("XSTJ", "销售查询/统计...", "销售查询/统计", lines_of("出仓单")),
                          sep("XX90"),
                          win("MYREPORT", "我的报表", "", "我的报表", "frmmyreport"),
                          win("XSDAYREPORT", "销售日报表", "", "销售日报表", "frmxsdayreport"),
@@ -237,11 +242,11 @@ std::vector<NavigationSpot> build_navigation_spots() {
         spot("Label22", 2, "返利管理", "返利管理", "frmflgl", arap(2)),
         spot("Label29", 2, "财务总帐", "财务总帐", "frmcwgl", {5100, 2900, 1000, kItemH}),
         // 查询统计
-        stat_spot("Label43", "采购", "采购查询/统计", "cgd2", query(0)),
-        stat_spot("Label23", "进货", "进货查询/统计", "JCD2", query(1)),
+        stat_spot("Label43", "采购", "采购查询/统计", lines_of("采购单"), query(0)),
+        stat_spot("Label23", "进货", "进货查询/统计", lines_of("进仓单"), query(1)),
         stat_spot("Label25", "库存", "库存查询/统计", "spdamx", query(2)),
-        stat_spot("Label44", "订单", "订单查询/统计", "xsdj2", query(3)),
-        stat_spot("Label24", "销售", "销售查询/统计", "CCD2", query(4)),
+        stat_spot("Label44", "订单", "订单查询/统计", lines_of("销售订单"), query(3)),
+        stat_spot("Label24", "销售", "销售查询/统计", lines_of("出仓单"), query(4)),
         spot("Label26", 3, "我的报表", "我的报表", "frmmyreport", report(0)),
         spot("Label56", 3, "销售日报表", "销售日报表", "frmxsdayreport", report(1)),
         spot("Label57", 3, "收支日报表", "收支日报表", "frmszdayreport", report(2)),

@@ -1,9 +1,9 @@
 #pragma once
 // The windows of the program by name, and how the menus and navigation
 // spots open them: one registry of window factories keyed by the window's
-// name. Each subsystem adds the factories of its windows (see
-// function_windows.cpp); an entry whose window has no factory yet stays
-// visible but disabled.
+// name. Each subsystem adds the factories of its windows, called from the
+// program's entry point (apps/orvexa/program_windows.cpp); an entry whose
+// window has no factory yet stays visible but disabled.
 //
 //   catalog.add("frmccd", [](WindowCatalog& c) { return new StockOutWindow(c.context()); });
 //

@@ -15,7 +15,7 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
-#include "shell/function_windows.h"
+#include "orvexa/program_windows.h"
 #include "shell/login_context.h"
 #include "shell/menu_table.h"
 #include "shell/window_catalog.h"
@@ -44,7 +44,7 @@ TEST_P(BaseDataWindowTest, EveryListOpensFromItsMenuEntryWithItsRowsInOrder) {
     c().execute("insert into km_code1 (CCODE, ccode_name, kmsx) values ('5502', '管理费用', 3000)");
     c().execute("insert into km_code1 (CCODE, ccode_name, kmsx) values ('5501', '营业费用', 5000)");
     c().execute("insert into km_code1 (CCODE, ccode_name, kmsx) values ('1001', '现金', 0)");
-    shell::register_function_windows(*catalog);
+    orvexa::register_program_windows(*catalog);
 
     // The right each menu entry checks is the list's.
     std::map<std::string, std::string> menu_rights;
@@ -98,9 +98,8 @@ TEST_P(BaseDataWindowTest, AddAndModifyWindowsWriteThroughTheListAndRefreshItsFo
     auto list = open("frmqcys");
     context.caller_form = list.get();
     context.current_table_name = "qcys";
-    context.caller_data_control = list->Adodc1;
 
-    forms::AddModifyWindow add(context, forms::AddModifyMode::Add);
+    forms::AddModifyWindow add(context, forms::AddModifyMode::Add, *list);
     ASSERT_TRUE(add.load());
     EXPECT_EQ(add.windowTitle().toStdString(), "新增窗口");
     EXPECT_EQ(add.Label1()[0]->text().toStdString(), "客户编码");
@@ -122,7 +121,7 @@ TEST_P(BaseDataWindowTest, AddAndModifyWindowsWriteThroughTheListAndRefreshItsFo
     // The modify window opens on the current record with its values.
     messages->clear();
     list->Adodc1->recordset().move_first();
-    forms::AddModifyWindow modify(context, forms::AddModifyMode::Modify);
+    forms::AddModifyWindow modify(context, forms::AddModifyMode::Modify, *list);
     ASSERT_TRUE(modify.load());
     EXPECT_EQ(modify.Text1()[0]->text().toStdString(), "K001");
     EXPECT_EQ(modify.Text1()[2]->text().toStdString(), "12500.00");
@@ -170,8 +169,7 @@ TEST_P(BaseDataWindowTest, StartButtonReloadsTheOpeningStockAndLocksTheOpeningFi
     // The opening quantity and cost are locked in the modify window now.
     context.caller_form = stock.get();
     context.current_table_name = "spdamx";
-    context.caller_data_control = stock->Adodc1;
-    forms::AddModifyWindow modify(context, forms::AddModifyMode::Modify);
+    forms::AddModifyWindow modify(context, forms::AddModifyMode::Modify, *stock);
     ASSERT_TRUE(modify.load());
     EXPECT_FALSE(modify.Text1()[7]->isEnabled());
     EXPECT_FALSE(modify.Text1()[8]->isEnabled());

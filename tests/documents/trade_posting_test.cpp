@@ -4,9 +4,9 @@
 // leave everything as it was.
 #include <gtest/gtest.h>
 
-#include "documents/trade/trade_kinds.h"
 #include "documents/trade/trade_posting.h"
 #include "documents/trade_test_support.h"
+#include "kinds/document_kinds.h"
 #include "ledger/vouchers/voucher_store.h"
 
 namespace morvantis::testing {
@@ -14,12 +14,12 @@ namespace {
 
 using namespace documents;
 
-const TradeKind& stock_in() { return *find_trade_kind("进仓单"); }
-const TradeKind& stock_out() { return *find_trade_kind("出仓单"); }
+const kinds::DocumentKind& stock_in() { return *kinds::find_document_kind("进仓单"); }
+const kinds::DocumentKind& stock_out() { return *kinds::find_document_kind("出仓单"); }
 
 class TradePostingTest : public TradeTest {
 protected:
-    std::vector<std::string> post(const TradeKind& trade, const std::string& dh) {
+    std::vector<std::string> post(const kinds::DocumentKind& trade, const std::string& dh) {
         return post_with_vouchers(c(), trade, dh, "张三", {}, [] { return true; });
     }
     // The balance of A100 in 一号库: quantity, amount, unit cost, period receipts and issues.

@@ -11,15 +11,16 @@
 #include <QTableView>
 
 #include "documents/trade/trade_document_window.h"
-#include "documents/trade/trade_kinds.h"
 #include "documents/trade_test_support.h"
-#include "forms/document_lines.h"
+#include "kinds/document_kinds.h"
+#include "kinds/stock_facet.h"
+#include "kinds/trade_facet.h"
 #include "shell/access_code.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
 #include "posting/stock_posting.h"
-#include "shell/function_windows.h"
+#include "orvexa/program_windows.h"
 
 namespace morvantis::testing {
 namespace {
@@ -30,7 +31,7 @@ using ui::Answer;
 class TradeWindowTest : public TradeTest {
 protected:
     std::unique_ptr<TradeDocumentWindow> open(const char* kind) {
-        auto window = std::make_unique<TradeDocumentWindow>(*catalog, *find_trade_kind(kind));
+        auto window = std::make_unique<TradeDocumentWindow>(*catalog, *kinds::find_document_kind(kind));
         window->open_without_document();
         return window;
     }
@@ -73,15 +74,16 @@ protected:
 };
 
 TEST_P(TradeWindowTest, EachKindOpensFromItsMenuEntryWithItsOwnControls) {
-    shell::register_function_windows(*catalog);
-    for (auto& trade : trade_kinds()) {
-        SCOPED_TRACE(trade.kind->form);
-        ASSERT_TRUE(catalog->run_function(trade.kind->kind, trade.kind->form));
-        auto* window = qobject_cast<TradeDocumentWindow*>(catalog->registry().find(trade.kind->form));
+    orvexa::register_program_windows(*catalog);
+    for (auto& kind : kinds::document_kinds()) {
+        if (!kind.trade) continue;
+        SCOPED_TRACE(kind.form);
+        ASSERT_TRUE(catalog->run_function(kind.kind, kind.form));
+        auto* window = qobject_cast<TradeDocumentWindow*>(catalog->registry().find(kind.form));
         ASSERT_TRUE(window);
-        EXPECT_EQ(window->lbtitle->text().toStdString(), "演示公司" + trade.kind->kind);
-        EXPECT_EQ(window->uc_rz1 != nullptr, trade.posts);
-        EXPECT_EQ(window->Label2 ? window->Label2->text().toStdString() : std::string(), trade.label2);
+        EXPECT_EQ(window->lbtitle->text().toStdString(), "演示公司" + kind.kind);
+        EXPECT_EQ(window->uc_rz1 != nullptr, kind.rules.posts);
+        EXPECT_EQ(window->Label2 ? window->Label2->text().toStdString() : std::string(), kind.trade->label2);
         EXPECT_FALSE(window->document_number());
         window->close();
     }
@@ -109,7 +111,7 @@ TEST_P(TradeWindowTest, ATypedCodeFillsTheStockOutLineWithTheCustomersLastPrice)
     // The caret moves to the first editable column after the code.
     EXPECT_EQ(w->vsgrid1->current_column(), column(*w, "数量"));
     // The cost price column stays hidden from the operator.
-    EXPECT_TRUE(w->vsgrid1->view()->isColumnHidden(TradeDocumentWindow::kStockOutCostColumn));
+    EXPECT_TRUE(w->vsgrid1->view()->isColumnHidden(kinds::find_document_kind("出仓单")->issue_cost->grid_column));
 
     type_cell(*w, 0, "型号", "NOSUCH");
     w->enter_in_cell(0, 0);

@@ -3,7 +3,8 @@
 // list's data control, and the price-list insert per matching goods item.
 #include <gtest/gtest.h>
 
-#include "forms/add_modify.h"
+#include "basedata/price_list.h"
+#include "forms/add_modify_actions.h"
 #include "forms/forms_error.h"
 #include "forms/list_source.h"
 #include "platform/db/paged_recordset.h"
@@ -204,7 +205,7 @@ TEST_P(AddModifyTest, PriceListStoresOneRowPerMatchingGoodsItem) {
         c().execute("delete from BJB");
         auto list = open_list("BJB", " order by khbm");
         auto form = form_for(layout, {" K001 ", "城北建材", k.brand, k.model, "53.5", "2024-1-2", "批量"});
-        bool stored = forms::save_add_form(context, form, layout, *list);
+        bool stored = forms::save_add_form(context, form, layout, *list, basedata::insert_price_list_rows);
         auto rows = c().query("select pp, xh, khbm, khmc, dj, rq, bz from BJB order by pp, xh").rows;
         std::vector<std::string> got;
         for (auto& r : rows) {
@@ -219,7 +220,7 @@ TEST_P(AddModifyTest, PriceListStoresOneRowPerMatchingGoodsItem) {
         EXPECT_EQ(stored, !k.stored.empty());
         EXPECT_EQ(context.validation_passed, !k.stored.empty());
         EXPECT_EQ(list->recordset().fetched_count(), static_cast<int>(k.stored.size()));
-        EXPECT_EQ(messages->texts(), std::vector<std::string>{k.stored.empty() ? forms::kNoGoodsMatchedMessage
+        EXPECT_EQ(messages->texts(), std::vector<std::string>{k.stored.empty() ? basedata::kNoGoodsMatchedMessage
                                                                                : forms::kRecordSavedMessage});
     }
 
@@ -227,11 +228,11 @@ TEST_P(AddModifyTest, PriceListStoresOneRowPerMatchingGoodsItem) {
     messages->clear();
     auto list = open_list("BJB");
     auto empty = form_for(layout, {"K001", "", " ", "", "1", "2024-01-02"});
-    EXPECT_FALSE(forms::save_add_form(context, empty, layout, *list));
-    EXPECT_EQ(messages->texts(), std::vector<std::string>{forms::kNoBrandOrModelMessage});
+    EXPECT_FALSE(forms::save_add_form(context, empty, layout, *list, basedata::insert_price_list_rows));
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{basedata::kNoBrandOrModelMessage});
     EXPECT_EQ(count("select count(*) as n from BJB"), 0);
 
-    // The price-list case is the table name "BJB" exactly: "bjb" stores the row as typed.
+    // Without the price list's own add the row is stored as typed.
     messages->clear();
     AddModifyLayout lower = forms::add_modify_layout(c(), "bjb");
     auto single = form_for(lower, {"K001", "", "恒远", "", "1", "2024-01-02"});
@@ -248,7 +249,7 @@ TEST_P(AddModifyTest, PriceListRollsBackEveryRowWhenOneIsRefused) {
     AddModifyLayout layout = forms::add_modify_layout(c(), "BJB");
     auto list = open_list("BJB");
     auto form = form_for(layout, {"K001", "", "恒远", "", "9", "2024-01-02"});
-    EXPECT_FALSE(forms::save_add_form(context, form, layout, *list));
+    EXPECT_FALSE(forms::save_add_form(context, form, layout, *list, basedata::insert_price_list_rows));
     EXPECT_EQ(count("select count(*) as n from BJB"), 0);
     EXPECT_EQ(list->recordset().fetched_count(), 0);
     ASSERT_EQ(messages->shown.size(), 1u);

@@ -53,9 +53,9 @@ protected:
         return out;
     }
     static void set_row(DocumentBrowseWindow& w, int k, const char* caption, const char* op, const char* value) {
-        w.Combo1[k]->setCurrentText(QString::fromUtf8(caption));
-        w.Combo2[k]->setCurrentText(QString::fromUtf8(op));
-        w.Text1[k]->setText(QString::fromUtf8(value));
+        w.filter.Combo1[k]->setCurrentText(QString::fromUtf8(caption));
+        w.filter.Combo2[k]->setCurrentText(QString::fromUtf8(op));
+        w.filter.Text1[k]->setText(QString::fromUtf8(value));
     }
 
     shell::WindowCatalog catalog{context};
@@ -74,7 +74,7 @@ TEST_P(DocumentBrowseTest, ListsTheKindByNumberAndLoadsTheChosenDocumentIntoTheO
     EXPECT_EQ(context.caller_form, &form);
     EXPECT_EQ(column(*browse->vsgrid1, 0), (std::vector<std::string>{"C1", "C2", "C3"}));
     EXPECT_EQ(browse->vsgrid1->caption(0).toStdString(), "单号");
-    EXPECT_GT(browse->Combo1[0]->findText("客户编码"), 0);
+    EXPECT_GT(browse->filter.Combo1[0]->findText("客户编码"), 0);
 
     // Opened again from the same kind: the same window, brought forward.
     EXPECT_EQ(open_document_browse(catalog, form, "出仓单"), browse);
@@ -99,7 +99,7 @@ TEST_P(DocumentBrowseTest, SearchJoinsTheRowsAndShowsEveryColumn) {
     set_row(*browse, 0, "客户编码", "=", "K02");
     set_row(*browse, 1, "总数量", "=", "abc");  // said, and left out with its joiner
     set_row(*browse, 3, "总数量", ">=", "30");
-    browse->Combo3[2]->setCurrentText("or");
+    browse->filter.Combo3[2]->setCurrentText("or");
     ASSERT_TRUE(browse->search());
     EXPECT_EQ(messages->texts(), (std::vector<std::string>{"总数量:字段的数据不符，查询/统计条件被忽略！"}));
     auto numbers = column(*browse->vsgrid1, 0);
@@ -110,8 +110,8 @@ TEST_P(DocumentBrowseTest, SearchJoinsTheRowsAndShowsEveryColumn) {
 
     // Rows without a value do not count, and the row after a refused one
     // stands alone, without a joiner in front.
-    browse->Text1[0]->clear();
-    browse->Text1[3]->clear();
+    browse->filter.Text1[0]->clear();
+    browse->filter.Text1[3]->clear();
     set_row(*browse, 2, "日期", "<", "2024-3-2");
     messages->clear();
     ASSERT_TRUE(browse->search());

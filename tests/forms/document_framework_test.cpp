@@ -7,15 +7,19 @@
 #include <thread>
 
 #include "forms/document_header.h"
-#include "forms/document_kinds.h"
 #include "forms/document_lines.h"
 #include "forms/document_numbering.h"
+#include "kinds/document_kinds.h"
+#include "kinds/posting_state.h"
+#include "ledger/vouchers/voucher_store.h"
 #include "rules/rules_test_support.h"
 
 namespace morvantis::testing {
 namespace {
 
 using namespace forms;
+using namespace kinds;
+using namespace metadata;
 
 const DocumentKind& kind(const char* name) { return *find_document_kind(name); }
 
@@ -101,7 +105,7 @@ TEST_P(DocumentFrameworkTest, NewLinesAreRefusedWithoutANumberOnAPostedDocumentA
     c().execute("update JCD2 set xh = 'A100' where dh = ?", {number});
     EXPECT_FALSE(add_document_line(c(), stock_in, number, day, "A100"));
     EXPECT_EQ(count("select count(*) from JCD2 where dh = ? and xh = 'A100'", {number}), 2);
-    c().execute("update JCD1 set rzzt = ? where dh = ?", {kPostedState, number});
+    c().execute("update JCD1 set rzzt = ? where dh = ?", {kinds::kPosted, number});
     c().execute("update JCD2 set xh = 'B200' where xh = 'A100'");
     refusal = add_document_line(c(), stock_in, number, day, " ");
     ASSERT_TRUE(refusal);
@@ -236,10 +240,10 @@ TEST_P(DocumentSaveTest, ADocumentsVoucherGoesBeforeItIsSavedAgainUnlessItIsBook
     auto stored = [&] { return count("select count(*) from jzpz1") + count("select count(*) from jzpz2"); };
 
     voucher("未审核");
-    EXPECT_TRUE(drop_document_voucher(c(), w, 1, "BB1"));  // 未转入: nothing to drop
+    EXPECT_TRUE(drop_document_voucher(c(), w, 1, "BB1", ledger::delete_unbooked_voucher));  // 未转入: nothing to drop
     EXPECT_EQ(stored(), 2);
     w.fields[1].text = kVoucherMadeState;
-    EXPECT_TRUE(drop_document_voucher(c(), w, 1, "BB1"));
+    EXPECT_TRUE(drop_document_voucher(c(), w, 1, "BB1", ledger::delete_unbooked_voucher));
     EXPECT_EQ(stored(), 0);
     EXPECT_EQ(w.fields[1].text, kVoucherNotMadeState);
 
@@ -247,7 +251,7 @@ TEST_P(DocumentSaveTest, ADocumentsVoucherGoesBeforeItIsSavedAgainUnlessItIsBook
         voucher(booked);
         w.fields[1].text = kVoucherMadeState;
         messages->clear();
-        EXPECT_FALSE(drop_document_voucher(c(), w, 1, "BB1")) << booked;
+        EXPECT_FALSE(drop_document_voucher(c(), w, 1, "BB1", ledger::delete_unbooked_voucher)) << booked;
         EXPECT_EQ(stored(), 2);
         EXPECT_EQ(w.fields[1].text, kVoucherMadeState);
         EXPECT_EQ(messages->shown.size(), 1u);

@@ -5,7 +5,7 @@
 #include <QTableView>
 
 #include "common/text.h"
-#include "forms/document_pull.h"
+#include "forms/document_pull_actions.h"
 #include "forms/fake_document_form.h"
 #include "forms/forms_error.h"
 #include "forms/pull_window.h"

@@ -8,10 +8,10 @@
 #include <QPushButton>
 
 #include "common/text.h"
-#include "forms/document_kinds.h"
+#include "kinds/document_kinds.h"
 #include "forms/document_lines.h"
 #include "forms/document_window.h"
-#include "forms/gridoption.h"
+#include "metadata/gridoption.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
@@ -25,13 +25,14 @@ namespace morvantis::testing {
 namespace {
 
 using namespace forms;
+using namespace metadata;
 
 class DocumentWindowTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
         context.current_user = "张三";
-        window = std::make_unique<DocumentWindow>(*catalog, *find_document_kind("进仓单"));
+        window = std::make_unique<DocumentWindow>(*catalog, *kinds::find_document_kind("进仓单"));
         window->open_without_document();
     }
     void TearDown() override {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "forms/document_form.h"
-#include "forms/document_kinds.h"
-#include "forms/gridoption.h"
+#include "kinds/document_kinds.h"
+#include "metadata/gridoption.h"
 #include "forms/list_source.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
@@ -31,7 +31,7 @@ namespace morvantis::testing {
 class FakeDocumentForm : public QWidget, public forms::DocumentForm {
 public:
     FakeDocumentForm(shell::LoginContext& context, const std::string& kind)
-        : context_(context), kind_(*forms::find_document_kind(kind)) {
+        : context_(context), kind_(*kinds::find_document_kind(kind)) {
         Adodc1 = new ui::DataControl(this);
         Adodc2 = new ui::DataControl(this);
         vsgrid1 = new ui::Grid(this);
@@ -43,7 +43,7 @@ public:
     }
 
     // --- DocumentForm ---
-    const forms::DocumentKind& document_kind() const override { return kind_; }
+    const kinds::DocumentKind& document_kind() const override { return kind_; }
     shell::LoginContext& context() override { return context_; }
     QWidget* widget() override { return this; }
     ui::DataControl& header_control() override { return *Adodc2; }
@@ -62,7 +62,7 @@ public:
         loaded.push_back(number);
         forms::open_data_control(*Adodc2, context_, "select * from " + kind_.header_table + " where dh=?", {number});
         open_lines(number);
-        forms::Layout header = forms::Layout::load(*context_.account_connection, kind_.header_table);
+        metadata::Layout header = metadata::Layout::load(*context_.account_connection, kind_.header_table);
         auto& record = Adodc2->recordset();
         for (auto& row : header.rows()) {
             int i = row.xh - 1;
@@ -131,7 +131,7 @@ private:
     }
 
     shell::LoginContext& context_;
-    const forms::DocumentKind& kind_;
+    const kinds::DocumentKind& kind_;
     std::unique_ptr<rules::RecordsetLines> lines_;
 };
 

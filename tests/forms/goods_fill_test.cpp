@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "common/text.h"
+#include "documents/trade/sale_line_fill.h"
 #include "forms/fake_document_form.h"
 #include "forms/goods_fill.h"
 #include "forms/goods_picker_window.h"
@@ -13,6 +14,8 @@
 
 using namespace morvantis;
 using namespace morvantis::forms;
+using morvantis::documents::default_stockout_price;
+using morvantis::documents::fill_stockout_line_from_goods;
 using morvantis::testing::FakeDocumentForm;
 
 namespace {
@@ -224,11 +227,11 @@ TEST_P(GoodsFillTest, PickerSearchJoinsTheFilledRowsAndSkipsMismatches) {
     FakeDocumentForm form(context, "采购单");
     GoodsPickerWindow picker(form, PickerTable::Goods);
     picker.show_all();
-    ASSERT_EQ(picker.Combo1[0]->findText("售价") >= 0, true);
+    ASSERT_EQ(picker.filter.Combo1[0]->findText("售价") >= 0, true);
     auto set_row = [&](int k, const char* caption, const char* op, const char* value) {
-        picker.Combo1[k]->setCurrentText(QString::fromUtf8(caption));
-        picker.Combo2[k]->setCurrentText(QString::fromUtf8(op));
-        picker.Text1[k]->setText(QString::fromUtf8(value));
+        picker.filter.Combo1[k]->setCurrentText(QString::fromUtf8(caption));
+        picker.filter.Combo2[k]->setCurrentText(QString::fromUtf8(op));
+        picker.filter.Text1[k]->setText(QString::fromUtf8(value));
     };
     struct Case {
         const char* joiner;  // between rows 0 and 3, in Combo3(2)
@@ -241,14 +244,14 @@ TEST_P(GoodsFillTest, PickerSearchJoinsTheFilledRowsAndSkipsMismatches) {
     for (auto c : {Case{"or", 3}, Case{"and", 0}}) {
         SCOPED_TRACE(c.joiner);
         messages->clear();
-        picker.Combo3[2]->setCurrentText(c.joiner);
+        picker.filter.Combo3[2]->setCurrentText(c.joiner);
         ASSERT_TRUE(picker.search());
         EXPECT_EQ(picker.vsgrid1->row_count(), c.rows);
         EXPECT_EQ(messages->texts(), (std::vector<std::string>{"售价:字段的数据不符，查询/统计条件被忽略！"}));
     }
 
     // No counted row: the whole table.
-    for (int k = 0; k < 4; ++k) picker.Text1[k]->clear();
+    for (int k = 0; k < 4; ++k) picker.filter.Text1[k]->clear();
     ASSERT_TRUE(picker.search());
     EXPECT_EQ(picker.vsgrid1->row_count(), 3);
 }

@@ -6,16 +6,18 @@
 #include "forms/list_source.h"
 #include "shell/login_context.h"
 #include "forms/goods_fill.h"
-#include "forms/gridoption.h"
+#include "metadata/gridoption.h"
 #include "forms/line_procedure.h"
 #include "rules/formula.h"
 #include "forms/table_rebuild.h"
+#include "forms/layout_check.h"
 #include "forms/type_mapper.h"
 #include "forms/forms_test_support.h"
 #include "rules/rules_test_support.h"
 
 using namespace morvantis;
 using namespace morvantis::forms;
+using namespace morvantis::metadata;
 using morvantis::testing::add_field_rows;
 using morvantis::testing::FieldRow;
 using morvantis::testing::FormsTest;

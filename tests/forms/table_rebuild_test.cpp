@@ -5,12 +5,13 @@
 #include "common/text.h"
 #include "forms/forms_error.h"
 #include "forms/forms_test_support.h"
-#include "forms/gridoption.h"
+#include "metadata/gridoption.h"
 #include "forms/line_procedure.h"
 #include "forms/table_rebuild.h"
 
 using namespace morvantis;
 using namespace morvantis::forms;
+using namespace morvantis::metadata;
 using morvantis::testing::add_field_rows;
 using morvantis::testing::FieldRow;
 

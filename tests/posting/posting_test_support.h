@@ -12,10 +12,19 @@
 
 #include "common/decimal.h"
 #include "platform/db/connection.h"
+#include "kinds/document_kinds.h"
+#include "kinds/posting_state.h"
+#include "kinds/stock_facet.h"
 #include "posting/stock_posting.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
+
+// The stock kinds the posting tests post.
+inline const kinds::DocumentKind& kStockIn = *kinds::find_document_kind("进仓单");
+inline const kinds::DocumentKind& kStockOut = *kinds::find_document_kind("出仓单");
+inline const kinds::DocumentKind& kAssembly = *kinds::find_document_kind("组装单");
+inline const kinds::DocumentKind& kSplit = *kinds::find_document_kind("拆分单");
 
 struct TestLine {
     TestLine(std::string xh_in, std::string sl_in, std::string dj_in, std::string je_in, std::string ck_in = "",
@@ -55,7 +64,7 @@ protected:
     db::Connection& c() { return *connection; }
 
     // Stores a document: the header and its lines; returns the lines' IDs.
-    std::vector<std::int64_t> make_document(const posting::StockDocumentKind& kind, const std::string& dh,
+    std::vector<std::int64_t> make_document(const kinds::DocumentKind& kind, const std::string& dh,
                                             const std::string& djlx, const std::string& ck, const std::string& rq,
                                             const std::vector<TestLine>& lines,
                                             const std::optional<std::string>& rzzt = "未入帐",
@@ -63,7 +72,7 @@ protected:
         auto state = rzzt ? db::Value(*rzzt) : db::Value();
         std::vector<std::pair<std::string, db::Value>> header{
             {"dh", dh}, {"rq", rq}, {"ck", ck}, {"rzzt", state}, {"ydh", "Y" + dh}};
-        if (!kind.has_product()) header.push_back({"djlx", djlx});
+        if (!kind.stock->has_product()) header.push_back({"djlx", djlx});
         if (product) {
             header.insert(header.end(), {{"ZZXH", product->xh},
                                          {"ZZSL", Decimal::from(product->sl)},
@@ -91,7 +100,7 @@ protected:
                                                                   {"ck", line.ck.empty() ? ck : line.ck},
                                                                   {"ydh", "Y" + dh},
                                                                   {"rzzt", state}};
-            if (kind.header_table == posting::kStockOut.header_table)
+            if (kind.issue_cost)
                 values.push_back({"cbdj", Decimal::from(line.cbdj.empty() ? "0" : line.cbdj)});
             ids.push_back(c().insert_row(std::string(kind.lines_table), values));
         }

@@ -38,7 +38,7 @@ TEST_P(StockCheckTest, LineNeedsOfAStockOutDocument) {
     make_document(kStockOut, "C1", "出仓单", "总仓", "2024-01-01",
                   {{"A1", "2", "9", "18"}, {"B2", "1.5", "9", "13.5", "门市"}});
     c().execute("insert into CCD2 (dh, ck) values ('C1', '总仓')");
-    auto needs = stock_out_line_needs(c(), "C1");
+    auto needs = line_stock_needs(c(), kStockOut, "C1");
     ASSERT_EQ(needs.size(), 3u);
     EXPECT_EQ(needs[0].warehouse, "总仓");
     EXPECT_EQ(needs[0].goods, "A1");
@@ -48,9 +48,9 @@ TEST_P(StockCheckTest, LineNeedsOfAStockOutDocument) {
     EXPECT_EQ(needs[2].goods, "");
     EXPECT_EQ(needs[2].quantity, Decimal(0));
     // The save checks every line against the header's warehouse.
-    needs = stock_out_line_needs(c(), "C1", std::string("总仓"));
+    needs = line_stock_needs(c(), kStockOut, "C1", std::string("总仓"));
     EXPECT_EQ(needs[1].warehouse, "总仓");
-    EXPECT_TRUE(stock_out_line_needs(c(), "C9").empty());
+    EXPECT_TRUE(line_stock_needs(c(), kStockOut, "C9").empty());
 }
 
 class QuietRepostTest : public PostingTest {};
@@ -75,13 +75,13 @@ TEST_P(QuietRepostTest, PostedStockOutsArePostedOnceMore) {
 
     std::vector<std::string> on_hand;
     std::vector<std::string> messages;
-    auto documents = posted_stock_out_documents(c());
+    auto documents = posted_documents(c(), kStockOut);
     EXPECT_EQ(documents, (std::vector<std::string>{"C1", "C2", "C3", "C4"}));
     for (auto& dh : documents) {
         on_hand.push_back(text_of("select xysl from spdamx where xh='A1'"));
-        auto found = check_stock(c(), stock_out_line_needs(c(), dh));
+        auto found = check_stock(c(), line_stock_needs(c(), kStockOut, dh));
         messages.insert(messages.end(), found.begin(), found.end());
-        if (found.empty()) repost_stock_out_document_quietly(c(), dh);
+        if (found.empty()) repost_stock_document_quietly(c(), kStockOut, dh);
     }
     EXPECT_EQ(on_hand, (std::vector<std::string>{"10.00", "8.00", "6.00", "4.00"}));
     EXPECT_EQ(messages,
@@ -105,7 +105,7 @@ TEST_P(QuietRepostTest, AReturnGetsItsRedRowsAndAZeroCostIsAsked) {
     set_balance("总仓", "A1", "4", "0", "0");
     make_document(kStockOut, "C1", "退货单", "总仓", "2024-02-03", {{"A1", "-1", "9", "-9"}}, "已入帐");
     std::vector<std::string> asked;
-    auto result = repost_stock_out_document_quietly(c(), "C1", [&](const std::string& model) {
+    auto result = repost_stock_document_quietly(c(), kStockOut, "C1", [&](const std::string& model) {
         asked.push_back(model);
         return std::optional<std::string>("12.5");
     });

@@ -170,7 +170,8 @@ TEST_P(PostingRefusalTest, RefusalsChangeNothing) {
          PostingRefused::Reason::NoDocument, "找不到单号为J999的进仓单！"},
         {"unpost of no such document", [] {}, [](db::Connection& c) { unpost_stock_document(c, kStockOut, "C999"); },
          PostingRefused::Reason::NoDocument, "找不到单号为C999的出仓单！"},
-        {"re-post of no such document", [] {}, [](db::Connection& c) { repost_stock_out_document_quietly(c, "C999"); },
+        {"re-post of no such document", [] {},
+         [](db::Connection& c) { repost_stock_document_quietly(c, kStockOut, "C999"); },
          PostingRefused::Reason::NoDocument, "找不到单号为C999的出仓单！"},
         {"already posted", [&] { make_document(kStockIn, "J1", "入库单", "总仓", "2024-01-01", line, "已入帐"); },
          [](db::Connection& c) { post_stock_document(c, kStockIn, "J1"); }, PostingRefused::Reason::AlreadyPosted,
@@ -202,8 +203,8 @@ TEST_P(PostingRefusalTest, RefusalsChangeNothing) {
          "仓库为空，不能反入帐！"},
         {"re-post with an empty warehouse",
          [&] { make_document(kStockOut, "C5", "出仓单", "", "2024-01-01", line, "已入帐"); },
-         [](db::Connection& c) { repost_stock_out_document_quietly(c, "C5"); }, PostingRefused::Reason::NoWarehouse,
-         "仓库为空，不能入帐！"},
+         [](db::Connection& c) { repost_stock_document_quietly(c, kStockOut, "C5"); },
+         PostingRefused::Reason::NoWarehouse, "仓库为空，不能入帐！"},
     };
     set_balance("总仓", "A1", "4", "5", "20");
     for (auto& test_case : cases) {
@@ -323,7 +324,7 @@ TEST_P(StockPostingTest, ReceiptsIntoNegativeStockKeepASoundUnitCost) {
     struct Case {
         std::string name;
         std::optional<std::vector<std::string>> before;  // xysl, xydj, xyje; none: no row
-        const StockDocumentKind* kind;
+        const kinds::DocumentKind* kind;
         std::string type;
         TestLine line;
         bool unpost;
@@ -436,11 +437,11 @@ TEST_P(StockPostingTest, TwoClientsPostingAtOnce) {
 }
 
 TEST(StockPostingKinds, KindsByHeaderTableAndTheBatchAccessCode) {
-    EXPECT_EQ(find_stock_document_kind("ccd1"), &kStockOut);
-    EXPECT_EQ(find_stock_document_kind("ZZD1"), &kAssembly);
-    EXPECT_EQ(find_stock_document_kind("CCD2"), nullptr);
-    EXPECT_EQ(direction_text(kSplit.lines), "+");
-    EXPECT_EQ(direction_text(kAssembly.lines), "-");
+    EXPECT_EQ(kinds::find_document_kind("ccd1"), &kStockOut);
+    EXPECT_EQ(kinds::find_document_kind("ZZD1"), &kAssembly);
+    EXPECT_EQ(kinds::find_document_kind("CCD2"), nullptr);
+    EXPECT_EQ(direction_text(kSplit.stock->passes.front().direction), "+");
+    EXPECT_EQ(direction_text(kAssembly.stock->passes.front().direction), "-");
     EXPECT_TRUE(batch_repost_access_granted(std::string("TOVELK417")));
     EXPECT_FALSE(batch_repost_access_granted(std::string("tovelk417")));
     EXPECT_FALSE(batch_repost_access_granted(std::string("")));

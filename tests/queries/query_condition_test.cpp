@@ -5,9 +5,11 @@
 #include "forms/forms_test_support.h"
 #include "forms/table_rebuild.h"
 #include "platform/ui/messages.h"
+#include "forms/filter_condition.h"
 #include "queries/query_condition.h"
 
 using namespace morvantis;
+using namespace morvantis::forms;
 using namespace morvantis::queries;
 using morvantis::testing::add_field_rows;
 using morvantis::testing::FieldRow;
@@ -153,12 +155,12 @@ TEST_P(QueryConditionTest, DefaultQueryRowsAreStoredAndPresetTheFieldLists) {
     connection->execute("update gridoption set show_module='2' where tablename='gdmx' and fieldname='sl'");
     connection->execute("update gridoption set show_module='20x' where tablename='gdmx' and fieldname='je'");
     connection->execute("update gridoption set show_module='  009' where tablename='gdmx' and fieldname='rq'");
-    auto lists = query_field_lists(forms::Layout::load(*connection, "gdmx"));
+    auto lists = query_field_lists(metadata::Layout::load(*connection, "gdmx"));
     EXPECT_EQ(lists.captions, (std::vector<std::string>{"单号", "品名", "数量", "金额", "日期", "序号"}));
     EXPECT_EQ(lists.presets, (std::array<std::string, 4>{"", "品名", "", ""}));
 
     // Row 1 gets 金额, row 3 日期; an empty row and an unknown caption change nothing.
-    auto layout = forms::Layout::load(*connection, "gdmx");
+    auto layout = metadata::Layout::load(*connection, "gdmx");
     EXPECT_EQ(store_default_query_rows(*connection, layout, {"金额", "", " 日期 ", "没有的项目"}), 2);
     auto stored = [&](const char* field) {
         return connection->scalar("select show_module from gridoption where tablename='gdmx' and fieldname=?", {field})
@@ -167,13 +169,13 @@ TEST_P(QueryConditionTest, DefaultQueryRowsAreStoredAndPresetTheFieldLists) {
     EXPECT_EQ(trim(stored("je")), "201");
     EXPECT_EQ(trim(stored("rq")), "003");
     EXPECT_EQ(trim(stored("nr")), "");
-    lists = query_field_lists(forms::Layout::load(*connection, "gdmx"));
+    lists = query_field_lists(metadata::Layout::load(*connection, "gdmx"));
     EXPECT_EQ(lists.presets, (std::array<std::string, 4>{"金额", "品名", "日期", ""}));
 }
 
 TEST_P(QueryConditionTest, StatisticsListsGroupByEveryOtherFieldAndSumNumbersMarked20) {
     connection->execute("update gridoption set show_module='2' where tablename='gdmx' and fieldname='je'");
-    auto lists = statistics_field_lists(forms::Layout::load(*connection, "gdmx"));
+    auto lists = statistics_field_lists(metadata::Layout::load(*connection, "gdmx"));
     EXPECT_EQ(lists.group_by, (std::vector<std::string>{"单号", "品名", "日期", "序号"}));
     EXPECT_EQ(lists.sums, (std::vector<std::string>{"数量"}));
 }
@@ -196,11 +198,11 @@ TEST(QueryFieldMarks, TheDefaultRowGoesToPositionThreeAndKeepsTheOthers) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.before.value_or("NULL"));
         EXPECT_EQ(show_module_with_default_row(c.before, c.row), c.after);
-        forms::GridOptionRow row;
+        metadata::GridOptionRow row;
         row.show_module = show_module_with_default_row(c.before, c.row);
         row.fieldtype = "NUMERIC(18,2)";
         EXPECT_EQ(row.show_module_at(3), '0' + c.row);
-        forms::GridOptionRow old;
+        metadata::GridOptionRow old;
         old.show_module = c.before;
         old.fieldtype = "NUMERIC(18,2)";
         EXPECT_EQ(row.has_footer_total(), old.has_footer_total());

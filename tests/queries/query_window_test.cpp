@@ -109,8 +109,8 @@ protected:
         return dynamic_cast<QueryResultWindow*>(catalog.registry().find(kQueryResultWindowName));
     }
     static void set_row(QueryWindow& w, int i, const char* caption, const char* op, const char* value) {
-        w.Combo1[i]->setCurrentText(QString::fromUtf8(caption));
-        w.Combo2[i]->setCurrentText(QString::fromUtf8(op));
+        w.filter.Combo1[i]->setCurrentText(QString::fromUtf8(caption));
+        w.filter.Combo2[i]->setCurrentText(QString::fromUtf8(op));
         w.Text1()[i]->setText(QString::fromUtf8(value));
     }
     static std::vector<std::string> footer(forms::FieldArrays& form) {
@@ -132,9 +132,9 @@ TEST_P(QueryWindowTest, ResultModeShowsTheMatchingLinesWithEveryColumnAndTheirTo
     ASSERT_NE(cx, nullptr);
     EXPECT_EQ(context.caller_form, &opener);
     EXPECT_EQ(cx->lbtitle->text().toStdString(), "采购单查询");
-    EXPECT_EQ(cx->Combo1[0]->count(), 6);  // an empty entry and the five fields
-    EXPECT_EQ(cx->Combo2[0]->currentText().toStdString(), "=");
-    EXPECT_EQ(cx->Combo3[0]->currentText().toStdString(), "and");
+    EXPECT_EQ(cx->filter.Combo1[0]->count(), 6);  // an empty entry and the five fields
+    EXPECT_EQ(cx->filter.Combo2[0]->currentText().toStdString(), "=");
+    EXPECT_EQ(cx->filter.Combo3[0]->currentText().toStdString(), "and");
 
     set_row(*cx, 0, "品名", "%", "abc");
     set_row(*cx, 1, "数量", ">", "1");
@@ -173,7 +173,7 @@ TEST_P(QueryWindowTest, ListModeRequeriesTheOpenersGridAndFooterThenCloses) {
     ASSERT_NE(cx, nullptr);
     set_row(*cx, 0, "数量", "<", "50");
     set_row(*cx, 1, "数量", "=", "12a");  // rejected: the message, and the first row alone queries
-    cx->Combo3[0]->setCurrentText("or");
+    cx->filter.Combo3[0]->setCurrentText("or");
     EXPECT_TRUE(cx->run_query());
     EXPECT_EQ(messages->texts(), (std::vector<std::string>{"数量:字段的数据不符，查询/统计条件被忽略！"}));
     EXPECT_EQ(list.vsgrid1->row_count(), 2);
@@ -228,9 +228,9 @@ TEST_P(QueryWindowTest, KeepingTheRowsAsDefaultsPresetsTheNextWindow) {
     catalog.registry().close_all();
     flush_deletions();
     cx = open_query_window(catalog, &opener, "gdmx", "1", "采购单");
-    EXPECT_EQ(cx->Combo1[0]->currentText().toStdString(), "");
-    EXPECT_EQ(cx->Combo1[1]->currentText().toStdString(), "金额");
-    EXPECT_EQ(cx->Combo1[3]->currentText().toStdString(), "品名");
+    EXPECT_EQ(cx->filter.Combo1[0]->currentText().toStdString(), "");
+    EXPECT_EQ(cx->filter.Combo1[1]->currentText().toStdString(), "金额");
+    EXPECT_EQ(cx->filter.Combo1[3]->currentText().toStdString(), "品名");
 }
 
 TEST_P(QueryWindowTest, StockOutLinesGetTheirCostAmountsBeforeEveryQuery) {
@@ -288,8 +288,8 @@ TEST_P(QueryWindowTest, ReopenedForAnotherTableTheListsFollowTheTable) {
     set_row(*cx, 0, "品名", "=", "abc");
     QueryWindow* again = open_query_window(catalog, &opener, "qtmx", "1", "其它单");
     EXPECT_EQ(again, cx);
-    EXPECT_EQ(cx->Combo1[0]->count(), 2);
-    EXPECT_EQ(cx->Combo1[0]->currentText().toStdString(), "编号");
+    EXPECT_EQ(cx->filter.Combo1[0]->count(), 2);
+    EXPECT_EQ(cx->filter.Combo1[0]->currentText().toStdString(), "编号");
     EXPECT_TRUE(cx->Text1()[0]->text().isEmpty());
     EXPECT_TRUE(cx->run_query());
     EXPECT_EQ(result_window()->windowTitle().toStdString(), "qtmx");

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "forms/gridoption.h"
+#include "metadata/gridoption.h"
 #include "forms/line_procedure.h"
 #include "platform/db/paged_recordset.h"
 #include "rules/field_rules.h"
@@ -43,7 +43,7 @@ protected:
                            {"dj", db::ColumnType::decimal(18, 2)},
                            {"je", db::ColumnType::decimal(18, 2)},
                            {"jjfs", db::ColumnType::text(2)}}});
-        const std::string layout = forms::kLineLayoutFormName;
+        const std::string layout = metadata::kLineLayoutFormName;
         auto cgd = [&](int xh, const char* caption, const char* field, const char* type, const char* calc = "",
                        const char* calc1 = "") {
             add_rule(c(), {.xh = xh,

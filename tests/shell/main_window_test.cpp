@@ -10,7 +10,7 @@
 #include <QSettings>
 #include <QToolBar>
 
-#include "shell/function_windows.h"
+#include "shell/shell_windows.h"
 #include "shell/main_window.h"
 #include "shell/menu_table.h"
 #include "shell/navigation_window.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "platform/ui/click_spot.h"
-#include "shell/function_windows.h"
+#include "shell/shell_windows.h"
 #include "shell/ledger_navigation_window.h"
 #include "shell/navigation_window.h"
 #include "shell/window_catalog.h"

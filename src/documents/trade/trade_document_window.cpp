@@ -8,16 +8,19 @@
 #include <set>
 
 #include "common/text.h"
+#include "documents/trade/sale_line_fill.h"
 #include "documents/trade/trade_history.h"
-#include "documents/trade/trade_posting.h"
-#include "documents/trade/trade_tidy.h"
+#include "documents/trade/trade_posting_actions.h"
+#include "documents/trade/trade_save_actions.h"
 #include "forms/document_browse_window.h"
 #include "forms/document_busy.h"
-#include "forms/document_kinds.h"
-#include "forms/document_lines.h"
-#include "forms/document_pull.h"
+#include "forms/document_numbering.h"
+#include "forms/document_pull_actions.h"
 #include "forms/goods_fill.h"
 #include "forms/goods_picker_window.h"
+#include "kinds/document_kinds.h"
+#include "kinds/posting_state.h"
+#include "kinds/stock_facet.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
@@ -43,8 +46,9 @@ constexpr const char* kDeleteQuestion = "确定要删除吗？";
 
 }  // namespace
 
-TradeDocumentWindow::TradeDocumentWindow(shell::WindowCatalog& catalog, const TradeKind& trade, QWidget* parent)
-    : forms::DocumentWindow(catalog, *trade.kind, parent), trade_(trade) {
+TradeDocumentWindow::TradeDocumentWindow(shell::WindowCatalog& catalog, const kinds::DocumentKind& kind,
+                                         QWidget* parent)
+    : forms::DocumentWindow(catalog, kind, parent), trade_(*kind.trade) {
     connect(uc_save1, &ui::PictureButton::pressed, this, [this] { save(); });
     connect(uc_delete1, &ui::PictureButton::pressed, this, [this] { delete_line(); });
     connect(uc_datamodi1, &QPushButton::clicked, this, [this] { tidy(); });
@@ -52,23 +56,23 @@ TradeDocumentWindow::TradeDocumentWindow(shell::WindowCatalog& catalog, const Tr
     connect(uc_option1, &ui::PictureButton::pressed, this, [this] { open_settings(); });
     connect(uc_search1, &ui::PictureButton::pressed, this, [this] { search_lines(); });
     connect(unlook1, &QPushButton::clicked, this, [this] { browse_documents(); });
-    if (trade_.posts) {
+    if (kind_.rules.posts) {
         add_posting_buttons();
         connect(uc_rz1, &QPushButton::clicked, this, [this] { post(); });
         connect(uc_frz1, &QPushButton::clicked, this, [this] { unpost(); });
     }
-    auto link = [this](const std::string& caption, const char* name, TradeLink action) -> QLabel* {
+    auto link = [this](std::string_view caption, const char* name, kinds::TradeLink action) -> QLabel* {
         if (caption.empty()) return nullptr;
-        QLabel* label = add_link(QString::fromStdString(caption), name);
+        QLabel* label = add_link(QString::fromUtf8(caption.data(), static_cast<int>(caption.size())), name);
         connect(static_cast<ui::LinkLabel*>(label), &ui::LinkLabel::clicked, this, [this, action] { show_link(action); });
         return label;
     };
     Label2 = link(trade_.label2, "Label2", trade_.action2);
-    Label3 = link(trade_.label3, "Label3", TradeLink::GoodsHistory);
-    Label4 = link(trade_.label4, "Label4", TradeLink::PartnerHistory);
+    Label3 = link(trade_.label3, "Label3", kinds::TradeLink::GoodsHistory);
+    Label4 = link(trade_.label4, "Label4", kinds::TradeLink::PartnerHistory);
     if (!Label2) Frame3->hide();
-    // The stock-out's thin line starts the hidden batch re-post.
-    if (trade_.stock_out) Frame2->installEventFilter(this);
+    // The thin line starts the hidden batch re-post.
+    if (trade_.batch_repost) Frame2->installEventFilter(this);
 }
 
 bool TradeDocumentWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -82,10 +86,6 @@ bool TradeDocumentWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Lines ---
 
-void TradeDocumentWindow::after_lines_bound() {
-    if (trade_.stock_out) vsgrid1->set_column_hidden(kStockOutCostColumn, true);
-}
-
 void TradeDocumentWindow::fill_line_from_code(const std::string& code) {
     if (!context_.account_connection) return;
     db::Connection& connection = *context_.account_connection;
@@ -95,9 +95,9 @@ void TradeDocumentWindow::fill_line_from_code(const std::string& code) {
         auto query = forms::goods_query(connection, kind_.line_procedure, trim(line->line_field_name(0)),
                                         {{"xh", forms::typed_code(code)}});
         if (!query) return;
-        if (trade_.stock_out) {
-            forms::fill_stockout_line_from_goods(context_, *line, kind_.kind, text_of_column("khbm"),
-                                                 text_of_column("jhxs"), text_of_column("ck"), *query);
+        if (trade_.sale_lines) {
+            fill_stockout_line_from_goods(context_, *line, kind_.settings_name, text_of_column("khbm"),
+                                          text_of_column("jhxs"), text_of_column("ck"), *query);
         } else {
             forms::fill_line_from_goods(context_, *line, *query);
         }
@@ -108,20 +108,20 @@ void TradeDocumentWindow::fill_line_from_code(const std::string& code) {
 
 void TradeDocumentWindow::open_goods_picker() {
     const std::string layout = ascii_upper(kind_.line_procedure);
-    if (trade_.stock_out) {
+    if (trade_.sale_lines) {
         // A normal sale picks from all goods; another issue needs its warehouse first.
         int issue = slot_of_caption("销货形式");
         if (issue < 0) return;
-        if (trim(field_text(issue)) != forms::kNormalIssueType && trim(text_of_caption("仓库")).empty()) {
+        if (trim(field_text(issue)) != kNormalSale && trim(text_of_caption("仓库")).empty()) {
             ui::messages().info("请先选择仓库名称");
             return;
         }
     }
-    forms::open_goods_picker(*this, trade_.caller_tag, layout);
+    forms::open_goods_picker(*this, std::string(trade_.caller_tag), layout);
 }
 
 void TradeDocumentWindow::new_command() {
-    if (trade_.stock_out) rebind_lines();
+    if (trade_.sale_lines) rebind_lines();
     add_document_or_line();
     after_lines_bound();
     int last = vsgrid1->row_count() - 1;
@@ -134,21 +134,17 @@ void TradeDocumentWindow::new_command() {
 // --- Save, delete, tidy ---
 
 SaveOutcome TradeDocumentWindow::save() {
-    SaveOutcome outcome = save_trade_document(trade_, *this);
+    SaveOutcome outcome = save_trade_document(*this);
     after_lines_bound();
     return outcome;
 }
 
 void TradeDocumentWindow::delete_line() {
     if (!context_.account_connection) return;
-    if (trade_.posts || trade_.sales_order) {
-        if (trim(text_of_caption("入帐状态")) == forms::kPostedState ||
-            (document_number() &&
-             forms::stored_posting_state(*context_.account_connection, kind_, *document_number()) ==
-                 forms::kPostedState)) {
-            ui::messages().info(kPostedNoDeleteMessage);
-            return;
-        }
+    if (kinds::is_posted_state(text_of_caption("入帐状态")) ||
+        (document_number() && kinds::document_is_posted(*context_.account_connection, kind_, *document_number()))) {
+        ui::messages().info(kPostedNoDeleteMessage);
+        return;
     }
     if (!ui::messages().ask_yes_no(kDeleteQuestion)) return;
     auto& recordset = Adodc1->recordset();
@@ -163,7 +159,7 @@ void TradeDocumentWindow::delete_line() {
             return;
         }
         rebind_lines();
-    } else if (!trade_.sales_order && !trade_.stock_out) {
+    } else if (!trade_.saves_after_empty_delete) {
         return;
     }
     {
@@ -179,35 +175,35 @@ void TradeDocumentWindow::delete_line() {
 void TradeDocumentWindow::tidy() {
     if (!context_.account_connection) return;
     try {
-        tidy_trade_documents(*context_.account_connection, trade_);
+        forms::tidy_documents(*context_.account_connection, kind_);
     } catch (const std::exception& e) {
         ui::messages().info("数据整理失败,没有做任何改动:\n" + std::string(e.what()));
         return;
     }
-    ui::messages().info(kTidyDoneMessage);
+    ui::messages().info(forms::kTidyDoneMessage);
 }
 
 // --- Posting ---
 
 void TradeDocumentWindow::post() {
-    if (!trade_.posts) return;
+    if (!kind_.rules.posts) return;
     context_.save_succeeded = false;
-    save();
-    if (!context_.save_succeeded) return;
+    // Only a document saved without stock problems is posted.
+    if (save() != SaveOutcome::Saved) return;
     context_.save_succeeded = false;
-    post_trade_document(trade_, *this);
+    post_trade_document(*this);
     after_lines_bound();
 }
 
 void TradeDocumentWindow::unpost() {
-    if (!trade_.posts) return;
+    if (!kind_.rules.posts) return;
     context_.save_succeeded = false;
-    unpost_trade_document(trade_, *this);
+    unpost_trade_document(*this);
     after_lines_bound();
 }
 
 void TradeDocumentWindow::batch_repost() {
-    if (trade_.stock_out) repost_stock_out_documents(*this);
+    if (trade_.batch_repost) repost_posted_documents(*this);
     after_lines_bound();
 }
 
@@ -217,12 +213,12 @@ void TradeDocumentWindow::pull_orders() {
     context_.pull_target_line_table = kind_.lines_table;
     context_.current_table_name = kind_.header_table;
     context_.caller_form = this;
-    forms::show_pull_document_list(*this, trade_.pull_field);
+    forms::show_pull_document_list(*this, std::string(trade_.pull_field));
     after_lines_bound();
 }
 
-void TradeDocumentWindow::show_link(TradeLink link) {
-    if (link == TradeLink::PullOrders) {
+void TradeDocumentWindow::show_link(kinds::TradeLink link) {
+    if (link == kinds::TradeLink::PullOrders) {
         pull_orders();
         return;
     }
@@ -233,9 +229,9 @@ void TradeDocumentWindow::show_link(TradeLink link) {
     db::Value goods = line->line_value(0);
     if (goods.is_null()) return;
     std::optional<std::string> partner;
-    if (link == TradeLink::PartnerHistory) {
+    if (link == kinds::TradeLink::PartnerHistory) {
         auto& header = Adodc2->recordset();
-        int field = header.field_index(trade_.partner_column);
+        int field = header.field_index(std::string(trade_.partner_column));
         if (!Adodc2->is_open() || header.eof() || field < 0) return;
         db::Value value = header.value(field);
         if (value.is_null()) return;
@@ -244,17 +240,11 @@ void TradeDocumentWindow::show_link(TradeLink link) {
     show_trade_history(context_, *which, goods.text(), partner, this);
 }
 
-std::optional<TradeHistory> TradeDocumentWindow::history_of(TradeLink link) const {
+std::optional<TradeHistory> TradeDocumentWindow::history_of(kinds::TradeLink link) const {
     switch (link) {
-    case TradeLink::CostQuery: return TradeHistory::Cost;
-    case TradeLink::GoodsHistory:
-        if (trade_.stock_in) return TradeHistory::GoodsReceipts;
-        if (trade_.stock_out) return TradeHistory::GoodsIssues;
-        return TradeHistory::GoodsPurchases;
-    case TradeLink::PartnerHistory:
-        if (trade_.stock_in) return TradeHistory::SupplierReceipts;
-        if (trade_.stock_out) return TradeHistory::CustomerIssues;
-        return TradeHistory::SupplierPurchases;
+    case kinds::TradeLink::CostQuery: return TradeHistory::Cost;
+    case kinds::TradeLink::GoodsHistory: return trade_.goods_history;
+    case kinds::TradeLink::PartnerHistory: return trade_.partner_history;
     default: return std::nullopt;
     }
 }
@@ -264,21 +254,22 @@ std::optional<TradeHistory> TradeDocumentWindow::history_of(TradeLink link) cons
 void TradeDocumentWindow::print() {
     if (!shell::check_right(context_, kind_.print_right)) return;
     if (!context_.account_connection) return;
-    // The cost column never reaches the customer's copy; numbers print as numbers.
+    // The issue cost never reaches the customer's copy; numbers print as numbers.
     std::vector<int> columns;
     std::set<int> numbers;
     auto shown = line_layout().shown();
     for (int c = 0; c < vsgrid1->column_count(); ++c) {
-        if (trade_.stock_out && c == kStockOutCostColumn) continue;
+        if (kind_.issue_cost && c == kind_.issue_cost->grid_column) continue;
         columns.push_back(c);
-        if (c < static_cast<int>(shown.size()) && shown[c]->field_class() == forms::FieldClass::Number) numbers.insert(c);
+        if (c < static_cast<int>(shown.size()) && shown[c]->field_class() == metadata::FieldClass::Number) numbers.insert(c);
     }
     printing::ModelPrintableGrid grid(*vsgrid1->model(), columns, numbers);
     std::vector<printing::HeaderField> header;
     for (int i = 0; i < field_count(); ++i)
         header.push_back({field_caption(i), field_text(i), field_visible(i)});
     printing::print_document_to_excel(*context_.account_connection, context_.company_name, kind_.print_template, grid,
-                                      header, trade_.signature, kind_.kind, ascii_upper(kind_.header_table));
+                                      header, std::string(trade_.signature), kind_.kind,
+                                      ascii_upper(kind_.header_table));
 }
 
 void TradeDocumentWindow::open_settings() {
@@ -289,8 +280,8 @@ void TradeDocumentWindow::open_settings() {
 void TradeDocumentWindow::search_lines() {
     context_.caller_form = this;
     context_.query_mode = "1";
-    context_.current_table_name = trade_.query_table;
-    queries::open_query_window(catalog_, this, trade_.query_table, "1", lbtitle->text().toStdString());
+    context_.current_table_name = std::string(trade_.query_table);
+    queries::open_query_window(catalog_, this, std::string(trade_.query_table), "1", lbtitle->text().toStdString());
 }
 
 void TradeDocumentWindow::browse_documents() {
@@ -303,11 +294,12 @@ void TradeDocumentWindow::browse_documents() {
 }
 
 void register_trade_windows(shell::WindowCatalog& catalog) {
-    for (const TradeKind& trade : trade_kinds()) {
+    for (const kinds::DocumentKind& kind : kinds::document_kinds()) {
+        if (!kind.trade) continue;
         catalog.add(
-            trade.kind->form,
-            [&trade](shell::WindowCatalog& c) {
-                auto* window = new TradeDocumentWindow(c, trade);
+            kind.form,
+            [&kind](shell::WindowCatalog& c) {
+                auto* window = new TradeDocumentWindow(c, kind);
                 window->open_without_document();
                 return window;
             },

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "kinds/trade_facet.h"
 #include "platform/db/value.h"
 
 class QWidget;
@@ -18,15 +19,8 @@ struct LoginContext;
 
 namespace morvantis::documents {
 
-enum class TradeHistory {
-    Cost,               // 成本查询 (purchase order)
-    GoodsPurchases,     // 商品采购记录 (purchase order)
-    SupplierPurchases,  // 供方采购记录 (purchase order; supplier gysbm)
-    GoodsReceipts,      // 商品进货记录 (stock-in)
-    SupplierReceipts,   // 供方进货记录 (stock-in; supplier gysbm)
-    GoodsIssues,        // 商品出仓记录 (stock-out)
-    CustomerIssues,     // 客户出仓记录 (stock-out; customer khbm)
-};
+// The lookups, named where the trade facet names them (kinds/trade_facet.h).
+using kinds::TradeHistory;
 
 struct TradeHistoryLookup {
     const char* title;           // followed by the goods model (and "/" and the partner)

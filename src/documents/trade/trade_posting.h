@@ -1,18 +1,18 @@
 #pragma once
-// Posting, unposting and the batch re-post of the stock-in and stock-out
-// documents together with their vouchers: the goods voucher ("J" or "C" and
-// the number) and, when the document carries a payment, the money voucher
-// ("F" or "S" and the number). Each document is one transaction: its
-// balances, ledger rows, cost prices, posting state and vouchers all change
-// or none does.
+// Posting, unposting and the batch re-post of the trade documents that post
+// to stock (their kinds have a stock and a voucher facet) together with
+// their vouchers: the goods voucher (the facet's prefix and the number)
+// and, when the document carries a payment, the money voucher. Each
+// document is one transaction: its balances, ledger rows, cost prices,
+// posting state and vouchers all change or none does.
 //
 // What cannot be done is found before anything is written: a posted voucher
 // is never deleted (unposting is refused while the document's vouchers are
 // posted to the ledger or closed), a payment without its account refuses the
 // posting, and a kind and case without a voucher template refuses it. The
 // messages of a completed document are handed back to be shown once its
-// transaction has committed.
-#include <functional>
+// transaction has committed. The windows' questions and messages around
+// these are trade_posting_actions.h.
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,14 +24,11 @@
 namespace morvantis::db {
 class Connection;
 }
-namespace morvantis::forms {
-class DocumentForm;
-class DocumentWindow;
+namespace morvantis::kinds {
+struct DocumentKind;
 }
 
 namespace morvantis::documents {
-
-struct TradeKind;
 
 inline constexpr const char* kNoVoucherDataMessage = "无数据转入记帐凭证？";
 inline constexpr const char* kChooseAccountMessage = "请选择科目代码！";
@@ -44,13 +41,13 @@ public:
 };
 
 // The numbers of a document's two vouchers.
-std::string goods_voucher_number(const TradeKind& trade, const std::string& number);
-std::string money_voucher_number(const TradeKind& trade, const std::string& number);
+std::string goods_voucher_number(const kinds::DocumentKind& kind, const std::string& number);
+std::string money_voucher_number(const kinds::DocumentKind& kind, const std::string& number);
 
 // Why the stored document's vouchers cannot be made, before anything is
 // written: a payment (fkje not 0) without its account (ccode). nullopt when
 // they can.
-std::optional<std::string> voucher_problem(db::Connection& connection, const TradeKind& trade,
+std::optional<std::string> voucher_problem(db::Connection& connection, const kinds::DocumentKind& kind,
                                            const std::string& number);
 
 // The make-vouchers operation on the stored document, inside the caller's
@@ -59,14 +56,14 @@ std::optional<std::string> voucher_problem(db::Connection& connection, const Tra
 // payment. Returns the messages to show after the commit. Throws
 // TradePostingRefused (no template, a payment without account, a voucher
 // that is posted or closed and would have to be replaced or deleted).
-std::vector<std::string> make_document_vouchers(db::Connection& connection, const TradeKind& trade,
+std::vector<std::string> make_document_vouchers(db::Connection& connection, const kinds::DocumentKind& kind,
                                                 const std::string& number, const std::string& user,
                                                 const ledger::ReplaceQuestion& ask_replace);
 
 // Posts the stored document and makes its vouchers in one transaction.
 // Throws posting::PostingRefused, TradePostingRefused or db::DbError; nothing
 // is written then.
-std::vector<std::string> post_with_vouchers(db::Connection& connection, const TradeKind& trade,
+std::vector<std::string> post_with_vouchers(db::Connection& connection, const kinds::DocumentKind& kind,
                                             const std::string& number, const std::string& user,
                                             const posting::IssueCostPrompt& ask_cost,
                                             const ledger::ReplaceQuestion& ask_replace);
@@ -74,22 +71,12 @@ std::vector<std::string> post_with_vouchers(db::Connection& connection, const Tr
 // Unposts the stored document and deletes its two vouchers in one
 // transaction; refused (TradePostingRefused) while either voucher is posted
 // to the ledger or closed.
-void unpost_with_vouchers(db::Connection& connection, const TradeKind& trade, const std::string& number);
+void unpost_with_vouchers(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number);
 
-// The batch re-post of one posted stock-out document with its vouchers.
-std::vector<std::string> repost_with_vouchers(db::Connection& connection, const TradeKind& trade,
+// The batch re-post of one posted document with its vouchers.
+std::vector<std::string> repost_with_vouchers(db::Connection& connection, const kinds::DocumentKind& kind,
                                               const std::string& number, const std::string& user,
                                               const posting::IssueCostPrompt& ask_cost,
                                               const ledger::ReplaceQuestion& ask_replace);
-
-// --- The windows' operations: questions, messages and the reload ---
-
-// The post button after a successful save: the stored state's guard, the
-// question, then the posting with its vouchers; sets `save_succeeded`.
-void post_trade_document(const TradeKind& trade, forms::DocumentForm& form);
-// The unpost button (the stock-in asks its access code first).
-void unpost_trade_document(const TradeKind& trade, forms::DocumentForm& form);
-// The stock-out window's hidden batch re-post behind its access code.
-void repost_stock_out_documents(forms::DocumentWindow& window);
 
 }  // namespace morvantis::documents

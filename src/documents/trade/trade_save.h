@@ -1,47 +1,76 @@
 #pragma once
-// The save of a trade document as its save button, its line delete and its
-// post run it: the header field rules, then in one transaction the lines
-// rewritten as the kind requires (a return's quantities made negative and
-// its amounts recomputed, the stock-out's cost prices cleared, blank lines
-// removed), the header totals from the stored lines, the header record and
-// the header fields copied into the lines. A refused save changes nothing.
-//
-// The stock-out save also enforces the department's minimum sale price on a
-// normal sale and checks every line of a stock-out against the stock of the
-// header warehouse: a price below the floor refuses the save; a shortage is
-// reported and the document is saved, but not fit for posting.
+// The save of a trade document, without its window: the sale checks of the
+// stored lines, then in one transaction the lines rewritten as the kind
+// requires (the issue costs it keeps cleared, a return's quantities made
+// negative and its amounts recomputed, blank lines removed), the header
+// totals from the stored lines, the header record and the header fields
+// copied into the lines. The values the save depends on come in as values,
+// so that a batch job or a close can save a document as its window does;
+// the window's questions and messages around it are trade_save_actions.h.
 #include <string>
+#include <vector>
 
-namespace morvantis::forms {
-class DocumentForm;
+namespace morvantis::db {
+class Connection;
+}
+namespace morvantis::kinds {
+struct DocumentKind;
+}
+namespace morvantis::rules {
+class RuleHost;
+}
+namespace morvantis::shell {
+struct LoginContext;
 }
 
 namespace morvantis::documents {
-
-struct TradeKind;
 
 inline constexpr const char* kPostedNoSaveMessage = "该单据已入帐,不能修改！";
 inline constexpr const char* kPostedNoDeleteMessage = "该单据已入帐,不能删除！";
 inline constexpr const char* kChooseDepartmentMessage = "请选择部门";
 inline constexpr const char* kSavedMessage = "保存成功!";
-inline constexpr const char* kReturnType = "退货单";
-inline constexpr const char* kStockOutType = "出仓单";
-inline constexpr const char* kNormalSale = "正常出库";
 
 enum class SaveOutcome {
-    Refused,      // nothing was written (a message said why)
-    Saved,        // stored
-    SavedShort,   // stored, with missing or insufficient stock reported (stock-out)
+    Refused,     // nothing was written (a message said why)
+    Saved,       // stored
+    SavedShort,  // stored, with missing or insufficient stock reported
 };
 
-// Runs the kind's save on the window's document. Messages are shown as the
-// save goes; "保存成功!" ends a stored save. Also sets `save_succeeded` for
-// the stock documents: true after a save without stock problems.
-SaveOutcome save_trade_document(const TradeKind& trade, forms::DocumentForm& form);
+// The header values the save depends on, trimmed.
+struct TradeHeaderValues {
+    std::string number;      // 单号
+    std::string type;        // 单据类型
+    std::string department;  // the selling department
+    std::string sale_form;   // 销货形式
+    std::string warehouse;   // 仓库
+};
 
 // The minimum sale price of a department for a goods record's four floors:
 // a department containing "零售" takes sj1, "分销部" sj2, "工程部" sj3,
 // "家装部" sj4; any other has none.
 const char* floor_price_column(const std::string& department);
+
+// The sale checks of the stored lines, read before anything is written:
+// on a normal document (the stock facet's normal type) of a kind that
+// checks sale prices, a normal sale refuses a price below the department's
+// floor; of a kind that checks stock, every line is held against the stock
+// of the header's warehouse. The messages come in the order the lines gave
+// them, a refusal last.
+struct SaleCheck {
+    std::vector<std::string> messages;
+    bool refused = false;         // a price below the floor: nothing may be saved
+    bool short_of_stock = false;  // a line lacks stock: saved, but not fit for posting
+};
+SaleCheck check_sale_lines(db::Connection& connection, const kinds::DocumentKind& kind,
+                           const TradeHeaderValues& values);
+
+// Stores the document `values.number` in one transaction (joining the
+// caller's): the lines as the kind requires, the header totals computed
+// into `header` (the header fields as the rules see them) from the stored
+// lines, then the header record written from `header` and copied into the
+// lines. False when the totals cannot be computed (the rules said why); the
+// caller's transaction is then left to roll back. Throws db::DbError.
+bool store_trade_document(shell::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& header,
+                          const TradeHeaderValues& values);
 
 }  // namespace morvantis::documents

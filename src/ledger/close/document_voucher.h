@@ -18,7 +18,7 @@ class Connection;
 namespace morvantis::ledger {
 
 struct DocumentVoucherRequest {
-    std::string header_table;     // the document's header table: "JCD1", "CCD1", "PSD1"
+    std::string header_table;     // the header table of the document's kind
     std::string document_number;  // dh of the stored header row
     std::string form_name;        // the template kind, e.g. "进仓单", "付款单"
     std::string category;         // the template case, e.g. the header's jhxs or jsfs

@@ -245,6 +245,15 @@ bool delete_voucher(db::Connection& connection, std::string_view number) {
     return headers + lines > 0;
 }
 
+std::optional<std::string> delete_unbooked_voucher(db::Connection& connection, std::string_view number) {
+    db::Transaction transaction(connection);
+    lock_voucher_tables(connection);
+    auto booked = voucher_booked_state(connection, number);
+    if (!booked) delete_voucher(connection, number);
+    transaction.commit();
+    return booked;
+}
+
 void set_voucher_state(db::Connection& connection, std::string_view number, std::string_view state,
                        const std::optional<StateStamp>& stamp) {
     vsd::check_state_word(state);

@@ -85,6 +85,10 @@ std::int64_t rewrite_voucher(db::Connection& connection, std::string_view stored
 // state. Returns whether anything was deleted. Whoever must keep booked
 // vouchers tests voucher_is_booked first.
 bool delete_voucher(db::Connection& connection, std::string_view number);
+// Deletes the voucher as delete_voucher does unless it is booked (posted to
+// the ledger or closed): then nothing is deleted and the booked state is
+// returned.
+std::optional<std::string> delete_unbooked_voucher(db::Connection& connection, std::string_view number);
 
 // --- Moving states -------------------------------------------------------
 

@@ -26,7 +26,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
 #include "printing/print_test_support.h"
-#include "shell/function_windows.h"
+#include "orvexa/program_windows.h"
 #include "shell/rights.h"
 #include "support/window_test.h"
 
@@ -47,7 +47,7 @@ class AccountWindowTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        shell::register_function_windows(*catalog);
+        orvexa::register_program_windows(*catalog);
     }
     void TearDown() override {
         catalog->registry().close_all();

@@ -11,7 +11,7 @@
 
 #include "platform/db/connection.h"
 
-namespace morvantis::forms {
+namespace morvantis::metadata {
 
 // The class of a field by the first character of its trimmed `fieldtype`,
 // compared case-sensitively: "N" number, "D" date, "V" text, anything else other.
@@ -101,10 +101,4 @@ private:
     std::vector<GridOptionRow> rows_;
 };
 
-// Checks every row set of a database against the rules its readers rely
-// on: shown rows numbered 1..n before any hidden row, unique captions, a
-// column of the table (or of the lines table) behind every field name and a
-// field type the type mapper knows. Returns one text per problem.
-std::vector<std::string> check_layouts(db::Connection& connection);
-
-}  // namespace morvantis::forms
+}  // namespace morvantis::metadata

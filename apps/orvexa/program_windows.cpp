@@ -1,0 +1,20 @@
+#include "orvexa/program_windows.h"
+
+#include "basedata/basedata_windows.h"
+#include "documents/trade/trade_document_window.h"
+#include "ledger/accounts/account_windows.h"
+#include "queries/query_windows.h"
+#include "shell/shell_windows.h"
+
+namespace morvantis::orvexa {
+
+void register_program_windows(shell::WindowCatalog& catalog) {
+    shell::register_shell_windows(catalog);
+    basedata::register_basedata_windows(catalog);
+    queries::register_query_windows(catalog);
+    documents::register_trade_windows(catalog);
+    ledger::register_account_windows(catalog);
+    // A new subsystem adds the one line of its registration here.
+}
+
+}  // namespace morvantis::orvexa

@@ -1,0 +1,13 @@
+#pragma once
+// The windows of the client: each subsystem's registration on the window
+// catalogue, in one list. The client's start-up calls it; the tests that
+// open windows from the catalogue build it the same way.
+namespace morvantis::shell {
+class WindowCatalog;
+}
+
+namespace morvantis::orvexa {
+
+void register_program_windows(shell::WindowCatalog& catalog);
+
+}  // namespace morvantis::orvexa

@@ -1,0 +1,155 @@
+#include "documents/trade/trade_posting_actions.h"
+
+#include <QLabel>
+
+#include "common/text.h"
+#include "documents/trade/trade_posting.h"
+#include "forms/document_busy.h"
+#include "forms/document_form.h"
+#include "forms/document_window.h"
+#include "kinds/document_kind.h"
+#include "kinds/posting_state.h"
+#include "kinds/stock_facet.h"
+#include "kinds/trade_facet.h"
+#include "platform/db/connection.h"
+#include "platform/ui/messages.h"
+#include "posting/stock_check.h"
+#include "shell/access_code.h"
+#include "shell/login_context.h"
+
+namespace morvantis::documents {
+
+namespace {
+
+posting::IssueCostPrompt ask_cost_in_input_box() {
+    return [](const std::string& model) {
+        return ui::messages().input(posting::kIssueCostTitle, posting::issue_cost_prompt(model), "");
+    };
+}
+
+ledger::ReplaceQuestion ask_replace_in_question_box() {
+    return [] { return ui::messages().ask_yes_no(ledger::kReplaceVoucherQuestion); };
+}
+
+void show_all(const std::vector<std::string>& messages) {
+    for (auto& message : messages)
+        if (!message.empty()) ui::messages().info(message);
+}
+
+}  // namespace
+
+void post_trade_document(forms::DocumentForm& form) {
+    shell::LoginContext& context = form.context();
+    const kinds::DocumentKind& kind = form.document_kind();
+    auto number = form.document_number();
+    if (!number || !context.account_connection) return;
+    db::Connection& connection = *context.account_connection;
+    const std::string dh = trim(*number);
+    try {
+        if (kinds::document_is_posted(connection, kind, dh)) {
+            ui::messages().info(posting::kAlreadyPostedMessage);
+            return;
+        }
+        if (!ui::messages().ask_yes_no(posting::kPostQuestion, ui::kSoftwareTitle, ui::Icon::Information)) return;
+        if (auto problem = voucher_problem(connection, kind, dh)) {
+            ui::messages().info(*problem);
+            return;
+        }
+        std::vector<std::string> messages;
+        {
+            forms::DocumentBusy busy(context);
+            messages = post_with_vouchers(connection, kind, dh, context.current_user, ask_cost_in_input_box(),
+                                          ask_replace_in_question_box());
+        }
+        context.save_succeeded = true;
+        form.load_document(dh);
+        ui::messages().info("保存成功!");
+        show_all(messages);
+    } catch (const std::exception& e) {
+        ui::messages().info(std::string("入帐失败,单据没有入帐:\n") + e.what());
+    }
+}
+
+void unpost_trade_document(forms::DocumentForm& form) {
+    shell::LoginContext& context = form.context();
+    const kinds::DocumentKind& kind = form.document_kind();
+    if (kind.trade && kind.trade->unpost_asks_access_code && !shell::ask_access_code(context)) return;
+    auto number = form.document_number();
+    if (!number || !context.account_connection) return;
+    db::Connection& connection = *context.account_connection;
+    const std::string dh = trim(*number);
+    try {
+        if (!kinds::document_is_posted(connection, kind, dh)) {
+            ui::messages().info(posting::kNotPostedMessage);
+            return;
+        }
+        if (!ui::messages().ask_yes_no(posting::kUnpostQuestion, ui::kSoftwareTitle, ui::Icon::Information)) return;
+        {
+            forms::DocumentBusy busy(context);
+            unpost_with_vouchers(connection, kind, dh);
+        }
+        context.save_succeeded = true;
+        form.load_document(dh);
+        ui::messages().info("保存成功!");
+    } catch (const std::exception& e) {
+        ui::messages().info(std::string("反入帐失败,单据没有改动:\n") + e.what());
+    }
+}
+
+void repost_posted_documents(forms::DocumentWindow& window) {
+    shell::LoginContext& context = window.context();
+    const kinds::DocumentKind& kind = window.document_kind();
+    if (!context.account_connection || !kind.stock) return;
+    db::Connection& connection = *context.account_connection;
+    auto answer = ui::messages().input(ui::kSoftwareTitle, posting::kBatchRepostAccessPrompt, "");
+    if (!posting::batch_repost_access_granted(answer)) return;
+    if (!ui::messages().ask_yes_no(posting::kBatchRepostQuestion, ui::kSoftwareTitle, ui::Icon::Information)) {
+        context.document_busy = false;
+        return;
+    }
+    std::string last_posted;
+    {
+        forms::DocumentBusy busy(context);
+        std::vector<std::string> documents;
+        try {
+            documents = posting::posted_documents(connection, kind);
+        } catch (const std::exception& e) {
+            ui::messages().info("读取" + kind.kind + "失败:\n" + e.what());
+            return;
+        }
+        for (const std::string& dh : documents) {
+            window.lcaption->setText(QString::fromStdString(dh));
+            window.lcaption->show();
+            window.lcaption->repaint();
+            context.current_document_number = dh;
+            try {
+                window.bind_document_recordsets(dh);
+                // The stock the posting issues from: the header's warehouse.
+                std::string warehouse =
+                    trim(connection
+                             .scalar("select " + connection.quote_identifier(kind.stock->passes.front().warehouse_column) +
+                                         " from " + connection.quote_identifier(kind.header_table) + " where dh = ?",
+                                     {dh})
+                             .text());
+                auto shortages =
+                    posting::check_stock(connection, posting::line_stock_needs(connection, kind, dh, warehouse));
+                show_all(shortages);
+                if (!shortages.empty()) continue;
+                context.save_succeeded = false;
+                auto messages = repost_with_vouchers(connection, kind, dh, context.current_user,
+                                                     ask_cost_in_input_box(), ask_replace_in_question_box());
+                context.save_succeeded = true;
+                last_posted = dh;
+                show_all(messages);
+            } catch (const std::exception& e) {
+                // One document's failure leaves it as it was; the run goes on.
+                ui::messages().info(kind.kind + dh + "批量入帐失败,该单据没有改动:\n" + e.what());
+            }
+        }
+    }
+    // The window ends on the last document the run posted.
+    window.lcaption->setText(QString::fromStdString(last_posted));
+    if (!last_posted.empty()) window.load_document(last_posted);
+}
+
+}  // namespace morvantis::documents

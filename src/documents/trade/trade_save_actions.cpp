@@ -1,0 +1,90 @@
+#include "documents/trade/trade_save_actions.h"
+
+#include "common/text.h"
+#include "forms/document_busy.h"
+#include "forms/document_form.h"
+#include "kinds/document_kind.h"
+#include "kinds/posting_state.h"
+#include "kinds/trade_facet.h"
+#include "platform/db/connection.h"
+#include "platform/db/paged_recordset.h"
+#include "platform/ui/data_control.h"
+#include "platform/ui/messages.h"
+#include "rules/field_rules.h"
+#include "shell/login_context.h"
+
+namespace morvantis::documents {
+
+namespace {
+
+// The header field of a caption: the last one that carries it.
+std::string text_of(const rules::RuleHost& form, const std::string& caption) {
+    int found = -1;
+    for (int i = 0; i < form.field_count(); ++i)
+        if (trim(form.field_caption(i)) == caption) found = i;
+    return found < 0 ? std::string() : trim(form.field_text(found));
+}
+
+std::string department_of(const rules::RuleHost& form) {
+    for (int i = 0; i < form.field_count(); ++i)
+        if (trim(form.field_caption(i)) == "部门" && form.field_visible(i)) return trim(form.field_text(i));
+    return form.field_count() > 0 ? trim(form.field_text(0)) : std::string();
+}
+
+bool validate_header(shell::LoginContext& context, forms::DocumentForm& form) {
+    const kinds::DocumentKind& kind = form.document_kind();
+    context.validation_passed = true;
+    context.current_table_name = kind.header_table;
+    context.caller_form = form.widget();
+    rules::PagedRecordAccess header(form.header_control().recordset());
+    return rules::run_validation_pass(context, form, &header, kind.header_table, rules::masks::kStockDocumentSave);
+}
+
+}  // namespace
+
+TradeHeaderValues trade_header_values(const rules::RuleHost& form) {
+    return {text_of(form, "单号"), text_of(form, "单据类型"), department_of(form), text_of(form, "销货形式"),
+            text_of(form, "仓库")};
+}
+
+SaveOutcome save_trade_document(forms::DocumentForm& form) {
+    shell::LoginContext& context = form.context();
+    if (!context.account_connection) return SaveOutcome::Refused;
+    db::Connection& connection = *context.account_connection;
+    const kinds::DocumentKind& kind = form.document_kind();
+    if (!form.document_number()) return SaveOutcome::Refused;  // nothing on screen to save
+    const TradeHeaderValues values = trade_header_values(form);
+    if (values.number.empty()) return SaveOutcome::Refused;
+
+    try {
+        if (kinds::document_is_posted(connection, kind, values.number)) {
+            ui::messages().info(kPostedNoSaveMessage);
+            return SaveOutcome::Refused;
+        }
+        if (kind.trade && kind.trade->rereads_lines_before_save) form.rebind_lines();
+        if (kind.rules.checks_sale_prices && values.department.empty()) {
+            ui::messages().info(kChooseDepartmentMessage);
+            return SaveOutcome::Refused;
+        }
+
+        forms::DocumentBusy busy(context);
+        if (!validate_header(context, form)) return SaveOutcome::Refused;
+
+        SaleCheck check = check_sale_lines(connection, kind, values);
+        for (auto& message : check.messages) ui::messages().info(message);
+        if (check.refused) return SaveOutcome::Refused;
+
+        if (!store_trade_document(context, kind, form, values)) return SaveOutcome::Refused;
+
+        form.rebind_lines();
+        ui::messages().info(kSavedMessage);
+        if (kind.rules.posts) context.save_succeeded = !check.short_of_stock;
+        return check.short_of_stock ? SaveOutcome::SavedShort : SaveOutcome::Saved;
+    } catch (const std::exception& e) {
+        ui::messages().info("保存失败,单据没有保存:\n" + std::string(e.what()));
+        form.rebind_lines();
+        return SaveOutcome::Refused;
+    }
+}
+
+}  // namespace morvantis::documents

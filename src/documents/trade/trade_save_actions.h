@@ -1,0 +1,28 @@
+#pragma once
+// The save button of the trade document windows around the service of
+// trade_save.h: reads the header values by their captions, refuses a
+// posted document and a sale without its department, runs the header field
+// rules, shows the sale checks' messages, stores the document and tells
+// "保存成功!". A refused save changes nothing.
+#include "documents/trade/trade_save.h"
+
+namespace morvantis::forms {
+class DocumentForm;
+}
+namespace morvantis::rules {
+class RuleHost;
+}
+
+namespace morvantis::documents {
+
+// The header values of the document on the window: each field by its
+// caption (the last that carries it); the selling department is the first
+// shown field captioned 部门, or the first field of a header without one.
+TradeHeaderValues trade_header_values(const rules::RuleHost& form);
+
+// Runs the kind's save on the window's document. Also sets `save_succeeded`
+// for the kinds that post, as the post button's hand-over: true after a save
+// without stock problems.
+SaveOutcome save_trade_document(forms::DocumentForm& form);
+
+}  // namespace morvantis::documents

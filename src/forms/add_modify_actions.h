@@ -1,0 +1,19 @@
+#pragma once
+// The saves of the add and modify windows around the writes of
+// add_modify.h: the field rules over every visible field ("11100011"
+// adding, "11200011" modifying; every failing field reports), then the
+// composite key ("001", "002"), then the write, whose message is told.
+// True when stored; the context's `validation_passed` tells the same (the
+// rules' hand-over).
+#include "forms/add_modify.h"
+
+namespace morvantis::forms {
+
+// `form` is the window (slot i is its field i); `caller` the opening list's
+// data control; `writer` the list's own add, when it has one.
+bool save_add_form(shell::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
+                   ui::DataControl& caller, const AddWriter& writer = {});
+bool save_modify_form(shell::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
+                      ui::DataControl& caller);
+
+}  // namespace morvantis::forms

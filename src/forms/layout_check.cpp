@@ -1,0 +1,54 @@
+#include "forms/layout_check.h"
+
+#include <set>
+
+#include "common/text.h"
+#include "forms/type_mapper.h"
+#include "metadata/gridoption.h"
+
+namespace morvantis::forms {
+
+std::vector<std::string> check_layouts(db::Connection& connection) {
+    std::vector<std::string> problems;
+    for (auto& name : metadata::Layout::row_set_names(connection)) {
+        metadata::Layout layout = metadata::Layout::load(connection, name);
+        if (layout.empty() || layout.rows().front().formname == metadata::kPivotReportFormName) continue;
+        const std::string where = "gridoption(" + name + "): ";
+
+        // Shown rows numbered 1..n, before any hidden row.
+        int expected = 1;
+        bool hidden_seen = false;
+        for (auto& row : layout.rows()) {
+            if (row.vshow) {
+                if (hidden_seen) problems.push_back(where + "显示行" + row.caption() + "排在隐藏行之后");
+                if (row.xh != expected)
+                    problems.push_back(where + "显示行" + row.caption() + "的序号应为" + std::to_string(expected) +
+                                       ",实为" + std::to_string(row.xh));
+                ++expected;
+            } else {
+                hidden_seen = true;
+            }
+        }
+        // Unique captions.
+        std::set<std::string> captions;
+        for (auto& row : layout.rows()) {
+            std::string key = ascii_lower(row.caption());
+            if (key.empty()) problems.push_back(where + "第" + std::to_string(row.xh) + "行没有显示名称");
+            else if (!captions.insert(key).second) problems.push_back(where + "显示名称重复: " + row.caption());
+        }
+        // Real columns and known types.
+        std::string table = layout.is_line_layout() ? layout.lines_table() : layout.table();
+        auto def = connection.table_def(table);
+        if (!def) problems.push_back(where + "表不存在: " + table);
+        for (auto& row : layout.rows()) {
+            if (row.column().empty()) problems.push_back(where + "第" + std::to_string(row.xh) + "行没有字段名称");
+            else if (def && !def->column(row.column()))
+                problems.push_back(where + "字段" + row.column() + "不是表" + table + "的列");
+            if (!map_field_type(row.fieldtype))
+                problems.push_back(where + "字段" + row.column() + "的类型无法识别: " + row.fieldtype);
+        }
+    }
+    return problems;
+}
+
+}  // namespace morvantis::forms

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace morvantis::db {
+class Connection;
+}
+
+namespace morvantis::forms {
+
+// Checks every row set of a database against the rules its readers rely
+// on: shown rows numbered 1..n before any hidden row, unique captions, a
+// column of the table (or of the lines table) behind every field name and a
+// field type the type mapper knows. Returns one text per problem.
+std::vector<std::string> check_layouts(db::Connection& connection);
+
+}  // namespace morvantis::forms

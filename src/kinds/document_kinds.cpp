@@ -1,0 +1,221 @@
+#include "kinds/document_kinds.h"
+
+#include "common/text.h"
+#include "kinds/stock_facet.h"
+#include "kinds/trade_facet.h"
+#include "kinds/voucher_facet.h"
+
+namespace morvantis::kinds {
+
+namespace {
+
+// --- Stock ---
+
+StockPosting stock_posting(std::string_view normal_type, std::string_view return_type, StockPass pass,
+                           std::string_view product_ledger = {}) {
+    StockPosting posting;
+    posting.normal_type = normal_type;
+    posting.return_type = return_type;
+    posting.passes = {pass};
+    posting.product_ledger = product_ledger;
+    return posting;
+}
+
+const StockPosting kStockInPosting =
+    stock_posting("入库单", "退货单", {Direction::Receipt, "ck", "入库蓝单", "入库红单"});
+const StockPosting kStockOutPosting =
+    stock_posting("出仓单", "退货单", {Direction::Issue, "ck", "出仓蓝单", "出仓红单"});
+// Assembly and split take any document type; the header's product moves
+// against the lines.
+const StockPosting kAssemblyPosting = stock_posting("", "", {Direction::Issue, "ck", "组装材料", ""}, "组装成品");
+const StockPosting kSplitPosting = stock_posting("", "", {Direction::Receipt, "ck", "拆分入库", ""}, "拆分出库");
+
+const IssueCost kStockOutCost{"cbdj", "cbjemx", "cbje", "成本单价", 9};
+
+// --- Vouchers: the goods voucher of the document kind and its receipt or
+// sale form, the money voucher of the payment and its settlement method ---
+
+const DocumentVouchers kStockInVouchers{{"进仓单", "J", "进仓单"}, {"付款单", "F", "进仓单付款"}};
+const DocumentVouchers kStockOutVouchers{{"出仓单", "C", "出仓单"}, {"收款单", "S", "出仓单收款"}};
+
+// --- The trade window ---
+
+constexpr std::string_view kSignatureGoods =
+    "地区经理：         财务主管：         物流主管：         仓管：         业务员：         经手人：        ";
+constexpr std::string_view kSignatureCustomer =
+    "地区经理：         财务主管：         物流主管：         仓管：         客户：         经手人：        ";
+
+// The links of a window: their captions and what each opens.
+struct Links {
+    std::string_view label2, label3, label4;
+    TradeLink action2;
+    TradeHistory goods_history, partner_history;
+};
+
+TradeWindow trade_window(std::string_view caller_tag, std::string_view query_table, std::string_view signature,
+                         const Links& links, std::string_view pull_field, std::string_view partner_column) {
+    TradeWindow window;
+    window.caller_tag = caller_tag;
+    window.query_table = query_table;
+    window.signature = signature;
+    window.label2 = links.label2;
+    window.label3 = links.label3;
+    window.label4 = links.label4;
+    window.action2 = links.action2;
+    window.goods_history = links.goods_history;
+    window.partner_history = links.partner_history;
+    window.pull_field = pull_field;
+    window.partner_column = partner_column;
+    return window;
+}
+
+const TradeWindow kPurchaseWindow =
+    trade_window("frmcgd", "cgd2", kSignatureGoods,
+                 {"成本查询", "商品采购记录", "供方采购记录", TradeLink::CostQuery, TradeHistory::GoodsPurchases,
+                  TradeHistory::SupplierPurchases},
+                 "", "gysbm");
+const TradeWindow kStockInWindow = [] {
+    TradeWindow w = trade_window("frmJCD", "JCD2", kSignatureGoods,
+                                 {"调采购单", "商品进货记录", "供方进货记录", TradeLink::PullOrders,
+                                  TradeHistory::GoodsReceipts, TradeHistory::SupplierReceipts},
+                                 "CGDH", "gysbm");
+    w.unpost_asks_access_code = true;
+    w.rereads_lines_before_save = true;
+    return w;
+}();
+const TradeWindow kSalesOrderWindow = [] {
+    TradeWindow w = trade_window("frmxsdj", "XSDJ2", kSignatureCustomer, {}, "", "");
+    w.saves_after_empty_delete = true;
+    return w;
+}();
+const TradeWindow kStockOutWindow = [] {
+    TradeWindow w = trade_window("frmCCD", "CCD2", kSignatureCustomer,
+                                 {"调销售订单", "商品出仓记录", "客户出仓记录", TradeLink::PullOrders,
+                                  TradeHistory::GoodsIssues, TradeHistory::CustomerIssues},
+                                 "GDH", "khbm");
+    w.sale_lines = true;
+    w.batch_repost = true;
+    w.saves_after_empty_delete = true;
+    return w;
+}();
+
+// --- What the kinds do ---
+
+DocumentRules sales_order_rules() {
+    DocumentRules rules;
+    rules.blank_lines_on_save = BlankLines::ModelOrBrand;
+    rules.blank_lines_on_tidy = BlankLines::ModelOrBrand;
+    return rules;
+}
+
+DocumentRules stock_in_rules() {
+    DocumentRules rules;
+    rules.posts = true;
+    rules.locks_posted_lines = true;
+    rules.negates_returns = true;
+    return rules;
+}
+
+DocumentRules stock_out_rules() {
+    DocumentRules rules = stock_in_rules();
+    rules.checks_sale_prices = true;
+    rules.checks_stock = true;
+    rules.blank_lines_on_save = BlankLines::ModelOrBrand;
+    rules.blank_lines_on_tidy = BlankLines::ModelOrBrand;
+    rules.salesman_column = "xsyuan";
+    return rules;
+}
+
+DocumentKind row(const char* kind, const char* form, const char* header, const char* lines, const char* procedure,
+                 int header_slots, const char* settings, const char* right, const char* print_template) {
+    DocumentKind row;
+    row.kind = kind;
+    row.form = form;
+    row.header_table = header;
+    row.lines_table = lines;
+    row.line_procedure = procedure;
+    row.header_slots = header_slots;
+    row.settings_name = settings;
+    row.print_right = right;
+    row.print_template = print_template;
+    return row;
+}
+
+std::vector<DocumentKind> make_kinds() {
+    std::vector<DocumentKind> kinds;
+
+    DocumentKind purchase = row("采购单", "frmcgd", "cgd1", "cgd2", "addcgd2", 22, "采购单", "采购单打印", "cgd.xls");
+    purchase.trade = &kPurchaseWindow;
+    kinds.push_back(purchase);
+
+    DocumentKind stock_in = row("进仓单", "frmjcd", "JCD1", "JCD2", "addJCD2", 24, "进仓单", "进仓单打印", "JCD.xls");
+    stock_in.rules = stock_in_rules();
+    stock_in.stock = &kStockInPosting;
+    stock_in.vouchers = &kStockInVouchers;
+    stock_in.trade = &kStockInWindow;
+    kinds.push_back(stock_in);
+
+    DocumentKind sales = row("销售订单", "frmxsdj", "xsdj1", "xsdj2", "addxsdj2", 22, "销售订单", "销售订单打印",
+                             "xsdj.xls");
+    sales.rules = sales_order_rules();
+    sales.trade = &kSalesOrderWindow;
+    kinds.push_back(sales);
+
+    DocumentKind stock_out = row("出仓单", "frmccd", "CCD1", "CCD2", "addCCD2", 24, "出仓单", "出仓单打印", "CCD.xls");
+    stock_out.row_header_twips = 10;  // the stock-out lines show no row markers
+    stock_out.rules = stock_out_rules();
+    stock_out.stock = &kStockOutPosting;
+    stock_out.issue_cost = &kStockOutCost;
+    stock_out.vouchers = &kStockOutVouchers;
+    stock_out.trade = &kStockOutWindow;
+    kinds.push_back(stock_out);
+
+    kinds.push_back(row("调拨单", "frmdbd", "dbd1", "dbd2", "adddbd2", 24, "调拨单", "调拨单打印", "dbd.xls"));
+
+    DocumentKind assembly = row("组装单", "frmzzd", "ZZD1", "ZZD2", "addZZD2", 24, "组装单", "组装单打印", "ZZD.xls");
+    assembly.stock = &kAssemblyPosting;
+    kinds.push_back(assembly);
+
+    DocumentKind split = row("拆分单", "frmcfd", "CFD1", "CFD2", "addCFD2", 24, "拆分单", "拆分单打印", "CFD.xls");
+    split.stock = &kSplitPosting;
+    kinds.push_back(split);
+
+    kinds.push_back(row("破损单", "frmpsd", "PSD1", "PSD2", "addPSD2", 24, "破损单", "破损单打印", "PSD.xls"));
+    kinds.push_back(row("报销单", "frmbxd", "BXD1", "BXD2", "addBXD2", 22, "报销单", "报销单打印", "BXD.xls"));
+    kinds.push_back(row("其它收入", "frmqtsr", "qtsr1", "qtsr2", "addqtsr2", 22, "其它收入", "其它收入打印", "qtsr.xls"));
+    kinds.push_back(row("应付往来费用", "frmWLFY", "WLFY1", "WLFY2", "addWLFY2", 22, "往来费用", "应付往来费用打印",
+                        "WLFYyf.xls"));
+    kinds.push_back(row("应收往来费用", "frmWLFYkh", "WLFYkh1", "WLFYkh2", "addWLFYkh2", 22, "客户往来费用",
+                        "应收往来费用打印", "WLFYkh.xls"));
+    return kinds;
+}
+
+}  // namespace
+
+const std::vector<DocumentKind>& document_kinds() {
+    static const std::vector<DocumentKind> kinds = make_kinds();
+    return kinds;
+}
+
+const DocumentKind* find_document_kind(std::string_view name) {
+    std::string wanted = trim(name);
+    for (auto& kind : document_kinds())
+        if (kind.kind == wanted || iequals(kind.form, wanted) || iequals(kind.header_table, wanted)) return &kind;
+    return nullptr;
+}
+
+const DocumentKind* find_kind_by_lines_table(std::string_view table) {
+    std::string wanted = trim(table);
+    for (auto& kind : document_kinds())
+        if (iequals(kind.lines_table, wanted)) return &kind;
+    return nullptr;
+}
+
+const DocumentKind* find_kind_by_settings_name(std::string_view settings_name) {
+    std::string wanted = trim(settings_name);
+    for (auto& kind : document_kinds())
+        if (kind.settings_name == wanted) return &kind;
+    return nullptr;
+}
+
+}  // namespace morvantis::kinds

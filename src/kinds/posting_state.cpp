@@ -1,0 +1,27 @@
+#include "kinds/posting_state.h"
+
+#include "common/text.h"
+#include "kinds/document_kind.h"
+#include "platform/db/connection.h"
+
+namespace morvantis::kinds {
+
+bool is_posted_state(std::string_view state) { return trim(state) == kPosted; }
+
+std::optional<std::string> stored_posting_state(db::Connection& connection, const DocumentKind& kind,
+                                                const std::string& number) {
+    db::TableDef header = db::require_table_def(connection, kind.header_table);
+    const db::ColumnDef* state = header.column("rzzt");
+    auto rows = connection.query("select " + connection.quote_identifier(state ? state->name : "dh") + " from " +
+                                     connection.quote_identifier(header.name) + " where dh = ?",
+                                 {trim(number)});
+    if (rows.rows.empty()) return std::nullopt;
+    return state ? trim(rows.rows.front().at(0).text()) : std::string();
+}
+
+bool document_is_posted(db::Connection& connection, const DocumentKind& kind, const std::string& number) {
+    auto state = stored_posting_state(connection, kind, number);
+    return state && is_posted_state(*state);
+}
+
+}  // namespace morvantis::kinds

@@ -1,0 +1,35 @@
+#pragma once
+// The posting state `rzzt` that the header (and the lines) of a posting
+// kind carry: "已入帐" once posted, "未入帐" otherwise. One reading of it for
+// every check that refuses to change a posted document (the save, the line
+// delete, a new line, the pull, the goods pickers, the posting itself).
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvantis::db {
+class Connection;
+}
+
+namespace morvantis::kinds {
+
+struct DocumentKind;
+
+inline constexpr const char* kPosted = "已入帐";
+inline constexpr const char* kNotPosted = "未入帐";
+
+// Whether a state text, blanks around it aside, says posted.
+bool is_posted_state(std::string_view state);
+
+// The stored posting state of the header row of `number` (trimmed), trimmed;
+// "" when it is null or the header table keeps no posting state; nullopt
+// when there is no such header row. Throws db::DbError when the header
+// table cannot be read.
+std::optional<std::string> stored_posting_state(db::Connection& connection, const DocumentKind& kind,
+                                                const std::string& number);
+
+// Whether the stored document is posted: false without such a document or
+// for a kind that keeps no posting state.
+bool document_is_posted(db::Connection& connection, const DocumentKind& kind, const std::string& number);
+
+}  // namespace morvantis::kinds

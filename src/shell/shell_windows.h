@@ -1,0 +1,12 @@
+#pragma once
+// The shell's own windows on the program's window catalogue. Every other
+// window is registered by its subsystem, from the program's entry point
+// (apps/orvexa/program_windows.cpp).
+namespace morvantis::shell {
+
+class WindowCatalog;
+
+// frmmenu, frmcwgl, frmchangepassword, frmAbout, frmrelogin.
+void register_shell_windows(WindowCatalog& catalog);
+
+}  // namespace morvantis::shell
