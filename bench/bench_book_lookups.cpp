@@ -153,17 +153,9 @@ std::vector<LookupCase> lookup_cases() {
 
 // --- The benchmarks ---
 
-std::string case_name(const char* lookup, BookEngine engine, BookSize size) {
-    return std::string(lookup) + "/" + engine_name(engine) + "/" + size_name(size);
-}
-
 void run_lookup(benchmark::State& state, Lookup lookup, BookEngine engine, BookSize size) {
-    std::string why;
-    Book* book = Books::get(engine, size, why);
-    if (!book) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
+    Book* book = book_or_skip(state, engine, size);
+    if (!book) return;
     db::Connection& c = book->connection();
     for (auto _ : state) {
         try {
@@ -210,13 +202,13 @@ int main(int argc, char** argv) {
     for (BookEngine engine : engines)
         for (BookSize size : {BookSize::Small, BookSize::Large})
             for (auto& lookup : cases)
-                benchmark::RegisterBenchmark(case_name(lookup.name, engine, size).c_str(), run_lookup, lookup.run,
+                benchmark::RegisterBenchmark(book_case_name(lookup.name, engine, size).c_str(), run_lookup, lookup.run,
                                              engine, size)
                     ->Unit(benchmark::kMicrosecond);
     for (BookEngine engine : engines)
         for (auto& lookup : cases)
-            ratios.emplace_back(case_name(lookup.name, engine, BookSize::Large),
-                                case_name(lookup.name, engine, BookSize::Small));
+            ratios.emplace_back(book_case_name(lookup.name, engine, BookSize::Large),
+                                book_case_name(lookup.name, engine, BookSize::Small));
     bool plans = false;
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--plans") plans = true;

@@ -86,17 +86,9 @@ const Case kCases[] = {
     {"stock_in_unpost", Kind::StockIn, Operation::Unpost},
 };
 
-std::string case_name(const Case& c, BookEngine engine, BookSize size) {
-    return std::string(c.name) + "/" + engine_name(engine) + "/" + size_name(size);
-}
-
 void run_case(benchmark::State& state, Case which, BookEngine engine, BookSize size) {
-    std::string why;
-    Book* book = Books::get(engine, size, why);
-    if (!book) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
+    Book* book = book_or_skip(state, engine, size);
+    if (!book) return;
     db::Connection& c = book->connection();
     auto run = [&](Operation operation, const std::string& dh) {
         switch (operation) {
@@ -146,15 +138,15 @@ int main(int argc, char** argv) {
     for (BookEngine engine : engines)
         for (BookSize size : sizes)
             for (const Case& c : kCases)
-                benchmark::RegisterBenchmark(case_name(c, engine, size).c_str(), run_case, c, engine, size)
+                benchmark::RegisterBenchmark(book_case_name(c.name, engine, size).c_str(), run_case, c, engine, size)
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(kBenchDocuments);
     for (const Case& c : kCases)
         for (BookEngine engine : engines)
-            ratios.emplace_back(case_name(c, engine, BookSize::Large), case_name(c, engine, BookSize::Small));
+            ratios.emplace_back(book_case_name(c.name, engine, BookSize::Large), book_case_name(c.name, engine, BookSize::Small));
     for (const Case& c : kCases)
         for (BookSize size : sizes)
-            ratios.emplace_back(case_name(c, BookEngine::Server, size), case_name(c, BookEngine::Embedded, size));
+            ratios.emplace_back(book_case_name(c.name, BookEngine::Server, size), book_case_name(c.name, BookEngine::Embedded, size));
     int result = run_with_ratios(argc, argv, ratios);
     print_engine_notes();
     Books::close();

@@ -78,17 +78,6 @@ bool stock_out_posted(db::Connection& c, const std::string& dh) {
 
 // --- The benchmarks ---
 
-std::string case_name(const char* name, BookEngine engine, BookSize size) {
-    return std::string(name) + "/" + engine_name(engine) + "/" + size_name(size);
-}
-
-Book* book_or_skip(benchmark::State& state, BookEngine engine, BookSize size) {
-    std::string why;
-    Book* book = Books::get(engine, size, why);
-    if (!book) state.SkipWithError(why.c_str());
-    return book;
-}
-
 template <typename Step>
 void run_step(benchmark::State& state, Step step, BookEngine engine, BookSize size) {
     Book* book = book_or_skip(state, engine, size);
@@ -180,15 +169,15 @@ int main(int argc, char** argv) {
     for (BookEngine engine : engines) {
         for (BookSize size : sizes)
             for (const Step& step : steps)
-                benchmark::RegisterBenchmark(case_name(step.name, engine, size).c_str(), run_step<void (*)(db::Connection&)>,
+                benchmark::RegisterBenchmark(book_case_name(step.name, engine, size).c_str(), run_step<void (*)(db::Connection&)>,
                                              step.run, engine, size)
                     ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(case_name("posting_alone", engine, BookSize::Large).c_str(), run_posting, false,
+        benchmark::RegisterBenchmark(book_case_name("posting_alone", engine, BookSize::Large).c_str(), run_posting, false,
                                      engine, BookSize::Large)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(5);
-        benchmark::RegisterBenchmark(case_name("posting_during_query", engine, BookSize::Large).c_str(), run_posting,
+        benchmark::RegisterBenchmark(book_case_name("posting_during_query", engine, BookSize::Large).c_str(), run_posting,
                                      true, engine, BookSize::Large)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
@@ -196,9 +185,9 @@ int main(int argc, char** argv) {
     }
     for (BookEngine engine : engines) {
         for (const Step& step : steps)
-            ratios.emplace_back(case_name(step.name, engine, BookSize::Large), case_name(step.name, engine, BookSize::Small));
-        ratios.emplace_back(case_name("posting_during_query", engine, BookSize::Large),
-                            case_name("posting_alone", engine, BookSize::Large));
+            ratios.emplace_back(book_case_name(step.name, engine, BookSize::Large), book_case_name(step.name, engine, BookSize::Small));
+        ratios.emplace_back(book_case_name("posting_during_query", engine, BookSize::Large),
+                            book_case_name("posting_alone", engine, BookSize::Large));
     }
     int result = run_with_ratios(argc, argv, ratios);
     print_engine_notes();

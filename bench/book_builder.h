@@ -21,6 +21,7 @@
 // lines in each lines table (half of them for customer K0001 or supplier
 // G0001). The bulk never uses LK01, so a lookup of it returns the same rows
 // in both books and only the way to them differs.
+#include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <unistd.h>
 
@@ -34,6 +35,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "book_rows.h"
@@ -244,6 +246,19 @@ private:
     }
     std::map<std::pair<BookEngine, BookSize>, Slot> books_;
 };
+
+// "<what>/<engine>/<size>": the name of a benchmark on one book.
+inline std::string book_case_name(std::string_view what, BookEngine engine, BookSize size) {
+    return std::string(what) + "/" + engine_name(engine) + "/" + size_name(size);
+}
+
+// The book, or nullptr once the benchmark is told why it is skipped.
+inline Book* book_or_skip(benchmark::State& state, BookEngine engine, BookSize size) {
+    std::string why;
+    Book* book = Books::get(engine, size, why);
+    if (!book) state.SkipWithError(why.c_str());
+    return book;
+}
 
 // What the figures were taken under: the embedded engine's commit mode and
 // the server's durability settings.
