@@ -3,6 +3,8 @@
 // from the template, where the lookups of posting use them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/text.h"
 #include "platform/db/sql_script.h"
 #include "support/test_databases.h"
@@ -76,23 +78,26 @@ TEST_P(EngineIndex, TemplateAccountSetsHaveTheLookupIndexes) {
     };
     // A document header's number is unique in its table.
     const Expected expected[] = {
-        {"spdamx", {"xh", "ck"}}, {"sptz", {"xh", "ck"}},       {"spda", {"xh"}},
-        {"cgd1", {"dh"}, true},   {"cgd2", {"dh"}},             {"JCD1", {"dh"}, true},
-        {"JCD2", {"dh"}},         {"xsdj1", {"dh"}, true},      {"xsdj2", {"dh"}},
-        {"CCD1", {"dh"}, true},   {"CCD2", {"dh"}},             {"maxdh", {"rq", "lb"}},
-        {"jzpz1", {"j1"}},        {"jzpz2", {"j0"}},            {"gridoption", {"tablename"}},
-        {"comparetable", {"tablename", "Ctablename"}},          {"setting", {"djmc"}},
+        {"spdamx", {"xh", "ck"}},   {"sptz", {"xh", "ck"}},         {"spda", {"xh"}},
+        {"spda", {"pp", "xh"}},     {"khda", {"khbm"}},             {"khda", {"lb", "khbm"}},
+        {"gysda", {"gysbm"}},       {"km_code1", {"CCODE"}},        {"bjb", {"khbm", "xh"}},
+        {"cgd1", {"dh"}, true},     {"cgd2", {"dh"}},               {"cgd2", {"xh", "gysbm"}},
+        {"JCD1", {"dh"}, true},     {"JCD2", {"dh"}},               {"JCD2", {"xh", "gysbm"}},
+        {"xsdj1", {"dh"}, true},    {"xsdj2", {"dh"}},              {"CCD1", {"dh"}, true},
+        {"CCD2", {"dh"}},           {"CCD2", {"xh", "khbm"}},       {"maxdh", {"rq", "lb"}},
+        {"jzpz1", {"j1"}},          {"jzpz2", {"j0"}},              {"gridoption", {"tablename"}},
+        {"comparetable", {"tablename", "Ctablename"}},              {"setting", {"djmc"}},
     };
     for (auto& e : expected) {
         auto def = account->table_def(e.table);
         ASSERT_TRUE(def) << e.table;
-        ASSERT_EQ(def->indexes.size(), 1u) << e.table;
-        auto& index = def->indexes.front();
-        EXPECT_EQ(index.name, IndexDef::derived_name(e.table, e.columns));
-        EXPECT_EQ(index.unique, e.unique) << e.table;
-        ASSERT_EQ(index.columns.size(), e.columns.size()) << e.table;
+        const std::string name = IndexDef::derived_name(e.table, e.columns);
+        auto index = std::find_if(def->indexes.begin(), def->indexes.end(), [&](auto& i) { return i.name == name; });
+        ASSERT_NE(index, def->indexes.end()) << name;
+        EXPECT_EQ(index->unique, e.unique) << e.table;
+        ASSERT_EQ(index->columns.size(), e.columns.size()) << e.table;
         for (std::size_t i = 0; i < e.columns.size(); ++i)
-            EXPECT_TRUE(iequals(index.columns[i], e.columns[i])) << e.table << "." << index.columns[i];
+            EXPECT_TRUE(iequals(index->columns[i], e.columns[i])) << e.table << "." << index->columns[i];
     }
     // The lookups of posting, as it writes them, find their rows through them.
     EXPECT_NE(plan_of(*account, "select id, xysl from spdamx where xh=? and ck=? order by id", {"SP1", "总仓"})
