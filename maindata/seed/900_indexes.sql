@@ -17,7 +17,6 @@ create index on spda (pp, xh);
 create index on khda (khbm);
 create index on khda (lb, khbm);
 create index on gysda (gysbm);
-create index on km_code1 (CCODE);
 create index on bjb (khbm, xh);
 create index on sptz (xh, ck);
 create unique index on cgd1 (dh);

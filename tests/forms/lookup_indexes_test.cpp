@@ -8,12 +8,14 @@
 #include "documents/trade/trade_history.h"
 #include "forms/forms_test_support.h"
 #include "forms/goods_fill.h"
-#include "forms/gridoption.h"
+#include "metadata/gridoption.h"
 #include "forms/line_procedure.h"
 #include "forms/table_rebuild.h"
 
 using namespace morvantis;
 using namespace morvantis::forms;
+using morvantis::metadata::GridOptionRow;
+using morvantis::metadata::Layout;
 
 namespace {
 

@@ -80,7 +80,7 @@ TEST_P(EngineIndex, TemplateAccountSetsHaveTheLookupIndexes) {
     const Expected expected[] = {
         {"spdamx", {"xh", "ck"}},   {"sptz", {"xh", "ck"}},         {"spda", {"xh"}},
         {"spda", {"pp", "xh"}},     {"khda", {"khbm"}},             {"khda", {"lb", "khbm"}},
-        {"gysda", {"gysbm"}},       {"km_code1", {"CCODE"}},        {"bjb", {"khbm", "xh"}},
+        {"gysda", {"gysbm"}},       {"km_code1", {"CCODE"}, true},  {"bjb", {"khbm", "xh"}},
         {"cgd1", {"dh"}, true},     {"cgd2", {"dh"}},               {"cgd2", {"xh", "gysbm"}},
         {"JCD1", {"dh"}, true},     {"JCD2", {"dh"}},               {"JCD2", {"xh", "gysbm"}},
         {"xsdj1", {"dh"}, true},    {"xsdj2", {"dh"}},              {"CCD1", {"dh"}, true},
