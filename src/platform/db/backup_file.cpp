@@ -219,7 +219,7 @@ void load_backup_tables(Connection& target, const std::vector<BackupTable>& tabl
             }
             std::string sql =
                 "insert into " + target.quote_identifier(table.definition.name) + " (" + names + ") values (" + marks + ")";
-            for (auto& row : table.rows) target.execute(sql, row);
+            target.execute_many(sql, table.rows);
         }
         target.create_indexes(table.definition);
         if (table.definition.has_identity()) target.reset_identity(table.definition.name);

@@ -2,11 +2,13 @@
 
 #include "common/date_text.h"
 #include "common/text.h"
+#include "platform/db/column_range.h"
 #include "platform/db/errors.h"
 
 namespace morvantis::db {
 
-Value column_value_from_text(const ColumnType& type, const std::string& text) {
+Value column_value_from_text(const ColumnType& type, const std::string& text, std::string_view table,
+                             std::string_view column) {
     std::string trimmed = trim(text);
     switch (type.kind) {
     case ColumnType::Kind::Decimal:
@@ -15,7 +17,7 @@ Value column_value_from_text(const ColumnType& type, const std::string& text) {
         if (trimmed.empty()) return Value();
         auto number = Decimal::parse(trimmed);
         if (!number) throw DbError(DbError::Kind::Invalid, "请输入数字: " + trimmed);
-        if (type.kind == ColumnType::Kind::Decimal) return number->rounded(type.scale);
+        if (type.kind == ColumnType::Kind::Decimal) return fit_to_column(*number, type, table, column);
         auto whole = number->to_int64();
         if (!whole) throw DbError(DbError::Kind::Invalid, "请输入整数: " + trimmed);
         return *whole;

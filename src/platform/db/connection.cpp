@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "common/text.h"
+#include "platform/db/column_range.h"
 #include "platform/db/server.h"
 
 namespace morvantis::db {
@@ -79,9 +80,88 @@ std::string Connection::insert_sql(std::string_view table, const std::vector<std
         }
         names += quote_identifier(name);
         marks += "?";
+        check_column_parameter(value, table, name);
         params.push_back(value);
     }
     return sql + " (" + names + ") values (" + marks + ")";
+}
+
+std::int64_t Connection::execute_many(std::string_view sql, const std::vector<Params>& rows) {
+    if (rows.empty()) return 0;
+    Transaction transaction(*this);
+    auto counts = run_batch(rows.size(), [&](std::size_t i) { return BatchItem{sql, &rows[i]}; });
+    transaction.commit();
+    std::int64_t total = 0;
+    for (auto n : counts) total += n;
+    return total;
+}
+
+std::vector<std::int64_t> Connection::execute_batch(const std::vector<BatchStatement>& statements) {
+    if (statements.empty()) return {};
+    Transaction transaction(*this);
+    auto counts = run_batch(statements.size(),
+                            [&](std::size_t i) { return BatchItem{statements[i].sql, &statements[i].params}; });
+    transaction.commit();
+    return counts;
+}
+
+namespace {
+
+// The rows of one multi-row insert at most: a power of two, so that every
+// statement is one of a few texts, under both engines' parameter limits
+// (32766 on the embedded engine, 65535 on the server engine).
+std::size_t rows_per_insert(std::size_t columns) {
+    std::size_t most = 512;
+    while (most > 1 && most * columns > 30000) most /= 2;
+    return most;
+}
+
+}  // namespace
+
+std::int64_t Connection::insert_rows(std::string_view table, const std::vector<std::string>& columns,
+                                     std::vector<Row> rows) {
+    if (rows.empty()) return 0;
+    if (columns.empty()) throw DbError(DbError::Kind::Invalid, "插入的行没有列: 表" + std::string(table));
+    for (auto& row : rows) {
+        if (row.size() != columns.size())
+            throw DbError(DbError::Kind::Invalid, "插入的行的值个数不符: 表" + std::string(table));
+        for (std::size_t i = 0; i < columns.size(); ++i) check_column_parameter(row[i], table, columns[i]);
+    }
+    std::string head = "insert into " + quote_identifier(table) + " (";
+    std::string marks = "(";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        head += (i ? "," : "") + quote_identifier(columns[i]);
+        marks += i ? ",?" : "?";
+    }
+    head += ") values ";
+    marks += ")";
+    // Full statements of the largest size, then the rest in halving sizes.
+    std::vector<BatchStatement> statements;
+    std::size_t size = rows_per_insert(columns.size());
+    std::size_t next = 0;
+    while (next < rows.size()) {
+        while (size > rows.size() - next) size /= 2;
+        BatchStatement statement;
+        statement.sql = head;
+        statement.params.reserve(size * columns.size());
+        for (std::size_t r = 0; r < size; ++r) {
+            statement.sql += (r ? "," : "") + marks;
+            for (auto& value : rows[next + r]) statement.params.push_back(std::move(value));
+        }
+        next += size;
+        statements.push_back(std::move(statement));
+    }
+    execute_batch(statements);
+    return static_cast<std::int64_t>(rows.size());
+}
+
+std::string values_rows(int rows, const std::vector<std::string>& row) {
+    std::string one = "(";
+    for (std::size_t i = 0; i < row.size(); ++i) one += (i ? "," : "") + row[i];
+    one += ")";
+    std::string sql = "(values ";
+    for (int r = 0; r < rows; ++r) sql += (r ? "," : "") + one;
+    return sql + ")";
 }
 
 void Connection::create_table(const TableDef& table) {

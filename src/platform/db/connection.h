@@ -4,7 +4,28 @@
 // User values always travel as bound parameters ("?" placeholders in the
 // common dialect); names of tables and columns that come from metadata go
 // through quote_identifier or a catalogue check first.
+//
+// Statements are prepared once per SQL text and kept per connection, on both
+// engines, so a text that runs again (with other parameters) is only bound
+// and run: write a statement's text the same way each time, with its values
+// as parameters, never spelled into the text.
+//
+// Set-based work (a document's writes in a few statements rather than a
+// statement per line) has three tools here, on both engines:
+// - execute_many: one statement for many parameter rows in one round trip;
+// - insert_rows: many rows in multi-row "insert ... values (...),(...)";
+// - typed_parameter with values_rows: a "(values (...),(...))" list of
+//   parameter rows to join or update from, e.g.
+//     update spdamx set xysl = xysl + v.column3 from (values (?,?,?),...) as v
+//     where spdamx.xh = v.column1 and spdamx.ck = v.column2
+//   (the columns of a values list are column1, column2... on both engines).
+//
+// Decimals written to numeric(p,s) columns are checked against what the
+// column keeps (column_range.h): a value that does not fit fails the
+// statement with DbError(OutOfRange) naming the table and column, and the
+// statement changes nothing.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +57,38 @@ public:
     virtual std::int64_t insert_row(std::string_view table,
                                     const std::vector<std::pair<std::string, Value>>& values) = 0;
 
+    // Runs one statement once for each row of parameters, in order, with the
+    // statement prepared once; returns the rows changed in all. The server
+    // engine sends every row in one round trip (libpq's pipeline mode); the
+    // embedded engine binds and runs its cached statement in a loop.
+    // All or nothing: it runs inside the caller's transaction, or in one of
+    // its own when there is none. When a row fails, the error is thrown as
+    // for execute (DbError: OutOfRange, Statement, Busy, Connection...), the
+    // transaction is rolled back (a caller's transaction can then only roll
+    // back: its commit throws), and the connection stays usable.
+    std::int64_t execute_many(std::string_view sql, const std::vector<Params>& rows);
+
+    // Runs different statements in order, as one unit and in one round trip
+    // on the server engine (a document's ledger rows, balance updates and
+    // state change together), as execute_many does. Returns the rows each
+    // statement changed, in order. Statements that change the schema are
+    // refused (DbError(Invalid)): run those through execute.
+    struct BatchStatement {
+        std::string sql;
+        Params params;
+    };
+    std::vector<std::int64_t> execute_batch(const std::vector<BatchStatement>& statements);
+
+    // Inserts `rows` (each one value per column of `columns`, moved from)
+    // into `table`
+    // with multi-row inserts: "insert into T (a,b) values (?,?),(?,?)..." in
+    // as few statements as the engines' parameter limits allow, each of a
+    // few fixed sizes so that their texts stay prepared. All or nothing, as
+    // execute_many. Returns the number of rows inserted. Identities are
+    // given as for insert_row; to know them, select the rows back by a key of
+    // their own (a document number).
+    std::int64_t insert_rows(std::string_view table, const std::vector<std::string>& columns, std::vector<Row> rows);
+
     // The first column of the first row, or null when there is no row.
     Value scalar(std::string_view sql, const Params& params = {});
 
@@ -61,6 +114,12 @@ public:
     // Dialect helpers: the only places where the two engines differ.
     virtual std::string create_table_sql(const TableDef& table) const = 0;
     virtual std::string quote_identifier(std::string_view name) const = 0;
+    // A "?" placeholder whose value the engine reads as `type` where nothing
+    // else tells it: in a values list, or in a select list. The server engine
+    // reads a bare parameter there as plain text (which neither adds to a
+    // number nor compares without letter case), so it casts: "cast(? as
+    // numeric)", "cast(? as citext)"; the embedded engine needs no cast.
+    virtual std::string typed_parameter(const ColumnType& type) const = 0;
     // After rows were inserted with explicit `ID`s, the next generated `ID`
     // continues after the largest.
     virtual void reset_identity(std::string_view table) = 0;
@@ -83,6 +142,22 @@ protected:
     std::string insert_sql(std::string_view table, const std::vector<std::pair<std::string, Value>>& values,
                            Params& params) const;
 
+    // Caches keyed by SQL text are searched by the text as given, uncopied.
+    struct SqlTextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+
+    // One statement of a batch: its text and its parameters.
+    struct BatchItem {
+        std::string_view sql;
+        const Params* params;
+    };
+    using BatchItems = std::function<BatchItem(std::size_t)>;
+    // Runs items 0..count-1 in order inside the open transaction; returns the
+    // rows each changed; throws on the first that fails.
+    virtual std::vector<std::int64_t> run_batch(std::size_t count, const BatchItems& item) = 0;
+
     virtual void engine_begin() = 0;
     virtual void engine_commit() = 0;
     virtual void engine_rollback() = 0;
@@ -101,6 +176,11 @@ TableDef require_table_def(Connection& connection, std::string_view table);
 // A column of the table (name trimmed, letter case ignored); throws
 // DbError(NotFound) "字段<column>不是表<table>的列" when there is none.
 const ColumnDef& require_column_def(const TableDef& table, std::string_view column);
+
+// "(values (p1,p2),(p1,p2)...)" with `rows` rows of the placeholders
+// `row` (such as typed_parameter gives, or "?"), for a select, join or
+// update from a list of parameter rows in one statement.
+std::string values_rows(int rows, const std::vector<std::string>& row);
 
 // Opens a connection from the system's connection text; throws DbError
 // (Kind::Connection) when the database cannot be reached.

@@ -6,14 +6,24 @@ namespace morvantis::db {
 
 // Every failure of the database layer. `what()` is a readable message for
 // the operator; kind tells the callers that handle a case of their own.
+//
+// OutOfRange: a number does not fit its column (see column_range.h); table()
+// and column() name the column where the engine or the layer knows it, so a
+// window can name the field by its caption. Nothing was written.
 class DbError : public std::runtime_error {
 public:
-    enum class Kind { Connection, Statement, Busy, InUse, NotFound, Invalid, Io };
+    enum class Kind { Connection, Statement, Busy, InUse, NotFound, Invalid, Io, OutOfRange };
     DbError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+    DbError(Kind kind, const std::string& message, std::string table, std::string column)
+        : std::runtime_error(message), kind_(kind), table_(std::move(table)), column_(std::move(column)) {}
     Kind kind() const { return kind_; }
+    const std::string& table() const { return table_; }
+    const std::string& column() const { return column_; }
 
 private:
     Kind kind_;
+    std::string table_;
+    std::string column_;
 };
 
 }  // namespace morvantis::db

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "common/text.h"
+#include "platform/db/column_range.h"
 #include "platform/db/select_text.h"  // find_top_level_keyword
 
 namespace morvantis::db {
@@ -81,7 +82,7 @@ void PagedRecordset::requery() {
 
 void PagedRecordset::read_first_page() {
     // A text that limits itself is read whole; so is one without a key.
-    bool pageable = find_top_level_keyword(sql_, "limit") == std::string::npos;
+    bool pageable = !read_whole_ && find_top_level_keyword(sql_, "limit") == std::string::npos;
     ResultSet result;
     if (pageable) {
         result = connection_->query(sql_ + " limit " + std::to_string(page_size_ + 1), params_);
@@ -294,6 +295,7 @@ void PagedRecordset::update() {
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i) sql += ", ";
         sql += connection_->quote_identifier(values[i].first) + "=?";
+        check_column_parameter(values[i].second, base_table_, values[i].first);
         params.push_back(values[i].second);
     }
     sql += " where " + connection_->quote_identifier(columns_[key_field_].origin_column) + "=?";

@@ -101,6 +101,10 @@ public:
     void clear_filter();
     void sort(std::string_view field, bool ascending = true);
 
+protected:
+    // Every row is read at the first read, whatever the page size (Recordset).
+    bool read_whole_ = false;
+
 private:
     void reset_rows();
     void read_first_page();

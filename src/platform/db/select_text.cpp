@@ -121,4 +121,30 @@ std::optional<SelectParts> split_select(std::string_view sql) {
     return parts;
 }
 
+bool is_schema_word(std::string_view word) {
+    static const char* const words[] = {"create", "drop",   "alter",  "do",     "truncate",
+                                        "comment", "grant", "revoke", "reindex"};
+    for (auto* w : words)
+        if (iequals(word, w)) return true;
+    return false;
+}
+
+bool is_schema_statement(std::string_view sql) {
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        unsigned char c = static_cast<unsigned char>(sql[i]);
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            ++i;
+        } else if (sql.substr(i, 2) == "--") {
+            auto end = sql.find('\n', i);
+            i = end == std::string_view::npos ? sql.size() : end + 1;
+        } else {
+            break;
+        }
+    }
+    std::size_t j = i;
+    while (j < sql.size() && std::isalpha(static_cast<unsigned char>(sql[j]))) ++j;
+    return is_schema_word(sql.substr(i, j - i));
+}
+
 }  // namespace morvantis::db

@@ -28,6 +28,13 @@ std::optional<SelectParts> split_select(std::string_view sql);
 // after `from`, or npos.
 std::size_t find_top_level_keyword(std::string_view sql, std::string_view keyword, std::size_t from = 0);
 
+// True for the first words of statements that make or change the schema
+// (create, drop, alter, do, truncate, comment, grant, revoke, reindex), after
+// which a connection's cached statements may be stale.
+bool is_schema_word(std::string_view word);
+// True when the statement's first word (after blanks and "--" comments) is one.
+bool is_schema_statement(std::string_view sql);
+
 // An identifier as written in SQL text without its quotes ("x", [x] or x).
 std::string unquote_identifier(std::string_view name);
 

@@ -33,7 +33,7 @@ void fill(Connection& c) {
     c.create_table(kLines);
     c.create_table(kNoIdentity);
     Transaction t(c);
-    const char* amounts[] = {"2.675", "0.1", "1234567890123.45", "-0.005", "0.3"};
+    const char* amounts[] = {"2.675", "0.1", "999999999999.999", "-0.005", "0.3"};
     for (int i = 0; i < 25; ++i) {
         std::int64_t id = 1 + i * 3;  // 1, 4, 7...: gaps kept
         c.execute("insert into xsdmx (ID, djbh, rq, sl, dj, je, hs, bz) values (?, ?, ?, ?, ?, ?, ?, ?)",

@@ -75,6 +75,27 @@ TEST_F(PostgresqlConnection, ALostConnectionRollsBackAndNeverReportsSuccess) {
     EXPECT_EQ(killer->scalar("select sum(je) from sales").text(), "40");
 }
 
+TEST_F(PostgresqlConnection, ALostConnectionInsideABatchIsAConnectionError) {
+    std::vector<Params> rows;
+    for (int i = 0; i < 50; ++i) rows.push_back({Decimal(i)});
+    {
+        Transaction transaction(*client);
+        client->execute("insert into sales (je) values (?)", {Decimal::from("1.00")});
+        terminate_client();
+        try {
+            client->execute_many("insert into sales (je) values (?)", rows);
+            FAIL() << "a batch on a lost connection succeeded";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Connection) << e.what();
+        }
+        EXPECT_THROW(transaction.commit(), DbError);
+    }
+    EXPECT_EQ(killer->scalar("select count(*) from sales").integer(), 0);
+    // Outside a transaction the client connects again, and batches go on.
+    EXPECT_EQ(client->execute_many("insert into sales (je) values (?)", rows), 50);
+    EXPECT_EQ(killer->scalar("select sum(je) from sales").integer(), 1225);
+}
+
 TEST_F(PostgresqlConnection, ALostConnectionBetweenStatementsFailsTheCommit) {
     Transaction transaction(*client);
     client->execute("insert into sales (je) values (?)", {Decimal::from("1.00")});

@@ -2,10 +2,12 @@
 
 #include <libpq-fe.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
 #include "common/text.h"
+#include "platform/db/column_range.h"
 #include "platform/db/postgresql/postgresql_sql.h"
 
 namespace morvantis::db {
@@ -124,6 +126,20 @@ void PgConnection::fail(pg_result* result, std::string_view sql) {
     bool lost = PQstatus(conn_) != CONNECTION_OK;
     auto kind = pg::error_kind(state, lost);
     std::string shown(sql.substr(0, 200));
+    if (!lost && state && std::strcmp(state, "23514") == 0) {
+        // A decimal beyond what the column keeps on both engines.
+        const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);
+        if (auto check = pg::parse_range_check_name(constraint ? constraint : "")) {
+            const char* table = PQresultErrorField(result, PG_DIAG_TABLE_NAME);
+            std::string table_name = table ? table : "";
+            throw DbError(DbError::Kind::OutOfRange,
+                          out_of_range_message(table_name, check->column,
+                                               column_limit(ColumnType::decimal(check->precision, check->scale))),
+                          table_name, check->column);
+        }
+    }
+    if (!lost && state && std::strcmp(state, "22003") == 0)
+        throw DbError(DbError::Kind::OutOfRange, "数值超出范围: " + message + "\n" + shown);
     if (kind == DbError::Kind::Connection)
         throw DbError(kind, "与数据库服务器的连接已断开,未完成的操作已被回滚: " + message + "\n" + shown);
     throw DbError(kind, "数据库操作失败: " + message + "\n" + shown);
@@ -141,53 +157,33 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
     // Inside a transaction a lost connection is final: statements must not
     // go on in a new session as if nothing had happened.
     ensure_open(!in_transaction());
-    std::string key(sql);
-    auto cached = statements_.find(key);
+    auto cached = statements_.find(sql);
     pg::TranslatedSql translated;
     if (cached == statements_.end()) {
         translated = pg::translate_sql(sql);
         if (translated.parameters != static_cast<int>(params.size()))
-            throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + key.substr(0, 200));
+            throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + std::string(sql.substr(0, 200)));
     } else if (cached->second.parameters != static_cast<int>(params.size())) {
-        throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + key.substr(0, 200));
+        throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + std::string(sql.substr(0, 200)));
     }
-
-    std::vector<std::string> texts(params.size());
-    std::vector<const char*> values(params.size(), nullptr);
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        const Value& v = params[i];
-        if (v.is_null()) continue;
-        if (auto* n = v.integer_if()) {
-            texts[i] = std::to_string(*n);
-        } else if (auto* d = v.decimal_if()) {
-            auto whole = d->to_int64();
-            texts[i] = whole ? std::to_string(*whole) : d->to_string();
-        } else {
-            texts[i] = pg::parameter_text(*v.text_if());
-        }
-        values[i] = texts[i].c_str();
-    }
+    const char* const* values = encode_parameters(params);
     const int count = static_cast<int>(params.size());
 
     // A statement runs unprepared the first time (one round trip, as a
     // prepared one costs two then) and is prepared when it comes again.
-    if (cached == statements_.end() && !translated.changes_schema && seen_once_.insert(key).second) {
+    if (cached == statements_.end() && !translated.changes_schema && seen_once_.find(sql) == seen_once_.end()) {
         if (seen_once_.size() > 2000) seen_once_.clear();
-        ResultPtr result(PQexecParams(conn_, translated.text.c_str(), count, nullptr, values.data(), nullptr,
-                                      nullptr, 0),
+        ResultPtr result(PQexecParams(conn_, translated.text.c_str(), count, nullptr, values, nullptr, nullptr, 0),
                          clear_result);
         auto status = PQresultStatus(result.get());
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            seen_once_.erase(key);
-            fail(result.get(), sql);
-        }
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result.get(), sql);
+        seen_once_.emplace(sql);
         return result;
     }
 
     if (cached == statements_.end() && translated.changes_schema) {
         // Schema changes run unprepared and make every cached plan and name stale.
-        ResultPtr result(PQexecParams(conn_, translated.text.c_str(), count, nullptr, values.data(), nullptr,
-                                      nullptr, 0),
+        ResultPtr result(PQexecParams(conn_, translated.text.c_str(), count, nullptr, values, nullptr, nullptr, 0),
                          clear_result);
         auto status = PQresultStatus(result.get());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result.get(), sql);
@@ -210,9 +206,9 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
             ResultPtr made(PQprepare(conn_, prepared.name.c_str(), translated.text.c_str(), count, nullptr),
                            clear_result);
             if (PQresultStatus(made.get()) != PGRES_COMMAND_OK) fail(made.get(), sql);
-            cached = statements_.emplace(key, std::move(prepared)).first;
+            cached = statements_.emplace(std::string(sql), std::move(prepared)).first;
         }
-        ResultPtr result(PQexecPrepared(conn_, cached->second.name.c_str(), count, values.data(), nullptr, nullptr, 0),
+        ResultPtr result(PQexecPrepared(conn_, cached->second.name.c_str(), count, values, nullptr, nullptr, 0),
                          clear_result);
         auto status = PQresultStatus(result.get());
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
@@ -234,10 +230,198 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
     }
 }
 
+namespace {
+
+// A decimal as its parameter text: a whole number without a point, any
+// other with exactly its scale's digits after the point ("1.50"), held to
+// what the embedded engine keeps exactly (see column_range.h).
+void append_decimal(std::string& out, const Decimal& d) {
+    __int128 units = d.units();
+    int scale = d.scale();
+    while (scale > 0 && units % 10 == 0) {
+        units /= 10;
+        --scale;
+    }
+    if (scale == 0 && units >= INT64_MIN && units <= INT64_MAX) {
+        char text[24];
+        auto end = std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(units)).ptr;
+        out.append(text, end);
+        return;
+    }
+    check_parameter(d);
+    out += d.to_string();
+}
+
+}  // namespace
+
+const char* const* PgConnection::encode_parameters(const Params& params) {
+    constexpr std::size_t kInPlace = static_cast<std::size_t>(-1);
+    param_text_.clear();
+    param_offsets_.assign(params.size(), kInPlace);
+    param_values_.assign(params.size(), nullptr);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const Value& v = params[i];
+        if (auto* text = v.text_if()) {
+            // Text goes as it is, unless it has blanks at the end to drop.
+            if (text->empty() || text->back() != ' ') {
+                param_values_[i] = text->c_str();
+                continue;
+            }
+            param_offsets_[i] = param_text_.size();
+            param_text_ += pg::parameter_text(*text);
+        } else if (auto* n = v.integer_if()) {
+            param_offsets_[i] = param_text_.size();
+            char digits[24];
+            auto end = std::to_chars(digits, digits + sizeof digits, *n).ptr;
+            param_text_.append(digits, end);
+        } else if (auto* d = v.decimal_if()) {
+            param_offsets_[i] = param_text_.size();
+            append_decimal(param_text_, *d);
+        } else {
+            continue;  // null
+        }
+        param_text_ += '\0';
+    }
+    for (std::size_t i = 0; i < params.size(); ++i)
+        if (param_offsets_[i] != kInPlace) param_values_[i] = param_text_.data() + param_offsets_[i];
+    return param_values_.data();
+}
+
 std::int64_t PgConnection::execute(std::string_view sql, const Params& params) {
     auto result = run(sql, params);
     const char* changed = PQcmdTuples(result.get());
     return changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
+}
+
+std::vector<std::int64_t> PgConnection::run_batch(std::size_t count, const BatchItems& item) {
+    // In a transaction: a lost connection is final.
+    ensure_open(false);
+    std::vector<std::int64_t> changed(count);
+    // Chunks bound what the pipeline holds on either side; each costs one
+    // round trip.
+    constexpr std::size_t kChunk = 1000;
+    for (std::size_t first = 0; first < count; first += kChunk)
+        run_pipeline(first, std::min(count, first + kChunk), item, changed);
+    return changed;
+}
+
+void PgConnection::run_pipeline(std::size_t first, std::size_t last, const BatchItems& item,
+                                std::vector<std::int64_t>& changed) {
+    // The prepared statement of each item: cached, or prepared at the head
+    // of this pipeline.
+    struct NewStatement {
+        std::string sql;
+        Prepared prepared;
+        std::string text;
+    };
+    if (statements_.size() >= 400) {
+        ResultPtr done(PQexec(conn_, "deallocate all"), clear_result);
+        statements_.clear();
+    }
+    std::vector<NewStatement> made;
+    std::vector<const Prepared*> prepared(last - first);
+    for (std::size_t i = first; i < last; ++i) {
+        BatchItem next = item(i);
+        const Prepared* statement = nullptr;
+        if (auto cached = statements_.find(next.sql); cached != statements_.end()) statement = &cached->second;
+        for (auto& m : made)
+            if (!statement && m.sql == next.sql) statement = &m.prepared;
+        if (!statement) {
+            auto translated = pg::translate_sql(next.sql);
+            if (translated.changes_schema)
+                throw DbError(DbError::Kind::Invalid,
+                              "成批执行的语句不能改变表结构: " + std::string(next.sql.substr(0, 200)));
+            made.push_back({std::string(next.sql), {"m" + std::to_string(++statement_counter_), translated.parameters},
+                            std::move(translated.text)});
+            // The addresses of earlier entries move with the vector: look them up again below.
+            statement = &made.back().prepared;
+        }
+        if (statement->parameters != static_cast<int>(next.params->size()))
+            throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + std::string(next.sql.substr(0, 200)));
+    }
+    for (std::size_t i = first; i < last; ++i) {
+        BatchItem next = item(i);
+        if (auto cached = statements_.find(next.sql); cached != statements_.end()) {
+            prepared[i - first] = &cached->second;
+            continue;
+        }
+        for (auto& m : made)
+            if (m.sql == next.sql) prepared[i - first] = &m.prepared;
+    }
+
+    if (PQenterPipelineMode(conn_) != 1) fail(nullptr, "pipeline");
+    // Everything is sent, then every result read: one round trip. An error
+    // ends the sending; the server skips what follows it up to the sync.
+    bool sent = true;
+    for (auto& m : made)
+        sent = sent && PQsendPrepare(conn_, m.prepared.name.c_str(), m.text.c_str(), m.prepared.parameters, nullptr) == 1;
+    std::size_t sent_items = 0;
+    for (std::size_t i = first; i < last && sent; ++i, ++sent_items) {
+        BatchItem next = item(i);
+        const char* const* values = encode_parameters(*next.params);
+        sent = PQsendQueryPrepared(conn_, prepared[i - first]->name.c_str(), static_cast<int>(next.params->size()),
+                                   values, nullptr, nullptr, 0) == 1;
+    }
+    if (sent) sent = PQpipelineSync(conn_) == 1;
+    if (!sent) {
+        // Nothing more can be read in order; the session cannot be trusted.
+        std::string message = pg::first_line_trimmed(PQerrorMessage(conn_));
+        PQexitPipelineMode(conn_);
+        if (PQstatus(conn_) != CONNECTION_OK) fail(nullptr, "pipeline");
+        PQreset(conn_);
+        forget_session_state();
+        throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,进行中的事务已被回滚: " + message);
+    }
+
+    ResultPtr first_error(nullptr, clear_result);
+    std::string error_sql;
+    auto read = [&]() { return ResultPtr(PQgetResult(conn_), clear_result); };
+    // One result and its closing null per prepare and per item.
+    auto take = [&](std::string_view sql) -> ResultPtr {
+        ResultPtr result = read();
+        if (!result) return result;
+        auto status = PQresultStatus(result.get());
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_PIPELINE_ABORTED &&
+            !first_error) {
+            error_sql = sql;
+            ResultPtr closing = read();
+            first_error = std::move(result);
+            return ResultPtr(nullptr, clear_result);
+        }
+        ResultPtr closing = read();
+        return result;
+    };
+    bool lost = false;
+    std::vector<bool> made_ok(made.size(), false);
+    for (std::size_t m = 0; m < made.size() && !lost; ++m) {
+        auto result = take(made[m].sql);
+        made_ok[m] = result && PQresultStatus(result.get()) == PGRES_COMMAND_OK;
+        lost = PQstatus(conn_) != CONNECTION_OK;
+    }
+    for (std::size_t i = first; i < first + sent_items && !lost; ++i) {
+        auto result = take(item(i).sql);
+        if (result && PQresultStatus(result.get()) != PGRES_PIPELINE_ABORTED) {
+            const char* rows = PQcmdTuples(result.get());
+            changed[i] = rows && *rows ? std::strtoll(rows, nullptr, 10) : 0;
+        }
+        lost = PQstatus(conn_) != CONNECTION_OK;
+    }
+    // Up to the sync point.
+    for (int empty = 0; !lost && empty < 2;) {
+        ResultPtr result = read();
+        if (!result) {
+            ++empty;
+            continue;
+        }
+        empty = 0;
+        if (PQresultStatus(result.get()) == PGRES_PIPELINE_SYNC) break;
+        lost = PQstatus(conn_) != CONNECTION_OK;
+    }
+    PQexitPipelineMode(conn_);
+    for (std::size_t m = 0; m < made.size(); ++m)
+        if (made_ok[m]) statements_.emplace(std::move(made[m].sql), made[m].prepared);
+    if (first_error) fail(first_error.get(), error_sql);
+    if (lost || PQstatus(conn_) != CONNECTION_OK) fail(nullptr, "pipeline");
 }
 
 ResultSet PgConnection::query(std::string_view sql, const Params& params) {
@@ -428,8 +612,11 @@ std::optional<TableDef> PgConnection::table_def(std::string_view table) {
 std::string PgConnection::create_table_sql(const TableDef& table) const {
     std::string sql = "create table " + quote_identifier(table.name) + " (";
     std::string notes;
+    std::string checks;
     bool first = true;
+    int position = 0;
     for (auto& c : table.columns) {
+        ++position;
         if (!first) sql += ", ";
         first = false;
         sql += quote_identifier(c.name) + " ";
@@ -439,6 +626,12 @@ std::string PgConnection::create_table_sql(const TableDef& table) const {
         case ColumnType::Kind::Integer: sql += "bigint"; break;
         case ColumnType::Kind::Decimal:
             sql += "numeric(" + std::to_string(c.type.precision) + "," + std::to_string(c.type.scale) + ")";
+            // Held to what the embedded engine keeps exactly (column_range.h).
+            if (c.type.precision > kept_digits(c.type))
+                checks += ", constraint " +
+                          quote_identifier(pg::range_check_name(c.name, c.type.precision, c.type.scale, position)) +
+                          " check (abs(" + quote_identifier(c.name) + ") < 1e" +
+                          std::to_string(kept_digits(c.type) - kept_scale(c.type)) + ")";
             break;
         case ColumnType::Kind::Text:
             sql += "citext collate \"C\"";
@@ -453,13 +646,24 @@ std::string PgConnection::create_table_sql(const TableDef& table) const {
             notes += "comment on column " + quote_identifier(table.name) + "." + quote_identifier(c.name) + " is '" +
                      note + "'; ";
     }
-    sql += ")";
+    sql += checks + ")";
     if (notes.empty()) return sql;
     // One statement for execute(): the table and the notes of its types.
     return "do $morvantis$ begin " + sql + "; " + notes + "end $morvantis$";
 }
 
 std::string PgConnection::quote_identifier(std::string_view name) const { return pg::quote_name(name); }
+
+std::string PgConnection::typed_parameter(const ColumnType& type) const {
+    switch (type.kind) {
+    case ColumnType::Kind::Identity:
+    case ColumnType::Kind::Integer: return "cast(? as bigint)";
+    case ColumnType::Kind::Decimal: return "cast(? as numeric)";
+    case ColumnType::Kind::Text: return "cast(? as citext)";
+    case ColumnType::Kind::Date: return "cast(? as text)";
+    }
+    return "?";
+}
 
 void PgConnection::reset_identity(std::string_view table) {
     std::string identity = identity_column(table);

@@ -14,6 +14,10 @@
 // either, is kept as the column's comment so table_def gives it back); date
 // -> text collate "C" with the comment "date": dates stay "YYYY-MM-DD" text.
 //
+// Decimal columns wider than what the embedded engine keeps exactly carry a
+// check constraint that holds them to it (column_range.h); its violation,
+// like the server's own numeric overflow, is DbError(OutOfRange).
+//
 // A lost connection: the statement throws DbError(Kind::Connection); the
 // server has rolled the transaction back, and the transaction's commit throws
 // too. Outside a transaction the next statement connects again.
@@ -49,6 +53,7 @@ public:
     std::optional<TableDef> table_def(std::string_view table) override;
     std::string create_table_sql(const TableDef& table) const override;
     std::string quote_identifier(std::string_view name) const override;
+    std::string typed_parameter(const ColumnType& type) const override;
     void reset_identity(std::string_view table) override;
     void lock_table_for_update(std::string_view table) override;
 
@@ -56,6 +61,9 @@ public:
     int backend_pid() const;
 
 protected:
+    // The statements of a batch in libpq's pipeline mode: sent together,
+    // their results read together, a chunk at a time.
+    std::vector<std::int64_t> run_batch(std::size_t count, const BatchItems& item) override;
     void engine_begin() override;
     void engine_commit() override;
     void engine_rollback() override;
@@ -63,6 +71,11 @@ protected:
 private:
     using ResultPtr = std::unique_ptr<pg_result, void (*)(pg_result*)>;
     ResultPtr run(std::string_view sql, const Params& params);
+    void run_pipeline(std::size_t first, std::size_t last, const BatchItems& item, std::vector<std::int64_t>& changed);
+    // The parameters as libpq's texts (null for null), kept in buffers of
+    // the connection until the next call: text in place where it has no
+    // blanks to drop, numbers written into one reused buffer.
+    const char* const* encode_parameters(const Params& params);
     ResultPtr run_plain(const std::string& sql, bool reconnect);
     void ensure_open(bool may_reconnect);
     void forget_session_state();
@@ -80,9 +93,12 @@ private:
         std::string name;
         int parameters = 0;
     };
-    std::unordered_map<std::string, Prepared> statements_;
+    std::unordered_map<std::string, Prepared, SqlTextHash, std::equal_to<>> statements_;
     int statement_counter_ = 0;
-    std::unordered_set<std::string> seen_once_;
+    std::unordered_set<std::string, SqlTextHash, std::equal_to<>> seen_once_;
+    std::string param_text_;
+    std::vector<std::size_t> param_offsets_;
+    std::vector<const char*> param_values_;
     std::unordered_map<unsigned, TableNames> table_names_;
     std::unordered_map<std::string, std::string> identity_columns_;
     bool resolving_origins_ = false;

@@ -1,6 +1,7 @@
 #include "platform/db/postgresql/postgresql_sql.h"
 
 #include "common/text.h"
+#include "platform/db/select_text.h"
 
 namespace morvantis::db::pg {
 namespace {
@@ -21,8 +22,6 @@ std::size_t dollar_tag_end(std::string_view sql, std::size_t i) {
     if (j < sql.size() && sql[j] == '$') return j + 1;
     return std::string_view::npos;
 }
-
-const char* schema_words[] = {"create", "drop", "alter", "do", "truncate", "comment", "grant", "revoke", "reindex"};
 
 }  // namespace
 
@@ -113,8 +112,7 @@ TranslatedSql translate_sql(std::string_view sql) {
             while (j < n && word_char(static_cast<unsigned char>(sql[j]))) ++j;
             std::string_view word = sql.substr(i, j - i);
             if (first_word) {
-                for (auto* w : schema_words)
-                    if (iequals(word, w)) out.changes_schema = true;
+                out.changes_schema = is_schema_word(word);
                 first_word = false;
             }
             if (iequals(word, "like")) out.text += "ilike";
@@ -139,6 +137,32 @@ std::string quote_name(std::string_view name) {
 }
 
 std::string parameter_text(std::string_view text) { return trim_right(text); }
+
+std::string range_check_name(std::string_view column, int precision, int scale, int position) {
+    std::string head = "range:" + std::to_string(precision) + "," + std::to_string(scale) + ":";
+    std::string folded = ascii_lower(column);
+    if (head.size() + folded.size() <= 63) return head + folded;
+    return head + "#" + std::to_string(position);
+}
+
+std::optional<RangeCheck> parse_range_check_name(std::string_view name) {
+    if (!name.starts_with("range:")) return std::nullopt;
+    name.remove_prefix(6);
+    auto comma = name.find(',');
+    auto colon = name.find(':');
+    if (comma == std::string_view::npos || colon == std::string_view::npos || comma > colon) return std::nullopt;
+    auto number = [](std::string_view digits) -> std::optional<int> {
+        if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+            return std::nullopt;
+        return std::stoi(std::string(digits));
+    };
+    auto precision = number(name.substr(0, comma));
+    auto scale = number(name.substr(comma + 1, colon - comma - 1));
+    if (!precision || !scale) return std::nullopt;
+    RangeCheck check{std::string(name.substr(colon + 1)), *precision, *scale};
+    if (check.column.starts_with("#")) check.column.clear();
+    return check;
+}
 
 std::string uri_for_display(std::string_view uri) {
     std::string s(uri);

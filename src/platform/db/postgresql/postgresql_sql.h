@@ -16,6 +16,7 @@
 // - LIKE is rewritten to ILIKE outside quotes: the embedded engine's LIKE
 //   ignores ASCII case on any text, and so does ILIKE (also on expressions
 //   such as a || b that are plain text, not citext).
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,19 @@ std::string quote_name(std::string_view name);
 
 // A text parameter as it is sent: trailing blanks removed.
 std::string parameter_text(std::string_view text);
+
+// The check constraint that holds a decimal column to what both engines
+// keep (see column_range.h), named so that its violation names the column:
+// "range:<precision>,<scale>:<column>" (the column left out where the name
+// would pass the server's 63 bytes; `position` keeps such names apart).
+std::string range_check_name(std::string_view column, int precision, int scale, int position);
+struct RangeCheck {
+    std::string column;  // empty where the name does not carry it
+    int precision = 0;
+    int scale = 0;
+};
+// nullopt for a name that range_check_name did not make.
+std::optional<RangeCheck> parse_range_check_name(std::string_view name);
 
 // The server URI without its password, for showing to the operator.
 std::string uri_for_display(std::string_view uri);

@@ -5,9 +5,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "common/text.h"
+#include "platform/db/column_range.h"
+#include "platform/db/select_text.h"
 
 namespace morvantis::db {
 namespace {
@@ -93,7 +96,8 @@ void sum_final(sqlite3_context* ctx) { sum_final_common(ctx, true); }
 void total_final(sqlite3_context* ctx) { sum_final_common(ctx, false); }
 
 // round_decimal(x, scale): x rounded half away from zero to `scale` places,
-// through the exact decimal of its shortest text; text and null pass.
+// through the exact decimal of its shortest text; text and null pass. The
+// rounding of tables made before their decimals were range-checked.
 void round_decimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
     int type = sqlite3_value_type(argv[0]);
     if (type != SQLITE_FLOAT) {
@@ -102,6 +106,71 @@ void round_decimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     Decimal d = Decimal::from_double(sqlite3_value_double(argv[0])).rounded(sqlite3_value_int(argv[1]));
     sqlite3_result_double(ctx, d.to_double());
+}
+
+double power_of_ten_double(int n) {
+    double p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+// fit_decimal(x, digits, scale, table, column): x as a numeric(digits,
+// scale) column keeps it, rounded half away from zero to `scale` places
+// through the exact decimal of its shortest text; fails the statement when
+// the rounded value has more than `digits` digits (see column_range.h),
+// noting the table and column for the connection. Text and null pass.
+void fit_decimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    int type = sqlite3_value_type(argv[0]);
+    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    int digits = sqlite3_value_int(argv[1]);
+    int scale = sqlite3_value_int(argv[2]);
+    if (digits < 0 || digits > kExactDigits || scale < 0 || scale > Decimal::max_scale) {
+        sqlite3_result_error(ctx, "fit_decimal: digits or scale out of range", -1);
+        return;
+    }
+    Decimal value;
+    if (type == SQLITE_INTEGER) {
+        std::int64_t n = sqlite3_value_int64(argv[0]);
+        // Whole numbers are kept as they are when they fit.
+        double limit = scale >= digits ? 1 : power_of_ten_double(digits - scale);
+        if (std::fabs(static_cast<double>(n)) < limit) {
+            sqlite3_result_value(ctx, argv[0]);
+            return;
+        }
+        value = Decimal(n);
+    } else {
+        double x = sqlite3_value_double(argv[0]);
+        // The common case, a double of a decimal that already has at most
+        // `scale` places and fits: it is kept as it is.
+        double p = power_of_ten_double(scale);
+        double units = std::nearbyint(x * p);
+        if (std::fabs(units) < power_of_ten_double(digits) && units / p == x) {
+            sqlite3_result_value(ctx, argv[0]);
+            return;
+        }
+        value = Decimal::from_double(x);
+    }
+    ColumnType column_type = ColumnType::decimal(digits, scale);
+    Decimal rounded = value.rounded(scale);
+    if (!fits_column(rounded, column_type)) {
+        auto text = [&](int i) {
+            const unsigned char* t = sqlite3_value_text(argv[i]);
+            return std::string(t ? reinterpret_cast<const char*>(t) : "");
+        };
+        std::string table = text(3), column = text(4);
+        if (auto* note = static_cast<SqliteConnection::RangeNote*>(sqlite3_user_data(ctx))) {
+            note->table = table;
+            note->column = column;
+            note->noted = true;
+        }
+        std::string message = out_of_range_message(table, column, column_limit(column_type), value.to_string());
+        sqlite3_result_error(ctx, message.c_str(), static_cast<int>(message.size()));
+        return;
+    }
+    sqlite3_result_double(ctx, rounded.to_double());
 }
 
 int decl_scale(const char* decl) {
@@ -113,14 +182,18 @@ int decl_scale(const char* decl) {
 
 }  // namespace
 
-void SqliteConnection::configure(sqlite3* handle) {
+void SqliteConnection::configure(sqlite3* handle, RangeNote* note) {
     sqlite3_busy_timeout(handle, 15000);
-    sqlite3_exec(handle, "pragma journal_mode=WAL; pragma synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    // A commit reported done survives a power loss: FULL syncs the log at
+    // every commit (NORMAL would only keep the file sound).
+    sqlite3_exec(handle, "pragma journal_mode=WAL; pragma synchronous=FULL;", nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(handle, "CI", SQLITE_UTF8, nullptr, compare_ci, nullptr);
     sqlite3_create_function_v2(handle, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sum_step,
                                sum_final, nullptr);
     sqlite3_create_function_v2(handle, "round_decimal", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                round_decimal, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "fit_decimal", 5, SQLITE_UTF8 | SQLITE_DETERMINISTIC, note, fit_decimal,
+                               nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
                                sum_step, total_final, nullptr);
 }
@@ -136,7 +209,7 @@ SqliteConnection::SqliteConnection(const std::string& file, const std::string& d
         handle_ = nullptr;
         throw DbError(DbError::Kind::Connection, "无法打开数据库 " + database + ": " + message);
     }
-    configure(handle_);
+    configure(handle_, &range_note_);
     lock_fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_SH | LOCK_NB);
 }
@@ -148,50 +221,83 @@ SqliteConnection::~SqliteConnection() {
     if (lock_fd_ >= 0) ::close(lock_fd_);
 }
 
-void SqliteConnection::fail(int code, std::string_view sql) const {
+void SqliteConnection::fail(int code, std::string_view sql) {
     std::string message = sqlite3_errmsg(handle_);
-    auto kind = (code == SQLITE_BUSY || code == SQLITE_LOCKED) ? DbError::Kind::Busy : DbError::Kind::Statement;
     std::string shown(sql.substr(0, 200));
+    if (range_note_.noted) {
+        // A decimal that its column cannot keep: the check's own message.
+        RangeNote note = std::move(range_note_);
+        range_note_ = RangeNote();
+        throw DbError(DbError::Kind::OutOfRange, message, note.table, note.column);
+    }
+    auto kind = (code == SQLITE_BUSY || code == SQLITE_LOCKED) ? DbError::Kind::Busy : DbError::Kind::Statement;
     throw DbError(kind, "数据库操作失败: " + message + "\n" + shown);
 }
 
-sqlite3_stmt* SqliteConnection::prepare(std::string_view sql, const Params& params) {
-    std::string key(sql);
-    sqlite3_stmt* stmt = nullptr;
-    auto it = statements_.find(key);
-    if (it != statements_.end()) {
-        stmt = it->second;
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-    } else {
-        const char* tail = nullptr;
-        int rc = sqlite3_prepare_v3(handle_, key.c_str(), static_cast<int>(key.size()), SQLITE_PREPARE_PERSISTENT,
-                                    &stmt, &tail);
-        if (rc != SQLITE_OK) fail(rc, sql);
-        if (!stmt) throw DbError(DbError::Kind::Statement, "空的SQL语句");
-        if (statements_.size() > 200) {
-            for (auto& [s, st] : statements_) sqlite3_finalize(st);
-            statements_.clear();
-        }
-        statements_.emplace(std::move(key), stmt);
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A decimal as the engine stores it: a whole number as an integer, any
+// other as the double nearest to it, which keeps it exactly (at most 15
+// significant digits, see column_range.h).
+int bind_decimal(sqlite3_stmt* stmt, int index, const Decimal& d) {
+    __int128 units = d.units();
+    int scale = d.scale();
+    while (scale > 0 && units % 10 == 0) {
+        units /= 10;
+        --scale;
     }
+    if (scale == 0 && units >= INT64_MIN && units <= INT64_MAX)
+        return sqlite3_bind_int64(stmt, index, static_cast<std::int64_t>(units));
+    check_parameter(d);
+    // Both operands exact (|units| < 10^15 < 2^53): the quotient is the
+    // correctly rounded double, the same that reading the decimal's text gives.
+    return sqlite3_bind_double(stmt, index, static_cast<double>(units) / kPowersOfTen[scale]);
+}
+
+}  // namespace
+
+sqlite3_stmt* SqliteConnection::statement(std::string_view sql) {
+    auto it = statements_.find(sql);
+    if (it != statements_.end()) {
+        // Normally reset already; a read left early is reset here.
+        if (sqlite3_stmt_busy(it->second)) sqlite3_reset(it->second);
+        return it->second;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v3(handle_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                                &tail);
+    if (rc != SQLITE_OK) fail(rc, sql);
+    if (!stmt) throw DbError(DbError::Kind::Statement, "空的SQL语句");
+    if (statements_.size() > 200) {
+        for (auto& [text, cached] : statements_) sqlite3_finalize(cached);
+        statements_.clear();
+    }
+    statements_.emplace(std::string(sql), stmt);
+    return stmt;
+}
+
+sqlite3_stmt* SqliteConnection::prepare(std::string_view sql, const Params& params) {
+    sqlite3_stmt* stmt = statement(sql);
     int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != static_cast<int>(params.size()))
         throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + std::string(sql.substr(0, 200)));
+    // Every parameter is bound anew, so no binding is left from a last run.
+    // Text is bound in place: the parameters outlive the statement's run.
     for (int i = 0; i < expected; ++i) {
         const Value& v = params[i];
-        int rc = SQLITE_OK;
-        if (v.is_null()) {
-            rc = sqlite3_bind_null(stmt, i + 1);
-        } else if (auto* n = v.integer_if()) {
+        int rc;
+        if (auto* text = v.text_if())
+            rc = sqlite3_bind_text(stmt, i + 1, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+        else if (auto* d = v.decimal_if())
+            rc = bind_decimal(stmt, i + 1, *d);
+        else if (auto* n = v.integer_if())
             rc = sqlite3_bind_int64(stmt, i + 1, *n);
-        } else if (auto* d = v.decimal_if()) {
-            if (auto whole = d->to_int64()) rc = sqlite3_bind_int64(stmt, i + 1, *whole);
-            else rc = sqlite3_bind_double(stmt, i + 1, d->to_double());
-        } else {
-            const std::string& s = *v.text_if();
-            rc = sqlite3_bind_text(stmt, i + 1, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-        }
+        else
+            rc = sqlite3_bind_null(stmt, i + 1);
         if (rc != SQLITE_OK) fail(rc, sql);
     }
     return stmt;
@@ -205,6 +311,18 @@ std::int64_t SqliteConnection::execute(std::string_view sql, const Params& param
     sqlite3_reset(stmt);
     if (rc != SQLITE_DONE) fail(rc, sql);
     return sqlite3_changes64(handle_);
+}
+
+std::vector<std::int64_t> SqliteConnection::run_batch(std::size_t count, const BatchItems& item) {
+    // In-process: a loop over the cached statements is as fast as it gets.
+    std::vector<std::int64_t> changed(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        BatchItem next = item(i);
+        if (is_schema_statement(next.sql))
+            throw DbError(DbError::Kind::Invalid, "成批执行的语句不能改变表结构: " + std::string(next.sql.substr(0, 200)));
+        changed[i] = execute(next.sql, *next.params);
+    }
+    return changed;
 }
 
 ResultSet SqliteConnection::query(std::string_view sql, const Params& params) {
@@ -261,6 +379,7 @@ void SqliteConnection::execute_script(std::string_view sql) {
     if (rc != SQLITE_OK) {
         std::string message = error ? error : "";
         sqlite3_free(error);
+        if (range_note_.noted) fail(rc, {});
         throw DbError(DbError::Kind::Statement, "数据库操作失败: " + message);
     }
 }
@@ -340,11 +459,23 @@ std::string SqliteConnection::create_table_sql(const TableDef& table) const {
     return sql + ")";
 }
 
+namespace {
+std::string sql_text_literal(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    return out + "'";
+}
+}  // namespace
+
 void SqliteConnection::create_bare_table(const TableDef& table) {
-    // SQLite keeps a numeric column's value as a binary double, unrounded.
-    // Decimals are stored rounded to their column's scale, as a server's
-    // numeric(p,s) does, so sums over stored amounts agree on both engines:
-    // a trigger rounds what a write left with more places.
+    // SQLite keeps a numeric column's value as a binary double, unrounded
+    // and unbounded. Decimals are stored rounded to their column's scale, as
+    // a server's numeric(p,s) does, so sums over stored amounts agree on both
+    // engines, and a value the column cannot keep exactly fails the statement
+    // (see column_range.h): a trigger checks and rounds every row written.
     std::vector<const ColumnDef*> decimals;
     for (auto& c : table.columns)
         if (c.type.kind == ColumnType::Kind::Decimal) decimals.push_back(&c);
@@ -355,9 +486,11 @@ void SqliteConnection::create_bare_table(const TableDef& table) {
         std::string set, when, columns;
         for (auto* c : decimals) {
             std::string q = quote_identifier(c->name);
-            std::string rounded = "round_decimal(new." + q + "," + std::to_string(c->type.scale) + ")";
-            set += std::string(set.empty() ? "" : ",") + q + "=" + rounded;
-            when += std::string(when.empty() ? "" : " or ") + rounded + " is not new." + q;
+            std::string fitted = "fit_decimal(new." + q + "," + std::to_string(kept_digits(c->type)) + "," +
+                                 std::to_string(kept_scale(c->type)) + "," + sql_text_literal(table.name) + "," +
+                                 sql_text_literal(c->name) + ")";
+            set += std::string(set.empty() ? "" : ",") + q + "=" + fitted;
+            when += std::string(when.empty() ? "" : " or ") + fitted + " is not new." + q;
             columns += std::string(columns.empty() ? "" : ",") + q;
         }
         std::string body = " for each row when " + when + " begin update " + t + " set " + set +
@@ -368,6 +501,8 @@ void SqliteConnection::create_bare_table(const TableDef& table) {
     }
     transaction.commit();
 }
+
+std::string SqliteConnection::typed_parameter(const ColumnType&) const { return "?"; }
 
 std::string SqliteConnection::quote_identifier(std::string_view name) const {
     std::string out = "\"";

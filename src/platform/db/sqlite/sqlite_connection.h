@@ -27,25 +27,41 @@ public:
     std::optional<TableDef> table_def(std::string_view table) override;
     std::string create_table_sql(const TableDef& table) const override;
     std::string quote_identifier(std::string_view name) const override;
+    std::string typed_parameter(const ColumnType& type) const override;
     void reset_identity(std::string_view table) override {}
 
-    // Prepares the connection handle of a new or opened file: WAL, busy
-    // timeout, the text collation and the exact sum.
-    static void configure(sqlite3* handle);
+    // Where the decimal check of a write notes the column that refused a
+    // value, so that the statement's failure names it.
+    struct RangeNote {
+        bool noted = false;
+        std::string table;
+        std::string column;
+    };
+
+    // Prepares the connection handle of a new or opened file: WAL with
+    // durable commits, busy timeout, the text collation, the exact sum and
+    // the decimal check of the tables' triggers (noting into `note`).
+    static void configure(sqlite3* handle, RangeNote* note = nullptr);
 
 protected:
     void create_bare_table(const TableDef& table) override;
+    std::vector<std::int64_t> run_batch(std::size_t count, const BatchItems& item) override;
     void engine_begin() override;
     void engine_commit() override;
     void engine_rollback() override;
 
 private:
+    // The cached statement of the text, prepared the first time.
+    sqlite3_stmt* statement(std::string_view sql);
+    // The cached statement with `params` bound.
     sqlite3_stmt* prepare(std::string_view sql, const Params& params);
-    [[noreturn]] void fail(int code, std::string_view sql) const;
+    [[noreturn]] void fail(int code, std::string_view sql);
+
 
     sqlite3* handle_ = nullptr;
     int lock_fd_ = -1;  // shared lock that tells a drop the database is in use
-    std::unordered_map<std::string, sqlite3_stmt*> statements_;
+    std::unordered_map<std::string, sqlite3_stmt*, SqlTextHash, std::equal_to<>> statements_;
+    RangeNote range_note_;
 };
 
 }  // namespace morvantis::db
