@@ -1,6 +1,9 @@
 // Inserting the same 100 000 rows through Connection with bound parameters
-// and through raw sqlite3 calls, in one transaction each. The ratio of the
-// two is the cost of the database layer.
+// and through raw sqlite3 calls, in one transaction each, durably committed
+// on both sides. The ratio of the two is the cost of the database layer
+// (its statement cache, binding, and the decimal check of every row the
+// layer's tables carry). The same rows through execute_many and through
+// multi-row inserts show what the set-based calls cost.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -35,22 +38,53 @@ const TableDef kTable{"bench_rows",
                        {"sl", ColumnType::decimal(18, 2)},
                        {"je", ColumnType::decimal(18, 2)}}};
 
-void BM_InsertThroughConnection(benchmark::State& state) {
+Params bench_row(int i) { return {"SP" + std::to_string(i % 1000), Decimal(i % 50), Decimal::from_units(i, 2)}; }
+
+// A fresh database with the table for each round, made outside the timing.
+template <typename Insert>
+void insert_through_connection(benchmark::State& state, Insert insert) {
     Folder folder;
     auto server = open_server(folder.path);
     int round = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         std::string name = "b" + std::to_string(round++);
         server->create_empty(name);
+        server->connect(name)->create_table(kTable);
+        state.ResumeTiming();
+        // Opening and closing count, as on the raw side.
         auto connection = server->connect(name);
-        connection->create_table(kTable);
-        Transaction transaction(*connection);
-        for (int i = 0; i < kRows; ++i)
-            connection->execute("insert into bench_rows (xh, sl, je) values (?, ?, ?)",
-                                {"SP" + std::to_string(i % 1000), Decimal(i % 50), Decimal::from_units(i, 2)});
-        transaction.commit();
+        insert(*connection);
+        connection.reset();
     }
     state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_InsertThroughConnection(benchmark::State& state) {
+    insert_through_connection(state, [](Connection& connection) {
+        Transaction transaction(connection);
+        for (int i = 0; i < kRows; ++i)
+            connection.execute("insert into bench_rows (xh, sl, je) values (?, ?, ?)", bench_row(i));
+        transaction.commit();
+    });
+}
+
+void BM_InsertManyThroughConnection(benchmark::State& state) {
+    insert_through_connection(state, [](Connection& connection) {
+        std::vector<Params> rows;
+        rows.reserve(kRows);
+        for (int i = 0; i < kRows; ++i) rows.push_back(bench_row(i));
+        connection.execute_many("insert into bench_rows (xh, sl, je) values (?, ?, ?)", rows);
+    });
+}
+
+void BM_InsertRowsThroughConnection(benchmark::State& state) {
+    insert_through_connection(state, [](Connection& connection) {
+        std::vector<Row> rows;
+        rows.reserve(kRows);
+        for (int i = 0; i < kRows; ++i) rows.push_back(bench_row(i));
+        connection.insert_rows("bench_rows", {"xh", "sl", "je"}, std::move(rows));
+    });
 }
 
 // The raw side makes a plain table of the same columns through its own
@@ -75,9 +109,8 @@ void insert_raw(const std::string& file) {
     try {
         require(db, sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
                 SQLITE_OK, "open");
-        require(db, sqlite3_exec(db, "pragma journal_mode=WAL; pragma synchronous=NORMAL", nullptr, nullptr, nullptr),
+        require(db, sqlite3_exec(db, "pragma journal_mode=WAL; pragma synchronous=FULL", nullptr, nullptr, nullptr),
                 SQLITE_OK, "pragmas");
-        require(db, sqlite3_exec(db, kRawTable, nullptr, nullptr, nullptr), SQLITE_OK, "create table");
         require(db, sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr), SQLITE_OK, "begin");
         require(db, sqlite3_prepare_v2(db, "insert into bench_rows (xh, sl, je) values (?, ?, ?)", -1, &stmt, nullptr),
                 SQLITE_OK, "prepare");
@@ -107,6 +140,14 @@ void BM_InsertThroughRawSqlite(benchmark::State& state) {
     for (auto _ : state) {
         std::string file = folder.path + "/r" + std::to_string(round++) + ".sqlite";
         try {
+            state.PauseTiming();
+            sqlite3* db = nullptr;
+            require(db, sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+                    SQLITE_OK, "open");
+            int rc = sqlite3_exec(db, kRawTable, nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            require(nullptr, rc, SQLITE_OK, "create table");
+            state.ResumeTiming();
             insert_raw(file);
         } catch (const RawFailure& failure) {
             state.SkipWithError(("raw sqlite3 " + failure.message).c_str());
@@ -119,9 +160,13 @@ void BM_InsertThroughRawSqlite(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_InsertThroughConnection)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InsertManyThroughConnection)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InsertRowsThroughConnection)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_InsertThroughRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv) {
     return morvantis::bench::run_with_ratios(argc, argv,
-                                             {{"BM_InsertThroughConnection", "BM_InsertThroughRawSqlite"}});
+                                             {{"BM_InsertThroughConnection", "BM_InsertThroughRawSqlite"},
+                                              {"BM_InsertManyThroughConnection", "BM_InsertThroughRawSqlite"},
+                                              {"BM_InsertRowsThroughConnection", "BM_InsertThroughRawSqlite"}});
 }

@@ -1,7 +1,9 @@
 // The insert benchmark of bench_insert.cpp on the PostgreSQL engine: the same
 // 100 000 rows through Connection with bound parameters and through raw
-// libpq calls (one prepared statement), in one transaction each. The ratio
-// of the two is the cost of the database layer on the server engine.
+// libpq calls (one prepared statement, a round trip per row), in one
+// transaction each. The ratio of the two is the cost of the database layer
+// on the server engine; execute_many (pipelined) and insert_rows (multi-row
+// inserts) show what sending many rows at once saves.
 //
 // Needs a server: MORVANTIS_BENCH_PG_URI or MORVANTIS_TEST_PG_URI (for
 // instance from scripts/start-test-postgres.sh); without one it says so and
@@ -55,7 +57,11 @@ struct BenchDatabase {
     std::string name;
 };
 
-void BM_InsertThroughConnectionPg(benchmark::State& state) {
+Params bench_row(int i) { return {"SP" + std::to_string(i % 1000), Decimal(i % 50), Decimal::from_units(i, 2)}; }
+
+// A database of its own for each round, made and connected to outside the timing.
+template <typename Insert>
+void insert_through_connection(benchmark::State& state, const char* stem, Insert insert) {
     std::string uri = server_uri();
     if (uri.empty()) {
         state.SkipWithError("no PostgreSQL server: set MORVANTIS_BENCH_PG_URI");
@@ -65,19 +71,44 @@ void BM_InsertThroughConnectionPg(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        BenchDatabase database(server, "c" + std::to_string(round++));
+        BenchDatabase database(server, stem + std::to_string(round++));
         auto connection = server.connect(database.name);
         state.ResumeTiming();
-        Transaction transaction(*connection);
-        for (int i = 0; i < kRows; ++i)
-            connection->execute("insert into bench_rows (xh, sl, je) values (?, ?, ?)",
-                                {"SP" + std::to_string(i % 1000), Decimal(i % 50), Decimal::from_units(i, 2)});
-        transaction.commit();
+        insert(*connection);
         state.PauseTiming();
         connection.reset();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_InsertThroughConnectionPg(benchmark::State& state) {
+    insert_through_connection(state, "c", [](Connection& connection) {
+        Transaction transaction(connection);
+        for (int i = 0; i < kRows; ++i)
+            connection.execute("insert into bench_rows (xh, sl, je) values (?, ?, ?)", bench_row(i));
+        transaction.commit();
+    });
+}
+
+// The same rows through execute_many: pipelined, a round trip per chunk.
+void BM_InsertManyThroughConnectionPg(benchmark::State& state) {
+    insert_through_connection(state, "m", [](Connection& connection) {
+        std::vector<Params> rows;
+        rows.reserve(kRows);
+        for (int i = 0; i < kRows; ++i) rows.push_back(bench_row(i));
+        connection.execute_many("insert into bench_rows (xh, sl, je) values (?, ?, ?)", rows);
+    });
+}
+
+// The same rows through multi-row inserts.
+void BM_InsertRowsThroughConnectionPg(benchmark::State& state) {
+    insert_through_connection(state, "i", [](Connection& connection) {
+        std::vector<Row> rows;
+        rows.reserve(kRows);
+        for (int i = 0; i < kRows; ++i) rows.push_back(bench_row(i));
+        connection.insert_rows("bench_rows", {"xh", "sl", "je"}, std::move(rows));
+    });
 }
 
 void BM_InsertThroughRawLibpq(benchmark::State& state) {
@@ -116,11 +147,15 @@ void BM_InsertThroughRawLibpq(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_InsertThroughConnectionPg)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InsertManyThroughConnectionPg)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InsertRowsThroughConnectionPg)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InsertThroughRawLibpq)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
     if (server_uri().empty())
         std::printf("bench_insert_pg: no PostgreSQL server (MORVANTIS_BENCH_PG_URI or MORVANTIS_TEST_PG_URI): skipped\n");
     return morvantis::bench::run_with_ratios(argc, argv,
-                                             {{"BM_InsertThroughConnectionPg", "BM_InsertThroughRawLibpq"}});
+                                             {{"BM_InsertThroughConnectionPg", "BM_InsertThroughRawLibpq"},
+                                              {"BM_InsertManyThroughConnectionPg", "BM_InsertThroughRawLibpq"},
+                                              {"BM_InsertRowsThroughConnectionPg", "BM_InsertThroughRawLibpq"}});
 }

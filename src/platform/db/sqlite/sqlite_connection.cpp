@@ -11,6 +11,7 @@
 #include "common/text.h"
 #include "platform/db/column_range.h"
 #include "platform/db/select_text.h"
+#include "platform/db/sqlite/insert_rounding.h"
 
 namespace morvantis::db {
 namespace {
@@ -108,21 +109,26 @@ void round_decimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_double(ctx, d.to_double());
 }
 
-double power_of_ten_double(int n) {
-    double p = 1;
-    for (int i = 0; i < n; ++i) p *= 10;
-    return p;
-}
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// 10^n for 0 <= n <= 22, exact.
+double power_of_ten_double(int n) { return kPowersOfTen[n]; }
 
 // fit_decimal(x, digits, scale, table, column): x as a numeric(digits,
 // scale) column keeps it, rounded half away from zero to `scale` places
 // through the exact decimal of its shortest text; fails the statement when
 // the rounded value has more than `digits` digits (see column_range.h),
 // noting the table and column for the connection. Text and null pass.
-void fit_decimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
+// decimal_fits(...), the columns' check: 1 where fit_decimal would not fail.
+void fit_or_fail(sqlite3_context* ctx, sqlite3_value** argv, bool as_check) {
     int type = sqlite3_value_type(argv[0]);
+    auto keep = [&] {
+        if (as_check) sqlite3_result_int(ctx, 1);
+        else sqlite3_result_value(ctx, argv[0]);
+    };
     if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) {
-        sqlite3_result_value(ctx, argv[0]);
+        keep();
         return;
     }
     int digits = sqlite3_value_int(argv[1]);
@@ -137,7 +143,7 @@ void fit_decimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
         // Whole numbers are kept as they are when they fit.
         double limit = scale >= digits ? 1 : power_of_ten_double(digits - scale);
         if (std::fabs(static_cast<double>(n)) < limit) {
-            sqlite3_result_value(ctx, argv[0]);
+            keep();
             return;
         }
         value = Decimal(n);
@@ -148,7 +154,7 @@ void fit_decimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
         double p = power_of_ten_double(scale);
         double units = std::nearbyint(x * p);
         if (std::fabs(units) < power_of_ten_double(digits) && units / p == x) {
-            sqlite3_result_value(ctx, argv[0]);
+            keep();
             return;
         }
         value = Decimal::from_double(x);
@@ -170,8 +176,12 @@ void fit_decimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_error(ctx, message.c_str(), static_cast<int>(message.size()));
         return;
     }
-    sqlite3_result_double(ctx, rounded.to_double());
+    if (as_check) sqlite3_result_int(ctx, 1);
+    else sqlite3_result_double(ctx, rounded.to_double());
 }
+
+void fit_decimal(sqlite3_context* ctx, int, sqlite3_value** argv) { fit_or_fail(ctx, argv, false); }
+void decimal_fits(sqlite3_context* ctx, int, sqlite3_value** argv) { fit_or_fail(ctx, argv, true); }
 
 int decl_scale(const char* decl) {
     if (!decl) return -1;
@@ -192,8 +202,11 @@ void SqliteConnection::configure(sqlite3* handle, RangeNote* note) {
                                sum_final, nullptr);
     sqlite3_create_function_v2(handle, "round_decimal", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                round_decimal, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(handle, "fit_decimal", 5, SQLITE_UTF8 | SQLITE_DETERMINISTIC, note, fit_decimal,
-                               nullptr, nullptr, nullptr);
+    // Used by the tables' checks and triggers: innocuous, so that they run
+    // whatever the schema trust setting.
+    const int schema_safe = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_function_v2(handle, "fit_decimal", 5, schema_safe, note, fit_decimal, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(handle, "decimal_fits", 5, schema_safe, note, decimal_fits, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(handle, "total", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
                                sum_step, total_final, nullptr);
 }
@@ -236,9 +249,6 @@ void SqliteConnection::fail(int code, std::string_view sql) {
 
 namespace {
 
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // A decimal as the engine stores it: a whole number as an integer, any
 // other as the double nearest to it, which keeps it exactly (at most 15
 // significant digits, see column_range.h).
@@ -251,7 +261,8 @@ int bind_decimal(sqlite3_stmt* stmt, int index, const Decimal& d) {
     }
     if (scale == 0 && units >= INT64_MIN && units <= INT64_MAX)
         return sqlite3_bind_int64(stmt, index, static_cast<std::int64_t>(units));
-    check_parameter(d);
+    constexpr __int128 kExact = 1'000'000'000'000'000;  // 10^15
+    if (units <= -kExact || units >= kExact) check_parameter(d);  // throws
     // Both operands exact (|units| < 10^15 < 2^53): the quotient is the
     // correctly rounded double, the same that reading the decimal's text gives.
     return sqlite3_bind_double(stmt, index, static_cast<double>(units) / kPowersOfTen[scale]);
@@ -266,21 +277,59 @@ sqlite3_stmt* SqliteConnection::statement(std::string_view sql) {
         if (sqlite3_stmt_busy(it->second)) sqlite3_reset(it->second);
         return it->second;
     }
+    // An insert rounds and checks its decimals itself.
+    auto rounded = sqlite::round_insert_values(sql, [this](const std::string& table, const std::string& column) {
+        return decimal_type(table, column);
+    });
+    std::string_view text = rounded ? std::string_view(*rounded) : sql;
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    int rc = sqlite3_prepare_v3(handle_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+    int rc = sqlite3_prepare_v3(handle_, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
                                 &tail);
     if (rc != SQLITE_OK) fail(rc, sql);
     if (!stmt) throw DbError(DbError::Kind::Statement, "空的SQL语句");
     if (statements_.size() > 200) {
-        for (auto& [text, cached] : statements_) sqlite3_finalize(cached);
+        for (auto& [cached_text, cached] : statements_) sqlite3_finalize(cached);
         statements_.clear();
+        rounding_statements_.clear();
     }
     statements_.emplace(std::string(sql), stmt);
+    if (rounded) rounding_statements_.insert(stmt);
     return stmt;
 }
 
+std::optional<ColumnType> SqliteConnection::decimal_type(const std::string& table, const std::string& column) {
+    std::string key = ascii_lower(table);
+    auto it = decimal_columns_.find(key);
+    if (it == decimal_columns_.end()) {
+        std::vector<ColumnDef> decimals;
+        if (auto def = table_def(table))
+            for (auto& c : def->columns)
+                if (c.type.kind == ColumnType::Kind::Decimal) decimals.push_back(c);
+        it = decimal_columns_.emplace(key, std::move(decimals)).first;
+    }
+    for (auto& c : it->second)
+        if (iequals(c.name, column)) return c.type;
+    return std::nullopt;
+}
+
+void SqliteConnection::forget_decimal_columns() {
+    // The inserts prepared with the columns' old types are prepared again.
+    decimal_columns_.clear();
+    for (auto it = statements_.begin(); it != statements_.end();) {
+        if (rounding_statements_.count(it->second)) {
+            sqlite3_finalize(it->second);
+            it = statements_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    rounding_statements_.clear();
+}
+
 sqlite3_stmt* SqliteConnection::prepare(std::string_view sql, const Params& params) {
+    // A table made, changed or dropped: inserts read its columns' types anew.
+    if (is_schema_statement(sql)) forget_decimal_columns();
     sqlite3_stmt* stmt = statement(sql);
     int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != static_cast<int>(params.size()))
@@ -309,6 +358,10 @@ std::int64_t SqliteConnection::execute(std::string_view sql, const Params& param
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     sqlite3_reset(stmt);
+    // Another connection changed the schema (a table rebuilt): the inserts
+    // rounding by the columns' old types are made again for the next run.
+    if (sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 1) > 0 && rounding_statements_.count(stmt))
+        forget_decimal_columns();
     if (rc != SQLITE_DONE) fail(rc, sql);
     return sqlite3_changes64(handle_);
 }
@@ -373,6 +426,7 @@ ResultSet SqliteConnection::query(std::string_view sql, const Params& params) {
 }
 
 void SqliteConnection::execute_script(std::string_view sql) {
+    forget_decimal_columns();
     std::string text(sql);
     char* error = nullptr;
     int rc = sqlite3_exec(handle_, text.c_str(), nullptr, nullptr, &error);
@@ -451,7 +505,12 @@ std::string SqliteConnection::create_table_sql(const TableDef& table) const {
         switch (c.type.kind) {
         case ColumnType::Kind::Identity: sql += "integer primary key autoincrement"; break;
         case ColumnType::Kind::Integer: sql += "integer"; break;
-        case ColumnType::Kind::Decimal: sql += c.type.spelling(); break;
+        case ColumnType::Kind::Decimal:
+            // Nothing out of range is stored, whatever writes it (see column_range.h).
+            sql += c.type.spelling() + " check (decimal_fits(" + quote_identifier(c.name) + "," +
+                   std::to_string(kept_digits(c.type)) + "," + std::to_string(kept_scale(c.type)) + "," +
+                   sqlite::sql_text_literal(table.name) + "," + sqlite::sql_text_literal(c.name) + "))";
+            break;
         case ColumnType::Kind::Text: sql += c.type.spelling() + " collate CI"; break;
         case ColumnType::Kind::Date: sql += "datetext"; break;
         }
@@ -459,23 +518,14 @@ std::string SqliteConnection::create_table_sql(const TableDef& table) const {
     return sql + ")";
 }
 
-namespace {
-std::string sql_text_literal(std::string_view text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    return out + "'";
-}
-}  // namespace
-
 void SqliteConnection::create_bare_table(const TableDef& table) {
     // SQLite keeps a numeric column's value as a binary double, unrounded
     // and unbounded. Decimals are stored rounded to their column's scale, as
     // a server's numeric(p,s) does, so sums over stored amounts agree on both
     // engines, and a value the column cannot keep exactly fails the statement
-    // (see column_range.h): a trigger checks and rounds every row written.
+    // (see column_range.h): each column's check refuses what is out of range,
+    // an insert rounds its values itself (insert_rounding.h), and a trigger
+    // rounds what an update leaves with more places.
     std::vector<const ColumnDef*> decimals;
     for (auto& c : table.columns)
         if (c.type.kind == ColumnType::Kind::Decimal) decimals.push_back(&c);
@@ -487,17 +537,16 @@ void SqliteConnection::create_bare_table(const TableDef& table) {
         for (auto* c : decimals) {
             std::string q = quote_identifier(c->name);
             std::string fitted = "fit_decimal(new." + q + "," + std::to_string(kept_digits(c->type)) + "," +
-                                 std::to_string(kept_scale(c->type)) + "," + sql_text_literal(table.name) + "," +
-                                 sql_text_literal(c->name) + ")";
+                                 std::to_string(kept_scale(c->type)) + "," + sqlite::sql_text_literal(table.name) +
+                                 "," + sqlite::sql_text_literal(c->name) + ")";
             set += std::string(set.empty() ? "" : ",") + q + "=" + fitted;
             when += std::string(when.empty() ? "" : " or ") + fitted + " is not new." + q;
             columns += std::string(columns.empty() ? "" : ",") + q;
         }
-        std::string body = " for each row when " + when + " begin update " + t + " set " + set +
-                           " where rowid=new.rowid; end";
-        execute("create trigger " + quote_identifier(table.name + "__round_insert") + " after insert on " + t + body, {});
         execute("create trigger " + quote_identifier(table.name + "__round_update") + " after update of " + columns +
-                " on " + t + body, {});
+                    " on " + t + " for each row when " + when + " begin update " + t + " set " + set +
+                    " where rowid=new.rowid; end",
+                {});
     }
     transaction.commit();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/db/connection.h"
 
@@ -61,6 +62,12 @@ private:
     sqlite3* handle_ = nullptr;
     int lock_fd_ = -1;  // shared lock that tells a drop the database is in use
     std::unordered_map<std::string, sqlite3_stmt*, SqlTextHash, std::equal_to<>> statements_;
+    // The cached inserts that round their decimals by the columns' types.
+    std::unordered_set<sqlite3_stmt*> rounding_statements_;
+    // The decimal columns of each table (by lower-case name), for them.
+    std::unordered_map<std::string, std::vector<ColumnDef>> decimal_columns_;
+    std::optional<ColumnType> decimal_type(const std::string& table, const std::string& column);
+    void forget_decimal_columns();
     RangeNote range_note_;
 };
 

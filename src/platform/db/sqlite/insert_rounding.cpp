@@ -1,0 +1,153 @@
+#include "platform/db/sqlite/insert_rounding.h"
+
+#include <cctype>
+#include <vector>
+
+#include "common/text.h"
+#include "platform/db/column_range.h"
+#include "platform/db/select_text.h"
+
+namespace morvantis::db::sqlite {
+namespace {
+
+// A scanner over the statement text that steps over quotes and brackets.
+class Scanner {
+public:
+    explicit Scanner(std::string_view text) : text_(text) {}
+    std::size_t at() const { return at_; }
+    bool done() const { return at_ >= text_.size(); }
+    void skip_blanks() {
+        while (!done() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
+    }
+    bool word(std::string_view wanted) {
+        skip_blanks();
+        std::size_t end = at_;
+        while (end < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[end])) || text_[end] == '_')) ++end;
+        if (!iequals(text_.substr(at_, end - at_), wanted)) return false;
+        at_ = end;
+        return true;
+    }
+    bool punct(char c) {
+        skip_blanks();
+        if (done() || text_[at_] != c) return false;
+        ++at_;
+        return true;
+    }
+    // A name: "quoted" or plain letters, digits, _ and non-ASCII.
+    std::optional<std::string> name() {
+        skip_blanks();
+        std::size_t start = at_;
+        if (!done() && text_[at_] == '"') {
+            if (!step_over_quote()) return std::nullopt;
+        } else {
+            while (!done() && (std::isalnum(static_cast<unsigned char>(text_[at_])) || text_[at_] == '_' ||
+                               static_cast<unsigned char>(text_[at_]) >= 0x80))
+                ++at_;
+        }
+        if (at_ == start) return std::nullopt;
+        return unquote_identifier(text_.substr(start, at_ - start));
+    }
+    // The items of a parenthesised list as spans of the text; the scanner
+    // stands after the closing parenthesis. nullopt for text it cannot read
+    // (comments, an unclosed quote or parenthesis).
+    std::optional<std::vector<std::pair<std::size_t, std::size_t>>> list() {
+        if (!punct('(')) return std::nullopt;
+        std::vector<std::pair<std::size_t, std::size_t>> items;
+        std::size_t start = at_;
+        int depth = 0;
+        while (!done()) {
+            char c = text_[at_];
+            if (c == '\'' || c == '"') {
+                if (!step_over_quote()) return std::nullopt;
+                continue;
+            }
+            if ((c == '-' && at_ + 1 < text_.size() && text_[at_ + 1] == '-') ||
+                (c == '/' && at_ + 1 < text_.size() && text_[at_ + 1] == '*'))
+                return std::nullopt;
+            if (c == '(') ++depth;
+            if (c == ')' && depth-- == 0) {
+                items.emplace_back(start, at_);
+                ++at_;
+                return items;
+            }
+            if (c == ',' && depth == 0) {
+                items.emplace_back(start, at_);
+                start = at_ + 1;
+            }
+            ++at_;
+        }
+        return std::nullopt;
+    }
+
+private:
+    bool step_over_quote() {
+        char quote = text_[at_++];
+        while (!done()) {
+            if (text_[at_] == quote) {
+                if (at_ + 1 < text_.size() && text_[at_ + 1] == quote) {
+                    at_ += 2;
+                    continue;
+                }
+                ++at_;
+                return true;
+            }
+            ++at_;
+        }
+        return false;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+}  // namespace
+
+std::string sql_text_literal(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    return out + "'";
+}
+
+std::optional<std::string> round_insert_values(std::string_view sql, const DecimalTypeOf& type_of) {
+    Scanner scan(sql);
+    if (!scan.word("insert") || !scan.word("into")) return std::nullopt;
+    auto table = scan.name();
+    if (!table || scan.punct('.')) return std::nullopt;
+    auto names = scan.list();
+    if (!names || !scan.word("values")) return std::nullopt;
+    // The decimal columns by position in the column list.
+    std::vector<std::string> wraps(names->size());
+    bool any = false;
+    for (std::size_t i = 0; i < names->size(); ++i) {
+        auto [from, to] = (*names)[i];
+        std::string column = unquote_identifier(trim(sql.substr(from, to - from)));
+        auto type = type_of(*table, column);
+        if (!type) continue;
+        wraps[i] = "," + std::to_string(kept_digits(*type)) + "," + std::to_string(kept_scale(*type)) + "," +
+                   sql_text_literal(*table) + "," + sql_text_literal(column) + ")";
+        any = true;
+    }
+    if (!any) return std::nullopt;
+    std::string out;
+    std::size_t copied = 0;
+    do {
+        auto values = scan.list();
+        if (!values || values->size() != names->size()) return std::nullopt;
+        for (std::size_t i = 0; i < values->size(); ++i) {
+            if (wraps[i].empty()) continue;
+            auto [from, to] = (*values)[i];
+            out.append(sql.substr(copied, from - copied));
+            out += "fit_decimal(";
+            out.append(sql.substr(from, to - from));
+            out += wraps[i];
+            copied = to;
+        }
+    } while (scan.punct(','));
+    out.append(sql.substr(copied));
+    return out;
+}
+
+}  // namespace morvantis::db::sqlite

@@ -1,0 +1,30 @@
+#pragma once
+// The embedded engine rounds and checks the decimals of an insert in the
+// statement itself: "insert into T (a, b) values (?, ?)" is prepared as
+// "insert into T (a, b) values (fit_decimal(?, 15, 2, 'T', 'a'), ?)" for a
+// numeric(20,2) column a. A trigger per row would do the same for any
+// insert, but costs a statement journal per inserted row: as much again as
+// the insert itself. Updates keep their trigger (see SqliteConnection).
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/db/table_def.h"
+
+namespace morvantis::db::sqlite {
+
+// A column's type by table and column name (letter case ignored); nullopt
+// for a column that is not a decimal.
+using DecimalTypeOf = std::function<std::optional<ColumnType>(const std::string& table, const std::string& column)>;
+
+// The statement with every value written to a decimal column wrapped in
+// fit_decimal; nullopt when the text is not a plain "insert into T (columns)
+// values (...), (...)" (optionally followed by more clauses) or writes no
+// decimal column.
+std::optional<std::string> round_insert_values(std::string_view sql, const DecimalTypeOf& type_of);
+
+// A text as an SQL string literal.
+std::string sql_text_literal(std::string_view text);
+
+}  // namespace morvantis::db::sqlite

@@ -1,0 +1,35 @@
+// The embedded engine's inserts round their decimals in the statement.
+#include <gtest/gtest.h>
+
+#include "platform/db/sqlite/insert_rounding.h"
+
+using namespace morvantis::db;
+using morvantis::db::sqlite::round_insert_values;
+
+namespace {
+
+std::optional<ColumnType> types(const std::string& table, const std::string& column) {
+    if (table != "sptz") return std::nullopt;
+    if (column == "je" || column == "JE") return ColumnType::decimal(20, 2);
+    if (column == "dj") return ColumnType::decimal(20, 6);
+    return std::nullopt;
+}
+
+TEST(SqliteInsertRounding, WrapsTheValuesOfDecimalColumns) {
+    EXPECT_EQ(round_insert_values("insert into sptz (xh, je, dj) values (?, ?, ?)", types),
+              "insert into sptz (xh, je, dj) values (?,fit_decimal( ?,15,2,'sptz','je'),fit_decimal( ?,15,6,'sptz','dj'))");
+    // Several rows, quoted names, literals holding commas and parentheses.
+    EXPECT_EQ(round_insert_values("INSERT INTO \"sptz\" (\"JE\", bz) VALUES (round(?, 2), 'a,(b'),(1.005,'it''s')",
+                                  types),
+              "INSERT INTO \"sptz\" (\"JE\", bz) VALUES (fit_decimal(round(?, 2),15,2,'sptz','JE'), 'a,(b'),"
+              "(fit_decimal(1.005,15,2,'sptz','JE'),'it''s')");
+}
+
+TEST(SqliteInsertRounding, LeavesWhatItCannotReadToTheColumnsChecks) {
+    for (const char* sql : {"insert into sptz (je) select je from old", "insert into sptz values (1)",
+                            "insert into other (je) values (?)", "insert into sptz (je) values (? -- note\n)",
+                            "insert into sptz (je, dj) values (?)", "update sptz set je = ?"})
+        EXPECT_FALSE(round_insert_values(sql, types)) << sql;
+}
+
+}  // namespace
