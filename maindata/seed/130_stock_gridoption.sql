@@ -42,4 +42,6 @@ insert into gridoption (xh,tablename,gridcaption,fieldname,fieldtype,vshow,appnu
 (9,'sptz','结存数量','jcsl','NUMERIC(20,2)',1,0,0,0,null,null,null,null,'000',null,null),
 (10,'sptz','结存单价','JCDj','NUMERIC(20,6)',1,0,0,0,null,null,null,null,'010',null,null),
 (11,'sptz','结存金额','jcje','NUMERIC(20,2)',1,0,0,0,null,null,null,null,'000',null,null),
-(12,'sptz','来源行','xh_id','INT',0,0,0,0,null,null,null,null,'000',null,null);
+(12,'sptz','来源行','xh_id','INT',0,0,0,0,null,null,null,null,'000',null,null),
+(13,'sptz','成本单价','cbdj','NUMERIC(20,6)',0,0,0,0,null,null,null,null,'010',null,null),
+(14,'sptz','反入帐','frz','INT',0,0,0,0,null,null,null,null,'000',null,null);

@@ -29,6 +29,22 @@ const StockPosting kStockOutPosting =
 // against the lines.
 const StockPosting kAssemblyPosting = stock_posting("", "", {Direction::Issue, "ck", "组装材料", ""}, "组装成品");
 const StockPosting kSplitPosting = stock_posting("", "", {Direction::Receipt, "ck", "拆分入库", ""}, "拆分出库");
+// A transfer moves its lines into 调入库 and out of 调出库 at their amounts,
+// so the receiving warehouse gets what the issuing one gave; damage takes
+// its lines out at their amounts, what its voucher writes off. Both date
+// the rows their unposting moves.
+const StockPosting kTransferPosting = [] {
+    StockPosting posting = stock_posting("", "", {Direction::Receipt, "ck2", "调拨调入"});
+    posting.passes.push_back({Direction::Issue, "ck1", "调拨调出", "", Valuation::AtAmount});
+    posting.no_warehouse_message = "请先选择仓库名称";
+    posting.unposting_dates_rows = true;
+    return posting;
+}();
+const StockPosting kDamagePosting = [] {
+    StockPosting posting = stock_posting("", "", {Direction::Issue, "ck", "破损单", "", Valuation::AtAmount});
+    posting.unposting_dates_rows = true;
+    return posting;
+}();
 
 const IssueCost kStockOutCost{"cbdj", "cbjemx", "cbje", "成本单价", 9};
 
@@ -170,7 +186,9 @@ std::vector<DocumentKind> make_kinds() {
     stock_out.trade = &kStockOutWindow;
     kinds.push_back(stock_out);
 
-    kinds.push_back(row("调拨单", "frmdbd", "dbd1", "dbd2", "adddbd2", 24, "调拨单", "调拨单打印", "dbd.xls"));
+    DocumentKind transfer = row("调拨单", "frmdbd", "dbd1", "dbd2", "adddbd2", 24, "调拨单", "调拨单打印", "dbd.xls");
+    transfer.stock = &kTransferPosting;
+    kinds.push_back(transfer);
 
     DocumentKind assembly = row("组装单", "frmzzd", "ZZD1", "ZZD2", "addZZD2", 24, "组装单", "组装单打印", "ZZD.xls");
     assembly.stock = &kAssemblyPosting;
@@ -180,7 +198,9 @@ std::vector<DocumentKind> make_kinds() {
     split.stock = &kSplitPosting;
     kinds.push_back(split);
 
-    kinds.push_back(row("破损单", "frmpsd", "PSD1", "PSD2", "addPSD2", 24, "破损单", "破损单打印", "PSD.xls"));
+    DocumentKind damage = row("破损单", "frmpsd", "PSD1", "PSD2", "addPSD2", 24, "破损单", "破损单打印", "PSD.xls");
+    damage.stock = &kDamagePosting;
+    kinds.push_back(damage);
     kinds.push_back(row("报销单", "frmbxd", "BXD1", "BXD2", "addBXD2", 22, "报销单", "报销单打印", "BXD.xls"));
     kinds.push_back(row("其它收入", "frmqtsr", "qtsr1", "qtsr2", "addqtsr2", 22, "其它收入", "其它收入打印", "qtsr.xls"));
     kinds.push_back(row("应付往来费用", "frmWLFY", "WLFY1", "WLFY2", "addWLFY2", 22, "往来费用", "应付往来费用打印",

@@ -108,10 +108,11 @@ std::vector<std::string> post_with_vouchers(db::Connection& connection, const ki
                                             const std::string& number, const std::string& user,
                                             const posting::IssueCostPrompt& ask_cost,
                                             const ledger::ReplaceQuestion& ask_replace) {
-    db::Transaction transaction(connection);
-    posting::post_stock_document(connection, kind, trim(number), ask_cost);
-    auto messages = make_document_vouchers(connection, kind, number, user, ask_replace);
-    transaction.commit();
+    // The vouchers are made inside the posting's own transaction, so that
+    // its issue-cost question comes before that transaction starts.
+    std::vector<std::string> messages;
+    posting::post_stock_document(connection, kind, trim(number), ask_cost,
+                                 [&] { messages = make_document_vouchers(connection, kind, number, user, ask_replace); });
     return messages;
 }
 
@@ -132,10 +133,10 @@ std::vector<std::string> repost_with_vouchers(db::Connection& connection, const 
                                               const std::string& number, const std::string& user,
                                               const posting::IssueCostPrompt& ask_cost,
                                               const ledger::ReplaceQuestion& ask_replace) {
-    db::Transaction transaction(connection);
-    posting::repost_stock_document_quietly(connection, kind, trim(number), ask_cost);
-    auto messages = make_document_vouchers(connection, kind, number, user, ask_replace);
-    transaction.commit();
+    std::vector<std::string> messages;
+    posting::repost_stock_document_quietly(
+        connection, kind, trim(number), ask_cost,
+        [&] { messages = make_document_vouchers(connection, kind, number, user, ask_replace); });
     return messages;
 }
 
