@@ -293,6 +293,8 @@ TEST_P(StockPostingTest, TheIssueCostQuestion) {
         make_document(kStockOut, dh, "出仓单", "总仓", "2024-07-01", {{goods, "2", "9", "18"}});
         std::vector<std::string> asked;
         post_stock_document(c(), kStockOut, dh, [&](const std::string& model) {
+            // Asked with no transaction open: no other client waits on the operator.
+            EXPECT_FALSE(c().in_transaction());
             asked.push_back(model);
             return test_case.answer;
         });
