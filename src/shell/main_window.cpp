@@ -259,6 +259,8 @@ void MainWindow::load() {
     const MainPlacement p = read_main_placement(*settings_);
     move(ui::twips_to_pixels(static_cast<int>(p.left)), ui::twips_to_pixels(static_cast<int>(p.top)));
     resize(ui::twips_to_pixels(static_cast<int>(p.width)), ui::twips_to_pixels(static_cast<int>(p.height)));
+    // Takes effect when the window is shown; un-maximised it has the defaults.
+    if (!p.stored) setWindowState(windowState() | Qt::WindowMaximized);
     catalog_.open("frmmenu", false, true);
 }
 

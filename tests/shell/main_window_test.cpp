@@ -209,6 +209,26 @@ TEST_P(MainWindowTest, PlacementDefaultsRoundTripAndBadValues) {
     EXPECT_EQ(read_main_placement(*settings).left, 450);
 }
 
+TEST_P(MainWindowTest, FirstStartOpensMaximisedAndAStoredPlacementWins) {
+    EXPECT_FALSE(read_main_placement(*settings).stored);
+    MainWindow& first = main_window();
+    first.load();
+    first.show();
+    EXPECT_TRUE(first.isMaximized());
+    first.close();
+    window.reset();
+
+    // Closed maximised, it stored its bounds: the next start takes them.
+    write_main_placement(*settings, {150, 300, 9000, 7500});
+    EXPECT_TRUE(read_main_placement(*settings).stored);
+    MainWindow& next = main_window();
+    next.load();
+    next.show();
+    EXPECT_FALSE(next.isMaximized());
+    EXPECT_EQ(next.width(), 600);
+    next.hide();
+}
+
 TEST_P(MainWindowTest, WindowMenuTilesTheChildren) {
     MainWindow& w = main_window();
     w.resize(800, 600);
