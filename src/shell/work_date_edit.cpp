@@ -75,6 +75,8 @@ void WorkDateEdit::show_calendar() {
     if (!calendar_) {
         calendar_ = new QCalendarWidget(this);
         calendar_->setWindowFlags(Qt::Popup);
+        calendar_->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+        calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         connect(calendar_, &QCalendarWidget::clicked, this, [this](QDate date) {
             setDate(date);
             calendar_->hide();

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QToolBar>
 
@@ -108,6 +109,7 @@ TEST_P(MainWindowTest, MenusToolbarAndStatusBar) {
 }
 
 TEST_P(MainWindowTest, LoadOpensTheNavigationWindowAtTheStoredPlace) {
+    write_main_placement(*settings, {1000, 1000, 6500, 6500});
     MainWindow& w = main_window();
     w.load();
     EXPECT_EQ(w.pos(), QPoint(67, 67));  // 1000 twips
@@ -215,6 +217,9 @@ TEST_P(MainWindowTest, FirstStartOpensMaximisedAndAStoredPlacementWins) {
     first.load();
     first.show();
     EXPECT_TRUE(first.isMaximized());
+    // As large as the screen also where no window manager maximises it.
+    EXPECT_GE(first.frameGeometry().width(), first.screen()->availableGeometry().width());
+    EXPECT_GE(first.frameGeometry().height(), first.screen()->availableGeometry().height());
     first.close();
     window.reset();
 
