@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "basedata/system_start.h"
-#include "forms/add_modify.h"
+#include "forms/add_modify_actions.h"
 #include "forms/list_source.h"
 #include "platform/ui/data_control.h"
 #include "rules/rules_test_support.h"
