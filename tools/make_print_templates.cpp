@@ -52,6 +52,8 @@ const Layout kLayouts[] = {
     {"CFD1djbrow", Orientation::Landscape, 16, 11}, {"dbd1djbrow", Orientation::Landscape, 10, 13},
     // The cost adjustment list.
     {"cbtz", Orientation::Landscape, 16, 10},
+    // The count sheet and the reasonable-stock lists.
+    {"pdb", Orientation::Landscape, 19, 9}, {"HLKC", Orientation::Landscape, 23, 10},
     // The opening balances of the chart of accounts and the voucher types.
     {"kmqcs", Orientation::Landscape, 8, 16}, {"pzlb", Orientation::Portrait, 4, 24},
 };

@@ -75,6 +75,23 @@ void issue_at_amount(Balance& balance, const Decimal& q, const Decimal& a) {
     balance.je2 = r2(balance.je2 + a);
 }
 
+Decimal take_count(Balance& balance, const Decimal& q, const Decimal& a) {
+    const Decimal quantity = r2(q);
+    const Decimal amount = r2(a);
+    const Decimal change = amount - balance.xyje;
+    if (balance.xysl > quantity) {
+        balance.sl2 = r2(balance.sl2 + balance.xysl - quantity);
+        balance.je2 = r2(balance.je2 + balance.xyje - amount);
+    } else {
+        balance.sl1 = r2(balance.sl1 + quantity - balance.xysl);
+        balance.je1 = r2(balance.je1 + amount - balance.xyje);
+    }
+    balance.xysl = quantity;
+    balance.xyje = amount;
+    if (!quantity.is_zero()) balance.xydj = *amount.divided(quantity, 6);
+    return change;
+}
+
 Decimal set_unit_cost(Balance& balance, const Decimal& c) {
     Decimal before = balance.xyje;
     balance.xydj = r6(c);

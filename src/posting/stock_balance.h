@@ -103,6 +103,14 @@ void issue_at_amount(Balance& balance, const Decimal& q, const Decimal& a);
 // change of the amount.
 Decimal set_unit_cost(Balance& balance, const Decimal& c);
 
+// A stock count (the count sheet's posting): the counted quantity q and
+// amount a become the current stock. The difference from the book is booked
+// in the period: to the receipts when q is not below the book quantity
+// (with equal quantities only the amount, whatever its sign), to the issues
+// otherwise. The unit cost becomes a / q, or stays when q is 0. Returns the
+// change of the amount (a - the book amount).
+Decimal take_count(Balance& balance, const Decimal& q, const Decimal& a);
+
 // How a movement moves its balance.
 enum class MovementKind {
     Receipt,        // in at its amount (stock-in, split part, transfer in, assembled product)

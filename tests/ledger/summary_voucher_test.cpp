@@ -171,6 +171,8 @@ TEST_P(SummaryVoucherTest, RefusalsWriteNothingAndLeaveTheOldVoucher) {
 }
 
 TEST_P(SummaryVoucherTest, StockCountVoucherWritesEveryTemplateRowDebitFirst) {
+    // Templates of this test's own instead of the template database's.
+    c().execute("delete from jzpzgs where form_name='库存盘点'");
     c().execute("insert into jzpzgs (form_name,djlb,PZLB,jefieldname,jf,jfname,df,dfname) values "
                 "('库存盘点','盘盈','转帐凭证','ykje',' 123 ','库存商品','571','营业外收入'),"
                 "('库存盘点','盘盈','收款凭证','ykje','101','现金','571','营业外收入')");

@@ -1,0 +1,22 @@
+#include "inventory/stock_count_windows.h"
+
+#include "inventory/reasonable_stock_window.h"
+#include "inventory/stock_count_window.h"
+#include "shell/window_catalog.h"
+
+namespace morvantis::inventory {
+
+void register_stock_count_windows(shell::WindowCatalog& catalog) {
+    catalog.add(kStockCountWindowName, [](shell::WindowCatalog& c) {
+        auto* window = new StockCountWindow(c);
+        window->load();
+        return window;
+    });
+    catalog.add(kReasonableStockWindowName, [](shell::WindowCatalog& c) {
+        auto* window = new ReasonableStockWindow(c);
+        window->load();
+        return window;
+    });
+}
+
+}  // namespace morvantis::inventory

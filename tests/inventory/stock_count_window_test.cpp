@@ -1,0 +1,117 @@
+// The count sheet window opened from its menu entry: a row entered through
+// the add window with its formulas, the posted-row refusal of modify, the
+// posting and the voucher buttons, deletion of a posted row.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "forms/add_modify_window.h"
+#include "inventory/stock_count_window.h"
+#include "orvexa/program_windows.h"
+#include "platform/ui/data_control.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "support/window_test.h"
+
+namespace morvantis::testing {
+namespace {
+
+using namespace inventory;
+
+class StockCountWindowTest : public WindowTest {
+protected:
+    StockCountWindow* open() {
+        orvexa::register_program_windows(*catalog);
+        if (!catalog->run_function("盘点表", "frmpdb")) return nullptr;
+        return dynamic_cast<StockCountWindow*>(catalog->registry().find("frmpdb"));
+    }
+    std::string text(const std::string& sql) { return c().scalar(sql).text(); }
+};
+
+TEST_P(StockCountWindowTest, EnterPostAndMakeTheVoucherFromTheList) {
+    c().insert_row("spdamx", {{"ck", "总仓"}, {"xh", "A1"}, {"xysl", Decimal(10)}, {"xydj", Decimal(10)},
+                              {"xyje", Decimal(100)}, {"sl1", Decimal()}, {"je1", Decimal()}, {"sl2", Decimal()},
+                              {"je2", Decimal()}});
+    auto* list = open();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->lbtitle->text().toStdString(), "演示公司盘点表");
+    EXPECT_EQ(list->windowTitle().toStdString(), "盘点表");
+    EXPECT_TRUE(list->Fmenu->isHidden());
+    EXPECT_EQ(list->vsgrid1->row_count(), 0);
+    list->modify_count_row();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"无数据可修改！"});
+
+    // A count row through the add window: the saves compute the counted
+    // amount and the differences from the book, and the row is unposted.
+    messages->clear();
+    context.caller_form = list;
+    context.current_table_name = "pdb";
+    {
+        forms::AddModifyWindow add(context, forms::AddModifyMode::Add, *list);
+        ASSERT_TRUE(add.load());
+        EXPECT_EQ(add.Label1()[10]->text().toStdString(), "实盘数量");
+        add.Text1()[0]->setText("总仓");
+        add.Text1()[2]->setText("A1");
+        add.Text1()[7]->setText("10");
+        add.Text1()[8]->setText("10");
+        add.Text1()[9]->setText("100");
+        add.Text1()[10]->setText("8");
+        add.Text1()[11]->setText("8");
+        ASSERT_TRUE(add.save());
+    }
+    EXPECT_EQ(list->vsgrid1->row_count(), 1);
+    EXPECT_EQ(text("select rzzt from pdb"), "未入帐");
+    EXPECT_EQ(c().scalar("select sjje from pdb").decimal(), Decimal(64));
+    EXPECT_EQ(c().scalar("select yksl from pdb").decimal(), Decimal(-2));
+    EXPECT_EQ(c().scalar("select ykje from pdb").decimal(), Decimal(-36));
+
+    // The voucher waits for the posting.
+    messages->clear();
+    list->make_voucher();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"存在未入帐的盘点记录"});
+
+    messages->clear();
+    list->post_count();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"数据入帐完成。"});
+    EXPECT_TRUE(list->Fmenu->isHidden());
+    EXPECT_EQ(list->lmenu->text().toStdString(), "系统正在对:A1入帐......");
+    EXPECT_EQ(list->Adodc1->value_at(0, "入帐状态")->text(), "已入帐");
+    EXPECT_EQ(c().scalar("select xyje from spdamx").decimal(), Decimal(64));
+    messages->clear();
+    list->post_count();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"无数据入帐。"});
+
+    // A posted row refuses the modify window.
+    messages->clear();
+    list->vsgrid1->set_current(0, 0);
+    list->modify_count_row();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"该单据已入帐,不能修改！"});
+
+    // The voucher: the question, then P001 of the loss.
+    messages->clear();
+    messages->answers = {ui::Answer::No};
+    list->make_voucher();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"请确认是否把本单转入记帐凭证？"});
+    EXPECT_EQ(c().scalar("select count(*) from jzpz1 where j1='P001'").integer(), 0);
+    messages->clear();
+    messages->answers = {ui::Answer::Yes};
+    list->make_voucher();
+    EXPECT_EQ(messages->texts(),
+              (std::vector<std::string>{"请确认是否把本单转入记帐凭证？", "产生库存盘点*盘亏记帐凭证转入完毕！"}));
+    EXPECT_EQ(c().scalar("select count(*) from jzpz2 where j0='P001'").integer(), 2);
+
+    // A posted row can be deleted, clearing the sheet for the next count.
+    messages->clear();
+    messages->answers = {ui::Answer::Yes};
+    list->delete_record();
+    EXPECT_EQ(c().scalar("select count(*) from pdb").integer(), 0);
+    messages->clear();
+    list->make_voucher();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"无数据转入记帐凭证"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StockCountWindowTest, EngineValues(), EngineName);
+
+}  // namespace
+}  // namespace morvantis::testing
