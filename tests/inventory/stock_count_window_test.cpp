@@ -12,6 +12,7 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "printing/print_test_support.h"
 #include "support/window_test.h"
 
 namespace morvantis::testing {
@@ -109,6 +110,16 @@ TEST_P(StockCountWindowTest, EnterPostAndMakeTheVoucherFromTheList) {
     messages->clear();
     list->make_voucher();
     EXPECT_EQ(messages->texts(), std::vector<std::string>{"无数据转入记帐凭证"});
+
+    // The list prints under the cost adjustment's print right.
+    messages->clear();
+    context.current_user = "王五";
+    list->print();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"对不起，你没有进入本功能的权限！"});
+}
+
+TEST(StockCountTemplates, CountAndReasonableStockTemplatesAreInstalled) {
+    expect_templates_installed({"pdb", "HLKC"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StockCountWindowTest, EngineValues(), EngineName);
