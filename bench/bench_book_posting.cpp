@@ -23,7 +23,7 @@
 
 #include "book_builder.h"
 #include "documents/trade/trade_kinds.h"
-#include "documents/trade/trade_posting.h"
+#include "documents/document_posting.h"
 #include "forms/document_kinds.h"
 #include "forms/document_lines.h"
 #include "forms/gridoption.h"

@@ -4,7 +4,7 @@
 // leave everything as it was.
 #include <gtest/gtest.h>
 
-#include "documents/trade/trade_posting.h"
+#include "documents/document_posting.h"
 #include "documents/trade_test_support.h"
 #include "kinds/document_kinds.h"
 #include "ledger/vouchers/voucher_store.h"
@@ -112,7 +112,7 @@ TEST_P(TradePostingTest, AVoucherPostedToTheLedgerKeepsItsDocumentPosted) {
     for (const char* flag : {"已登帐", "已结转"}) {
         c().execute("update jzpz1 set flag = ? where j1 = 'JJ1'", {flag});
         c().execute("update jzpz2 set flag = ? where j0 = 'JJ1'", {flag});
-        EXPECT_THROW(unpost_with_vouchers(c(), stock_in(), "J1"), TradePostingRefused);
+        EXPECT_THROW(unpost_with_vouchers(c(), stock_in(), "J1"), DocumentPostingRefused);
         EXPECT_EQ(text("select rzzt from JCD1 where dh = 'J1'"), "已入帐");
         EXPECT_EQ(number("select xysl from spdamx where xh = 'A100'"), Decimal(10));
         EXPECT_EQ(count("select count(*) from sptz"), 1);
