@@ -25,10 +25,11 @@
 #include <vector>
 
 #include "book_builder.h"
+#include "documents/trade/sale_line_fill.h"
 #include "documents/trade/trade_history.h"
 #include "forms/goods_fill.h"
-#include "forms/gridoption.h"
 #include "forms/line_procedure.h"
+#include "metadata/gridoption.h"
 #include "platform/db/paged_recordset.h"
 #include "ratio_reporter.h"
 
@@ -54,8 +55,8 @@ Statement history(db::Connection&, documents::TradeHistory which, const char* pa
 
 // The completion of a typed partner code: the field's lookup select with "=?".
 Statement partner_by_code(db::Connection& c, const char* header_table, const char* column, const char* typed) {
-    const forms::GridOptionRow* row = nullptr;
-    forms::Layout layout = forms::Layout::load(c, header_table);
+    const metadata::GridOptionRow* row = nullptr;
+    metadata::Layout layout = metadata::Layout::load(c, header_table);
     row = layout.find_by_column(column);
     return {row->xzfieldname1 + "=?", {std::string(typed)}};
 }
@@ -64,7 +65,7 @@ Statement partner_by_partial_code(db::Connection& c, const char* header_table, c
     return {exact.sql.substr(0, exact.sql.size() - 2) + " LIKE ?", {"%" + std::string(typed) + "%"}};
 }
 Statement pick_list(db::Connection& c, const char* header_table, const char* column) {
-    forms::Layout layout = forms::Layout::load(c, header_table);
+    metadata::Layout layout = metadata::Layout::load(c, header_table);
     return {layout.find_by_column(column)->xzfieldname, {}};
 }
 
@@ -101,7 +102,7 @@ std::vector<LookupCase> lookup_cases() {
 
     cases.push_back({"stock_out_price",
                      [](db::Connection& c) {
-                         benchmark::DoNotOptimize(forms::default_stockout_price(c, "出仓单", kLookupCustomer, "正常出库",
+                         benchmark::DoNotOptimize(documents::default_stockout_price(c, "出仓单", kLookupCustomer, "正常出库",
                                                                                 kWarehouse, kLookupGoods));
                      },
                      [](db::Connection&) {

@@ -22,12 +22,10 @@
 #include <vector>
 
 #include "book_builder.h"
-#include "documents/trade/trade_kinds.h"
 #include "documents/document_posting.h"
-#include "forms/document_kinds.h"
-#include "forms/document_lines.h"
-#include "forms/gridoption.h"
 #include "forms/line_procedure.h"
+#include "kinds/document_kinds.h"
+#include "kinds/posting_state.h"
 #include "posting/stock_check.h"
 #include "ratio_reporter.h"
 
@@ -40,12 +38,12 @@ namespace {
 
 enum class Kind { StockOut, StockIn };
 
-const documents::TradeKind& trade_kind(Kind kind) {
-    return *documents::find_trade_kind(kind == Kind::StockOut ? "出仓单" : "进仓单");
+const kinds::DocumentKind& trade_kind(Kind kind) {
+    return *kinds::find_document_kind(kind == Kind::StockOut ? "出仓单" : "进仓单");
 }
 
 bool is_posted(db::Connection& c, Kind kind, const std::string& dh) {
-    return forms::stored_posting_state(c, trade_kind(kind).kind->header_table, dh) == std::optional<std::string>("已入帐");
+    return kinds::document_is_posted(c, trade_kind(kind), dh);
 }
 
 void post(db::Connection& c, Kind kind, const std::string& dh) {
@@ -56,13 +54,13 @@ void unpost(db::Connection& c, Kind kind, const std::string& dh) { documents::un
 
 // What the batch re-post does for each posted stock-out document.
 void repost_step(db::Connection& c, const std::string& dh) {
-    const forms::DocumentKind& kind = *trade_kind(Kind::StockOut).kind;
+    const kinds::DocumentKind& kind = trade_kind(Kind::StockOut);
     auto procedure = forms::generate_line_procedure(c, kind.line_procedure);
     benchmark::DoNotOptimize(c.query(procedure->sql, {dh}));
     benchmark::DoNotOptimize(c.query("select * from " + c.quote_identifier(kind.header_table) + " where dh = ?", {dh}));
     std::string warehouse =
         c.scalar("select ck from " + c.quote_identifier(kind.header_table) + " where dh = ?", {dh}).text();
-    auto shortages = posting::check_stock(c, posting::stock_out_line_needs(c, dh, warehouse));
+    auto shortages = posting::check_stock(c, posting::line_stock_needs(c, kind, dh, warehouse));
     if (!shortages.empty()) throw std::runtime_error("stock short for " + dh);
     documents::repost_with_vouchers(c, trade_kind(Kind::StockOut), dh, "张三", {}, [] { return true; });
 }

@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "book_builder.h"
-#include "documents/trade/trade_kinds.h"
 #include "documents/document_posting.h"
-#include "forms/document_kinds.h"
-#include "forms/document_lines.h"
+#include "forms/filter_condition.h"
 #include "forms/grid_select.h"
+#include "kinds/document_kinds.h"
+#include "kinds/posting_state.h"
 #include "platform/db/paged_recordset.h"
 #include "queries/query_condition.h"
 #include "ratio_reporter.h"
@@ -50,9 +50,9 @@ std::vector<forms::FooterTotal> totals(db::Connection& c, const forms::SqlCondit
 }
 
 // The result window's rows as its data control opens them.
-queries::QueryCondition result_rows(db::Connection& c) {
-    queries::ConditionBuilder builder(c, kLinesTable);
-    queries::QueryCondition condition = builder.build({}, {});
+forms::QueryCondition result_rows(db::Connection& c) {
+    forms::ConditionBuilder builder(c, kLinesTable);
+    forms::QueryCondition condition = builder.build({}, {});
     std::string select = forms::build_grid_select(c, builder.layout(), forms::SelectMode::All);
     db::PagedRecordset rows;
     rows.open(c, select + condition.where.text, condition.where.params);
@@ -63,17 +63,17 @@ queries::QueryCondition result_rows(db::Connection& c) {
 // The query window's search with no condition, then what the result window reads to show it.
 void stock_out_query(db::Connection& c) {
     cost_update(c);
-    queries::QueryCondition condition = result_rows(c);
+    forms::QueryCondition condition = result_rows(c);
     benchmark::DoNotOptimize(totals(c, condition.where));
 }
 
-const documents::TradeKind& stock_out() { return *documents::find_trade_kind("出仓单"); }
+const kinds::DocumentKind& stock_out() { return *kinds::find_document_kind("出仓单"); }
 void post_stock_out(db::Connection& c, const std::string& dh) {
     documents::post_with_vouchers(c, stock_out(), dh, "张三", {}, [] { return true; });
 }
 void unpost_stock_out(db::Connection& c, const std::string& dh) { documents::unpost_with_vouchers(c, stock_out(), dh); }
 bool stock_out_posted(db::Connection& c, const std::string& dh) {
-    return forms::stored_posting_state(c, stock_out().kind->header_table, dh) == std::optional<std::string>("已入帐");
+    return kinds::document_is_posted(c, stock_out(), dh);
 }
 
 // --- The benchmarks ---

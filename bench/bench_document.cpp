@@ -66,7 +66,8 @@ void BM_SaveDocumentOf20Lines(benchmark::State& state) {
     std::string number = forms::create_document(c, kind, account.context.work_date);
     for (int i = 1; i < 20; ++i) forms::insert_blank_line(c, kind, number, account.context.work_date, "A" + std::to_string(i));
     HeaderFields header;
-    for (auto& row : metadata::Layout::load(c, "JCD1").rows()) {
+    const metadata::Layout layout = metadata::Layout::load(c, "JCD1");
+    for (auto& row : layout.rows()) {
         std::string text;
         if (row.column() == "dh") text = number;
         else if (row.field_class() == metadata::FieldClass::Date) text = "2024-03-05";

@@ -45,7 +45,7 @@ create table spdamx (ck varchar(40), xh varchar(30), pp varchar(30), GG varchar(
   je2 numeric(20,2), rq date, flag varchar(1), id identity);
 create table sptz (ck varchar(40), zy varchar(20), dh varchar(20), ydh varchar(20), xh varchar(30),
   sl numeric(20,2), dj numeric(20,6), je numeric(20,2), jcsl numeric(20,2), JCDj numeric(20,6),
-  jcje numeric(20,2), xh_id integer, id identity);
+  jcje numeric(20,2), xh_id integer, cbdj numeric(20,6), frz integer, id identity);
 create table JCD1 (dh varchar(20), rq date, djlx varchar(10), jhxs varchar(20), gysbm varchar(20),
   gysmc varchar(60), dq1 varchar(30), ck varchar(40), ywy varchar(20), zsl numeric(20,2), zje numeric(20,2),
   fkje numeric(20,2), jsfs varchar(20), ccode varchar(20), kmmc varchar(60), CGDH varchar(20),
@@ -131,12 +131,13 @@ void BM_RawBalanceAndLedgerWrites(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
     sqlite3_exec(db,
-                 "pragma journal_mode=WAL; pragma synchronous=NORMAL;"
+                 "pragma journal_mode=WAL; pragma synchronous=FULL;"
                  "create table spdamx (ck text, xh text, pp text, GG text, SH text, JB text, DW text, QCSL real,"
                  " QCDJ real, qcje real, xysl real, xydj real, xyje real, KCXX real, KCSX real, GYS text, BZ text,"
                  " sl1 real, je1 real, sl2 real, je2 real, rq text, flag text, id integer primary key autoincrement);"
                  "create table sptz (ck text, zy text, dh text, ydh text, xh text, sl real, dj real, je real,"
-                 " jcsl real, JCDj real, jcje real, xh_id integer, id integer primary key autoincrement);"
+                 " jcsl real, JCDj real, jcje real, xh_id integer, cbdj real, frz integer,"
+                 " id integer primary key autoincrement);"
                  "create index spdamx_goods on spdamx (xh, ck);",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* insert_balance = nullptr;
@@ -152,8 +153,8 @@ void BM_RawBalanceAndLedgerWrites(benchmark::State& state) {
                        " where id=?",
                        -1, &update_balance, nullptr);
     sqlite3_prepare_v2(db,
-                       "insert into sptz (ck, zy, dh, ydh, xh, sl, dj, je, jcsl, JCDj, jcje, xh_id)"
-                       " values ('总仓', '入库蓝单', ?, '', ?, ?, ?, ?, 0, 0, 0, ?)",
+                       "insert into sptz (ck, zy, dh, ydh, xh, sl, dj, je, jcsl, JCDj, jcje, xh_id, cbdj, frz)"
+                       " values ('总仓', '入库蓝单', ?, '', ?, ?, ?, ?, 0, 0, 0, ?, null, 0)",
                        -1, &insert_ledger, nullptr);
     struct Balance {
         sqlite3_int64 id;

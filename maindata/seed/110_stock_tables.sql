@@ -28,7 +28,11 @@ create table spdamx (
   id identity
 );
 
--- 库存台帐: 每笔进出一行, id 为记帐顺序
+-- 库存台帐: 每笔进出一行, id 为记帐顺序. cbdj is the unit cost at which
+-- the movement moved the balance (an issue at cost, a split's product, a
+-- cost adjustment: the unit cost it set; an issue at its amount: amount per
+-- unit); frz is 1 on the rows an unposting appended. The replay of a
+-- balance applies each row by them (posting/stock_balance.h).
 create table sptz (
   ck varchar(40),
   zy varchar(20),
@@ -42,5 +46,7 @@ create table sptz (
   JCDj numeric(20,6),
   jcje numeric(20,2),
   xh_id integer,
+  cbdj numeric(20,6),
+  frz integer,
   id identity
 );

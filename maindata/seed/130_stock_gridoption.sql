@@ -28,6 +28,10 @@ insert into gridoption (xh,tablename,gridcaption,fieldname,fieldtype,vshow,appnu
 (21,'spdamx','本期出库金额','je2','NUMERIC(20,2)',0,0,0,0,null,null,null,null,'000',null,null),
 (22,'spdamx','最后变动日期','rq','DATETIME',0,0,0,0,null,null,null,null,'000',null,null),
 (23,'spdamx','盘点标记','flag','VARCHAR(1)',0,0,0,0,null,null,null,null,'000',null,null);
+-- 期初金额 (field 10) is 期初数量 (8) x 期初单价 (9), rounded "0.00", as the
+-- document lines compute their 金额; the add and modify windows compute it
+-- when they save, so the system start books the stock at its worth.
+update gridoption set calc='10=08*09' where tablename='spdamx' and fieldname in ('QCSL','QCDJ');
 
 -- 库存台帐: 每笔进出一行, id 为记帐顺序
 insert into gridoption (xh,tablename,gridcaption,fieldname,fieldtype,vshow,appnull,onlyone,appreadonly,xz,xzfieldname,xzfieldname1,mr_data,show_module,someonly,bmlength) values
@@ -42,4 +46,6 @@ insert into gridoption (xh,tablename,gridcaption,fieldname,fieldtype,vshow,appnu
 (9,'sptz','结存数量','jcsl','NUMERIC(20,2)',1,0,0,0,null,null,null,null,'000',null,null),
 (10,'sptz','结存单价','JCDj','NUMERIC(20,6)',1,0,0,0,null,null,null,null,'010',null,null),
 (11,'sptz','结存金额','jcje','NUMERIC(20,2)',1,0,0,0,null,null,null,null,'000',null,null),
-(12,'sptz','来源行','xh_id','INT',0,0,0,0,null,null,null,null,'000',null,null);
+(12,'sptz','来源行','xh_id','INT',0,0,0,0,null,null,null,null,'000',null,null),
+(13,'sptz','成本单价','cbdj','NUMERIC(20,6)',0,0,0,0,null,null,null,null,'010',null,null),
+(14,'sptz','反入帐','frz','INT',0,0,0,0,null,null,null,null,'000',null,null);

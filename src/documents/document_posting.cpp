@@ -1,7 +1,5 @@
 #include "documents/document_posting.h"
 
-#include <algorithm>
-
 #include "common/text.h"
 #include "kinds/document_kind.h"
 #include "kinds/voucher_facet.h"
@@ -112,13 +110,14 @@ ReplaceAnswer ask_each_time(const ledger::ReplaceQuestion& ask_replace) {
 std::vector<std::string> post_document(db::Connection& connection, const kinds::DocumentKind& kind,
                                        const std::string& number, const std::string& user, bool repost,
                                        const posting::IssueCostPrompt& ask_cost, const ReplaceAnswer& replace) {
-    db::Transaction transaction(connection);
+    // The vouchers are made inside the posting's own transaction, so that
+    // its issue-cost question comes before that transaction starts.
+    std::vector<std::string> messages;
+    auto vouchers = [&] { messages = make_document_vouchers(connection, kind, number, user, replace); };
     if (repost)
-        posting::repost_stock_document_quietly(connection, kind, trim(number), ask_cost);
+        posting::repost_stock_document_quietly(connection, kind, trim(number), ask_cost, vouchers);
     else
-        posting::post_stock_document(connection, kind, trim(number), ask_cost);
-    auto messages = make_document_vouchers(connection, kind, number, user, replace);
-    transaction.commit();
+        posting::post_stock_document(connection, kind, trim(number), ask_cost, vouchers);
     return messages;
 }
 
@@ -168,15 +167,6 @@ std::vector<std::string> make_document_vouchers(db::Connection& connection, cons
     return messages;
 }
 
-posting::IssueCostPrompt PostingAnswers::issue_cost_prompt() const {
-    return [costs = issue_costs](const std::string& model) -> std::optional<std::string> {
-        auto answer = costs.find(model);
-        if (answer == costs.end())
-            throw DocumentPostingRefused("型号:" + model + "的成本单价在确认期间变为零,请重新入帐！");
-        return answer->second;
-    };
-}
-
 ReplaceAnswer PostingAnswers::replace_answer() const {
     return [agreed = replacements](const std::string& voucher) {
         auto answer = agreed.find(voucher);
@@ -185,32 +175,11 @@ ReplaceAnswer PostingAnswers::replace_answer() const {
 }
 
 PostingAnswers ask_posting_questions(db::Connection& connection, const kinds::DocumentKind& kind,
-                                     const std::string& number, bool repost, const posting::IssueCostPrompt& ask_cost,
+                                     const std::string& number, const posting::IssueCostPrompt& ask_cost,
                                      const ledger::ReplaceQuestion& ask_replace) {
     const std::string dh = trim(number);
     PostingAnswers answers;
-
-    // The goods the posting would ask about: it runs once and is rolled
-    // back, every question answered "no cost" meanwhile, so no lock is held
-    // while the operator types.
-    std::vector<std::string> asked;
-    {
-        db::Transaction trial(connection);
-        auto note = [&asked](const std::string& model) -> std::optional<std::string> {
-            if (std::find(asked.begin(), asked.end(), model) == asked.end()) asked.push_back(model);
-            return std::nullopt;
-        };
-        try {
-            if (repost)
-                posting::repost_stock_document_quietly(connection, kind, dh, note);
-            else
-                posting::post_stock_document(connection, kind, dh, note);
-        } catch (const posting::PostingRefused&) {
-            // The posting itself refuses again, with its reason.
-        }
-        trial.rollback();
-    }
-    for (const std::string& model : asked) answers.issue_costs[model] = ask_cost ? ask_cost(model) : std::nullopt;
+    answers.ask_cost = ask_cost;
 
     VoucherPlan plan = plan_vouchers(connection, kind, dh);
     for (const std::string& voucher : plan.deleted)
@@ -228,7 +197,7 @@ PostingAnswers ask_posting_questions(db::Connection& connection, const kinds::Do
 std::vector<std::string> post_with_vouchers(db::Connection& connection, const kinds::DocumentKind& kind,
                                             const std::string& number, const std::string& user,
                                             const PostingAnswers& answers) {
-    return post_document(connection, kind, number, user, false, answers.issue_cost_prompt(),
+    return post_document(connection, kind, number, user, false, answers.ask_cost,
                          answers.replace_answer());
 }
 
@@ -258,7 +227,7 @@ void unpost_with_vouchers(db::Connection& connection, const kinds::DocumentKind&
 std::vector<std::string> repost_with_vouchers(db::Connection& connection, const kinds::DocumentKind& kind,
                                               const std::string& number, const std::string& user,
                                               const PostingAnswers& answers) {
-    return post_document(connection, kind, number, user, true, answers.issue_cost_prompt(),
+    return post_document(connection, kind, number, user, true, answers.ask_cost,
                          answers.replace_answer());
 }
 

@@ -73,31 +73,26 @@ std::vector<std::string> make_document_vouchers(db::Connection& connection, cons
                                                 const std::string& number, const std::string& user,
                                                 const ReplaceAnswer& replace);
 
-// What the operator answered before a posting's transaction began: the
-// issue cost typed for each goods model whose cost is 0, and whether each
-// stored voucher the posting would make again is to be replaced.
+// The operator's answers to a posting: the issue-cost question, which the
+// posting asks itself before its transaction begins, and whether each
+// stored voucher the posting would make again is to be replaced (asked
+// before, with no transaction open).
 struct PostingAnswers {
-    std::map<std::string, std::optional<std::string>> issue_costs;
+    posting::IssueCostPrompt ask_cost;
     std::map<std::string, bool> replacements;
 
-    // Answers the posting's issue-cost question from issue_costs; a goods
-    // model whose cost only became 0 after the question refuses the posting
-    // (DocumentPostingRefused), so that the operator is asked again.
-    posting::IssueCostPrompt issue_cost_prompt() const;
     // Answers from replacements; a voucher stored only after the question
     // is kept.
     ReplaceAnswer replace_answer() const;
 };
 
-// Asks, before any transaction: the issue cost of every goods model that
-// the posting (a re-post when `repost`) would issue at cost 0, found by
-// running the posting and rolling it back, and the replace question for
-// every voucher of the document that is stored. Throws
+// Asks, before any transaction, the replace question for every voucher of
+// the document that is stored, and keeps `ask_cost` for the posting. Throws
 // DocumentPostingRefused when a voucher it would replace or delete is
 // posted to the ledger or closed; the posting's own refusals come from the
 // posting itself.
 PostingAnswers ask_posting_questions(db::Connection& connection, const kinds::DocumentKind& kind,
-                                     const std::string& number, bool repost, const posting::IssueCostPrompt& ask_cost,
+                                     const std::string& number, const posting::IssueCostPrompt& ask_cost,
                                      const ledger::ReplaceQuestion& ask_replace);
 
 // Posts the stored document and makes its vouchers in one transaction.

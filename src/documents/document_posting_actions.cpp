@@ -55,7 +55,7 @@ void post_from_window(forms::DocumentForm& form) {
             return;
         }
         PostingAnswers answers =
-            ask_posting_questions(connection, kind, dh, false, ask_cost_in_input_box(), ask_replace_in_question_box());
+            ask_posting_questions(connection, kind, dh, ask_cost_in_input_box(), ask_replace_in_question_box());
         std::vector<std::string> messages;
         {
             forms::DocumentBusy busy(context);
@@ -136,7 +136,7 @@ void repost_posted_documents(forms::DocumentWindow& window) {
                 show_all(shortages);
                 if (!shortages.empty()) continue;
                 context.save_succeeded = false;
-                PostingAnswers answers = ask_posting_questions(connection, kind, dh, true, ask_cost_in_input_box(),
+                PostingAnswers answers = ask_posting_questions(connection, kind, dh, ask_cost_in_input_box(),
                                                                ask_replace_in_question_box());
                 auto messages = repost_with_vouchers(connection, kind, dh, context.current_user, answers);
                 context.save_succeeded = true;

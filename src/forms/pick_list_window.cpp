@@ -51,6 +51,9 @@ void PickListWindow::prepare(QWidget* opener, int lookup_field_index, const std:
     Adodc1->set_record_source(select, params);
     Adodc1->refresh();
     vsgrid1->bind(Adodc1);
+    // Names of suppliers and customers are long: every column as wide as its
+    // texts need, up to most of the list's width.
+    vsgrid1->fit_columns(600, 6000);
     context_.lookup_field_index = lookup_field_index;
     context_.choice_opener_form = opener;
     Label1->setText(QString::fromStdString(caption));

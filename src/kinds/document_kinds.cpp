@@ -30,6 +30,22 @@ const StockPosting kStockOutPosting =
 // against the lines.
 const StockPosting kAssemblyPosting = stock_posting("", "", {Direction::Issue, "ck", "组装材料", ""}, "组装成品");
 const StockPosting kSplitPosting = stock_posting("", "", {Direction::Receipt, "ck", "拆分入库", ""}, "拆分出库");
+// A transfer moves its lines into 调入库 and out of 调出库 at their amounts,
+// so the receiving warehouse gets what the issuing one gave; damage takes
+// its lines out at their amounts, what its voucher writes off. Both date
+// the rows their unposting moves.
+const StockPosting kTransferPosting = [] {
+    StockPosting posting = stock_posting("", "", {Direction::Receipt, "ck2", "调拨调入"});
+    posting.passes.push_back({Direction::Issue, "ck1", "调拨调出", "", Valuation::AtAmount});
+    posting.no_warehouse_message = "请先选择仓库名称";
+    posting.unposting_dates_rows = true;
+    return posting;
+}();
+const StockPosting kDamagePosting = [] {
+    StockPosting posting = stock_posting("", "", {Direction::Issue, "ck", "破损单", "", Valuation::AtAmount});
+    posting.unposting_dates_rows = true;
+    return posting;
+}();
 
 const IssueCost kStockOutCost{"cbdj", "cbjemx", "cbje", "成本单价", 9};
 
@@ -219,6 +235,7 @@ std::vector<DocumentKind> make_kinds() {
     kinds.push_back(stock_out);
 
     DocumentKind transfer = row("调拨单", "frmdbd", "dbd1", "dbd2", "adddbd2", 24, "调拨单", "调拨单打印", "dbd.xls");
+    transfer.stock = &kTransferPosting;
     transfer.rules = internal_rules();
     transfer.internal = &kTransferWindow;
     kinds.push_back(transfer);
@@ -236,6 +253,7 @@ std::vector<DocumentKind> make_kinds() {
     kinds.push_back(split);
 
     DocumentKind damage = row("破损单", "frmpsd", "PSD1", "PSD2", "addPSD2", 24, "破损单", "破损单打印", "PSD.xls");
+    damage.stock = &kDamagePosting;
     damage.rules = internal_rules();
     damage.vouchers = &kDamageVouchers;
     damage.internal = &kDamageWindow;

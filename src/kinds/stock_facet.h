@@ -9,8 +9,15 @@
 namespace morvantis::kinds {
 
 // Which way a pass moves the stock of its warehouse: in at the line's
-// amount, or out at the warehouse's moving-average cost.
+// amount, or out.
 enum class Direction { Receipt, Issue };
+
+// What an issue takes out of the stock: the quantity at the warehouse's
+// moving-average cost (asking for a cost when it is 0), or the line's own
+// amount, the remaining stock's unit cost following what is left (a
+// transfer, whose receiving warehouse gets that same amount; damage, whose
+// voucher writes off that same amount).
+enum class Valuation { AtCost, AtAmount };
 
 // One pass of a document's lines through the stock of one warehouse. The
 // stock documents of today make one pass through the header's warehouse;
@@ -23,6 +30,8 @@ struct StockPass {
     // and for a return (empty when the kind has no returns).
     std::string_view ledger;
     std::string_view return_ledger{};
+    // How an issue pass values its lines; a receipt is always at its amount.
+    Valuation valuation = Valuation::AtCost;
 };
 
 struct StockPosting {
@@ -33,6 +42,12 @@ struct StockPosting {
     std::string_view return_type;
     // The passes of the lines, in the order they run.
     std::vector<StockPass> passes;
+    // The refusal when a warehouse the passes name is empty; empty: the
+    // posting's own ("仓库为空，不能入帐！").
+    std::string_view no_warehouse_message{};
+    // Whether an unposting dates the balance rows it moves with the
+    // document's date, as the posting does; otherwise it leaves their dates.
+    bool unposting_dates_rows = false;
     // The header's product (assembly, split): moves against the first pass
     // in its warehouse and writes rows of this ledger kind; empty: none.
     std::string_view product_ledger{};

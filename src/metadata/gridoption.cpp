@@ -119,21 +119,21 @@ std::vector<std::string> Layout::group_members(db::Connection& connection, std::
     return names;
 }
 
-std::vector<const GridOptionRow*> Layout::shown() const {
+std::vector<const GridOptionRow*> Layout::shown() const& {
     std::vector<const GridOptionRow*> rows;
     for (auto& row : rows_)
         if (row.vshow) rows.push_back(&row);
     return rows;
 }
 
-const GridOptionRow* Layout::find_by_caption(std::string_view caption) const {
+const GridOptionRow* Layout::find_by_caption(std::string_view caption) const& {
     std::string wanted = trim(caption);
     for (auto& row : rows_)
         if (database_text_equal(row.caption(), wanted)) return &row;
     return nullptr;
 }
 
-const GridOptionRow* Layout::find_by_column(std::string_view column) const {
+const GridOptionRow* Layout::find_by_column(std::string_view column) const& {
     std::string wanted = trim(column);
     for (auto& row : rows_)
         if (iequals(row.column(), wanted)) return &row;
@@ -145,7 +145,7 @@ std::string Layout::column_for_caption(std::string_view caption) const {
     return row ? row->column() : std::string();
 }
 
-const GridOptionRow* Layout::slot(int index) const {
+const GridOptionRow* Layout::slot(int index) const& {
     auto rows = shown();
     return index >= 0 && index < static_cast<int>(rows.size()) ? rows[index] : nullptr;
 }

@@ -79,18 +79,28 @@ public:
     // The row sets of a table group (`login_id`), in name order.
     static std::vector<std::string> group_members(db::Connection& connection, std::string_view group_id);
 
+    // What hands out a reference or a pointer into the rows is for a layout
+    // that outlives the call: on a temporary (Layout::load(...).rows()) it
+    // does not compile, since the rows would be gone before their use.
     // The table's name as the rows spell it (trimmed), or the name asked for.
-    const std::string& table() const { return table_; }
-    const std::vector<GridOptionRow>& rows() const { return rows_; }
+    const std::string& table() const& { return table_; }
+    const std::string& table() const&& = delete;
+    const std::vector<GridOptionRow>& rows() const& { return rows_; }
+    const std::vector<GridOptionRow>& rows() const&& = delete;
     bool empty() const { return rows_.empty(); }
-    std::vector<const GridOptionRow*> shown() const;
+    std::size_t size() const { return rows_.size(); }
+    std::vector<const GridOptionRow*> shown() const&;
+    std::vector<const GridOptionRow*> shown() const&& = delete;
     // The first row in `xh` order whose trimmed caption matches.
-    const GridOptionRow* find_by_caption(std::string_view caption) const;
-    const GridOptionRow* find_by_column(std::string_view column) const;
+    const GridOptionRow* find_by_caption(std::string_view caption) const&;
+    const GridOptionRow* find_by_caption(std::string_view caption) const&& = delete;
+    const GridOptionRow* find_by_column(std::string_view column) const&;
+    const GridOptionRow* find_by_column(std::string_view column) const&& = delete;
     // The column behind a caption, empty when no row has it.
     std::string column_for_caption(std::string_view caption) const;
     // Header slot i: the (i + 1)-th shown row, nullptr past the last.
-    const GridOptionRow* slot(int index) const;
+    const GridOptionRow* slot(int index) const&;
+    const GridOptionRow* slot(int index) const&& = delete;
     // A line-grid layout: the last row's `formname` is "单据增加".
     bool is_line_layout() const;
     // The lines table of a line-grid layout: its trimmed name from the fourth character on.

@@ -1,11 +1,5 @@
 #include "posting/stock_balance.h"
 
-#include <utility>
-#include <vector>
-
-#include "common/text.h"
-#include "platform/db/connection.h"
-
 namespace morvantis::posting {
 
 namespace {
@@ -17,95 +11,19 @@ Decimal r6(const Decimal& value) {
     return value.rounded(6);
 }
 
-Decimal number_at(const db::ResultSet& rows, const db::Row& row, const char* column) {
-    int index = rows.column_index(column);
-    return index < 0 ? Decimal() : row[index].decimal_or_zero();
-}
-
-std::string text_at(const db::ResultSet& rows, const db::Row& row, const char* column) {
-    int index = rows.column_index(column);
-    return index < 0 ? std::string() : row[index].text();
-}
-
-db::Value optional_text(const std::optional<std::string>& text) {
-    return text ? db::Value(*text) : db::Value();
+// Quantity q worth a comes into the current columns (both negative: goes
+// out at that value). Stock that was owed and is now covered is worth its
+// quantity at its new unit cost.
+void add_to_stock(Balance& balance, const Decimal& q, const Decimal& a) {
+    const Decimal zero;
+    Decimal old_quantity = balance.xysl;
+    balance.xysl = r2(balance.xysl + q);
+    balance.xyje = r2(balance.xyje + a);
+    balance.xydj = unit_cost_after_receipt(old_quantity, balance.xydj, balance.xysl, balance.xyje, q, a);
+    if (old_quantity < zero && balance.xysl > zero) balance.xyje = r2(balance.xysl * balance.xydj);
 }
 
 }  // namespace
-
-BalanceRow find_or_start_balance(db::Connection& connection, const std::string& warehouse, const std::string& goods,
-                                 const GoodsAttributes& attributes) {
-    BalanceRow row;
-    row.ck = trim(warehouse);
-    row.xh = trim(goods);
-    auto found = connection.query(
-        "select id, xysl, xydj, xyje, sl1, je1, sl2, je2 from spdamx "
-        "where xh=? and ck=? order by id",
-        {row.xh, row.ck});
-    if (!found.rows.empty()) {
-        const db::Row& r = found.rows.front();
-        row.id = r[0].integer();
-        // An empty column counts as nothing; it is stored as 0 with the move.
-        row.xysl = r[1].decimal_or_zero();
-        row.xydj = r[2].decimal_or_zero();
-        row.xyje = r[3].decimal_or_zero();
-        row.sl1 = r[4].decimal_or_zero();
-        row.je1 = r[5].decimal_or_zero();
-        row.sl2 = r[6].decimal_or_zero();
-        row.je2 = r[7].decimal_or_zero();
-        return row;
-    }
-    row.attributes = attributes;
-    auto goods_rows = connection.query("select * from spda where xh=? order by ID", {row.xh});
-    if (!goods_rows.rows.empty()) {
-        const db::Row& g = goods_rows.rows.front();
-        row.kcxx = number_at(goods_rows, g, "kcxx");
-        row.kcsx = number_at(goods_rows, g, "kcsx");
-        row.gys = text_at(goods_rows, g, "gys");
-        row.bz = text_at(goods_rows, g, "bz");
-    }
-    return row;
-}
-
-void store_balance(db::Connection& connection, BalanceRow& row) {
-    if (row.is_new()) {
-        std::vector<std::pair<std::string, db::Value>> values{
-            {"ck", row.ck},
-            {"xh", row.xh},
-            {"pp", optional_text(row.attributes.pp)},
-            {"GG", optional_text(row.attributes.gg)},
-            {"SH", optional_text(row.attributes.sh)},
-            {"JB", optional_text(row.attributes.jb)},
-            {"DW", optional_text(row.attributes.dw)},
-            {"KCXX", row.kcxx},
-            {"KCSX", row.kcsx},
-            {"GYS", row.gys},
-            {"BZ", row.bz},
-            {"QCSL", Decimal()},
-            {"QCDJ", Decimal()},
-            {"qcje", Decimal()},
-            {"xysl", row.xysl},
-            {"xydj", row.xydj},
-            {"xyje", row.xyje},
-            {"sl1", row.sl1},
-            {"je1", row.je1},
-            {"sl2", row.sl2},
-            {"je2", row.je2},
-        };
-        if (row.rq) values.emplace_back("rq", *row.rq);
-        row.id = connection.insert_row("spdamx", values);
-        return;
-    }
-    db::Params params{row.xysl, row.xydj, row.xyje, row.sl1, row.je1, row.sl2, row.je2};
-    std::string sql = "update spdamx set xysl=?, xydj=?, xyje=?, sl1=?, je1=?, sl2=?, je2=?";
-    if (row.rq) {
-        sql += ", rq=?";
-        params.push_back(*row.rq);
-    }
-    sql += " where id=?";
-    params.push_back(*row.id);
-    connection.execute(sql, params);
-}
 
 Decimal unit_cost_after_receipt(const Decimal& old_quantity, const Decimal& old_cost, const Decimal& new_quantity,
                                 const Decimal& new_amount, const Decimal& q, const Decimal& a) {
@@ -122,60 +40,86 @@ Decimal unit_cost_after_receipt(const Decimal& old_quantity, const Decimal& old_
     return old_cost;
 }
 
-void receive(BalanceRow& row, const Decimal& q, const Decimal& a) {
-    Decimal old_quantity = row.xysl;
-    row.xysl = r2(row.xysl + q);
-    row.xyje = r2(row.xyje + a);
-    row.xydj = unit_cost_after_receipt(old_quantity, row.xydj, row.xysl, row.xyje, q, a);
-    row.sl1 = r2(row.sl1 + q);
-    row.je1 = r2(row.je1 + a);
+void receive(Balance& balance, const Decimal& q, const Decimal& a) {
+    add_to_stock(balance, q, a);
+    balance.sl1 = r2(balance.sl1 + q);
+    balance.je1 = r2(balance.je1 + a);
 }
 
-void issue(BalanceRow& row, const Decimal& q, const Decimal& c) {
+void issue(Balance& balance, const Decimal& q, const Decimal& c) {
+    issue(balance, q, c, q * r6(c));
+}
+
+void issue(Balance& balance, const Decimal& q, const Decimal& c, const Decimal& issued) {
     Decimal cost = r6(c);
-    row.xysl = r2(row.xysl - q);
-    row.xyje = r2(row.xysl * cost);
-    row.xydj = cost;
-    row.sl2 = r2(row.sl2 + q);
-    row.je2 = r2(row.je2 + q * cost);
+    balance.xysl = r2(balance.xysl - q);
+    balance.xyje = r2(balance.xysl * cost);
+    balance.xydj = cost;
+    balance.sl2 = r2(balance.sl2 + q);
+    balance.je2 = r2(balance.je2 + issued);
 }
 
-void issue_at_average(BalanceRow& row, const Decimal& q, const Decimal& a) {
-    row.xysl = r2(row.xysl - q);
-    row.xyje = r2(row.xysl * row.xydj);
-    row.sl2 = r2(row.sl2 + q);
-    row.je2 = r2(row.je2 + a);
+void take_back_issue(Balance& balance, const Decimal& q, const Decimal& c) {
+    take_back_issue(balance, q, c, q * r6(c));
 }
 
-void take_back_receipt(BalanceRow& row, const Decimal& q, const Decimal& a) {
-    Decimal old_quantity = row.xysl;
-    row.xysl = r2(row.xysl - q);
-    row.xyje = r2(row.xyje - a);
-    row.sl1 = r2(row.sl1 - q);
-    row.je1 = r2(row.je1 - a);
-    row.xydj = unit_cost_after_receipt(old_quantity, row.xydj, row.xysl, row.xyje, -q, -a);
+void take_back_issue(Balance& balance, const Decimal& q, const Decimal& c, const Decimal& issued) {
+    add_to_stock(balance, q, q * r6(c));
+    balance.sl2 = r2(balance.sl2 - q);
+    balance.je2 = r2(balance.je2 - issued);
 }
 
-void take_back_issue(BalanceRow& row, const Decimal& q, const Decimal& p) {
-    Decimal old_quantity = row.xysl;
-    Decimal value = q * p;
-    row.xysl = r2(row.xysl + q);
-    row.xyje = r2(row.xyje + value);
-    // A row made by the unposting holds only what came back: at its price.
-    row.xydj = row.is_new() && !row.xysl.is_zero()
-                   ? r6(p)
-                   : unit_cost_after_receipt(old_quantity, row.xydj, row.xysl, row.xyje, q, value);
-    row.sl2 = r2(row.sl2 - q);
-    row.je2 = r2(row.je2 - value);
+void issue_at_amount(Balance& balance, const Decimal& q, const Decimal& a) {
+    add_to_stock(balance, -q, -a);
+    balance.sl2 = r2(balance.sl2 + q);
+    balance.je2 = r2(balance.je2 + a);
 }
 
-void issue_at_amount(BalanceRow& row, const Decimal& q, const Decimal& a) {
-    Decimal old_quantity = row.xysl;
-    row.xysl = r2(row.xysl - q);
-    row.xyje = r2(row.xyje - a);
-    row.sl2 = r2(row.sl2 + q);
-    row.je2 = r2(row.je2 + a);
-    row.xydj = unit_cost_after_receipt(old_quantity, row.xydj, row.xysl, row.xyje, -q, -a);
+Decimal set_unit_cost(Balance& balance, const Decimal& c) {
+    Decimal before = balance.xyje;
+    balance.xydj = r6(c);
+    balance.xyje = r2(balance.xysl * balance.xydj);
+    return balance.xyje - before;
+}
+
+void apply(Balance& balance, const Movement& movement) {
+    const Decimal& q = movement.quantity;
+    const Decimal& a = movement.amount;
+    switch (movement.kind) {
+        case MovementKind::Receipt:
+            receive(balance, q, a);
+            return;
+        case MovementKind::IssueAtCost: {
+            Decimal cost = movement.cost.value_or(balance.xydj);
+            if (movement.reversal)
+                take_back_issue(balance, -q, cost);
+            else
+                issue(balance, q, cost);
+            return;
+        }
+        case MovementKind::IssueAtAmount:
+            issue_at_amount(balance, q, a);
+            return;
+        case MovementKind::ProductIssue: {
+            Decimal cost = movement.cost.value_or(balance.xydj);
+            if (movement.reversal)
+                take_back_issue(balance, -q, cost, -a);
+            else
+                issue(balance, q, cost, a);
+            return;
+        }
+        case MovementKind::CostChange:
+            if (movement.cost) set_unit_cost(balance, *movement.cost);
+            return;
+    }
+}
+
+Movement reversal_of(const Movement& movement) {
+    Movement reversal = movement;
+    reversal.quantity = -movement.quantity;
+    reversal.amount = -movement.amount;
+    reversal.reversal = !movement.reversal;
+    return reversal;
 }
 
 }  // namespace morvantis::posting

@@ -1,51 +1,62 @@
 #pragma once
-// One stock balance row (`spdamx`) as a posting moves it: found by
-// warehouse and goods model, or started from the goods master when there is
-// none, moved in memory by the movement rules and written back in one
-// statement. Quantities and amounts are kept rounded to "0.00" and unit
-// costs to "0.000000" after every step, so a later step reads the rounded
-// value, as the stored columns hold it.
-#include <cstdint>
+// The balance rules of the stock at moving-average cost: how each movement
+// moves the figures of one stock balance row (`spdamx`). They are pure
+// functions, with no database, and the one place these rules live: the
+// postings and unpostings of every stock document (posting/stock_posting),
+// the cost adjustment (posting/cost_adjustment_posting), the replay of the
+// stock ledger and the stock recalculation all call them, so that a balance
+// and the replay of its ledger can never disagree.
+//
+// Quantities and amounts are kept rounded to "0.00" and unit costs to
+// "0.000000" after every step, so a later step reads the rounded value, as
+// the stored columns hold it.
+//
+// The stock ledger `sptz` records every movement as the Movement that was
+// applied: its kind `zy` names the way it moved (ledger_movements.h), `sl`
+// and `je` are the movement's quantity and amount, `cbdj` the unit cost it
+// was valued at (issues at a cost, a split's product, cost adjustments;
+// an issue at its amount records amount / quantity) and `frz` is 1 on the
+// rows an unposting appended (the reversal of a posting's row: quantity
+// and amount negated, the same cost). Every writer of a ledger row builds
+// the Movement, applies it to the balance with apply() and writes the row
+// from the same Movement.
+//
+// Replaying the ledger of one goods model in one warehouse (what the
+// inventory ledger and the stock recalculation do):
+//   1. Read the rows of that `xh` and `ck` in posting order (`id`), with
+//      `zy`, `sl`, `je`, `cbdj`, `frz`.
+//   2. Start from the figures before the first row: the opening-stock row
+//      ("期初库存") and a stock count ("盘点表") set the balance to their
+//      `jcsl`, `JCDj`, `jcje` (with the period columns at 0 after an
+//      opening); they are absolute and not a Movement.
+//   3. For every other row: ledger_movement(zy) gives its MovementKind
+//      (a kind it does not know moved no balance: skip it), then
+//      apply(balance, {kind, sl, je, cbdj (nullopt when null), frz == 1}).
+//      An empty `sl` or `je` counts as 0.
+//   4. After each row the figures are that row's running balance (`jcsl`
+//      = xysl, `JCDj` = xydj, `jcje` = xyje); after the last row they are
+//      the stored balance.
+// Rows written before the ledger kept `cbdj` have none: an issue at a cost
+// is then valued at the running unit cost, as the posting valued it unless
+// the operator typed a cost.
 #include <optional>
-#include <string>
 
 #include "common/decimal.h"
 
-namespace morvantis::db {
-class Connection;
-}
-
 namespace morvantis::posting {
 
-// The descriptive columns a new balance row copies from its source (a
-// document line, or the product of an assembly or split header).
-struct GoodsAttributes {
-    std::optional<std::string> pp, gg, sh, jb, dw;
+// The moving figures of one balance row. An empty stored column reads as 0.
+struct Balance {
+    Decimal xysl;  // current quantity
+    Decimal xydj;  // current moving-average unit cost
+    Decimal xyje;  // current amount
+    Decimal sl1;   // period receipts: quantity and amount
+    Decimal je1;
+    Decimal sl2;   // period issues: quantity and amount
+    Decimal je2;
+
+    bool operator==(const Balance&) const = default;
 };
-
-struct BalanceRow {
-    std::optional<std::int64_t> id;  // nullopt: a new row, not stored yet
-    std::string ck;
-    std::string xh;
-    // New rows only: what they are created with.
-    GoodsAttributes attributes;
-    Decimal kcxx, kcsx;
-    std::string gys, bz;
-
-    Decimal xysl, xydj, xyje, sl1, je1, sl2, je2;
-    std::optional<std::string> rq;  // set when the movement dates the row
-
-    bool is_new() const { return !id; }
-};
-
-// The first row of `warehouse` and `goods` (both trimmed), its empty
-// quantities, costs and amounts read as 0; or a new row with zeros, the
-// given attributes and the limits, supplier and remark of the goods master
-// (0, 0, "", "" when the goods model is not there).
-BalanceRow find_or_start_balance(db::Connection& connection, const std::string& warehouse, const std::string& goods,
-                                 const GoodsAttributes& attributes);
-// Inserts a new row or updates the moved columns of a stored one.
-void store_balance(db::Connection& connection, BalanceRow& row);
 
 // The average unit cost after quantity q with amount a came in: the row
 // held old_quantity at old_cost and now holds new_quantity and new_amount.
@@ -61,26 +72,71 @@ void store_balance(db::Connection& connection, BalanceRow& row);
 Decimal unit_cost_after_receipt(const Decimal& old_quantity, const Decimal& old_cost, const Decimal& new_quantity,
                                 const Decimal& new_amount, const Decimal& q, const Decimal& a);
 
-// Receipt of quantity q at amount a (a return has both negative): the
-// current quantity and amount and the period receipts rise.
-void receive(BalanceRow& row, const Decimal& q, const Decimal& a);
-// Issue of quantity q at unit cost c: the quantity falls, the amount is
-// the new quantity at c, the unit cost becomes c, the period issues rise by
-// q and q * c.
-void issue(BalanceRow& row, const Decimal& q, const Decimal& c);
-// The product of a split going out: the quantity falls and the amount is
-// the new quantity at the row's own average, which stays; the period
-// issues rise by q and the document's amount a.
-void issue_at_average(BalanceRow& row, const Decimal& q, const Decimal& a);
+// Receipt of quantity q at amount a (a return, or the reversal of a
+// receipt, has both negative): the current quantity and amount and the
+// period receipts move by q and a, and the unit cost follows
+// unit_cost_after_receipt. When owed stock becomes covered, the amount is
+// the new quantity at the new unit cost, so that the two agree.
+void receive(Balance& balance, const Decimal& q, const Decimal& a);
 
-// Unposting. A received quantity q at amount a goes back out of the
-// current and period-receipt columns.
-void take_back_receipt(BalanceRow& row, const Decimal& q, const Decimal& a);
-// An issued quantity q comes back at unit price p: current columns rise,
-// period issues fall by q and q * p.
-void take_back_issue(BalanceRow& row, const Decimal& q, const Decimal& p);
-// The product of an assembly going out again: current columns fall by q
-// and a, period issues rise by them.
-void issue_at_amount(BalanceRow& row, const Decimal& q, const Decimal& a);
+// Issue of quantity q at unit cost c (rounded to six places): the quantity
+// falls, the amount becomes the new quantity at c, the unit cost becomes c,
+// the period issues rise by q and `issued` (q * c unless given: a split's
+// product records the document's amount there).
+void issue(Balance& balance, const Decimal& q, const Decimal& c);
+void issue(Balance& balance, const Decimal& q, const Decimal& c, const Decimal& issued);
+
+// An issued quantity q comes back at the unit cost c it left at: the
+// current quantity and amount rise by q and q * c (unit cost as for a
+// receipt), the period issues fall by q and `issued` (q * c unless given).
+void take_back_issue(Balance& balance, const Decimal& q, const Decimal& c);
+void take_back_issue(Balance& balance, const Decimal& q, const Decimal& c, const Decimal& issued);
+
+// Issue of quantity q at its own amount a (a transfer out, damage): the
+// current quantity and amount fall by q and a, the unit cost follows what
+// remains (as unit_cost_after_receipt for -q, -a), the period issues rise
+// by q and a. Its reversal is the same with -q and -a.
+void issue_at_amount(Balance& balance, const Decimal& q, const Decimal& a);
+
+// The unit cost set to c (a cost adjustment): the quantity stays, the
+// amount becomes the quantity at c, the period columns stay. Returns the
+// change of the amount.
+Decimal set_unit_cost(Balance& balance, const Decimal& c);
+
+// How a movement moves its balance.
+enum class MovementKind {
+    Receipt,        // in at its amount (stock-in, split part, transfer in, assembled product)
+    IssueAtCost,    // out at a unit cost: the running one or a typed one (stock-out, assembly component)
+    IssueAtAmount,  // out at its own amount (transfer out, damage)
+    ProductIssue,   // a split's product out at its unit cost, the period issues at the document's amount
+    CostChange,     // the unit cost set, the quantity kept (cost adjustment)
+};
+
+// One movement of a balance, as its ledger row records it.
+struct Movement {
+    MovementKind kind = MovementKind::Receipt;
+    Decimal quantity;             // `sl`
+    Decimal amount;               // `je`
+    std::optional<Decimal> cost;  // `cbdj`: the unit cost it was valued at
+    bool reversal = false;        // `frz`: appended by an unposting
+
+    bool operator==(const Movement&) const = default;
+};
+
+// Applies the movement:
+// - Receipt: receive(quantity, amount); a reversal has both negated.
+// - IssueAtCost: issue(quantity, cost); a reversal take_back_issue(-quantity,
+//   cost). Without a cost: the running unit cost.
+// - IssueAtAmount: issue_at_amount(quantity, amount); a reversal has both negated.
+// - ProductIssue: issue(quantity, cost, amount); a reversal
+//   take_back_issue(-quantity, cost, -amount). Without a cost: the running one.
+// - CostChange: set_unit_cost(cost) (the new cost on the posting's row, the
+//   old one on the reversal's); without a cost nothing moves.
+void apply(Balance& balance, const Movement& movement);
+
+// The row an unposting appends for a posting's row: quantity and amount
+// negated, the same cost, marked as a reversal. (A cost adjustment's
+// reversal sets the old cost: its maker builds it.)
+Movement reversal_of(const Movement& movement);
 
 }  // namespace morvantis::posting

@@ -1,6 +1,8 @@
 #include "posting/stock_posting.h"
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <stdexcept>
 
 #include "common/date_text.h"
@@ -9,6 +11,8 @@
 #include "kinds/posting_state.h"
 #include "kinds/stock_facet.h"
 #include "platform/db/connection.h"
+#include "posting/balance_store.h"
+#include "posting/ledger_movements.h"
 #include "posting/stock_balance.h"
 
 namespace morvantis::posting {
@@ -31,6 +35,35 @@ const kinds::StockPosting& stock_of(const kinds::DocumentKind& kind) {
     return *kind.stock;
 }
 
+class Fields {
+public:
+    Fields(const db::ResultSet& set, const db::Row& row) : set_(set), row_(row) {}
+    db::Value value(std::string_view column) const {
+        int index = set_.column_index(column);
+        return index < 0 ? db::Value() : row_[index];
+    }
+    std::string text(std::string_view column) const { return value(column).text(); }
+    std::optional<std::string> optional_text(std::string_view column) const {
+        db::Value v = value(column);
+        if (v.is_null()) return std::nullopt;
+        return v.text();
+    }
+    Decimal number(std::string_view column) const { return value(column).decimal_or_zero(); }
+    std::int64_t id() const { return value("ID").integer().value_or(0); }
+    bool has(std::string_view column) const { return set_.column_index(column) >= 0; }
+
+private:
+    const db::ResultSet& set_;
+    const db::Row& row_;
+};
+
+// What a ledger row copies from its source as stored: the number, the
+// source number, the goods model, quantity, price and amount.
+struct LedgerSource {
+    db::Value dh, ydh, xh, sl, dj, je;
+    std::int64_t id = 0;
+};
+
 // The header record, as the posting reads it by column name.
 struct Header {
     std::string number;                   // the trimmed number the caller gave
@@ -38,57 +71,29 @@ struct Header {
     std::string type;                     // `djlx`, trimmed
     std::optional<std::string> date;      // `rq` as "YYYY-MM-DD", when it holds a date
     std::string state;                    // `rzzt`, trimmed
-    std::int64_t id = 0;
     // Assembly and split: the product.
     std::string product;  // `zzxh`, trimmed
     GoodsAttributes product_attributes;
     Decimal product_quantity;  // `zzsl`
     Decimal product_amount;    // `zje`
+    LedgerSource product_source;
 };
 
 struct Line {
-    std::int64_t id = 0;
     std::string goods;  // `xh`, trimmed
     GoodsAttributes attributes;
     Decimal quantity;    // `sl`
     Decimal amount;      // `je`
     Decimal price;       // `dj`
-    Decimal cost_price;  // the issue cost the line keeps, 0 when the kind keeps none
+    Decimal kept_cost;   // the issue cost the line keeps, 0 when the kind keeps none
+    LedgerSource source;
 };
 
-struct Lines {
-    std::vector<Line> rows;
-    bool has_state = false;  // the lines table carries `rzzt`
-};
-
-class Fields {
-public:
-    Fields(const db::ResultSet& set, const db::Row& row) : set_(set), row_(row) {}
-    const db::Value* value(std::string_view column) const {
-        int index = set_.column_index(column);
-        return index < 0 ? nullptr : &row_[index];
-    }
-    std::string text(std::string_view column) const {
-        const db::Value* v = value(column);
-        return v ? v->text() : std::string();
-    }
-    std::optional<std::string> optional_text(std::string_view column) const {
-        const db::Value* v = value(column);
-        if (!v || v->is_null()) return std::nullopt;
-        return v->text();
-    }
-    Decimal number(std::string_view column) const {
-        const db::Value* v = value(column);
-        return v ? v->decimal_or_zero() : Decimal();
-    }
-    std::int64_t id() const {
-        const db::Value* v = value("ID");
-        return v ? v->integer().value_or(0) : 0;
-    }
-
-private:
-    const db::ResultSet& set_;
-    const db::Row& row_;
+struct Document {
+    Header header;
+    std::vector<Line> lines;
+    bool lines_have_state = false;  // the lines table carries `rzzt`
+    std::vector<std::string_view> ledger_kinds;  // of each pass
 };
 
 std::string table_name(db::Connection& connection, std::string_view table) {
@@ -104,7 +109,6 @@ std::optional<Header> read_header(db::Connection& connection, const kinds::Docum
         "select * from " + table_name(connection, kind.header_table) + " where dh=? order by ID", {header.number});
     if (rows.rows.empty()) return std::nullopt;
     Fields fields(rows, rows.rows.front());
-    header.id = fields.id();
     for (const kinds::StockPass& pass : stock.passes) header.warehouses.push_back(trim(fields.text(pass.warehouse_column)));
     header.type = trim(fields.text("djlx"));
     header.state = trim(fields.text("rzzt"));
@@ -116,29 +120,32 @@ std::optional<Header> read_header(db::Connection& connection, const kinds::Docum
                                      fields.optional_text("zzdw")};
         header.product_quantity = fields.number("zzsl");
         header.product_amount = fields.number("zje");
+        header.product_source = {fields.value("dh"),   fields.value("ydh"),  fields.value("zzxh"), fields.value("zzsl"),
+                                 fields.value("dwcb"), fields.value("zje"), fields.id()};
     }
     return header;
 }
 
-Lines read_lines(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number) {
+void read_lines(db::Connection& connection, const kinds::DocumentKind& kind, Document& document) {
     auto rows = connection.query(
-        "select * from " + table_name(connection, kind.lines_table) + " where dh=? order by ID", {number});
-    Lines lines;
-    lines.has_state = rows.column_index("rzzt") >= 0;
+        "select * from " + table_name(connection, kind.lines_table) + " where dh=? order by ID", {document.header.number});
+    document.lines_have_state = rows.column_index("rzzt") >= 0;
+    const bool has_source_number = rows.column_index("ydh") >= 0;
     for (const db::Row& row : rows.rows) {
         Fields fields(rows, row);
         Line line;
-        line.id = fields.id();
         line.goods = trim(fields.text("xh"));
         line.attributes = {fields.optional_text("pp"), fields.optional_text("gg"), fields.optional_text("sh"),
                            fields.optional_text("jb"), fields.optional_text("dw")};
         line.quantity = fields.number("sl");
         line.amount = fields.number("je");
         line.price = fields.number("dj");
-        if (kind.issue_cost) line.cost_price = fields.number(kind.issue_cost->line_price);
-        lines.rows.push_back(std::move(line));
+        if (kind.issue_cost) line.kept_cost = fields.number(kind.issue_cost->line_price);
+        // A line without a source number (a transfer's) records a blank one.
+        line.source = {fields.value("dh"), has_source_number ? fields.value("ydh") : db::Value(" "),
+                       fields.value("xh"), fields.value("sl"), fields.value("dj"), fields.value("je"), fields.id()};
+        document.lines.push_back(std::move(line));
     }
-    return lines;
 }
 
 // The ledger kind of a pass's rows; throws InvalidType for a document of a
@@ -158,15 +165,11 @@ std::string_view lines_ledger_kind(const kinds::DocumentKind& kind, const kinds:
                          kind.kind + "的单据类型为\"" + header.type + "\"，" + allowed);
 }
 
-// Reads the header and runs every check that refuses the operation. Runs
-// inside the operation's transaction, after the balance table is locked,
-// so two clients cannot both pass the state check of one document.
-struct Checked {
-    Header header;
-    std::vector<std::string_view> ledger_kinds;  // of each pass
-};
-
-Checked check_document(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
+// Reads the stored document and runs every check that refuses the
+// operation. Runs inside the operation's transaction, after the balance
+// table is locked, so two clients cannot both pass the state check of one
+// document: that check is the claim of the document.
+Document read_document(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
                        Action action) {
     auto header = read_header(connection, kind, number);
     if (!header)
@@ -175,143 +178,316 @@ Checked check_document(db::Connection& connection, const kinds::DocumentKind& ki
         throw PostingRefused(PostingRefused::Reason::AlreadyPosted, kAlreadyPostedMessage);
     if (action == Action::Unpost && !kinds::is_posted_state(header->state))
         throw PostingRefused(PostingRefused::Reason::NotPosted, kNotPostedMessage);
-    Checked checked;
+    Document document;
     for (const kinds::StockPass& pass : kind.stock->passes)
-        checked.ledger_kinds.push_back(lines_ledger_kind(kind, pass, *header, action));
-    for (const std::string& warehouse : header->warehouses)
-        if (warehouse.empty())
-            throw PostingRefused(PostingRefused::Reason::NoWarehouse,
-                                 std::string("仓库为空，不能") + action_word(action) + "！");
-    checked.header = std::move(*header);
-    return checked;
-}
-
-// Opens the operation's transaction, locks the balances and checks the
-// document. A refusal ends the transaction without writing and leaves a
-// caller's transaction usable.
-Checked begin_checked(db::Connection& connection, db::Transaction& transaction, const kinds::DocumentKind& kind,
-                      const std::string& number, Action action) {
-    stock_of(kind);
-    connection.lock_table_for_update("spdamx");
-    try {
-        return check_document(connection, kind, number, action);
-    } catch (const PostingRefused&) {
-        transaction.commit();  // nothing written: only the reads end
-        throw;
+        document.ledger_kinds.push_back(lines_ledger_kind(kind, pass, *header, action));
+    for (const std::string& warehouse : header->warehouses) {
+        if (!warehouse.empty()) continue;
+        std::string_view message = kind.stock->no_warehouse_message;
+        throw PostingRefused(PostingRefused::Reason::NoWarehouse,
+                             message.empty() ? std::string("仓库为空，不能") + action_word(action) + "！"
+                                             : std::string(message));
     }
+    document.header = std::move(*header);
+    read_lines(connection, kind, document);
+    return document;
 }
 
-// One insert-select per document part, in source order. The ledger row
-// takes the warehouse whose balance moved, so the ledger replays into the
-// same balance rows.
-int append_ledger_rows(db::Connection& connection, std::string_view source_table, std::string_view zy,
-                       const std::string& warehouse, const Header& header, bool product, bool mirror) {
-    std::string sign = mirror ? "-" : "";
-    std::string columns =
-        product ? "ZZXH, " + sign + "ZZSL, DWCB, " + sign + "ZJE" : "xh, " + sign + "sl, dj, " + sign + "je";
-    // The product's row comes from the header record itself, the lines' from the document's lines.
-    std::string sql =
-        "insert into sptz (ck, zy, dh, ydh, xh, sl, dj, je, jcsl, JCDj, jcje, xh_id) "
-        "select ?, ?, dh, ydh, " +
-        columns + ", 0, 0, 0, ID from " + table_name(connection, source_table) +
-        (product ? " where ID=?" : " where dh=? order by ID");
-    db::Value source = product ? db::Value(header.id) : db::Value(header.number);
-    return static_cast<int>(connection.execute(sql, {db::Value(warehouse), db::Value(std::string(zy)), source}));
-}
+// --- The issue costs typed by the operator ---
 
-void set_posting_state(db::Connection& connection, const kinds::DocumentKind& kind, const Header& header,
-                       const Lines& lines, const char* state) {
-    connection.execute("update " + table_name(connection, kind.header_table) + " set rzzt=? where dh=?",
-                       {state, header.number});
-    if (lines.has_state)
-        connection.execute("update " + table_name(connection, kind.lines_table) + " set rzzt=? where dh=?",
-                           {state, header.number});
-}
+// Thrown while the movements are computed outside a caller's transaction:
+// the line issuing `goods` needs a typed cost before the posting can go on.
+struct CostWanted {
+    std::string goods;
+};
 
-Decimal ask_issue_cost(const IssueCostPrompt& ask_cost, const std::string& goods) {
-    if (!ask_cost) return Decimal().rounded(6);
-    return issue_cost_from_answer(ask_cost(goods));
-}
-
-// Walks each pass of the document's lines through the pass's warehouse,
-// then the header's product through the first pass's warehouse: every line
-// with a goods model and a product with one have their balance row moved
-// (`move_line`, `move_product`) and stored; the lines and the product get
-// their ledger rows (negated for a mirror), also a line without goods.
-template <class MoveLine, class MoveProduct>
-PostingResult move_document(db::Connection& connection, const kinds::DocumentKind& kind, const Checked& checked,
-                            const Lines& lines, bool mirror, MoveLine move_line, MoveProduct move_product) {
-    const kinds::StockPosting& stock = *kind.stock;
-    const Header& header = checked.header;
-    PostingResult result;
-    for (std::size_t p = 0; p < stock.passes.size(); ++p) {
-        const std::string& warehouse = header.warehouses[p];
-        for (const Line& line : lines.rows) {
-            if (line.goods.empty()) continue;
-            BalanceRow row = find_or_start_balance(connection, warehouse, line.goods, line.attributes);
-            move_line(stock.passes[p].direction, line, row);
-            store_balance(connection, row);
-            ++result.lines_moved;
+// The answers to the issue-cost questions of one posting, in the order the
+// lines asked them.
+class CostAnswers {
+public:
+    explicit CostAnswers(const IssueCostPrompt& ask) : ask_(ask) {}
+    void restart() { next_ = 0; }
+    // The cost of the next line that issues `goods` at a cost of 0. When it
+    // was not answered yet: asked now when `ask_now`, else CostWanted.
+    Decimal cost_for(const std::string& goods, bool ask_now) {
+        if (!ask_) return Decimal().rounded(6);
+        if (next_ < answers_.size()) {
+            if (iequals(answers_[next_].first, goods)) return answers_[next_++].second;
+            answers_.resize(next_);  // the stock changed meanwhile: ask again from here
         }
-        result.ledger_rows += append_ledger_rows(connection, kind.lines_table, checked.ledger_kinds[p], warehouse,
-                                                 header, false, mirror);
+        if (!ask_now) throw CostWanted{goods};
+        ask(goods);
+        return answers_[next_++].second;
     }
-    if (stock.has_product()) {
-        const std::string& warehouse = header.warehouses.front();
-        if (!header.product.empty()) {
-            BalanceRow row = find_or_start_balance(connection, warehouse, header.product, header.product_attributes);
-            move_product(stock.passes.front().direction, row);
-            store_balance(connection, row);
-        }
-        result.ledger_rows += append_ledger_rows(connection, kind.header_table, stock.product_ledger, warehouse,
-                                                 header, true, mirror);
-    }
-    return result;
-}
+    void ask(const std::string& goods) { answers_.emplace_back(goods, issue_cost_from_answer(ask_(goods))); }
 
-PostingResult post(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
-                   const IssueCostPrompt& ask_cost, Action action) {
-    db::Transaction transaction(connection);
-    Checked checked = begin_checked(connection, transaction, kind, number, action);
-    const Header& header = checked.header;
-    const kinds::IssueCost* kept_cost = kind.issue_cost;
-    Lines lines = read_lines(connection, kind, header.number);
+private:
+    const IssueCostPrompt& ask_;
+    std::vector<std::pair<std::string, Decimal>> answers_;
+    std::size_t next_ = 0;
+};
+
+// --- The movements of one document, computed in memory ---
+
+struct LedgerRow {
+    std::string ck;
+    std::string_view zy;
+    LedgerSource source;
+    Movement movement;
+};
+
+struct Plan {
+    BalanceBook balances;
+    std::vector<LedgerRow> ledger;
+    std::vector<std::pair<std::int64_t, Decimal>> line_costs;  // kept issue costs, by line ID
     Decimal cost_total;
-    auto move_line = [&](Direction direction, const Line& line, BalanceRow& row) {
-        if (direction == Direction::Receipt) {
-            receive(row, line.quantity, line.amount);
-        } else {
-            Decimal cost = row.xydj.rounded(6);
-            if (cost.is_zero()) cost = ask_issue_cost(ask_cost, row.xh);
-            issue(row, line.quantity, cost);
-            if (kept_cost) {
-                cost_total += cost * line.quantity;
-                connection.execute("update " + table_name(connection, kind.lines_table) + " set " +
-                                       connection.quote_identifier(kept_cost->line_price) + "=? where ID=?",
-                                   {cost, line.id});
+    int lines_moved = 0;
+};
+
+// The unit cost an issue at its amount went out at: its amount per unit.
+std::optional<Decimal> amount_per_unit(const Decimal& q, const Decimal& a) {
+    return a.divided(q, 6);
+}
+
+// The costs that the last posting of the document recorded on its ledger
+// rows for the issues at cost of a kind whose lines keep none (assembly
+// components, a split's product), by ledger kind and source row: what an
+// unposting gives back. One select over the document's goods.
+using RecordedCosts = std::map<std::pair<std::string, std::int64_t>, Decimal>;
+
+RecordedCosts recorded_costs(db::Connection& connection, const kinds::DocumentKind& kind, const Document& document) {
+    const kinds::StockPosting& stock = *kind.stock;
+    std::set<std::string> ledger_kinds;
+    for (std::size_t p = 0; p < stock.passes.size(); ++p)
+        if (lines_movement(stock.passes[p]) == MovementKind::IssueAtCost && !kind.issue_cost)
+            ledger_kinds.insert(std::string(document.ledger_kinds[p]));
+    if (stock.has_product() && product_movement(stock) == MovementKind::ProductIssue)
+        ledger_kinds.insert(std::string(stock.product_ledger));
+    RecordedCosts costs;
+    if (ledger_kinds.empty()) return costs;
+    std::set<std::string> goods, warehouses(document.header.warehouses.begin(), document.header.warehouses.end());
+    for (const Line& line : document.lines)
+        if (!line.goods.empty()) goods.insert(line.goods);
+    if (!document.header.product.empty()) goods.insert(document.header.product);
+    if (goods.empty()) return costs;
+    // Through the ledger's index of goods and warehouse: the document's own
+    // rows among the movements of its goods.
+    db::Params params;
+    auto list = [&](const std::set<std::string>& values) {
+        std::string marks;
+        for (const std::string& value : values) {
+            marks += marks.empty() ? "?" : ",?";
+            params.push_back(value);
+        }
+        return marks;
+    };
+    std::string sql = "select zy, xh_id, cbdj from sptz where xh in (" + list(goods) + ") and ck in (";
+    sql += list(warehouses) + ") and zy in (";
+    sql += list(ledger_kinds) + ") and dh=? and (frz is null or frz=0) order by id";
+    params.push_back(document.header.number);
+    for (const db::Row& row : connection.query(sql, params).rows) {
+        auto cost = row[2].decimal();
+        auto source = row[1].integer();
+        if (cost && source) costs[{trim(row[0].text()), *source}] = *cost;
+    }
+    return costs;
+}
+
+class Planner {
+public:
+    Planner(db::Connection& connection, const kinds::DocumentKind& kind, const Document& document, Action action,
+            CostAnswers& answers, bool ask_now)
+        : connection_(connection),
+          kind_(kind),
+          stock_(*kind.stock),
+          document_(document),
+          action_(action),
+          answers_(answers),
+          ask_now_(ask_now) {}
+
+    Plan plan() {
+        Plan plan;
+        const Header& header = document_.header;
+        for (std::size_t p = 0; p < stock_.passes.size(); ++p)
+            for (const Line& line : document_.lines)
+                if (!line.goods.empty()) plan.balances.want(header.warehouses[p], line.goods, line.attributes);
+        if (stock_.has_product() && !header.product.empty())
+            plan.balances.want(header.warehouses.front(), header.product, header.product_attributes);
+        plan.balances.load(connection_);
+        if (action_ == Action::Unpost) recorded_ = recorded_costs(connection_, kind_, document_);
+
+        for (std::size_t p = 0; p < stock_.passes.size(); ++p) {
+            const kinds::StockPass& pass = stock_.passes[p];
+            for (const Line& line : document_.lines) {
+                Movement movement = line_movement(plan, pass, document_.ledger_kinds[p], header.warehouses[p], line);
+                plan.ledger.push_back({header.warehouses[p], document_.ledger_kinds[p], line.source, movement});
             }
         }
-        row.rq = header.date;
-    };
-    auto move_product = [&](Direction lines_direction, BalanceRow& row) {
-        // The assembly's product comes in at the document's amount; the
-        // split's goes out at its own average, without a cost question.
-        if (lines_direction == Direction::Issue)
-            receive(row, header.product_quantity, header.product_amount);
-        else
-            issue_at_average(row, header.product_quantity, header.product_amount);
-        row.rq = header.date;
-    };
-    PostingResult result = move_document(connection, kind, checked, lines, false, move_line, move_product);
-    if (kept_cost) {
-        result.cost_total = cost_total.rounded(2);
-        connection.execute("update " + table_name(connection, kind.header_table) + " set " +
-                               connection.quote_identifier(kept_cost->header_total) + "=? where dh=?",
-                           {db::Value(*result.cost_total), db::Value(header.number)});
+        if (stock_.has_product()) {
+            Movement movement = product_movement_of(plan);
+            plan.ledger.push_back({header.warehouses.front(), stock_.product_ledger, header.product_source, movement});
+        }
+        plan.cost_total = plan.cost_total.rounded(2);
+        return plan;
     }
-    set_posting_state(connection, kind, header, lines, kinds::kPosted);
-    transaction.commit();
+
+private:
+    // Moves the balance of a line with goods and returns the movement its
+    // ledger row records; a line without goods moves nothing.
+    Movement line_movement(Plan& plan, const kinds::StockPass& pass, std::string_view ledger,
+                           const std::string& warehouse, const Line& line) {
+        Movement movement{lines_movement(pass), line.quantity, line.amount, std::nullopt, false};
+        if (line.goods.empty()) {
+            if (action_ == Action::Unpost) movement = reversal_of(movement);
+            return movement;
+        }
+        StoredBalance& row = plan.balances.row(warehouse, line.goods);
+        if (movement.kind == MovementKind::IssueAtAmount) movement.cost = amount_per_unit(line.quantity, line.amount);
+        if (action_ == Action::Unpost) {
+            if (movement.kind == MovementKind::IssueAtCost) movement.cost = returned_cost(ledger, line);
+            movement = reversal_of(movement);
+        } else if (movement.kind == MovementKind::IssueAtCost) {
+            Decimal cost = row.figures.xydj.rounded(6);
+            if (cost.is_zero()) cost = answers_.cost_for(row.xh, ask_now_);
+            movement.cost = cost;
+            if (kind_.issue_cost) {
+                plan.cost_total += cost * line.quantity;
+                plan.line_costs.emplace_back(line.source.id, cost);
+            }
+        }
+        move(row, movement);
+        ++plan.lines_moved;
+        return movement;
+    }
+
+    // The header's product moves against the lines: the assembled product
+    // comes in at the document's amount, the split product goes out at its
+    // own unit cost without a question.
+    Movement product_movement_of(Plan& plan) {
+        const Header& header = document_.header;
+        Movement movement{product_movement(stock_), header.product_quantity, header.product_amount, std::nullopt,
+                          false};
+        StoredBalance* row = nullptr;
+        if (!header.product.empty()) row = &plan.balances.row(header.warehouses.front(), header.product);
+        if (movement.kind == MovementKind::ProductIssue) {
+            if (action_ == Action::Unpost) {
+                auto recorded = recorded_.find({std::string(stock_.product_ledger), header.product_source.id});
+                if (recorded != recorded_.end()) movement.cost = recorded->second;
+                else if (row) movement.cost = row->figures.xydj;
+            } else if (row) {
+                movement.cost = row->figures.xydj.rounded(6);
+            }
+        }
+        if (action_ == Action::Unpost) movement = reversal_of(movement);
+        if (row) move(*row, movement);
+        return movement;
+    }
+
+    // The cost an issued line comes back at: the one it keeps, the one its
+    // posting recorded, or (for a posting from before the ledger kept costs)
+    // the line's price.
+    Decimal returned_cost(std::string_view ledger, const Line& line) const {
+        if (kind_.issue_cost) return line.kept_cost;
+        auto recorded = recorded_.find({std::string(ledger), line.source.id});
+        return recorded != recorded_.end() ? recorded->second : line.price;
+    }
+
+    void move(StoredBalance& row, const Movement& movement) {
+        apply(row.figures, movement);
+        row.moved = true;
+        const bool dates = action_ != Action::Unpost || stock_.unposting_dates_rows;
+        if (dates && document_.header.date) row.rq = document_.header.date;
+    }
+
+    db::Connection& connection_;
+    const kinds::DocumentKind& kind_;
+    const kinds::StockPosting& stock_;
+    const Document& document_;
+    Action action_;
+    CostAnswers& answers_;
+    bool ask_now_;
+    RecordedCosts recorded_;
+};
+
+// --- Writing ---
+
+db::Value negated(const db::Value& value) {
+    if (value.is_null()) return value;
+    return db::Value(-value.decimal_or_zero());
+}
+
+std::int64_t insert_ledger_rows(db::Connection& connection, const std::vector<LedgerRow>& rows) {
+    static const std::vector<std::string> columns{"ck", "zy",  "dh",   "ydh",  "xh",    "sl",   "dj",
+                                                  "je", "jcsl", "JCDj", "jcje", "xh_id", "cbdj", "frz"};
+    std::vector<db::Row> values;
+    values.reserve(rows.size());
+    for (const LedgerRow& row : rows) {
+        const LedgerSource& s = row.source;
+        const bool mirror = row.movement.reversal;
+        values.push_back({row.ck, row.zy, s.dh, s.ydh, s.xh, mirror ? negated(s.sl) : s.sl, s.dj,
+                          mirror ? negated(s.je) : s.je, Decimal(), Decimal(), Decimal(), s.id,
+                          row.movement.cost ? db::Value(row.movement.cost->rounded(6)) : db::Value(),
+                          mirror ? 1 : 0});
+    }
+    return connection.insert_rows("sptz", columns, std::move(values));
+}
+
+PostingResult write(db::Connection& connection, const kinds::DocumentKind& kind, const Document& document,
+                    const Plan& plan, Action action) {
+    const std::string& number = document.header.number;
+    std::vector<db::Connection::BatchStatement> statements;
+    plan.balances.append_updates(connection, statements);
+    PostingResult result;
+    result.lines_moved = plan.lines_moved;
+    if (kind.issue_cost && action != Action::Unpost) {
+        const std::string lines_update = "update " + table_name(connection, kind.lines_table) + " set " +
+                                         connection.quote_identifier(kind.issue_cost->line_price) + "=? where ID=?";
+        for (auto& [id, cost] : plan.line_costs) statements.push_back({lines_update, {cost, id}});
+        result.cost_total = plan.cost_total;
+        statements.push_back({"update " + table_name(connection, kind.header_table) + " set " +
+                                  connection.quote_identifier(kind.issue_cost->header_total) + "=? where dh=?",
+                              {*result.cost_total, number}});
+    }
+    const char* state = action == Action::Unpost ? kinds::kNotPosted : kinds::kPosted;
+    statements.push_back({"update " + table_name(connection, kind.header_table) + " set rzzt=? where dh=?",
+                          {state, number}});
+    if (document.lines_have_state)
+        statements.push_back({"update " + table_name(connection, kind.lines_table) + " set rzzt=? where dh=?",
+                              {state, number}});
+    connection.execute_batch(statements);
+    plan.balances.insert_new_rows(connection);
+    result.ledger_rows = static_cast<int>(insert_ledger_rows(connection, plan.ledger));
     return result;
+}
+
+PostingResult run(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
+                  const IssueCostPrompt& ask_cost, const WithinPosting& within, Action action) {
+    stock_of(kind);
+    // Inside a caller's transaction the reading cannot be let go to ask.
+    const bool ask_now = connection.in_transaction();
+    CostAnswers answers(ask_cost);
+    for (;;) {
+        db::Transaction transaction(connection);
+        connection.lock_table_for_update("spdamx");
+        Document document;
+        Plan plan;
+        try {
+            document = read_document(connection, kind, number, action);
+            answers.restart();
+            plan = Planner(connection, kind, document, action, answers, ask_now).plan();
+        } catch (const PostingRefused&) {
+            transaction.commit();  // nothing written: only the reads end
+            throw;
+        } catch (const CostWanted& wanted) {
+            transaction.commit();  // nothing written: ask with the balances free
+            answers.ask(wanted.goods);
+            continue;
+        }
+        PostingResult result = write(connection, kind, document, plan, action);
+        if (within) within();
+        transaction.commit();
+        return result;
+    }
 }
 
 }  // namespace
@@ -339,40 +515,20 @@ Decimal issue_cost_from_answer(const std::optional<std::string>& answer) {
 }
 
 PostingResult post_stock_document(db::Connection& connection, const kinds::DocumentKind& kind,
-                                  const std::string& number, const IssueCostPrompt& ask_cost) {
-    return post(connection, kind, number, ask_cost, Action::Post);
+                                  const std::string& number, const IssueCostPrompt& ask_cost,
+                                  const WithinPosting& within) {
+    return run(connection, kind, number, ask_cost, within, Action::Post);
 }
 
 PostingResult repost_stock_document_quietly(db::Connection& connection, const kinds::DocumentKind& kind,
-                                            const std::string& number, const IssueCostPrompt& ask_cost) {
-    return post(connection, kind, number, ask_cost, Action::Repost);
+                                            const std::string& number, const IssueCostPrompt& ask_cost,
+                                            const WithinPosting& within) {
+    return run(connection, kind, number, ask_cost, within, Action::Repost);
 }
 
 PostingResult unpost_stock_document(db::Connection& connection, const kinds::DocumentKind& kind,
-                                    const std::string& number) {
-    db::Transaction transaction(connection);
-    Checked checked = begin_checked(connection, transaction, kind, number, Action::Unpost);
-    const Header& header = checked.header;
-    Lines lines = read_lines(connection, kind, header.number);
-    // A row made here gets no date: nothing was posted to it today.
-    auto move_line = [&](Direction direction, const Line& line, BalanceRow& row) {
-        if (direction == Direction::Receipt)
-            take_back_receipt(row, line.quantity, line.amount);
-        else
-            // An issued line comes back at the cost it went out at, when the
-            // kind keeps it; an assembly component at its price.
-            take_back_issue(row, line.quantity, kind.issue_cost ? line.cost_price : line.price);
-    };
-    auto move_product = [&](Direction lines_direction, BalanceRow& row) {
-        if (lines_direction == Direction::Issue)
-            issue_at_amount(row, header.product_quantity, header.product_amount);
-        else
-            receive(row, header.product_quantity, header.product_amount);
-    };
-    PostingResult result = move_document(connection, kind, checked, lines, true, move_line, move_product);
-    set_posting_state(connection, kind, header, lines, kinds::kNotPosted);
-    transaction.commit();
-    return result;
+                                    const std::string& number, const WithinPosting& within) {
+    return run(connection, kind, number, {}, within, Action::Unpost);
 }
 
 std::vector<std::string> posted_documents(db::Connection& connection, const kinds::DocumentKind& kind) {

@@ -3,9 +3,11 @@
 // balance `spdamx` and the stock ledger `sptz` at moving-average cost, and
 // the quiet re-post that the batch re-post of the stock-out window runs.
 // What a kind's posting does is its stock facet (kinds/stock_facet.h): the
-// passes of its lines through the warehouses its header names, the document
-// types it posts and their ledger kinds, the product of its header; the
-// issue cost facet says whether its lines keep the cost they went out at.
+// passes of its lines through the warehouses its header names (a stock-in,
+// stock-out, damage, assembly or split one pass; a transfer two, into 调入库
+// and out of 调出库), how an issue pass values its lines, the document types
+// it posts and their ledger kinds, the product of its header; the issue
+// cost facet says whether its lines keep the cost they went out at.
 //
 // Everything here works on the stored document: the header record and its
 // lines are read from the database by column name (letter case ignored),
@@ -15,10 +17,27 @@
 //
 // Each call is one transaction (joining the caller's when there is one):
 // balances, ledger rows, cost prices, cost total and posting state all
-// change or none does. A refusal is found before anything is written and
-// leaves a caller's transaction usable; any other failure (a database
-// error, an exception from the cost callback) rolls the work back, and
-// inside a caller's transaction rolls that back too.
+// change or none does. The balance table is locked for the transaction, so
+// postings run one after the other and the ledger's `id` order is the order
+// in which balances moved; the stored state is read under that lock, so a
+// document is posted (or unposted) once. A document's work is a few
+// statements: the header, its lines and the balances of all its lines read
+// at once, the movements computed in memory by the balance rules
+// (stock_balance.h), then the balance updates, cost prices and states sent
+// together and the ledger rows inserted together.
+//
+// The issue-cost question is asked before the transaction that writes: the
+// posting reads the document, finds the first line that would issue at a
+// cost of 0, ends its reading transaction, asks, and starts again with the
+// answer (so the operator never holds other clients' postings waiting).
+// Inside a caller's transaction it cannot let go, and asks there, before
+// anything of the posting is written: a caller that must write in the same
+// transaction passes its work as `within` instead of opening one.
+//
+// A refusal is found before anything is written and leaves a caller's
+// transaction usable; any other failure (a database error, an exception
+// from the cost callback or from `within`) rolls the work back, and inside
+// a caller's transaction rolls that back too.
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -70,7 +89,7 @@ public:
         AlreadyPosted,  // post: the stored state is "已入帐"
         NotPosted,      // unpost: the stored state is not "已入帐"
         InvalidType,    // stock-in or stock-out of another document type
-        NoWarehouse,    // the header's warehouse is empty
+        NoWarehouse,    // a warehouse the kind's passes name is empty
         InvalidCost,    // a typed issue cost too large to be stored
     };
     PostingRefused(Reason reason, const std::string& message) : std::runtime_error(message), reason_(reason) {}
@@ -92,6 +111,10 @@ using IssueCostPrompt = std::function<std::optional<std::string>(const std::stri
 // number too large for a unit cost.
 Decimal issue_cost_from_answer(const std::optional<std::string>& answer);
 
+// Work that belongs in the posting's transaction (the document's
+// vouchers): runs after the stock moved, before the commit.
+using WithinPosting = std::function<void()>;
+
 // What a posting did.
 struct PostingResult {
     int lines_moved = 0;  // lines with a goods model, each moved one balance row
@@ -102,32 +125,41 @@ struct PostingResult {
 
 // Posts the stored document `number` of `kind` (a kind with a stock facet):
 // in each pass every line with a goods model moves its balance in the
-// pass's warehouse (receipt or issue rule), the lines and an assembly's or
-// split's product get their ledger rows, the lines of a kind that keeps its
+// pass's warehouse (receipt, issue at cost or issue at its amount), the
+// lines and an assembly's or split's product get their ledger rows (with
+// the unit cost an issue went out at), the lines of a kind that keeps its
 // issue cost get it (and the header the total), and the header and all
 // lines get `rzzt` "已入帐".
 // Throws PostingRefused (NoDocument, AlreadyPosted, InvalidType,
-// NoWarehouse, InvalidCost), db::DbError, or whatever `ask_cost` throws.
+// NoWarehouse, InvalidCost), db::DbError, or whatever `ask_cost` or
+// `within` throws.
 PostingResult post_stock_document(db::Connection& connection, const kinds::DocumentKind& kind,
-                                  const std::string& number, const IssueCostPrompt& ask_cost = {});
+                                  const std::string& number, const IssueCostPrompt& ask_cost = {},
+                                  const WithinPosting& within = {});
 
-// Unposts the stored document: the lines move back (an issued line at the
-// cost it keeps, or at its line price `dj` when the kind keeps none), the
-// product of an assembly or split moves once more the other way, every
-// ledger row the posting wrote gets a mirror row with negated quantity and
-// amount, and `rzzt` becomes "未入帐" in the header and all lines. The
-// balance dates, the kept issue costs and the cost total stay.
-// Throws PostingRefused (NoDocument, NotPosted, InvalidType, NoWarehouse)
-// or db::DbError.
+// Unposts the stored document: every movement of the posting is reversed
+// on the columns it moved, in the posting's order: a received line goes
+// back out at its amount, a line issued at cost comes back at the cost it
+// went out at (the one the line keeps, or the one its ledger row recorded),
+// a line issued at its amount comes back at that amount, the assembled
+// product goes back out of the receipts, the split product comes back at
+// the cost it left at; every ledger row the posting wrote gets a mirror
+// row (quantity and amount negated, the same cost, `frz` 1), and `rzzt`
+// becomes "未入帐" in the header and all lines. The kept issue costs and the
+// cost total stay; the balance dates too, unless the kind's unposting
+// dates its rows.
+// Throws PostingRefused (NoDocument, NotPosted, InvalidType, NoWarehouse),
+// db::DbError or what `within` throws.
 PostingResult unpost_stock_document(db::Connection& connection, const kinds::DocumentKind& kind,
-                                    const std::string& number);
+                                    const std::string& number, const WithinPosting& within = {});
 
 // The batch re-post of one document: posts it as post_stock_document does,
 // whatever its stored state, asking nothing but the issue cost. Throws
 // PostingRefused (NoDocument, InvalidType, NoWarehouse, InvalidCost),
-// db::DbError, or what `ask_cost` throws.
+// db::DbError, or what `ask_cost` or `within` throws.
 PostingResult repost_stock_document_quietly(db::Connection& connection, const kinds::DocumentKind& kind,
-                                            const std::string& number, const IssueCostPrompt& ask_cost = {});
+                                            const std::string& number, const IssueCostPrompt& ask_cost = {},
+                                            const WithinPosting& within = {});
 
 // The numbers of the kind's posted documents, in number order: what the
 // batch re-post walks.

@@ -39,6 +39,23 @@ bool is_time_of_day(std::string_view text) {
 // The number format that shows a number with as many decimals as its text.
 std::string decimals_format(int scale) { return scale <= 0 ? "0" : "0." + std::string(scale, '0'); }
 
+// The width a printed text needs, in the sheet's character units: a Chinese
+// (three- or four-byte) character takes two, any other one.
+double print_width(std::string_view text) {
+    double units = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) == 0x80) continue;
+        units += c >= 0xE0 ? 2 : 1;
+    }
+    return units;
+}
+
+// Widest a column grows to fit its texts, so that one very long text does
+// not push the other columns off the page.
+constexpr double kWidestPrintColumn = 80;
+// Excel's width of a column that the template does not size.
+constexpr double kStandardColumnWidth = 8.43;
+
 }  // namespace
 
 std::vector<std::string> read_print_columns(db::Connection& connection) {
@@ -109,9 +126,18 @@ void write_grid_sheet(excel::Sheet& sheet, const PrintableGrid& grid, const std:
     for (int c = 0; c < columns; ++c) {
         const int column = sheet_columns[c];
         const bool numeric = grid.is_numeric(c);
-        put(CellRef{kCaptionRow, column}, grid_cell_value(grid.caption(c), false));
-        for (int r = 1; r < rows; ++r)
-            put(CellRef{kCaptionRow + r, column}, grid_cell_value(grid.text(r - 1, c), numeric));
+        CellValue caption = grid_cell_value(grid.caption(c), false);
+        double needed = print_width(caption.display());
+        put(CellRef{kCaptionRow, column}, caption);
+        for (int r = 1; r < rows; ++r) {
+            CellValue value = grid_cell_value(grid.text(r - 1, c), numeric);
+            needed = std::max(needed, print_width(value.display()));
+            put(CellRef{kCaptionRow + r, column}, value);
+        }
+        // The column fits its caption and texts (with a little room); a
+        // template's wider column stays as it is.
+        needed = std::min(needed + 2, kWidestPrintColumn);
+        if (needed > sheet.column_width(column).value_or(kStandardColumnWidth)) sheet.set_column_width(column, needed);
     }
     const int last_column = sheet_columns[columns - 1];
     int footer_row = rows + kCaptionRow;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
+#include <QPdfPageRenderer>
 #include <QPdfView>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -72,6 +73,10 @@ PdfPreviewWindow::~PdfPreviewWindow() {
     // The document must let go of the file before its folder goes.
     view_->setDocument(nullptr);
     document_->close();
+    // The view renders its pages in a thread that it never deletes; turned
+    // back to rendering in this thread, the renderer ends and deletes it.
+    if (auto* renderer = view_->findChild<QPdfPageRenderer*>())
+        renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
 }
 
 int PdfPreviewWindow::page_count() const { return document_->pageCount(); }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -51,12 +52,18 @@ std::string rest_of_line(CharReader& in) {
 
 std::string ini_path() { return program_folder() + "/" + kIniFileName; }
 
-std::string read_ini_value(const std::string& path, const std::string& section, const std::string& key) {
+namespace {
+
+// One read of the file: the value, or nullopt when the file ends before the
+// key (the section missing included). The file cannot be opened: "节点未找到".
+struct ReadAttempt {
+    bool file_opened = false;
+    std::optional<std::string> value;
+};
+
+ReadAttempt read_once(const std::string& path, const std::string& section, const std::string& key) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        ui::messages().plain("节点未找到", kAppTitle);
-        return {};
-    }
+    if (!file) return {};
     std::stringstream buffer;
     buffer << file.rdbuf();
     CharReader in(buffer.str());
@@ -95,11 +102,30 @@ std::string read_ini_value(const std::string& path, const std::string& section, 
             name += c;
         }
         if (!equals) break;
-        if (name == key) return rest_of_line(in);
+        if (name == key) return {true, rest_of_line(in)};
         rest_of_line(in);
     }
-    ui::messages().show({"错误信息", "在文件中没有找到所要查找的字段", ui::Icon::Warning, ui::Buttons::Ok, std::nullopt});
-    return {};
+    return {true, std::nullopt};
+}
+
+}  // namespace
+
+std::string read_ini_value(const std::string& path, const std::string& section, const std::string& key) {
+    for (;;) {
+        ReadAttempt attempt = read_once(path, section, key);
+        if (!attempt.file_opened) {
+            ui::messages().plain("节点未找到", kAppTitle);
+            return {};
+        }
+        if (attempt.value) return *attempt.value;
+        // The key is not there. Retry and Ignore read on: the key is found
+        // when the operator has mended the file meanwhile, otherwise the
+        // box comes back. Abort (closing the box is Abort) gives up with an
+        // empty value, so the operator always has a way out.
+        ui::Answer answer = ui::messages().show({"错误信息", "在文件中没有找到所要查找的字段", ui::Icon::None,
+                                                 ui::Buttons::AbortRetryIgnore, std::nullopt});
+        if (answer != ui::Answer::Retry && answer != ui::Answer::Ignore) return {};
+    }
 }
 
 void write_ini_value(const std::string& path, const std::string& section, const std::string& key,

@@ -21,9 +21,11 @@ std::string ini_path();
 // The value of `key` in `section`, everything after the first "=" up to the
 // line end, blanks kept. Names compare exactly. The key lines must follow the
 // section line directly: a blank line, a comment or a blank after "]"
-// before a key makes that key unreadable. A missing file shows "节点未找到";
-// a missing section or key shows "在文件中没有找到所要查找的字段" once.
-// Either way the value reads as empty.
+// before a key makes that key unreadable. A missing file shows "节点未找到"
+// and reads as empty. A missing section or key shows "在文件中没有找到所要
+// 查找的字段" with Abort, Retry and Ignore: Retry and Ignore read the file
+// again and show the box again while the key is still not there; Abort ends
+// the read with an empty value.
 std::string read_ini_value(const std::string& path, const std::string& section, const std::string& key);
 
 // Sets `key` in `section`: the first line after the section line that

@@ -1,7 +1,6 @@
 #include "shell/login_window.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,9 +9,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
 #include "shell/main_window.h"
 #include "shell/window_catalog.h"
+#include "shell/work_date_edit.h"
 
 namespace morvantis::shell {
 
@@ -90,10 +91,9 @@ LoginWindow::LoginWindow(LoginContext& context, WindowCatalog* catalog, QWidget*
     txtPassword->setObjectName("txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setStyleSheet("lineedit-password-character: 42;");  // "*"
-    DTPicker1 = new QDateEdit(Picture1);
+    DTPicker1 = new WorkDateEdit(Picture1);
     DTPicker1->setObjectName("DTPicker1");
-    DTPicker1->setCalendarPopup(true);
-    DTPicker1->setDisplayFormat("yyyy-MM-dd");
+    DTPicker1->on_refused = [this](const QString& typed) { refuse_work_date(typed); };
     QWidget* editors[] = {Combo1, TxtUserName, txtPassword, DTPicker1};
     for (int i = 0; i < 4; ++i) {
         lblLabels[i] = new QLabel(captions[i], Picture1);
@@ -177,11 +177,18 @@ void LoginWindow::account_set_clicked(const QString& name) {
     fill_users();
 }
 
+void LoginWindow::refuse_work_date(const QString& typed) {
+    ui::messages().info("工作日期 " + typed.toStdString() + " 不是有效的日期,请重新输入!");
+    DTPicker1->setFocus();
+    DTPicker1->line_edit()->selectAll();
+}
+
 void LoginWindow::confirm() {
     LoginRequest request;
     request.account_set = Combo1->currentIndex() >= 0 ? Combo1->currentText().toStdString() : std::string();
     request.user = TxtUserName->currentIndex() >= 0 ? TxtUserName->currentText().toStdString() : std::string();
     request.password = txtPassword->text().toStdString();
+    if (!DTPicker1->commit()) return;
     const QDate date = DTPicker1->date();
     request.work_date = {date.year(), date.month(), date.day()};
 

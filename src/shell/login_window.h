@@ -8,7 +8,6 @@
 #include "shell/login.h"
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 
@@ -19,6 +18,7 @@ class PictureButton;
 namespace morvantis::shell {
 
 class WindowCatalog;
+class WorkDateEdit;
 
 class LoginWindow : public QDialog {
     Q_OBJECT
@@ -31,7 +31,8 @@ public:
     // The load: the configuration file, the account sets and the default
     // set's users; the working date starts at today.
     void load();
-    // The OK button.
+    // The OK button. A typed working date that does not exist is refused
+    // first, with its message; nothing is logged in.
     void confirm();
 
     bool ok() const { return ok_; }
@@ -46,7 +47,7 @@ public:
     QComboBox* Combo1;
     QComboBox* TxtUserName;
     QLineEdit* txtPassword;
-    QDateEdit* DTPicker1;
+    WorkDateEdit* DTPicker1;
     ui::PictureButton* uc_yes1;
     ui::PictureButton* uc_cancel1;
     QLabel* Image1;
@@ -60,6 +61,7 @@ protected:
 private:
     void fill_users();
     void account_set_clicked(const QString& name);
+    void refuse_work_date(const QString& typed);
 
     LoginContext& context_;
     WindowCatalog* catalog_;

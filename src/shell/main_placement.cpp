@@ -24,6 +24,8 @@ MainPlacement read_main_placement(QSettings& settings) {
     p.top = read_twips(settings, "MainTop", 1000);
     p.width = read_twips(settings, "MainWidth", 6500);
     p.height = read_twips(settings, "MainHeight", 6500);
+    for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
+        if (settings.contains(key)) p.stored = true;
     settings.endGroup();
     return p;
 }

@@ -11,6 +11,9 @@ struct MainPlacement {
     double top = 1000;
     double width = 6500;
     double height = 6500;
+    // False on a first start, when none of the four values is stored: the
+    // main window then opens maximised, so that nothing of it is clipped.
+    bool stored = false;
 };
 
 // The stored values; a missing value, or one that is not a number, gives its

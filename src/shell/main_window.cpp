@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -259,6 +260,12 @@ void MainWindow::load() {
     const MainPlacement p = read_main_placement(*settings_);
     move(ui::twips_to_pixels(static_cast<int>(p.left)), ui::twips_to_pixels(static_cast<int>(p.top)));
     resize(ui::twips_to_pixels(static_cast<int>(p.width)), ui::twips_to_pixels(static_cast<int>(p.height)));
+    if (!p.stored) {
+        // A first start: the window manager maximises the window when it is
+        // shown; where none does, it is as large as the screen all the same.
+        if (QScreen* s = screen()) setGeometry(s->availableGeometry());
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
     catalog_.open("frmmenu", false, true);
 }
 

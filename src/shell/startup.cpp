@@ -5,6 +5,23 @@
 #include "shell/ini_file.h"
 
 namespace morvantis::shell {
+namespace {
+
+// The connection message and the setup window, where a corrected server
+// name is written for the next start.
+StartupResult show_connection_failure(LoginContext& context, StartupWindows& windows) {
+    ui::messages().info("后台数据连接错误,请确认后台服务器:" + context.server_name + ";服务器数据库名称为:" +
+                        context.database_name);
+    try {
+        windows.show_setup(context);
+    } catch (const std::exception& e) {
+        ui::messages().info(std::string("程序启动失败: ") + e.what());
+        return StartupResult::Failed;
+    }
+    return StartupResult::SetupShown;
+}
+
+}  // namespace
 
 StartupResult run_startup(LoginContext& context, StartupWindows& windows) {
     const std::string path = ini_path();
@@ -20,25 +37,17 @@ StartupResult run_startup(LoginContext& context, StartupWindows& windows) {
     context.sql_false = "0";
     context.main_connection_string = context.connection_string_for(context.database_name);
 
-    // Only a connection that cannot be opened leads into the setup window;
-    // anything else that fails is reported as what it is.
+    // From the main connection on, whatever fails (the connection itself,
+    // the notice, the login or the main window) leads to the connection
+    // message and the setup window.
     try {
         context.main_connection = db::open_connection(context.main_connection_string);
-    } catch (const db::DbError& e) {
-        ui::messages().info("后台数据连接错误,请确认后台服务器:" + context.server_name + ";服务器数据库名称为:" +
-                            context.database_name);
-        windows.show_setup(context);
-        return StartupResult::SetupShown;
-    }
-
-    try {
         if (!windows.show_notice()) return StartupResult::NoticeCancelled;
         if (!windows.show_login(context)) return StartupResult::LoginCancelled;
         windows.show_main(context);
         return StartupResult::MainShown;
-    } catch (const std::exception& e) {
-        ui::messages().info(std::string("程序启动失败: ") + e.what());
-        return StartupResult::Failed;
+    } catch (const std::exception&) {
+        return show_connection_failure(context, windows);
     }
 }
 

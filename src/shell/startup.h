@@ -18,16 +18,17 @@ public:
     virtual bool show_login(LoginContext& context) = 0;
     // The splash window, then the main window.
     virtual void show_main(LoginContext& context) = 0;
-    // The setup window, modal, after a failed main connection.
+    // The setup window, modal, after a failed main connection or a failure
+    // of a later step of the start-up.
     virtual void show_setup(LoginContext& context) = 0;
 };
 
 enum class StartupResult {
     WrongServerType,  // the program ends
-    SetupShown,       // the main database could not be reached; the program ends
+    SetupShown,       // the main database could not be reached, or a later step failed; the program ends
     NoticeCancelled,  // the program ends
     LoginCancelled,   // the program ends
-    Failed,           // another failure, reported; the program ends
+    Failed,           // the setup window itself failed, reported; the program ends
     MainShown,        // the program runs until its last window closes
 };
 

@@ -17,7 +17,9 @@
 #include "orvexa/program_windows.h"
 #include "platform/ui/data_control.h"
 #include "printing/print_output.h"
+#include "posting/cost_adjustment_posting.h"
 #include "queries/query_window.h"
+#include "shell/access_code.h"
 
 namespace morvantis::testing {
 namespace {
@@ -132,7 +134,7 @@ TEST_P(CostAdjustmentTest, CB001SumsThePostedRowsOfTheTableAndIsMadeAgainByTheSu
     list->make_voucher();
     EXPECT_EQ(messages->texts(), (std::vector<std::string>{documents::kMakeVoucherQuestion,
                                                            "产生成本调整*价格调高记帐凭证转入完毕！"}));
-    EXPECT_EQ(voucher_lines(), (std::vector<std::string>{"507 0.00 100.00", "123 100.00 0.00"}));
+    EXPECT_EQ(voucher_lines(), (std::vector<std::string>{"511 0.00 100.00", "123 100.00 0.00"}));
     EXPECT_EQ(text("select j2 from jzpz1 where j1 = 'CB001'"), "2024-03-05");
 
     // In review: replaced after the question.
@@ -142,7 +144,7 @@ TEST_P(CostAdjustmentTest, CB001SumsThePostedRowsOfTheTableAndIsMadeAgainByTheSu
     list->make_voucher();
     EXPECT_TRUE(messages->saw(ledger::kReplaceVoucherQuestion));
     EXPECT_TRUE(messages->saw("产生成本调整*价格调底记帐凭证转入完毕！"));
-    EXPECT_EQ(voucher_lines(), (std::vector<std::string>{"123 0.00 50.00", "507 50.00 0.00"}));
+    EXPECT_EQ(voucher_lines(), (std::vector<std::string>{"123 0.00 50.00", "511 50.00 0.00"}));
     EXPECT_EQ(count("select count(*) from jzpz1"), 1);
 
     // Posted to the ledger: refused, naming it; the voucher stays as it is.
@@ -166,6 +168,50 @@ TEST_P(CostAdjustmentTest, CB001SumsThePostedRowsOfTheTableAndIsMadeAgainByTheSu
     messages->clear();
     list->make_voucher();
     EXPECT_EQ(messages->texts(), std::vector<std::string>{documents::kNoVoucherDataMessage});
+}
+
+TEST_P(CostAdjustmentTest, PostAllAndUnpostAllFromTheListTakeCB001WithThemUnlessItIsInTheLedger) {
+    adjustment("A100", "10", "6", "7.5", "未入帐");  // stock 一号库 A100 10 at 6.00: +15.00
+    auto list = open_list();
+    list->post_all();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{posting::kAdjustmentsPostedMessage});
+    EXPECT_EQ(text("select rzzt from cbtz"), "已入帐");
+    EXPECT_EQ(number("select xyje from spdamx where ck = '一号库' and xh = 'A100'"), Decimal::from("75.00"));
+    EXPECT_EQ(list->vsgrid1->row_count(), 1);  // the list read anew
+    messages->clear();
+    list->post_all();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{posting::kNothingToPostMessage});
+
+    messages->answers = {Answer::Yes};
+    list->make_voucher();
+    ASSERT_EQ(count("select count(*) from jzpz1 where j1 = 'CB001'"), 1);
+
+    // The access code refused: nothing asked further, nothing changed.
+    messages->clear();
+    messages->inputs = {std::string("wrong")};
+    list->unpost_all();
+    EXPECT_EQ(text("select rzzt from cbtz"), "已入帐");
+
+    // CB001 in the ledger: the unpost all is refused, naming it.
+    set_voucher_state("已登帐");
+    messages->clear();
+    messages->inputs = {shell::access_code(context.work_date)};
+    list->unpost_all();
+    EXPECT_TRUE(messages->saw("记帐凭证CB001已登帐,请先反登帐后再反入帐！"));
+    EXPECT_EQ(text("select rzzt from cbtz"), "已入帐");
+    EXPECT_EQ(number("select xydj from spdamx where ck = '一号库' and xh = 'A100'"), Decimal::from("7.5"));
+    EXPECT_EQ(count("select count(*) from jzpz1 where j1 = 'CB001'"), 1);
+
+    // In review: deleted with the unposting.
+    set_voucher_state("未审核");
+    messages->clear();
+    messages->inputs = {shell::access_code(context.work_date)};
+    list->unpost_all();
+    EXPECT_TRUE(messages->saw(posting::kAdjustmentsUnpostedMessage));
+    EXPECT_EQ(text("select rzzt from cbtz"), "未入帐");
+    EXPECT_EQ(number("select xyje from spdamx where ck = '一号库' and xh = 'A100'"), Decimal::from("60.00"));
+    EXPECT_EQ(count("select count(*) from jzpz1 where j1 = 'CB001'"), 0);
+    EXPECT_EQ(count("select count(*) from jzpz2 where j0 = 'CB001'"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CostAdjustmentTest, EngineValues(), EngineName);

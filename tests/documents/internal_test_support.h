@@ -86,8 +86,6 @@ protected:
     std::int64_t count(const std::string& sql, const db::Params& params = {}) {
         return c().scalar(sql, params).integer().value_or(-1);
     }
-    // The kind posts to stock once its stock facet is in place.
-    static bool posts_to_stock(const char* kind) { return kinds::find_document_kind(kind)->stock != nullptr; }
 };
 
 }  // namespace morvantis::testing

@@ -260,7 +260,6 @@ TEST_P(InternalWindowTest, TheAssemblyPostsAfterASaveAndUnpostsBehindTheAccessCo
 }
 
 TEST_P(InternalWindowTest, TheDamagePostsWithItsVoucherAndItsUnpostKeepsABookedVoucher) {
-    if (!posts_to_stock("破损单")) GTEST_SKIP() << "the damage document has no stock posting yet";
     auto w = open("破损单");
     std::string dh = new_document(*w);
     field(*w, "仓库", "一号库");
@@ -319,7 +318,6 @@ TEST_P(InternalWindowTest, TheTransferNeedsBothWarehousesAndIsSavedBeforeItPosts
     EXPECT_TRUE(c().scalar("select ck1 from dbd1 where dh = ?", {dh}).is_null());
 
     field(*w, "调入库", "二号库");
-    if (!posts_to_stock("调拨单")) GTEST_SKIP() << "the transfer has no stock posting yet";
     messages->clear();
     messages->answers = {Answer::Yes};
     w->post();

@@ -64,7 +64,7 @@ TEST_P(TradePostingTest, ADayOfTradeMovesStockAtMovingAverageCostAndWritesItsVou
     EXPECT_EQ(balance(), (Lines{"15.00", "90.00", "6.000000", "20.00", "120.00", "5.00", "30.00"}));
     EXPECT_EQ(number("select cbdj from CCD2 where dh = 'C1'"), Decimal::from("6.000000"));
     EXPECT_EQ(number("select cbje from CCD1 where dh = 'C1'"), Decimal::from("30.00"));
-    EXPECT_EQ(voucher_lines("CC1"), (Lines{"113 45.00 0.00 未审核", "501 0.00 45.00 未审核", "507 30.00 0.00 未审核",
+    EXPECT_EQ(voucher_lines("CC1"), (Lines{"113 45.00 0.00 未审核", "501 0.00 45.00 未审核", "511 30.00 0.00 未审核",
                                           "123 0.00 30.00 未审核"}));
     EXPECT_EQ(number("select J7 from jzpz1 where j1 = 'CC1'"), Decimal::from("75.00"));
     EXPECT_EQ(voucher_lines("SC1"), (Lines{"101 45.00 0.00 未审核", "113 0.00 45.00 未审核"}));
@@ -92,7 +92,7 @@ TEST_P(TradePostingTest, ADayOfTradeMovesStockAtMovingAverageCostAndWritesItsVou
     post(stock_out(), "C3");
     EXPECT_EQ(balance(), (Lines{"18.00", "105.17", "5.842941", "21.00", "122.00", "3.00", "16.83"}));
     EXPECT_EQ(number("select cbje from CCD1 where dh = 'C3'"), Decimal::from("-5.84"));
-    EXPECT_EQ(voucher_lines("CC3"), (Lines{"113 -9.00 0.00 未审核", "501 0.00 -9.00 未审核", "507 -5.84 0.00 未审核",
+    EXPECT_EQ(voucher_lines("CC3"), (Lines{"113 -9.00 0.00 未审核", "501 0.00 -9.00 未审核", "511 -5.84 0.00 未审核",
                                           "123 0.00 -5.84 未审核"}));
 
     // The ledger: every movement in posting order, the mirror of the unposted stock-out included.

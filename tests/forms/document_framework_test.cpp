@@ -126,7 +126,8 @@ class DocumentSaveTest : public DocumentFrameworkTest {
 protected:
     FakeWindow header_window() {
         std::vector<FakeField> fields;
-        for (auto& row : Layout::load(c(), "JCD1").rows()) fields.push_back({row.gridcaption, ""});
+        const Layout header = Layout::load(c(), "JCD1");
+        for (auto& row : header.rows()) fields.push_back({row.gridcaption, ""});
         FakeWindow w(std::move(fields));
         w.context = &context;
         return w;

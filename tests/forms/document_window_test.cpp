@@ -58,7 +58,8 @@ protected:
 TEST_P(DocumentWindowTest, OpensWithNoDocumentAndTheHeaderLaidOutFromItsRows) {
     EXPECT_EQ(window->lbtitle->text().toStdString(), "演示公司进仓单");
     EXPECT_FALSE(window->document_number());
-    auto shown = Layout::load(c(), "JCD1").shown();
+    const Layout header = Layout::load(c(), "JCD1");
+    auto shown = header.shown();
     ASSERT_EQ(context.last_field_index, static_cast<int>(shown.size()) - 1);
     for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
         EXPECT_EQ(window->Label1()[i]->text().toStdString(), shown[i]->gridcaption);

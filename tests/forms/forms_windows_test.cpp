@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 
 #include "forms/footer_window.h"
 #include "forms/form_roles.h"
@@ -164,6 +165,16 @@ TEST_P(FormsWindowsTest, PickListFillsTheOpenersBoxesFromTheLookedUpOneOn) {
     PickListWindow broken(context);
     EXPECT_THROW(broken.prepare(nullptr, 9, "x", "select nothing from nowhere"), std::exception);
     EXPECT_EQ(context.lookup_field_index, 1);
+}
+
+TEST_P(FormsWindowsTest, PickListColumnsFitTheirContents) {
+    const std::string name = "华东地区建材装饰工程有限责任公司第二分公司";
+    connection->execute("insert into gysda (gysbm, gysmc, dq) values ('G01', ?, '华东')", {name});
+    FieldWindow opener(3);
+    PickListWindow list(context);
+    list.prepare(&opener, 1, "供应商编码", "select gysbm as 供应商编码, gysmc as 供应商名称, dq as 地区 from gysda");
+    QTableView* view = list.vsgrid1->view();
+    EXPECT_GE(view->columnWidth(1), view->fontMetrics().horizontalAdvance(QString::fromStdString(name)));
 }
 
 TEST_P(FormsWindowsTest, SingleRecordFormShowsAndSavesTheCompanyRow) {

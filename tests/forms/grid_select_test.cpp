@@ -241,7 +241,8 @@ TEST_P(GridSelectTest, InternalKindRowSetsKeepTheirContracts) {
     }
     // The split's product lookup, restricted to the header's warehouse,
     // fills the product's fields through its unit cost.
-    auto stock = c.query(trim(Layout::load(c, "CFD1").slot(3)->xzfieldname) + " where ck=?", {"总仓"});
+    const Layout split_header = Layout::load(c, "CFD1");
+    auto stock = c.query(trim(split_header.slot(3)->xzfieldname) + " where ck=?", {"总仓"});
     ASSERT_EQ(stock.rows.size(), 1u);
     ASSERT_EQ(stock.columns.size(), 7u);
     EXPECT_EQ(stock.rows[0][0].text(), "A1");
@@ -249,7 +250,8 @@ TEST_P(GridSelectTest, InternalKindRowSetsKeepTheirContracts) {
     EXPECT_EQ(stock.rows[0][4].text(), "大号");  // 规格 into zzgg
     EXPECT_EQ(stock.rows[0][6].decimal(), Decimal::from("2.5"));
     // The assembly's product comes from the goods master.
-    c.query(trim(Layout::load(c, "ZZD1").slot(3)->xzfieldname));
+    const Layout assembly_header = Layout::load(c, "ZZD1");
+    c.query(trim(assembly_header.slot(3)->xzfieldname));
 
     // The cost adjustment list: the adjustment amount in column 11 of both
     // selects, the computed columns read-only, the stock lookup filling the
@@ -292,7 +294,8 @@ using InternalFormulaTest = morvantis::testing::RulesTest;
 TEST_P(InternalFormulaTest, ProductAndAdjustmentFormulasComputeTheirFields) {
     auto fields_of = [&](const char* table) {
         std::vector<morvantis::testing::FakeField> fields;
-        for (auto& row : Layout::load(c(), table).rows()) fields.push_back({row.gridcaption, ""});
+        const Layout layout = Layout::load(c(), table);
+        for (auto& row : layout.rows()) fields.push_back({row.gridcaption, ""});
         return fields;
     };
     // The assembly: 单位成本 = 总金额 / 成品数量, whichever changes last; a

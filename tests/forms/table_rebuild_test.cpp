@@ -177,8 +177,8 @@ TEST_P(TableRebuildTest, RestoreModeOneTakesOverTheBackupsMetadata) {
     EXPECT_TRUE(connection->table_def("lsda")->column("bz"));
     // The re-created table keeps the index it had.
     EXPECT_EQ(connection->table_def("lsda")->indexes, (std::vector<db::IndexDef>{{"lsda_name", {"mc"}, false}}));
-    EXPECT_EQ(Layout::load(*connection, "lsda").rows().size(), 7u);
-    EXPECT_EQ(Layout::load(*connection, "addtcd2").rows().size(), 2u);
+    EXPECT_EQ(Layout::load(*connection, "lsda").size(), 7u);
+    EXPECT_EQ(Layout::load(*connection, "addtcd2").size(), 2u);
     EXPECT_EQ(connection->scalar("select count(*) from gridoption where tablename='lsda'").integer(), 7);
 }
 

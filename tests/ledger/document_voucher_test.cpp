@@ -113,7 +113,7 @@ TEST_P(DocumentVoucherTest, TwoTemplateRowsGiveFourLinesInRowOrder) {
     expected.lines = {
         line("113", "应收帐款", summary, amount("1000.50"), amount("0")),
         line("501", "商品销售收入", summary, amount("0"), amount("1000.50")),
-        line("507", "商品销售成本", summary, amount("800.25"), amount("0")),
+        line("511", "商品销售成本", summary, amount("800.25"), amount("0")),
         line("123", "库存商品", summary, amount("0"), amount("800.25")),
     };
     EXPECT_EQ(stored("C" + kDh), expected);
@@ -151,7 +151,7 @@ TEST_P(DocumentVoucherTest, StockInGetsReceiptAndPaymentVouchers) {
 // is written trimmed; the voucher type is the last row's.
 TEST_P(DocumentVoucherTest, EmptyHeaderValuesStayUnwritten) {
     add_template("出仓单", "测试", "收款凭证", "zje", " 113 ", "#kmmc", "#ccode", " 银行存款 ");
-    add_template("出仓单", "测试", "转帐凭证", "CBJE", "507", "商品销售成本", "123", "库存商品");
+    add_template("出仓单", "测试", "转帐凭证", "CBJE", "511", "商品销售成本", "123", "库存商品");
     store("CCD1", {.rq = std::nullopt, .jhxs = "测试", .cbje = std::nullopt, .ccode = std::nullopt,
                    .kmmc = std::nullopt});
     auto result = make(stock_out("测试"));
@@ -166,7 +166,7 @@ TEST_P(DocumentVoucherTest, EmptyHeaderValuesStayUnwritten) {
     std::vector<VoucherLine> expected = {
         line("113", std::nullopt, summary, amount("1000.50"), amount("0")),
         line(std::nullopt, "银行存款", summary, amount("0"), amount("1000.50")),
-        line("507", "商品销售成本", summary, std::nullopt, amount("0")),
+        line("511", "商品销售成本", summary, std::nullopt, amount("0")),
         line("123", "库存商品", summary, amount("0"), std::nullopt),
     };
     EXPECT_EQ(v.lines, expected);

@@ -66,7 +66,7 @@ TEST_P(SummaryVoucherTest, CostAdjustmentVoucherCreditsFirstFromTheFirstTemplate
     EXPECT_EQ(stored("CB001"), (std::vector<std::string>{
                                    "CB001 2024-03-31 转帐凭证 1 张三 150.0000 150.0000 未审核",
                                    "123 库存商品 [] | 0.0000 | 150.0000",
-                                   "507 商品销售成本 [] | 150.0000 | 0.0000",
+                                   "511 商品销售成本 [] | 150.0000 | 0.0000",
                                }));
     // Every line carries the header's date and state.
     EXPECT_EQ(c().scalar("select count(*) from jzpz2 where j0='CB001' and rq='2024-03-31' and flag='未审核'")
@@ -83,7 +83,7 @@ TEST_P(SummaryVoucherTest, CostAdjustmentVoucherCreditsFirstFromTheFirstTemplate
     EXPECT_EQ(result.message, "产生成本调整*价格调高记帐凭证转入完毕！");
     EXPECT_EQ(stored("CB001"), (std::vector<std::string>{
                                    "CB001 2024-03-31 转帐凭证 1 张三 80.0001 80.0001 未审核",
-                                   "507 商品销售成本 [] | 0.0000 | 80.0001",
+                                   "511 商品销售成本 [] | 0.0000 | 80.0001",
                                    "123 库存商品 [] | 80.0001 | 0.0000",
                                }));
 }

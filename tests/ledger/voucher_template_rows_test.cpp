@@ -66,13 +66,15 @@ TEST_P(VoucherTemplateRowsTest, RowsFitTheRecordsTheyAreReadFrom) {
                 for (auto& column : columns) {
                     auto* found = def->column(column);
                     ASSERT_TRUE(found) << table << " lacks " << column;
-                    if (column == columns.front())
+                    if (column == columns.front()) {
                         EXPECT_EQ(found->type.kind, db::ColumnType::Kind::Decimal) << table << "." << column;
+                    }
                 }
             }
-            if (reader->second.settlement_group)
+            if (reader->second.settlement_group) {
                 for (auto& column : columns)
                     EXPECT_TRUE(kSettlementGroupColumns.count(ascii_lower(column))) << "group row lacks " << column;
+            }
         }
     }
 }

@@ -42,13 +42,17 @@ TEST_P(AssemblySplitPostingTest, AssemblyIssuesComponentsAndReceivesTheProduct) 
     EXPECT_EQ(*stored_posting_state(c(), kAssembly, "Z001"), "已入帐");
     EXPECT_EQ(text_of("select count(*) from ZZD2 where rzzt='已入帐'"), "2");
 
-    // Unposting: the components come back at their line price, the product
-    // goes out again by the header quantity and amount.
+    // Unposting: the components come back at the cost they left at (their
+    // ledger rows recorded it), not at their line price; the product goes
+    // back out of the receipts it came into.
     result = unpost_stock_document(c(), kAssembly, "Z001");
     EXPECT_EQ(result.ledger_rows, 3);
-    EXPECT_EQ(balance("总仓", "P1"), "10.00 10.600000 106.00 0.00 0.00 0.00 -6.00 2024-10-01");
-    EXPECT_EQ(balance("总仓", "P2"), "20.00 2.600000 52.00 0.00 0.00 0.00 -2.00 2024-10-01");
-    EXPECT_EQ(balance("总仓", "X1"), "0.00 40.000000 0.00 2.00 80.00 2.00 80.00 2024-10-01");
+    EXPECT_EQ(balance("总仓", "P1"), "10.00 10.000000 100.00 0.00 0.00 0.00 0.00 2024-10-01");
+    EXPECT_EQ(balance("总仓", "P2"), "20.00 2.500000 50.00 0.00 0.00 0.00 0.00 2024-10-01");
+    EXPECT_EQ(balance("总仓", "X1"), "0.00 40.000000 0.00 0.00 0.00 0.00 0.00 2024-10-01");
+    EXPECT_EQ(ledger_costs(), (std::vector<std::string>{"组装材料 P1 10.000000 0", "组装材料 P2 2.500000 0",
+                                                        "组装成品 X1 - 0", "组装材料 P1 10.000000 1",
+                                                        "组装材料 P2 2.500000 1", "组装成品 X1 - 1"}));
     auto all = ledger();
     std::vector<std::string> mirrors(all.begin() + 3, all.end());
     EXPECT_EQ(mirrors,
@@ -70,13 +74,13 @@ TEST_P(AssemblySplitPostingTest, AssemblyEdgesOfTheProduct) {
     EXPECT_TRUE(ledger().back().starts_with("组装成品 总仓 Z1 ")) << ledger().back();
 
     // Unposting where the product's row has gone: the product goes out of a
-    // new row at its own cost, quantity and amount both owed.
+    // new row at its own amount, quantity, amount and receipts owed.
     make_document(kAssembly, "Z2", "", "总仓", "2024-10-02", {{"P1", "1", "10", "10"}}, "未入帐",
                   TestProduct{"X2", "2", "40", "80"});
     post_stock_document(c(), kAssembly, "Z2");
     c().execute("delete from spdamx where xh='X2'");
     unpost_stock_document(c(), kAssembly, "Z2");
-    EXPECT_EQ(balance("总仓", "X2"), "-2.00 40.000000 -80.00 0.00 0.00 2.00 80.00 -");
+    EXPECT_EQ(balance("总仓", "X2"), "-2.00 40.000000 -80.00 -2.00 -80.00 0.00 0.00 -");
 
     // A product row with empty columns counts them as nothing.
     c().execute("insert into spdamx (ck, xh) values ('总仓', 'X3')");
@@ -107,10 +111,12 @@ TEST_P(AssemblySplitPostingTest, SplitReceivesPartsAndIssuesTheProduct) {
                   "拆分入库 总仓 F001 Q2 3.00 10.000000 30.00 0.00 0.000000 0.00 #" + std::to_string(lines[1]),
                   "拆分出库 总仓 F001 S1 1.00 60.000000 60.00 0.00 0.000000 0.00 #" + product_id}));
 
-    // Unposting takes the parts back out and receives the product again.
+    // Unposting takes the parts back out and brings the product back at the
+    // cost it left at, off the issues it went into.
     unpost_stock_document(c(), kSplit, "F001");
     EXPECT_EQ(balance("总仓", "Q1"), "0.00 15.000000 0.00 0.00 0.00 0.00 0.00 2024-11-01");
-    EXPECT_EQ(balance("总仓", "S1"), "5.00 28.000000 140.00 1.00 60.00 1.00 60.00 2024-11-01");
+    EXPECT_EQ(balance("总仓", "S1"), "5.00 20.000000 100.00 0.00 0.00 0.00 0.00 2024-11-01");
+    EXPECT_EQ(ledger_costs().back(), "拆分出库 S1 20.000000 1");
     auto all = ledger();
     ASSERT_EQ(all.size(), 6u);
     EXPECT_EQ(all[5], "拆分出库 总仓 F001 S1 -1.00 60.000000 -60.00 0.00 0.000000 0.00 #" + product_id);

@@ -15,6 +15,8 @@
 #include "kinds/document_kinds.h"
 #include "kinds/posting_state.h"
 #include "kinds/stock_facet.h"
+#include "posting/ledger_movements.h"
+#include "posting/stock_balance.h"
 #include "posting/stock_posting.h"
 #include "support/test_databases.h"
 
@@ -25,6 +27,8 @@ inline const kinds::DocumentKind& kStockIn = *kinds::find_document_kind("进仓�
 inline const kinds::DocumentKind& kStockOut = *kinds::find_document_kind("出仓单");
 inline const kinds::DocumentKind& kAssembly = *kinds::find_document_kind("组装单");
 inline const kinds::DocumentKind& kSplit = *kinds::find_document_kind("拆分单");
+inline const kinds::DocumentKind& kTransfer = *kinds::find_document_kind("调拨单");
+inline const kinds::DocumentKind& kDamage = *kinds::find_document_kind("破损单");
 
 struct TestLine {
     TestLine(std::string xh_in, std::string sl_in, std::string dj_in, std::string je_in, std::string ck_in = "",
@@ -72,7 +76,7 @@ protected:
         auto state = rzzt ? db::Value(*rzzt) : db::Value();
         std::vector<std::pair<std::string, db::Value>> header{
             {"dh", dh}, {"rq", rq}, {"ck", ck}, {"rzzt", state}, {"ydh", "Y" + dh}};
-        if (!kind.stock->has_product()) header.push_back({"djlx", djlx});
+        if (kind.stock->has_types()) header.push_back({"djlx", djlx});
         if (product) {
             header.insert(header.end(), {{"ZZXH", product->xh},
                                          {"ZZSL", Decimal::from(product->sl)},
@@ -107,6 +111,29 @@ protected:
         return ids;
     }
 
+    // Stores a transfer from warehouse ck1 (调出库) to ck2 (调入库); returns the lines' IDs.
+    std::vector<std::int64_t> make_transfer(const std::string& dh, const std::string& ck1, const std::string& ck2,
+                                            const std::string& rq, const std::vector<TestLine>& lines,
+                                            const std::string& rzzt = "未入帐") {
+        c().insert_row("dbd1", {{"dh", dh}, {"rq", rq}, {"ck1", ck1}, {"ck2", ck2}, {"rzzt", rzzt}});
+        std::vector<std::int64_t> ids;
+        for (auto& line : lines)
+            ids.push_back(c().insert_row("dbd2", {{"xh", line.xh},
+                                                  {"pp", "恒远"},
+                                                  {"gg", "G" + line.xh},
+                                                  {"sh", "S1"},
+                                                  {"jb", "优"},
+                                                  {"dw", "件"},
+                                                  {"sl", Decimal::from(line.sl)},
+                                                  {"dj", Decimal::from(line.dj)},
+                                                  {"je", Decimal::from(line.je)},
+                                                  {"dh", dh},
+                                                  {"ck1", ck1},
+                                                  {"ck2", ck2},
+                                                  {"rzzt", rzzt}}));
+        return ids;
+    }
+
     void set_balance(const std::string& ck, const std::string& xh, const std::string& xysl, const std::string& xydj,
                      const std::string& xyje) {
         c().insert_row("spdamx", {{"ck", ck},
@@ -118,6 +145,53 @@ protected:
                                   {"je1", Decimal()},
                                   {"sl2", Decimal()},
                                   {"je2", Decimal()}});
+    }
+
+    // A balance row with its opening-stock ledger row, as the system start
+    // makes them: what a replay of its ledger starts from.
+    void open_stock(const std::string& ck, const std::string& xh, const std::string& xysl, const std::string& xydj,
+                    const std::string& xyje) {
+        set_balance(ck, xh, xysl, xydj, xyje);
+        c().insert_row("sptz", {{"ck", ck},
+                                {"zy", "期初库存"},
+                                {"xh", xh},
+                                {"sl", Decimal::from(xysl)},
+                                {"dj", Decimal::from(xydj)},
+                                {"je", Decimal::from(xyje)},
+                                {"jcsl", Decimal::from(xysl)},
+                                {"JCDj", Decimal::from(xydj)},
+                                {"jcje", Decimal::from(xyje)}});
+    }
+
+    // The ledger of goods `xh` in warehouse `ck` replayed in posting order
+    // by the balance rules, from its opening row: "xysl xydj xyje sl1 je1
+    // sl2 je2", as balance() gives the stored row without its date.
+    std::string replayed_balance(const std::string& ck, const std::string& xh) {
+        posting::Balance b;
+        auto rows = c().query("select zy, sl, je, cbdj, frz, jcsl, JCDj, jcje from sptz where xh=? and ck=? order by id",
+                              {xh, ck});
+        for (auto& r : rows.rows) {
+            std::string zy = r[0].text();
+            if (zy == "期初库存") {
+                b = {r[5].decimal_or_zero(), r[6].decimal_or_zero(), r[7].decimal_or_zero(), {}, {}, {}, {}};
+                continue;
+            }
+            auto kind = posting::ledger_movement(zy);
+            if (!kind) {
+                ADD_FAILURE() << "no movement for ledger kind " << zy;
+                continue;
+            }
+            posting::apply(b, {*kind, r[1].decimal_or_zero(), r[2].decimal_or_zero(), r[3].decimal(),
+                               r[4].integer().value_or(0) == 1});
+        }
+        return b.xysl.fixed(2) + " " + b.xydj.fixed(6) + " " + b.xyje.fixed(2) + " " + b.sl1.fixed(2) + " " +
+               b.je1.fixed(2) + " " + b.sl2.fixed(2) + " " + b.je2.fixed(2);
+    }
+
+    // The stored balance without its date, to compare with a replay.
+    std::string stored_figures(const std::string& ck, const std::string& xh) {
+        std::string text = balance(ck, xh);
+        return text.substr(0, text.rfind(' '));
     }
 
     // "xysl xydj xyje sl1 je1 sl2 je2 rq" of the balance row, "none" without one.
@@ -147,6 +221,15 @@ protected:
         return out;
     }
 
+    // The ledger rows in posting order: "zy xh cbdj frz", "-" for no cost.
+    std::vector<std::string> ledger_costs() {
+        std::vector<std::string> out;
+        for (auto& r : c().query("select zy, xh, cbdj, frz from sptz order by id").rows)
+            out.push_back(r[0].text() + " " + r[1].text() + " " + (r[2].is_null() ? "-" : r[2].decimal_or_zero().fixed(6)) +
+                          " " + r[3].text());
+        return out;
+    }
+
     // Every row of a table, every column, in `id` order: for "nothing changed".
     std::vector<std::string> table_rows(const std::string& table) {
         std::vector<std::string> out;
@@ -173,5 +256,7 @@ protected:
 };
 
 inline const std::vector<std::string> kTradeStockTables{"spdamx", "sptz", "JCD1", "JCD2", "CCD1", "CCD2"};
+inline const std::vector<std::string> kInternalStockTables{"spdamx", "sptz", "dbd1", "dbd2", "PSD1",
+                                                           "PSD2", "ZZD1", "ZZD2", "CFD1", "CFD2"};
 
 }  // namespace morvantis::testing

@@ -293,6 +293,8 @@ TEST_P(StockPostingTest, TheIssueCostQuestion) {
         make_document(kStockOut, dh, "出仓单", "总仓", "2024-07-01", {{goods, "2", "9", "18"}});
         std::vector<std::string> asked;
         post_stock_document(c(), kStockOut, dh, [&](const std::string& model) {
+            // Asked with no transaction open: no other client waits on the operator.
+            EXPECT_FALSE(c().in_transaction());
             asked.push_back(model);
             return test_case.answer;
         });
@@ -331,13 +333,13 @@ TEST_P(StockPostingTest, ReceiptsIntoNegativeStockKeepASoundUnitCost) {
         std::string expected;  // xysl xydj xyje
     };
     std::vector<Case> cases{
-        {"owed stock covered: the receipt's price",
+        {"owed stock covered: the receipt's price, the amount at it",
          std::vector<std::string>{"-5", "10", "-50"},
          &kStockIn,
          "入库单",
          {"G", "8", "12", "96"},
          false,
-         "3.00 12.000000 46.00"},
+         "3.00 12.000000 36.00"},
         {"still owed: the owed cost stays",
          std::vector<std::string>{"-5", "10", "-50"},
          &kStockIn,
@@ -379,7 +381,7 @@ TEST_P(StockPostingTest, ReceiptsIntoNegativeStockKeepASoundUnitCost) {
          "出仓单",
          {"G", "5", "9", "45", "", "8"},
          true,
-         "3.00 8.000000 20.00"},
+         "3.00 8.000000 24.00"},
         {"unposted stock-in leaves stock owed",
          std::vector<std::string>{"2", "10", "20"},
          &kStockIn,

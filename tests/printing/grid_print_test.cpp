@@ -118,6 +118,17 @@ TEST_P(GridPrint, TotalRowOfModeThree) {
     EXPECT_TRUE(messages->shown.empty());
 }
 
+TEST_P(GridPrint, ColumnsWidenToFitTheirTexts) {
+    const std::string name = "华东地区建材装饰工程有限责任公司";  // 16 characters, two units each
+    ASSERT_TRUE(print(TablePrintableGrid({"客户名称", "数量", "备注"},
+                                         {{name, "1", ""}, {"短名", "2", std::string(200, 'x')}}, {1}),
+                      "1"));
+    auto& sheet = workbooks.sheet1();
+    EXPECT_EQ(sheet.column_width(1), 34);
+    EXPECT_FALSE(sheet.column_width(2));    // narrow texts keep the template's width
+    EXPECT_EQ(sheet.column_width(3), 80);   // a very long text widens its column only so far
+}
+
 TEST_P(GridPrint, ColumnsGoToTheLettersOfXlsreportInStoredOrder) {
     // A grid wider than the alphabet, and a table that maps its first
     // columns elsewhere.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/ui/messages.h"
@@ -83,22 +84,60 @@ TEST_F(IniFileTest, KeyLinesMustFollowTheSectionDirectly) {
     }
 }
 
-TEST_F(IniFileTest, MissingFileSectionOrKeyIsReportedOnceAndReadsEmpty) {
+TEST_F(IniFileTest, MissingFileSectionOrKeyIsReportedAndReadsEmpty) {
     EXPECT_EQ(read("ServerType"), "");
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text, "节点未找到");
+    EXPECT_EQ(messages->shown[0].buttons, ui::Buttons::Ok);
 
-    write("[Other]\r\nServerType=SQLSERVER\r\n");
-    messages->clear();
-    EXPECT_EQ(read("ServerType"), "");
-    ASSERT_EQ(messages->shown.size(), 1u);
-    EXPECT_EQ(messages->shown[0].text, "在文件中没有找到所要查找的字段");
-    EXPECT_EQ(messages->shown[0].title, "错误信息");
+    // A missing section or key: the box with Abort, Retry and Ignore.
+    for (const char* file : {"[Other]\r\nServerType=SQLSERVER\r\n", kCanonical}) {
+        write(file);
+        messages->clear();
+        EXPECT_EQ(read(std::string(file) == kCanonical ? "Missing" : "ServerType"), "") << file;
+        ASSERT_EQ(messages->shown.size(), 1u) << file;
+        EXPECT_EQ(messages->shown[0].text, "在文件中没有找到所要查找的字段");
+        EXPECT_EQ(messages->shown[0].title, "错误信息");
+        EXPECT_EQ(messages->shown[0].buttons, ui::Buttons::AbortRetryIgnore);
+    }
+}
 
+TEST_F(IniFileTest, RetryAndIgnoreComeBackToTheBoxUntilAbort) {
     write(kCanonical);
-    messages->clear();
+    messages->answers = {ui::Answer::Retry, ui::Answer::Ignore, ui::Answer::Ignore, ui::Answer::Abort};
     EXPECT_EQ(read("Missing"), "");
-    EXPECT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown.size(), 4u);
+    EXPECT_TRUE(messages->answers.empty());
+}
+
+// Answers Retry after adding the missing key to the file, as an operator
+// who mends the file while the box is open.
+class MendingMessages final : public ui::Messages {
+public:
+    explicit MendingMessages(std::function<void()> mend) : mend_(std::move(mend)) {}
+    ui::Answer show(const ui::Message& message) override {
+        shown.push_back(message);
+        mend_();
+        return ui::Answer::Retry;
+    }
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::vector<ui::Message> shown;
+
+private:
+    std::function<void()> mend_;
+};
+
+TEST_F(IniFileTest, RetryReadsTheMendedFile) {
+    write("[DataBase]\r\nServerType=SQLSERVER\r\n");
+    MendingMessages mending([&] { write(kCanonical); });
+    ui::install_messages(&mending);
+    const std::string value = read("ServerName");
+    ui::install_messages(&messages.service);
+    EXPECT_EQ(value, "(local)");
+    ASSERT_EQ(mending.shown.size(), 1u);
+    EXPECT_EQ(mending.shown[0].buttons, ui::Buttons::AbortRetryIgnore);
 }
 
 TEST_F(IniFileTest, WriterReplacesTheKeyLine) {

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QToolBar>
 
@@ -108,6 +109,7 @@ TEST_P(MainWindowTest, MenusToolbarAndStatusBar) {
 }
 
 TEST_P(MainWindowTest, LoadOpensTheNavigationWindowAtTheStoredPlace) {
+    write_main_placement(*settings, {1000, 1000, 6500, 6500});
     MainWindow& w = main_window();
     w.load();
     EXPECT_EQ(w.pos(), QPoint(67, 67));  // 1000 twips
@@ -207,6 +209,29 @@ TEST_P(MainWindowTest, PlacementDefaultsRoundTripAndBadValues) {
     w.showMinimized();
     w.close();
     EXPECT_EQ(read_main_placement(*settings).left, 450);
+}
+
+TEST_P(MainWindowTest, FirstStartOpensMaximisedAndAStoredPlacementWins) {
+    EXPECT_FALSE(read_main_placement(*settings).stored);
+    MainWindow& first = main_window();
+    first.load();
+    first.show();
+    EXPECT_TRUE(first.isMaximized());
+    // As large as the screen also where no window manager maximises it.
+    EXPECT_GE(first.frameGeometry().width(), first.screen()->availableGeometry().width());
+    EXPECT_GE(first.frameGeometry().height(), first.screen()->availableGeometry().height());
+    first.close();
+    window.reset();
+
+    // Closed maximised, it stored its bounds: the next start takes them.
+    write_main_placement(*settings, {150, 300, 9000, 7500});
+    EXPECT_TRUE(read_main_placement(*settings).stored);
+    MainWindow& next = main_window();
+    next.load();
+    next.show();
+    EXPECT_FALSE(next.isMaximized());
+    EXPECT_EQ(next.width(), 600);
+    next.hide();
 }
 
 TEST_P(MainWindowTest, WindowMenuTilesTheChildren) {

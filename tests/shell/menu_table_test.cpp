@@ -213,8 +213,9 @@ TEST(NavigationTable, SpotsOfAPageDoNotOverlapAndStayOnThePage) {
         EXPECT_LE(r.left + r.width, 6315) << spots[i].name;
         EXPECT_LE(r.top + r.height, 4090) << spots[i].name;
         for (size_t j = i + 1; j < spots.size(); ++j)
-            if (spots[j].page == spots[i].page)
+            if (spots[j].page == spots[i].page) {
                 EXPECT_FALSE(overlap(r, spots[j].rect)) << spots[i].name << " " << spots[j].name;
+            }
     }
 }
 

@@ -108,13 +108,33 @@ TEST_P(StartupTest, CancelsEndTheStartUp) {
     EXPECT_EQ(windows.shown, (std::vector<std::string>{"notice", "login"}));
 }
 
-TEST_P(StartupTest, OtherFailuresAreReportedAsThemselves) {
+TEST_P(StartupTest, AFailureAfterTheMainConnectionOpenedLeadsToTheSetupWindow) {
     write_ini("SQLSERVER", main_name, test_server->data_source());
     windows.login_throws = true;
-    EXPECT_EQ(run(), StartupResult::Failed);
-    EXPECT_EQ(windows.shown, (std::vector<std::string>{"notice", "login"}));
-    ASSERT_EQ(messages->shown.size(), 1u);
-    EXPECT_NE(messages->shown[0].text.find("boom"), std::string::npos);
+    EXPECT_EQ(run(), StartupResult::SetupShown);
+    EXPECT_EQ(windows.shown, (std::vector<std::string>{"notice", "login", "setup"}));
+    EXPECT_EQ(messages->texts(), (std::vector<std::string>{"后台数据连接错误,请确认后台服务器:" +
+                                                           test_server->data_source() + ";服务器数据库名称为:" +
+                                                           main_name}));
+    EXPECT_EQ(messages->shown[0].icon, ui::Icon::Information);
+}
+
+TEST_P(StartupTest, AMissingKeyShowsTheBoxWithItsButtonsAndReadsEmpty) {
+    {
+        std::ofstream out(program.path() + "/morvantis.ini", std::ios::binary);
+        out << "[DataBase]\r\nServerType=SQLSERVER\r\nServerName=" << test_server->data_source() << "\r\n";
+    }
+    messages->answers = {ui::Answer::Ignore, ui::Answer::Abort};
+    EXPECT_EQ(run(), StartupResult::SetupShown);
+    EXPECT_EQ(context.database_name, "");
+    ASSERT_EQ(messages->shown.size(), 3u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(messages->shown[i].text, "在文件中没有找到所要查找的字段");
+        EXPECT_EQ(messages->shown[i].buttons, ui::Buttons::AbortRetryIgnore);
+    }
+    EXPECT_EQ(messages->shown[2].text,
+              "后台数据连接错误,请确认后台服务器:" + test_server->data_source() + ";服务器数据库名称为:");
+    EXPECT_EQ(windows.shown, (std::vector<std::string>{"setup"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StartupTest, morvantis::testing::EngineValues(), morvantis::testing::EngineName);

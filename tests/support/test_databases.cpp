@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -77,6 +80,11 @@ std::string TestServer::create_from_template(const std::string& stem) {
     std::string name = unique_name(stem);
     db::restore_database(*server_, name, template_path(), false);
     return name;
+}
+
+void EngineTest::TearDown() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    test_server.reset();
 }
 
 }  // namespace morvantis::testing

@@ -58,7 +58,9 @@ private:
 class EngineTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override { test_server = std::make_unique<TestServer>(GetParam()); }
-    void TearDown() override { test_server.reset(); }
+    // Runs the deletions that closed windows have posted, while the fixture
+    // and the login context those windows refer to are still there.
+    void TearDown() override;
     std::unique_ptr<TestServer> test_server;
 };
 

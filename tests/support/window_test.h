@@ -29,6 +29,9 @@ protected:
         catalog = std::make_unique<shell::WindowCatalog>(context);
     }
     void TearDown() override {
+        // No window outlives the context it refers to: what the test left
+        // open through the catalogue closes (and is deleted) first.
+        catalog->registry().close_all();
         catalog.reset();
         context.account_connection.reset();
         EngineTest::TearDown();

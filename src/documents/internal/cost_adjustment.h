@@ -1,11 +1,12 @@
 #pragma once
 // The cost adjustment list `cbtz` as its window's actions use it, without
-// the window: the posting state of a row, whether rows wait to be posted,
-// the total adjustment of the posted rows and the summary voucher CB001
-// made from it.
+// the window: the posting state of a row, the unpost all that takes the
+// summary voucher CB001 with it, and CB001 made from the total adjustment
+// of the posted rows (posting/cost_adjustment_posting.h posts the rows).
 //
 // A row is posted when its `rzzt` reads "已入帐" (blanks around aside);
 // every other state counts as not posted.
+#include <stdexcept>
 #include <string>
 
 #include "common/date_text.h"
@@ -31,12 +32,16 @@ inline constexpr const char* kCostAdjustmentVoucherPrefix = "CB";
 // Whether the stored row of `id` is posted; false when there is none.
 bool cost_adjustment_is_posted(db::Connection& connection, const db::Value& id);
 
-// Whether any row is not posted.
-bool has_unposted_cost_adjustments(db::Connection& connection);
-
-// The sum of `tzje` over the posted rows, as stored ("0.00"); whatever a
-// list on screen shows.
-Decimal posted_adjustment_total(db::Connection& connection);
+// Unpost all (posting/cost_adjustment_posting.h) with the summary voucher
+// CB001 deleted in the same transaction. A CB001 posted to the ledger
+// refuses it before anything is written (CostAdjustmentVoucherBooked,
+// naming the voucher): its amounts would stay in the account balances
+// while the costs went back. One in review or closed is deleted.
+class CostAdjustmentVoucherBooked : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+void unpost_cost_adjustments_with_voucher(db::Connection& connection);
 
 // The summary voucher CB001 of `total` (not 0): the case 价格调高 with the
 // total for a rise, 价格调底 with the total negated for a fall, an empty

@@ -24,9 +24,11 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
+#include "posting/cost_adjustment_posting.h"
 #include "printing/grid_print.h"
 #include "printing/printable_grid.h"
 #include "queries/query_window.h"
+#include "shell/access_code.h"
 #include "shell/document_background.h"
 #include "shell/form_layout_widgets.h"
 #include "shell/login_context.h"
@@ -99,6 +101,8 @@ CostAdjustmentWindow::CostAdjustmentWindow(shell::WindowCatalog& catalog, QWidge
     connect(uc_delete1, &ui::PictureButton::pressed, this, action(&CostAdjustmentWindow::delete_record));
     connect(uc_search1, &ui::PictureButton::pressed, this, action(&CostAdjustmentWindow::search));
     connect(uc_print1, &ui::PictureButton::pressed, this, action(&CostAdjustmentWindow::print));
+    connect(uc_rz1, &QPushButton::clicked, this, action(&CostAdjustmentWindow::post_all));
+    connect(uc_frz1, &QPushButton::clicked, this, action(&CostAdjustmentWindow::unpost_all));
     connect(uc_cspz1, &QPushButton::clicked, this, action(&CostAdjustmentWindow::make_voucher));
     connect(uc_exit1, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
 
@@ -191,16 +195,46 @@ void CostAdjustmentWindow::print() {
                                   "1", "", "");
 }
 
+// --- Post all, unpost all ---
+
+void CostAdjustmentWindow::post_all() {
+    if (!context_.account_connection) return;
+    try {
+        posting::post_cost_adjustments(*context_.account_connection);
+    } catch (const posting::CostAdjustmentRefused& refusal) {
+        ui::messages().info(refusal.what());
+        return;
+    }
+    load();
+    ui::messages().info(posting::kAdjustmentsPostedMessage);
+}
+
+void CostAdjustmentWindow::unpost_all() {
+    if (!context_.account_connection) return;
+    if (!shell::ask_access_code(context_)) return;
+    try {
+        unpost_cost_adjustments_with_voucher(*context_.account_connection);
+    } catch (const posting::CostAdjustmentRefused& refusal) {
+        ui::messages().info(refusal.what());
+        return;
+    } catch (const CostAdjustmentVoucherBooked& refusal) {
+        ui::messages().info(refusal.what());
+        return;
+    }
+    load();
+    ui::messages().info(posting::kAdjustmentsUnpostedMessage);
+}
+
 // --- The voucher ---
 
 void CostAdjustmentWindow::make_voucher() {
     if (!context_.account_connection) return;
     db::Connection& connection = *context_.account_connection;
-    if (has_unposted_cost_adjustments(connection)) {
+    if (posting::has_unposted_adjustments(connection)) {
         ui::messages().info(kUnpostedAdjustmentsMessage);
         return;
     }
-    Decimal total = posted_adjustment_total(connection);
+    Decimal total = posting::posted_adjustment_total(connection);
     if (total.is_zero()) {
         ui::messages().info(kNoVoucherDataMessage);
         return;

@@ -47,6 +47,8 @@ public:
     void delete_record();
     void search();
     void print();
+    void post_all();
+    void unpost_all();
     void make_voucher();
 
     // --- ListCaller ---

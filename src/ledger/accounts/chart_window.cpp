@@ -9,6 +9,7 @@
 #include <QTabBar>
 
 #include "common/text.h"
+#include "ledger/accounts/account_codes.h"
 #include "ledger/accounts/account_tree_widget.h"
 #include "ledger/accounts/chart_of_accounts.h"
 #include "platform/ui/centred_frame.h"

@@ -1,0 +1,142 @@
+#include "posting/balance_store.h"
+
+#include <set>
+#include <stdexcept>
+
+#include "common/text.h"
+
+namespace morvantis::posting {
+
+namespace {
+
+db::Value optional_text(const std::optional<std::string>& text) {
+    return text ? db::Value(*text) : db::Value();
+}
+
+// "?,?,...": `values` bound once each, padded to a power of two by
+// repeating the last, so that a lookup's text is one of a few.
+std::string bound_list(const std::set<std::string>& values, db::Params& params) {
+    std::size_t size = 1;
+    while (size < values.size()) size *= 2;
+    std::string marks;
+    std::string last;
+    for (const std::string& value : values) {
+        marks += marks.empty() ? "?" : ",?";
+        params.push_back(value);
+        last = value;
+    }
+    for (std::size_t i = values.size(); i < size; ++i) {
+        marks += ",?";
+        params.push_back(last);
+    }
+    return marks;
+}
+
+}  // namespace
+
+BalanceBook::Key BalanceBook::key_of(const std::string& warehouse, const std::string& goods) {
+    return {ascii_lower(trim(warehouse)), ascii_lower(trim(goods))};
+}
+
+void BalanceBook::want(const std::string& warehouse, const std::string& goods, const GoodsAttributes& attributes) {
+    Key key = key_of(warehouse, goods);
+    if (rows_.count(key)) return;
+    StoredBalance row;
+    row.ck = trim(warehouse);
+    row.xh = trim(goods);
+    row.attributes = attributes;
+    rows_.emplace(key, std::move(row));
+    order_.push_back(key);
+}
+
+void BalanceBook::load(db::Connection& connection) {
+    if (rows_.empty()) return;
+    std::set<std::string> warehouses, goods;
+    for (auto& [key, row] : rows_) {
+        warehouses.insert(row.ck);
+        goods.insert(row.xh);
+    }
+    db::Params params;
+    std::string sql = "select id, ck, xh, xysl, xydj, xyje, sl1, je1, sl2, je2 from spdamx where ck in (" +
+                      bound_list(warehouses, params) + ") and xh in (";
+    sql += bound_list(goods, params) + ") order by id";
+    std::set<Key> found;
+    for (const db::Row& r : connection.query(sql, params).rows) {
+        Key key = key_of(r[1].text(), r[2].text());
+        auto it = rows_.find(key);
+        if (it == rows_.end() || !found.insert(key).second) continue;
+        StoredBalance& row = it->second;
+        row.id = r[0].integer();
+        // An empty column counts as nothing; it is stored as 0 with the move.
+        row.figures = {r[3].decimal_or_zero(), r[4].decimal_or_zero(), r[5].decimal_or_zero(),
+                       r[6].decimal_or_zero(), r[7].decimal_or_zero(), r[8].decimal_or_zero(),
+                       r[9].decimal_or_zero()};
+    }
+    std::set<std::string> missing;
+    for (auto& [key, row] : rows_)
+        if (!found.count(key)) missing.insert(row.xh);
+    if (missing.empty()) return;
+    db::Params goods_params;
+    std::string goods_sql =
+        "select xh, KCXX, KCSX, GYS, BZ from spda where xh in (" + bound_list(missing, goods_params) + ") order by ID";
+    std::set<std::string> master_found;
+    for (const db::Row& g : connection.query(goods_sql, goods_params).rows) {
+        std::string folded = ascii_lower(trim(g[0].text()));
+        if (!master_found.insert(folded).second) continue;
+        for (auto& [key, row] : rows_) {
+            if (row.id || key.second != folded) continue;
+            row.kcxx = g[1].decimal_or_zero();
+            row.kcsx = g[2].decimal_or_zero();
+            row.gys = g[3].text();
+            row.bz = g[4].text();
+        }
+    }
+}
+
+StoredBalance& BalanceBook::row(const std::string& warehouse, const std::string& goods) {
+    auto it = rows_.find(key_of(warehouse, goods));
+    if (it == rows_.end()) throw std::logic_error("库存余额未读入: " + warehouse + " " + goods);
+    return it->second;
+}
+
+const StoredBalance* BalanceBook::stored(const std::string& warehouse, const std::string& goods) const {
+    auto it = rows_.find(key_of(warehouse, goods));
+    return it == rows_.end() || it->second.is_new() ? nullptr : &it->second;
+}
+
+void BalanceBook::append_updates(db::Connection&, std::vector<db::Connection::BatchStatement>& statements) const {
+    for (const Key& key : order_) {
+        const StoredBalance& row = rows_.at(key);
+        if (!row.moved || row.is_new()) continue;
+        const Balance& b = row.figures;
+        db::Connection::BatchStatement statement;
+        statement.sql = "update spdamx set xysl=?, xydj=?, xyje=?, sl1=?, je1=?, sl2=?, je2=?";
+        statement.params = {b.xysl, b.xydj, b.xyje, b.sl1, b.je1, b.sl2, b.je2};
+        if (row.rq) {
+            statement.sql += ", rq=?";
+            statement.params.push_back(*row.rq);
+        }
+        statement.sql += " where id=?";
+        statement.params.push_back(*row.id);
+        statements.push_back(std::move(statement));
+    }
+}
+
+std::int64_t BalanceBook::insert_new_rows(db::Connection& connection) const {
+    static const std::vector<std::string> columns{"ck",   "xh",   "pp",   "GG",   "SH",  "JB",  "DW",  "KCXX",
+                                                  "KCSX", "GYS",  "BZ",   "QCSL", "QCDJ", "qcje", "xysl", "xydj",
+                                                  "xyje", "sl1",  "je1",  "sl2",  "je2",  "rq"};
+    std::vector<db::Row> rows;
+    for (const Key& key : order_) {
+        const StoredBalance& row = rows_.at(key);
+        if (!row.moved || !row.is_new()) continue;
+        const Balance& b = row.figures;
+        rows.push_back({row.ck, row.xh, optional_text(row.attributes.pp), optional_text(row.attributes.gg),
+                        optional_text(row.attributes.sh), optional_text(row.attributes.jb),
+                        optional_text(row.attributes.dw), row.kcxx, row.kcsx, row.gys, row.bz, Decimal(), Decimal(),
+                        Decimal(), b.xysl, b.xydj, b.xyje, b.sl1, b.je1, b.sl2, b.je2, optional_text(row.rq)});
+    }
+    return connection.insert_rows("spdamx", columns, std::move(rows));
+}
+
+}  // namespace morvantis::posting

@@ -1,0 +1,49 @@
+#include "posting/ledger_movements.h"
+
+#include <map>
+#include <string>
+
+#include "common/text.h"
+#include "kinds/document_kinds.h"
+#include "kinds/stock_facet.h"
+
+namespace morvantis::posting {
+
+namespace {
+
+std::map<std::string, MovementKind, std::less<>> make_ledger_kinds() {
+    std::map<std::string, MovementKind, std::less<>> kinds_by_ledger;
+    for (const kinds::DocumentKind& kind : kinds::document_kinds()) {
+        if (!kind.stock) continue;
+        for (const kinds::StockPass& pass : kind.stock->passes) {
+            kinds_by_ledger.emplace(std::string(pass.ledger), lines_movement(pass));
+            if (!pass.return_ledger.empty())
+                kinds_by_ledger.emplace(std::string(pass.return_ledger), lines_movement(pass));
+        }
+        if (kind.stock->has_product())
+            kinds_by_ledger.emplace(std::string(kind.stock->product_ledger), product_movement(*kind.stock));
+    }
+    kinds_by_ledger.emplace(kCostAdjustmentLedger, MovementKind::CostChange);
+    return kinds_by_ledger;
+}
+
+}  // namespace
+
+MovementKind lines_movement(const kinds::StockPass& pass) {
+    if (pass.direction == kinds::Direction::Receipt) return MovementKind::Receipt;
+    return pass.valuation == kinds::Valuation::AtAmount ? MovementKind::IssueAtAmount : MovementKind::IssueAtCost;
+}
+
+MovementKind product_movement(const kinds::StockPosting& stock) {
+    return stock.passes.front().direction == kinds::Direction::Issue ? MovementKind::Receipt
+                                                                     : MovementKind::ProductIssue;
+}
+
+std::optional<MovementKind> ledger_movement(std::string_view ledger_kind) {
+    static const auto kinds_by_ledger = make_ledger_kinds();
+    auto it = kinds_by_ledger.find(trim(ledger_kind));
+    if (it == kinds_by_ledger.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace morvantis::posting
