@@ -125,8 +125,13 @@ TEST_P(TradePostingTest, APostingWhoseVouchersCannotBeMadeChangesNothing) {
     store_stock_document("JCD1", "J1", "入库单", "样品入库", {{"A100", "10", "5"}});
     store_stock_document("JCD1", "J2", "入库单", "正常入库", {{"A100", "10", "5"}}, "50", "现金", "");
     EXPECT_EQ(voucher_problem(c(), stock_in(), "J2"), std::string(kChooseAccountMessage));
-    for (const char* dh : {"J1", "J2"}) {
-        EXPECT_ANY_THROW(post(stock_in(), dh)) << dh;
+    for (auto [dh, refusal] : {std::pair{"J1", "没有进仓单*样品入库的凭证模板"}, std::pair{"J2", kChooseAccountMessage}}) {
+        try {
+            post(stock_in(), dh);
+            ADD_FAILURE() << dh << " posted";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(refusal), std::string::npos) << e.what();
+        }
         EXPECT_EQ(text("select rzzt from JCD1 where dh = ?", {dh}), "未入帐");
         EXPECT_EQ(text("select rzzt from JCD2 where dh = ?", {dh}), "未入帐");
     }
