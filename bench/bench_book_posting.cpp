@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "book_builder.h"
-#include "documents/trade/trade_posting.h"
+#include "documents/document_posting.h"
 #include "forms/line_procedure.h"
 #include "kinds/document_kinds.h"
 #include "kinds/posting_state.h"

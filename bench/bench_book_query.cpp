@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "book_builder.h"
-#include "documents/trade/trade_posting.h"
+#include "documents/document_posting.h"
 #include "forms/filter_condition.h"
 #include "forms/grid_select.h"
 #include "kinds/document_kinds.h"

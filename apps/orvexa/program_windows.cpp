@@ -1,6 +1,7 @@
 #include "orvexa/program_windows.h"
 
 #include "basedata/basedata_windows.h"
+#include "documents/internal/internal_windows.h"
 #include "documents/trade/trade_document_window.h"
 #include "inventory/stock_count_windows.h"
 #include "ledger/accounts/account_windows.h"
@@ -14,6 +15,7 @@ void register_program_windows(shell::WindowCatalog& catalog) {
     basedata::register_basedata_windows(catalog);
     queries::register_query_windows(catalog);
     documents::register_trade_windows(catalog);
+    documents::register_internal_windows(catalog);
     ledger::register_account_windows(catalog);
     inventory::register_stock_count_windows(catalog);
     // A new subsystem adds the one line of its registration here.

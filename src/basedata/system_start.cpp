@@ -11,10 +11,11 @@ namespace {
 
 constexpr const char* kFlagCondition = "tablename='SPDAMX' and fieldname=?";
 
+// The opening quantity and price become read-only once the stock started.
 void set_started_flag(db::Connection& connection, bool started) {
-    for (const char* field : {"QCSL", "QCDJ"})
-        connection.execute(std::string("update gridoption set appreadonly=? where ") + kFlagCondition,
-                           {started ? 1 : 0, field});
+    connection.execute(
+        "update gridoption set appreadonly=? where tablename='SPDAMX' and fieldname in ('QCSL','QCDJ')",
+        {started ? 1 : 0});
 }
 
 StartOutcome report_failure(const char* what, const std::exception& e) {

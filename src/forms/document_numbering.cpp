@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "forms/document_lines.h"
 #include "kinds/document_kind.h"
+#include "kinds/posting_state.h"
 #include "platform/db/connection.h"
 
 namespace morvantis::forms {
@@ -94,10 +95,23 @@ void rebuild_document_counters(db::Connection& connection, const kinds::Document
 void tidy_documents(db::Connection& connection, const kinds::DocumentKind& kind) {
     const std::string lines = connection.quote_identifier(kind.lines_table);
     const std::string headers = connection.quote_identifier(kind.header_table);
+    // A posted document keeps every line and its header: its stock and
+    // ledger rows stand on them.
+    const bool keeps_state = db::require_table_def(connection, kind.header_table).column("rzzt") != nullptr;
+    const std::string posted = "trim(" + headers + ".rzzt) = ?";
+    const db::Params state = keeps_state ? db::Params{kinds::kPosted} : db::Params{};
     db::Transaction transaction(connection);
-    delete_blank_lines(connection, kind, kind.rules.blank_lines_on_tidy, std::nullopt);
+    const std::string blank = blank_line_condition(kind.rules.blank_lines_on_tidy);
+    if (!blank.empty())
+        connection.execute("delete from " + lines + " where (" + blank + ")" +
+                               (keeps_state ? " and not exists (select 1 from " + headers + " where " + headers +
+                                                  ".dh = " + lines + ".dh and " + posted + ")"
+                                            : std::string()),
+                           state);
     connection.execute("delete from " + headers + " where not exists (select 1 from " + lines + " where " + lines +
-                       ".dh = " + headers + ".dh)");
+                           ".dh = " + headers + ".dh)" +
+                           (keeps_state ? " and (" + headers + ".rzzt is null or not " + posted + ")" : std::string()),
+                       state);
     rebuild_document_counters(connection, kind);
     transaction.commit();
 }

@@ -38,8 +38,8 @@ void rebuild_document_counters(db::Connection& connection, const kinds::Document
 // The tidy command of a document window: the kind's blank lines go (its
 // tidy rule says which), then the documents left without lines, and the
 // counters are rebuilt from the numbers that remain, so the next new
-// document of a day follows the highest number still present. One
-// transaction.
+// document of a day follows the highest number still present. A posted
+// document loses nothing, neither lines nor header. One transaction.
 inline constexpr const char* kTidyDoneMessage = "数据整理完毕!";
 void tidy_documents(db::Connection& connection, const kinds::DocumentKind& kind);
 

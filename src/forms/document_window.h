@@ -147,6 +147,9 @@ protected:
     // The new command as the kind runs it (the grid's Enter after the last
     // editable column runs it too).
     virtual void new_command();
+    // The lookup button of header slot `slot`: the pick list of its field
+    // rules. A kind's window may look some fields up its own way.
+    virtual void header_lookup(int slot);
     // Adds a link label to `Frame3` (left to right).
     QLabel* add_link(const QString& caption, const char* name);
     // The posting buttons on the kinds that post.
@@ -164,7 +167,6 @@ private:
     void build_buttons();
     void header_text_changed(int slot);
     void header_enter(int slot);
-    void header_lookup(int slot);
     void apply_line_column_formats();
     void move_to_neighbour(bool previous);
     void centre_panel();

@@ -9,7 +9,8 @@
 // a kind's tables.
 //
 // The table of the twelve kinds is document_kinds.cpp; the facets are
-// declared in stock_facet.h, voucher_facet.h and trade_facet.h.
+// declared in stock_facet.h, voucher_facet.h, trade_facet.h and
+// internal_facet.h.
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,7 @@ struct StockPosting;      // stock_facet.h
 struct IssueCost;         // stock_facet.h
 struct DocumentVouchers;  // voucher_facet.h
 struct TradeWindow;       // trade_facet.h
+struct InternalWindow;    // internal_facet.h
 
 // Which lines count as blank, for the save and the tidy that remove them.
 enum class BlankLines {
@@ -67,6 +69,7 @@ struct DocumentKind {
     const IssueCost* issue_cost = nullptr;       // its lines keep the cost they went out at
     const DocumentVouchers* vouchers = nullptr;  // posting makes vouchers of it
     const TradeWindow* trade = nullptr;          // opens in the trade document window
+    const InternalWindow* internal = nullptr;    // opens in the internal stock document window
 };
 
 }  // namespace morvantis::kinds

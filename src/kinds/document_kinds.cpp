@@ -1,6 +1,7 @@
 #include "kinds/document_kinds.h"
 
 #include "common/text.h"
+#include "kinds/internal_facet.h"
 #include "kinds/stock_facet.h"
 #include "kinds/trade_facet.h"
 #include "kinds/voucher_facet.h"
@@ -51,8 +52,10 @@ const IssueCost kStockOutCost{"cbdj", "cbjemx", "cbje", "成本单价", 9};
 // --- Vouchers: the goods voucher of the document kind and its receipt or
 // sale form, the money voucher of the payment and its settlement method ---
 
-const DocumentVouchers kStockInVouchers{{"进仓单", "J", "进仓单"}, {"付款单", "F", "进仓单付款"}};
-const DocumentVouchers kStockOutVouchers{{"出仓单", "C", "出仓单"}, {"收款单", "S", "出仓单收款"}};
+const DocumentVouchers kStockInVouchers{{"进仓单", "J", "进仓单", "jhxs"}, {"付款单", "F", "进仓单付款", "jsfs"}};
+const DocumentVouchers kStockOutVouchers{{"出仓单", "C", "出仓单", "jhxs"}, {"收款单", "S", "出仓单收款", "jsfs"}};
+// The damage voucher: one case, no payment.
+const DocumentVouchers kDamageVouchers{{"破损单", "P", "破损单", "", "破损单"}, {}};
 
 // --- The trade window ---
 
@@ -115,6 +118,40 @@ const TradeWindow kStockOutWindow = [] {
     return w;
 }();
 
+// --- The internal stock document window ---
+
+InternalWindow internal_window(std::string_view caller_tag, std::string_view query_table,
+                               std::string_view warehouse_caption, std::string_view no_warehouse_message) {
+    InternalWindow window;
+    window.caller_tag = caller_tag;
+    window.query_table = query_table;
+    window.signature = kSignatureGoods;
+    window.warehouse_caption = warehouse_caption;
+    window.no_warehouse_message = no_warehouse_message;
+    return window;
+}
+
+constexpr std::string_view kEnterWarehouseMessage = "请先输入仓库信息！";
+
+const InternalWindow kDamageWindow = internal_window("frmPSD", "PSD2", "仓库", kEnterWarehouseMessage);
+const InternalWindow kAssemblyWindow = [] {
+    InternalWindow w = internal_window("frmZZD", "ZZD2", "仓库", kEnterWarehouseMessage);
+    w.checks_brands = true;
+    return w;
+}();
+const InternalWindow kSplitWindow = [] {
+    InternalWindow w = internal_window("frmCFD", "CFD2", "仓库", kEnterWarehouseMessage);
+    w.checks_brands = true;
+    w.spread_amount_caption = "总金额";
+    w.product_column = "ZZXH";
+    return w;
+}();
+const InternalWindow kTransferWindow = [] {
+    InternalWindow w = internal_window("frmdbd", "DBD2", "调出库", "请先选择仓库名称");
+    w.target_warehouse_caption = "调入库";
+    return w;
+}();
+
 // --- What the kinds do ---
 
 DocumentRules sales_order_rules() {
@@ -139,6 +176,17 @@ DocumentRules stock_out_rules() {
     rules.blank_lines_on_save = BlankLines::ModelOrBrand;
     rules.blank_lines_on_tidy = BlankLines::ModelOrBrand;
     rules.salesman_column = "xsyuan";
+    return rules;
+}
+
+// The internal stock documents: posted from their window, a posted
+// document's lines closed to edits, the tidy removing lines without goods
+// model or brand.
+DocumentRules internal_rules() {
+    DocumentRules rules;
+    rules.posts = true;
+    rules.locks_posted_lines = true;
+    rules.blank_lines_on_tidy = BlankLines::ModelOrBrand;
     return rules;
 }
 
@@ -188,18 +236,27 @@ std::vector<DocumentKind> make_kinds() {
 
     DocumentKind transfer = row("调拨单", "frmdbd", "dbd1", "dbd2", "adddbd2", 24, "调拨单", "调拨单打印", "dbd.xls");
     transfer.stock = &kTransferPosting;
+    transfer.rules = internal_rules();
+    transfer.internal = &kTransferWindow;
     kinds.push_back(transfer);
 
     DocumentKind assembly = row("组装单", "frmzzd", "ZZD1", "ZZD2", "addZZD2", 24, "组装单", "组装单打印", "ZZD.xls");
     assembly.stock = &kAssemblyPosting;
+    assembly.rules = internal_rules();
+    assembly.internal = &kAssemblyWindow;
     kinds.push_back(assembly);
 
     DocumentKind split = row("拆分单", "frmcfd", "CFD1", "CFD2", "addCFD2", 24, "拆分单", "拆分单打印", "CFD.xls");
     split.stock = &kSplitPosting;
+    split.rules = internal_rules();
+    split.internal = &kSplitWindow;
     kinds.push_back(split);
 
     DocumentKind damage = row("破损单", "frmpsd", "PSD1", "PSD2", "addPSD2", 24, "破损单", "破损单打印", "PSD.xls");
     damage.stock = &kDamagePosting;
+    damage.rules = internal_rules();
+    damage.vouchers = &kDamageVouchers;
+    damage.internal = &kDamageWindow;
     kinds.push_back(damage);
     kinds.push_back(row("报销单", "frmbxd", "BXD1", "BXD2", "addBXD2", 22, "报销单", "报销单打印", "BXD.xls"));
     kinds.push_back(row("其它收入", "frmqtsr", "qtsr1", "qtsr2", "addqtsr2", 22, "其它收入", "其它收入打印", "qtsr.xls"));

@@ -108,6 +108,9 @@ int evaluate(const ChainedFormula& formula, FormulaRecord& record) {
     auto b = record.number(formula.second);
     auto c = record.number(formula.third);
     if (!a || !b || !c) return 0;
+    // A division by zero in either step leaves the target as it was: half a
+    // formula would store a figure that means nothing.
+    if ((formula.op1 == '/' && b->is_zero()) || (formula.op2 == '/' && c->is_zero())) return 0;
     int writes = 0;
     if (auto first = apply_operator(formula.op1, *a, *b)) {
         record.write(formula.target, *first);

@@ -76,9 +76,10 @@ public:
 // formula naming a field past the record's last writes nothing.
 bool evaluate(const TwoOperandFormula& formula, FormulaRecord& record);
 // Both steps, left to right: the three operands are tested once before
-// anything is computed; a step whose operator is none or whose divisor is
-// zero is skipped; the second step reads the target as it is then stored,
-// and is skipped when that is no number. Returns the number of writes.
+// anything is computed, and a zero divisor in either step writes nothing at
+// all; a step whose operator is none is skipped; the second step reads the
+// target as it is then stored, and is skipped when that is no number.
+// Returns the number of writes.
 int evaluate(const ChainedFormula& formula, FormulaRecord& record);
 
 }  // namespace morvantis::rules

@@ -4,7 +4,7 @@
 // leave everything as it was.
 #include <gtest/gtest.h>
 
-#include "documents/trade/trade_posting.h"
+#include "documents/document_posting.h"
 #include "documents/trade_test_support.h"
 #include "kinds/document_kinds.h"
 #include "ledger/vouchers/voucher_store.h"
@@ -112,7 +112,7 @@ TEST_P(TradePostingTest, AVoucherPostedToTheLedgerKeepsItsDocumentPosted) {
     for (const char* flag : {"已登帐", "已结转"}) {
         c().execute("update jzpz1 set flag = ? where j1 = 'JJ1'", {flag});
         c().execute("update jzpz2 set flag = ? where j0 = 'JJ1'", {flag});
-        EXPECT_THROW(unpost_with_vouchers(c(), stock_in(), "J1"), TradePostingRefused);
+        EXPECT_THROW(unpost_with_vouchers(c(), stock_in(), "J1"), DocumentPostingRefused);
         EXPECT_EQ(text("select rzzt from JCD1 where dh = 'J1'"), "已入帐");
         EXPECT_EQ(number("select xysl from spdamx where xh = 'A100'"), Decimal(10));
         EXPECT_EQ(count("select count(*) from sptz"), 1);
@@ -125,8 +125,13 @@ TEST_P(TradePostingTest, APostingWhoseVouchersCannotBeMadeChangesNothing) {
     store_stock_document("JCD1", "J1", "入库单", "样品入库", {{"A100", "10", "5"}});
     store_stock_document("JCD1", "J2", "入库单", "正常入库", {{"A100", "10", "5"}}, "50", "现金", "");
     EXPECT_EQ(voucher_problem(c(), stock_in(), "J2"), std::string(kChooseAccountMessage));
-    for (const char* dh : {"J1", "J2"}) {
-        EXPECT_ANY_THROW(post(stock_in(), dh)) << dh;
+    for (auto [dh, refusal] : {std::pair{"J1", "没有进仓单*样品入库的凭证模板"}, std::pair{"J2", kChooseAccountMessage}}) {
+        try {
+            post(stock_in(), dh);
+            ADD_FAILURE() << dh << " posted";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(refusal), std::string::npos) << e.what();
+        }
         EXPECT_EQ(text("select rzzt from JCD1 where dh = ?", {dh}), "未入帐");
         EXPECT_EQ(text("select rzzt from JCD2 where dh = ?", {dh}), "未入帐");
     }

@@ -88,8 +88,8 @@ TEST(FormulaLanguage, ChainedFormulasRoundTheFirstStep) {
         {"09=05+06-08", {{5, "1"}, {6, "2"}, {8, "5"}, {9, "old"}}, "-2.00"},
         {"09=05/06*08", {{5, "1"}, {6, "3"}, {8, ""}, {9, "old"}}, "old"},    // not even the first step
         {"09=05x06*08", {{5, "1"}, {6, "3"}, {8, "3"}, {9, "2"}}, "6.00"},    // second step on the old value
-        {"09=05/06+08", {{5, "1"}, {6, "0"}, {8, "3"}, {9, "2"}}, "5.00"},    // zero divisor skips step one only
-        {"09=05+06/08", {{5, "1"}, {6, "2"}, {8, "0"}, {9, "old"}}, "3.00"},  // and step two only
+        {"09=05/06+08", {{5, "1"}, {6, "0"}, {8, "3"}, {9, "2"}}, "2"},       // a zero divisor leaves the cell
+        {"09=05+06/08", {{5, "1"}, {6, "2"}, {8, "0"}, {9, "old"}}, "old"},   // in either step
         {"09=05x06*08", {{5, "1"}, {6, "3"}, {8, "3"}, {9, "old"}}, "old"},   // no number to go on with
     };
     for (auto& c : cases) {

@@ -5,16 +5,13 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <set>
 
 #include "common/text.h"
 #include "documents/trade/sale_line_fill.h"
 #include "documents/trade/trade_history.h"
-#include "documents/trade/trade_posting_actions.h"
+#include "documents/document_commands.h"
+#include "documents/document_posting_actions.h"
 #include "documents/trade/trade_save_actions.h"
-#include "forms/document_browse_window.h"
-#include "forms/document_busy.h"
-#include "forms/document_numbering.h"
 #include "forms/document_pull_actions.h"
 #include "forms/goods_fill.h"
 #include "forms/goods_picker_window.h"
@@ -29,22 +26,11 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
-#include "printing/document_print.h"
-#include "printing/printable_grid.h"
-#include "printing/settings_window.h"
-#include "queries/query_window.h"
 #include "rules/field_rules.h"
 #include "shell/login_context.h"
-#include "shell/rights.h"
 #include "shell/window_catalog.h"
 
 namespace morvantis::documents {
-
-namespace {
-
-constexpr const char* kDeleteQuestion = "确定要删除吗？";
-
-}  // namespace
 
 TradeDocumentWindow::TradeDocumentWindow(shell::WindowCatalog& catalog, const kinds::DocumentKind& kind,
                                          QWidget* parent)
@@ -140,47 +126,11 @@ SaveOutcome TradeDocumentWindow::save() {
 }
 
 void TradeDocumentWindow::delete_line() {
-    if (!context_.account_connection) return;
-    if (kinds::is_posted_state(text_of_caption("入帐状态")) ||
-        (document_number() && kinds::document_is_posted(*context_.account_connection, kind_, *document_number()))) {
-        ui::messages().info(kPostedNoDeleteMessage);
-        return;
-    }
-    if (!ui::messages().ask_yes_no(kDeleteQuestion)) return;
-    auto& recordset = Adodc1->recordset();
-    int row = vsgrid1->current_row();
-    bool has_line = Adodc1->is_open() && row >= 0 && row < vsgrid1->row_count();
-    if (has_line) {
-        try {
-            recordset.move_to(row);
-            recordset.delete_current();
-        } catch (const std::exception& e) {
-            ui::messages().info("删除失败!\n" + std::string(e.what()));
-            return;
-        }
-        rebind_lines();
-    } else if (!trade_.saves_after_empty_delete) {
-        return;
-    }
-    {
-        forms::DocumentBusy busy(context_);
-        vsgrid1->rebind();
-        for (int c = 0; c < vsgrid1->column_count(); ++c)
-            rules::apply_grid_cell_rules(context_, *this, c + 1, kind_.line_procedure, vsgrid1->caption(c).toStdString(),
-                                         rules::masks::kGridLineDeleted);
-    }
-    save();
+    if (delete_current_line(*this, trade_.saves_after_empty_delete)) save();
 }
 
 void TradeDocumentWindow::tidy() {
-    if (!context_.account_connection) return;
-    try {
-        forms::tidy_documents(*context_.account_connection, kind_);
-    } catch (const std::exception& e) {
-        ui::messages().info("数据整理失败,没有做任何改动:\n" + std::string(e.what()));
-        return;
-    }
-    ui::messages().info(forms::kTidyDoneMessage);
+    tidy_kind_documents(*this);
 }
 
 // --- Posting ---
@@ -191,14 +141,14 @@ void TradeDocumentWindow::post() {
     // Only a document saved without stock problems is posted.
     if (save() != SaveOutcome::Saved) return;
     context_.save_succeeded = false;
-    post_trade_document(*this);
+    post_from_window(*this);
     after_lines_bound();
 }
 
 void TradeDocumentWindow::unpost() {
     if (!kind_.rules.posts) return;
     context_.save_succeeded = false;
-    unpost_trade_document(*this);
+    unpost_from_window(*this, trade_.unpost_asks_access_code);
     after_lines_bound();
 }
 
@@ -252,45 +202,19 @@ std::optional<TradeHistory> TradeDocumentWindow::history_of(kinds::TradeLink lin
 // --- Print, settings, query, browse ---
 
 void TradeDocumentWindow::print() {
-    if (!shell::check_right(context_, kind_.print_right)) return;
-    if (!context_.account_connection) return;
-    // The issue cost never reaches the customer's copy; numbers print as numbers.
-    std::vector<int> columns;
-    std::set<int> numbers;
-    auto shown = line_layout().shown();
-    for (int c = 0; c < vsgrid1->column_count(); ++c) {
-        if (kind_.issue_cost && c == kind_.issue_cost->grid_column) continue;
-        columns.push_back(c);
-        if (c < static_cast<int>(shown.size()) && shown[c]->field_class() == metadata::FieldClass::Number) numbers.insert(c);
-    }
-    printing::ModelPrintableGrid grid(*vsgrid1->model(), columns, numbers);
-    std::vector<printing::HeaderField> header;
-    for (int i = 0; i < field_count(); ++i)
-        header.push_back({field_caption(i), field_text(i), field_visible(i)});
-    printing::print_document_to_excel(*context_.account_connection, context_.company_name, kind_.print_template, grid,
-                                      header, std::string(trade_.signature), kind_.kind,
-                                      ascii_upper(kind_.header_table));
+    print_document(*this, std::string(trade_.signature));
 }
 
 void TradeDocumentWindow::open_settings() {
-    context_.settings_document_name = kind_.settings_name;
-    printing::open_settings_window(context_, this);
+    open_document_settings(*this);
 }
 
 void TradeDocumentWindow::search_lines() {
-    context_.caller_form = this;
-    context_.query_mode = "1";
-    context_.current_table_name = std::string(trade_.query_table);
-    queries::open_query_window(catalog_, this, std::string(trade_.query_table), "1", lbtitle->text().toStdString());
+    open_line_query(*this, catalog_, std::string(trade_.query_table));
 }
 
 void TradeDocumentWindow::browse_documents() {
-    context_.current_table_name = kind_.header_table;
-    context_.document_header_table = kind_.header_table;
-    context_.document_line_table = kind_.lines_table;
-    context_.document_line_procedure = kind_.line_procedure;
-    context_.caller_form = this;
-    forms::open_document_browse(catalog_, *this, lbtitle->text().toStdString());
+    open_document_list(*this, catalog_);
 }
 
 void register_trade_windows(shell::WindowCatalog& catalog) {

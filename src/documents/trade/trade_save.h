@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "documents/document_messages.h"
+
 namespace morvantis::db {
 class Connection;
 }
@@ -25,10 +27,7 @@ struct LoginContext;
 
 namespace morvantis::documents {
 
-inline constexpr const char* kPostedNoSaveMessage = "该单据已入帐,不能修改！";
-inline constexpr const char* kPostedNoDeleteMessage = "该单据已入帐,不能删除！";
 inline constexpr const char* kChooseDepartmentMessage = "请选择部门";
-inline constexpr const char* kSavedMessage = "保存成功!";
 
 enum class SaveOutcome {
     Refused,     // nothing was written (a message said why)

@@ -1,6 +1,7 @@
 #include "documents/trade/trade_save_actions.h"
 
 #include "common/text.h"
+#include "documents/document_save_steps.h"
 #include "forms/document_busy.h"
 #include "forms/document_form.h"
 #include "kinds/document_kind.h"
@@ -17,34 +18,17 @@ namespace morvantis::documents {
 
 namespace {
 
-// The header field of a caption: the last one that carries it.
-std::string text_of(const rules::RuleHost& form, const std::string& caption) {
-    int found = -1;
-    for (int i = 0; i < form.field_count(); ++i)
-        if (trim(form.field_caption(i)) == caption) found = i;
-    return found < 0 ? std::string() : trim(form.field_text(found));
-}
-
 std::string department_of(const rules::RuleHost& form) {
     for (int i = 0; i < form.field_count(); ++i)
         if (trim(form.field_caption(i)) == "部门" && form.field_visible(i)) return trim(form.field_text(i));
     return form.field_count() > 0 ? trim(form.field_text(0)) : std::string();
 }
 
-bool validate_header(shell::LoginContext& context, forms::DocumentForm& form) {
-    const kinds::DocumentKind& kind = form.document_kind();
-    context.validation_passed = true;
-    context.current_table_name = kind.header_table;
-    context.caller_form = form.widget();
-    rules::PagedRecordAccess header(form.header_control().recordset());
-    return rules::run_validation_pass(context, form, &header, kind.header_table, rules::masks::kStockDocumentSave);
-}
-
 }  // namespace
 
 TradeHeaderValues trade_header_values(const rules::RuleHost& form) {
-    return {text_of(form, "单号"), text_of(form, "单据类型"), department_of(form), text_of(form, "销货形式"),
-            text_of(form, "仓库")};
+    return {header_text(form, "单号"), header_text(form, "单据类型"), department_of(form), header_text(form, "销货形式"),
+            header_text(form, "仓库")};
 }
 
 SaveOutcome save_trade_document(forms::DocumentForm& form) {
@@ -68,7 +52,7 @@ SaveOutcome save_trade_document(forms::DocumentForm& form) {
         }
 
         forms::DocumentBusy busy(context);
-        if (!validate_header(context, form)) return SaveOutcome::Refused;
+        if (!validate_document_header(form)) return SaveOutcome::Refused;
 
         SaleCheck check = check_sale_lines(connection, kind, values);
         for (auto& message : check.messages) ui::messages().info(message);

@@ -1,16 +1,15 @@
-#include "documents/trade/trade_posting_actions.h"
+#include "documents/document_posting_actions.h"
 
 #include <QLabel>
 
 #include "common/text.h"
-#include "documents/trade/trade_posting.h"
+#include "documents/document_posting.h"
 #include "forms/document_busy.h"
 #include "forms/document_form.h"
 #include "forms/document_window.h"
 #include "kinds/document_kind.h"
 #include "kinds/posting_state.h"
 #include "kinds/stock_facet.h"
-#include "kinds/trade_facet.h"
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
 #include "posting/stock_check.h"
@@ -38,7 +37,7 @@ void show_all(const std::vector<std::string>& messages) {
 
 }  // namespace
 
-void post_trade_document(forms::DocumentForm& form) {
+void post_from_window(forms::DocumentForm& form) {
     shell::LoginContext& context = form.context();
     const kinds::DocumentKind& kind = form.document_kind();
     auto number = form.document_number();
@@ -55,11 +54,12 @@ void post_trade_document(forms::DocumentForm& form) {
             ui::messages().info(*problem);
             return;
         }
+        PostingAnswers answers =
+            ask_posting_questions(connection, kind, dh, ask_cost_in_input_box(), ask_replace_in_question_box());
         std::vector<std::string> messages;
         {
             forms::DocumentBusy busy(context);
-            messages = post_with_vouchers(connection, kind, dh, context.current_user, ask_cost_in_input_box(),
-                                          ask_replace_in_question_box());
+            messages = post_with_vouchers(connection, kind, dh, context.current_user, answers);
         }
         context.save_succeeded = true;
         form.load_document(dh);
@@ -70,10 +70,10 @@ void post_trade_document(forms::DocumentForm& form) {
     }
 }
 
-void unpost_trade_document(forms::DocumentForm& form) {
+void unpost_from_window(forms::DocumentForm& form, bool ask_access_code) {
     shell::LoginContext& context = form.context();
     const kinds::DocumentKind& kind = form.document_kind();
-    if (kind.trade && kind.trade->unpost_asks_access_code && !shell::ask_access_code(context)) return;
+    if (ask_access_code && !shell::ask_access_code(context)) return;
     auto number = form.document_number();
     if (!number || !context.account_connection) return;
     db::Connection& connection = *context.account_connection;
@@ -136,8 +136,9 @@ void repost_posted_documents(forms::DocumentWindow& window) {
                 show_all(shortages);
                 if (!shortages.empty()) continue;
                 context.save_succeeded = false;
-                auto messages = repost_with_vouchers(connection, kind, dh, context.current_user,
-                                                     ask_cost_in_input_box(), ask_replace_in_question_box());
+                PostingAnswers answers = ask_posting_questions(connection, kind, dh, ask_cost_in_input_box(),
+                                                               ask_replace_in_question_box());
+                auto messages = repost_with_vouchers(connection, kind, dh, context.current_user, answers);
                 context.save_succeeded = true;
                 last_posted = dh;
                 show_all(messages);

@@ -1,0 +1,125 @@
+#include "documents/document_commands.h"
+
+#include <QLabel>
+#include <set>
+#include <vector>
+
+#include "common/text.h"
+#include "documents/document_messages.h"
+#include "forms/document_browse_window.h"
+#include "forms/document_busy.h"
+#include "forms/document_numbering.h"
+#include "forms/document_window.h"
+#include "kinds/document_kind.h"
+#include "kinds/posting_state.h"
+#include "kinds/stock_facet.h"
+#include "platform/db/paged_recordset.h"
+#include "platform/ui/data_control.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/grid_model.h"
+#include "platform/ui/messages.h"
+#include "printing/document_print.h"
+#include "printing/printable_grid.h"
+#include "printing/settings_window.h"
+#include "queries/query_window.h"
+#include "rules/field_rules.h"
+#include "shell/login_context.h"
+#include "shell/rights.h"
+
+namespace morvantis::documents {
+
+void print_document(forms::DocumentWindow& window, const std::string& signature) {
+    shell::LoginContext& context = window.context();
+    const kinds::DocumentKind& kind = window.document_kind();
+    if (!shell::check_right(context, kind.print_right)) return;
+    if (!context.account_connection) return;
+    // The issue cost never reaches the customer's copy; numbers print as numbers.
+    std::vector<int> columns;
+    std::set<int> numbers;
+    auto shown = window.line_layout().shown();
+    for (int c = 0; c < window.vsgrid1->column_count(); ++c) {
+        if (kind.issue_cost && c == kind.issue_cost->grid_column) continue;
+        columns.push_back(c);
+        if (c < static_cast<int>(shown.size()) && shown[c]->field_class() == metadata::FieldClass::Number)
+            numbers.insert(c);
+    }
+    printing::ModelPrintableGrid grid(*window.vsgrid1->model(), columns, numbers);
+    std::vector<printing::HeaderField> header;
+    for (int i = 0; i < window.field_count(); ++i)
+        header.push_back({window.field_caption(i), window.field_text(i), window.field_visible(i)});
+    printing::print_document_to_excel(*context.account_connection, context.company_name, kind.print_template, grid,
+                                      header, signature, kind.kind, ascii_upper(kind.header_table));
+}
+
+void open_document_settings(forms::DocumentWindow& window) {
+    window.context().settings_document_name = window.document_kind().settings_name;
+    printing::open_settings_window(window.context(), &window);
+}
+
+void open_line_query(forms::DocumentWindow& window, shell::WindowCatalog& catalog, const std::string& lines_table) {
+    shell::LoginContext& context = window.context();
+    context.caller_form = &window;
+    context.query_mode = "1";
+    context.current_table_name = lines_table;
+    queries::open_query_window(catalog, &window, lines_table, "1", window.lbtitle->text().toStdString());
+}
+
+void open_document_list(forms::DocumentWindow& window, shell::WindowCatalog& catalog) {
+    shell::LoginContext& context = window.context();
+    const kinds::DocumentKind& kind = window.document_kind();
+    context.current_table_name = kind.header_table;
+    context.document_header_table = kind.header_table;
+    context.document_line_table = kind.lines_table;
+    context.document_line_procedure = kind.line_procedure;
+    context.caller_form = &window;
+    forms::open_document_browse(catalog, window, window.lbtitle->text().toStdString());
+}
+
+void tidy_kind_documents(forms::DocumentWindow& window) {
+    shell::LoginContext& context = window.context();
+    if (!context.account_connection) return;
+    try {
+        forms::tidy_documents(*context.account_connection, window.document_kind());
+    } catch (const std::exception& e) {
+        ui::messages().info("数据整理失败,没有做任何改动:\n" + std::string(e.what()));
+        return;
+    }
+    ui::messages().info(forms::kTidyDoneMessage);
+}
+
+bool delete_current_line(forms::DocumentWindow& window, bool saves_without_line) {
+    shell::LoginContext& context = window.context();
+    const kinds::DocumentKind& kind = window.document_kind();
+    if (!context.account_connection) return false;
+    auto number = window.document_number();
+    if (kinds::is_posted_state(window.text_of_caption("入帐状态")) ||
+        (number && kinds::document_is_posted(*context.account_connection, kind, *number))) {
+        ui::messages().info(kPostedNoDeleteMessage);
+        return false;
+    }
+    if (!ui::messages().ask_yes_no(kDeleteLineQuestion)) return false;
+    ui::DataControl& lines = *window.Adodc1;
+    ui::Grid& grid = *window.vsgrid1;
+    int row = grid.current_row();
+    bool has_line = lines.is_open() && row >= 0 && row < grid.row_count();
+    if (has_line) {
+        try {
+            lines.recordset().move_to(row);
+            lines.recordset().delete_current();
+        } catch (const std::exception& e) {
+            ui::messages().info("删除失败!\n" + std::string(e.what()));
+            return false;
+        }
+        window.rebind_lines();
+    } else if (!saves_without_line) {
+        return false;
+    }
+    forms::DocumentBusy busy(context);
+    grid.rebind();
+    for (int c = 0; c < grid.column_count(); ++c)
+        rules::apply_grid_cell_rules(context, window, c + 1, kind.line_procedure, grid.caption(c).toStdString(),
+                                     rules::masks::kGridLineDeleted);
+    return true;
+}
+
+}  // namespace morvantis::documents

@@ -1,0 +1,30 @@
+#include "documents/document_save_steps.h"
+
+#include "common/text.h"
+#include "forms/document_form.h"
+#include "kinds/document_kind.h"
+#include "platform/db/paged_recordset.h"
+#include "platform/ui/data_control.h"
+#include "rules/field_rules.h"
+#include "shell/login_context.h"
+
+namespace morvantis::documents {
+
+std::string header_text(const rules::RuleHost& form, std::string_view caption) {
+    int found = -1;
+    for (int i = 0; i < form.field_count(); ++i)
+        if (trim(form.field_caption(i)) == caption) found = i;
+    return found < 0 ? std::string() : trim(form.field_text(found));
+}
+
+bool validate_document_header(forms::DocumentForm& form) {
+    shell::LoginContext& context = form.context();
+    const kinds::DocumentKind& kind = form.document_kind();
+    context.validation_passed = true;
+    context.current_table_name = kind.header_table;
+    context.caller_form = form.widget();
+    rules::PagedRecordAccess header(form.header_control().recordset());
+    return rules::run_validation_pass(context, form, &header, kind.header_table, rules::masks::kStockDocumentSave);
+}
+
+}  // namespace morvantis::documents

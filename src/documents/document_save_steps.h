@@ -1,0 +1,25 @@
+#pragma once
+// The steps the save buttons of every document window share: a header
+// value by its caption, and the save's field rules over the header.
+#include <string>
+#include <string_view>
+
+namespace morvantis::forms {
+class DocumentForm;
+}
+namespace morvantis::rules {
+class RuleHost;
+}
+
+namespace morvantis::documents {
+
+// The header field of a caption (the last that carries it), trimmed; empty
+// when no field carries it.
+std::string header_text(const rules::RuleHost& form, std::string_view caption);
+
+// The save's field rules (required, type, unique within the document
+// table) over every shown header field, with the hand-over values set;
+// every failing field says why. True when all passed.
+bool validate_document_header(forms::DocumentForm& form);
+
+}  // namespace morvantis::documents

@@ -1,0 +1,61 @@
+#include "documents/internal/internal_save_actions.h"
+
+#include "common/text.h"
+#include "documents/document_messages.h"
+#include "documents/document_save_steps.h"
+#include "documents/internal/internal_save.h"
+#include "forms/document_busy.h"
+#include "forms/document_form.h"
+#include "kinds/document_kind.h"
+#include "kinds/internal_facet.h"
+#include "kinds/posting_state.h"
+#include "platform/db/paged_recordset.h"
+#include "platform/ui/data_control.h"
+#include "platform/ui/messages.h"
+#include "rules/field_rules.h"
+#include "shell/login_context.h"
+
+namespace morvantis::documents {
+
+
+bool save_internal_document(forms::DocumentForm& form) {
+    shell::LoginContext& context = form.context();
+    if (!context.account_connection) return false;
+    db::Connection& connection = *context.account_connection;
+    const kinds::DocumentKind& kind = form.document_kind();
+    if (!kind.internal || !form.document_number()) return false;  // nothing on screen to save
+    InternalHeaderValues values{header_text(form, "单号"), ""};
+    if (values.number.empty()) return false;
+    if (!kind.internal->spread_amount_caption.empty())
+        values.spread_amount = header_text(form, kind.internal->spread_amount_caption);
+
+    try {
+        if (kinds::document_is_posted(connection, kind, values.number)) {
+            ui::messages().info(kPostedNoSaveMessage);
+            return false;
+        }
+        form.rebind_lines();
+        context.save_succeeded = false;
+        {
+            forms::DocumentBusy busy(context);
+            if (!validate_document_header(form)) return false;
+            if (!store_internal_document(context, kind, form, values)) return false;
+        }
+        form.rebind_lines();
+        ui::messages().info(kSavedMessage);
+        context.save_succeeded = true;
+        return true;
+    } catch (const InternalSaveRefused& refusal) {
+        if (refusal.plain())
+            ui::messages().plain(refusal.what());
+        else
+            ui::messages().info(refusal.what());
+        return false;
+    } catch (const std::exception& e) {
+        ui::messages().info("保存失败,单据没有保存:\n" + std::string(e.what()));
+        form.rebind_lines();
+        return false;
+    }
+}
+
+}  // namespace morvantis::documents

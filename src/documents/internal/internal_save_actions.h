@@ -1,0 +1,17 @@
+#pragma once
+// The save button of the internal stock document windows around the
+// service of internal_save.h: refuses a posted document, shows the stored
+// lines again, runs the header field rules, stores the document and tells
+// "保存成功!". A refused save changes nothing.
+namespace morvantis::forms {
+class DocumentForm;
+}
+
+namespace morvantis::documents {
+
+// Runs the kind's save on the window's document; true when it was stored.
+// Clears `save_succeeded` once the posted check has passed and sets it
+// after a stored save, as the post buttons' hand-over.
+bool save_internal_document(forms::DocumentForm& form);
+
+}  // namespace morvantis::documents

@@ -1,0 +1,13 @@
+#pragma once
+// The windows of the internal stock documents in the window catalogue: the
+// document window of every kind with an internal window facet, and the
+// cost adjustment list `frmcbtz`.
+namespace morvantis::shell {
+class WindowCatalog;
+}
+
+namespace morvantis::documents {
+
+void register_internal_windows(shell::WindowCatalog& catalog);
+
+}  // namespace morvantis::documents

@@ -1,0 +1,220 @@
+// The cost adjustment list frmcbtz as an operator drives it: a posted row
+// refuses modify and delete, the query re-selects the list in place, the
+// print, and the summary voucher CB001 made from the posted rows of the
+// table, made again over an unposted, a posted and a closed CB001.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/program_folder.h"
+#include "documents/document_messages.h"
+#include "documents/document_posting.h"
+#include "documents/internal/cost_adjustment.h"
+#include "documents/internal/cost_adjustment_window.h"
+#include "documents/internal_test_support.h"
+#include "forms/list_source.h"
+#include "ledger/close/generated_voucher.h"
+#include "orvexa/program_windows.h"
+#include "platform/ui/data_control.h"
+#include "printing/print_output.h"
+#include "posting/cost_adjustment_posting.h"
+#include "queries/query_window.h"
+#include "shell/access_code.h"
+
+namespace morvantis::testing {
+namespace {
+
+using documents::CostAdjustmentWindow;
+using ui::Answer;
+
+class CostAdjustmentTest : public InternalDocumentTest {
+protected:
+    // A row of the list: goods, the stock quantity and the old and new unit costs.
+    void adjustment(const char* goods, const char* quantity, const char* old_cost, const char* new_cost,
+                    const char* state) {
+        Decimal q = Decimal::from(quantity), before = Decimal::from(old_cost), after = Decimal::from(new_cost);
+        c().execute(
+            "insert into cbtz (ck, pp, xh, xysl, ydj, xydj, cjdj, tzje, rzzt) values ('一号库', '东鹏', ?, ?, ?, ?, ?, ?, ?)",
+            {std::string(goods), q, before, after, after - before, (q * (after - before)).rounded(2),
+             std::string(state)});
+    }
+    std::unique_ptr<CostAdjustmentWindow> open_list() {
+        auto window = std::make_unique<CostAdjustmentWindow>(*catalog);
+        window->load();
+        return window;
+    }
+    void set_voucher_state(const char* state) {
+        c().execute("update jzpz1 set flag = ? where j1 = 'CB001'", {std::string(state)});
+        c().execute("update jzpz2 set flag = ? where j0 = 'CB001'", {std::string(state)});
+    }
+    // The CB001 lines as "account debit credit", in the order written.
+    std::vector<std::string> voucher_lines() {
+        std::vector<std::string> lines;
+        for (auto& row : c().query("select km_code, j28, j29 from jzpz2 where j0 = 'CB001' order by ID").rows)
+            lines.push_back(row[0].text() + " " + row[1].decimal_or_zero().fixed(2) + " " +
+                            row[2].decimal_or_zero().fixed(2));
+        return lines;
+    }
+};
+
+TEST_P(CostAdjustmentTest, APostedRowRefusesModifyAndDelete) {
+    adjustment("A100", "10", "6", "7", "已入帐");
+    adjustment("B200", "5", "4", "3", "未入帐");
+    auto list = open_list();
+    ASSERT_EQ(list->vsgrid1->row_count(), 2);
+    EXPECT_EQ(list->vsgrid1->text(0, 2).toStdString(), "A100");  // ordered by warehouse, brand, goods
+    EXPECT_EQ(list->vsgrid1->caption(10).toStdString(), "调整金额");  // the eleventh column
+
+    list->vsgrid1->set_current(0, 0);
+    list->modify_record();
+    list->delete_record();
+    EXPECT_EQ(messages->texts(),
+              (std::vector<std::string>{documents::kPostedNoSaveMessage, documents::kPostedNoDeleteMessage}));
+    EXPECT_EQ(count("select count(*) from cbtz"), 2);
+
+    list->vsgrid1->set_current(1, 0);
+    messages->answers = {Answer::Yes};
+    list->delete_record();
+    EXPECT_EQ(count("select count(*) from cbtz"), 1);
+    EXPECT_EQ(list->vsgrid1->row_count(), 1);
+
+    c().execute("delete from cbtz");
+    list->load();
+    messages->clear();
+    list->modify_record();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{documents::kNoRowToModifyMessage});
+}
+
+TEST_P(CostAdjustmentTest, TheQueryNarrowsTheListInPlaceAndThePrintFillsItsTemplate) {
+    orvexa::register_program_windows(*catalog);
+    adjustment("A100", "10", "6", "7", "未入帐");
+    adjustment("B200", "5", "4", "3", "未入帐");
+    auto list = open_list();
+    list->search();
+    auto* query = qobject_cast<queries::QueryWindow*>(catalog->registry().find(queries::kQueryWindowName));
+    ASSERT_TRUE(query);
+    EXPECT_EQ(query->table(), "CBTZ");
+    EXPECT_EQ(context.query_mode, "0");
+    query->filter.Combo1[0]->setCurrentText("型号");
+    query->filter.Text1[0]->setText("B200");
+    ASSERT_TRUE(query->run_query());
+    ASSERT_EQ(list->vsgrid1->row_count(), 1);
+    EXPECT_EQ(list->vsgrid1->text(0, 2).toStdString(), "B200");
+
+    TempFolder folder;
+    set_program_folder(folder.path());
+    std::filesystem::copy_file(std::filesystem::path(template_path()).parent_path().parent_path() / "cbtz.xlsx",
+                               std::filesystem::path(folder.path()) / "cbtz.xlsx");
+    printing::ScopedRecordingPrintOutput output;
+    messages->clear();
+    list->print();
+    set_program_folder("");
+    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_EQ(output->requests.size(), 1u);
+    EXPECT_EQ(count("select count(*) from record where nr = '成本调整打印'"), 1);
+}
+
+TEST_P(CostAdjustmentTest, CB001SumsThePostedRowsOfTheTableAndIsMadeAgainByTheSummaryVoucherRule) {
+    adjustment("A100", "10", "6", "21", "已入帐");  // +150
+    adjustment("B200", "5", "4", "14", "未入帐");   // +50
+    auto list = open_list();
+    list->make_voucher();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{documents::kUnpostedAdjustmentsMessage});
+    EXPECT_EQ(count("select count(*) from jzpz1"), 0);
+
+    c().execute("update cbtz set rzzt = '已入帐', tzje = -50 where xh = 'B200'");
+    // The list narrowed to one row: the voucher still covers the table.
+    list->Adodc1->set_record_source(forms::build_grid_select(context, "CBTZ", "1") + " where xh = ?",
+                                    {std::string("A100")});
+    list->Adodc1->refresh();
+    list->rebind_list();
+    ASSERT_EQ(list->vsgrid1->row_count(), 1);
+    messages->clear();
+    messages->answers = {Answer::Yes};  // 请确认是否把本单转入记帐凭证？
+    list->make_voucher();
+    EXPECT_EQ(messages->texts(), (std::vector<std::string>{documents::kMakeVoucherQuestion,
+                                                           "产生成本调整*价格调高记帐凭证转入完毕！"}));
+    EXPECT_EQ(voucher_lines(), (std::vector<std::string>{"511 0.00 100.00", "123 100.00 0.00"}));
+    EXPECT_EQ(text("select j2 from jzpz1 where j1 = 'CB001'"), "2024-03-05");
+
+    // In review: replaced after the question.
+    c().execute("update cbtz set tzje = -200 where xh = 'B200'");  // the net is now a fall of 50
+    messages->clear();
+    messages->answers = {Answer::Yes, Answer::Yes};
+    list->make_voucher();
+    EXPECT_TRUE(messages->saw(ledger::kReplaceVoucherQuestion));
+    EXPECT_TRUE(messages->saw("产生成本调整*价格调底记帐凭证转入完毕！"));
+    EXPECT_EQ(voucher_lines(), (std::vector<std::string>{"123 0.00 50.00", "511 50.00 0.00"}));
+    EXPECT_EQ(count("select count(*) from jzpz1"), 1);
+
+    // Posted to the ledger: refused, naming it; the voucher stays as it is.
+    set_voucher_state("已登帐");
+    messages->clear();
+    messages->answers = {Answer::Yes};
+    list->make_voucher();
+    EXPECT_TRUE(messages->saw("记帐凭证CB001已登帐,请先反登帐后再重新转入！"));
+    EXPECT_EQ(text("select flag from jzpz1 where j1 = 'CB001'"), "已登帐");
+
+    // Closed: its amounts are in the balances already; replaced after the question.
+    set_voucher_state("已结转");
+    messages->clear();
+    messages->answers = {Answer::Yes, Answer::Yes};
+    list->make_voucher();
+    EXPECT_EQ(text("select flag from jzpz1 where j1 = 'CB001'"), "未审核");
+    EXPECT_EQ(count("select count(*) from jzpz2 where j0 = 'CB001'"), 2);
+
+    // Nothing to book.
+    c().execute("update cbtz set tzje = 0");
+    messages->clear();
+    list->make_voucher();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{documents::kNoVoucherDataMessage});
+}
+
+TEST_P(CostAdjustmentTest, PostAllAndUnpostAllFromTheListTakeCB001WithThemUnlessItIsInTheLedger) {
+    adjustment("A100", "10", "6", "7.5", "未入帐");  // stock 一号库 A100 10 at 6.00: +15.00
+    auto list = open_list();
+    list->post_all();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{posting::kAdjustmentsPostedMessage});
+    EXPECT_EQ(text("select rzzt from cbtz"), "已入帐");
+    EXPECT_EQ(number("select xyje from spdamx where ck = '一号库' and xh = 'A100'"), Decimal::from("75.00"));
+    EXPECT_EQ(list->vsgrid1->row_count(), 1);  // the list read anew
+    messages->clear();
+    list->post_all();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{posting::kNothingToPostMessage});
+
+    messages->answers = {Answer::Yes};
+    list->make_voucher();
+    ASSERT_EQ(count("select count(*) from jzpz1 where j1 = 'CB001'"), 1);
+
+    // The access code refused: nothing asked further, nothing changed.
+    messages->clear();
+    messages->inputs = {std::string("wrong")};
+    list->unpost_all();
+    EXPECT_EQ(text("select rzzt from cbtz"), "已入帐");
+
+    // CB001 in the ledger: the unpost all is refused, naming it.
+    set_voucher_state("已登帐");
+    messages->clear();
+    messages->inputs = {shell::access_code(context.work_date)};
+    list->unpost_all();
+    EXPECT_TRUE(messages->saw("记帐凭证CB001已登帐,请先反登帐后再反入帐！"));
+    EXPECT_EQ(text("select rzzt from cbtz"), "已入帐");
+    EXPECT_EQ(number("select xydj from spdamx where ck = '一号库' and xh = 'A100'"), Decimal::from("7.5"));
+    EXPECT_EQ(count("select count(*) from jzpz1 where j1 = 'CB001'"), 1);
+
+    // In review: deleted with the unposting.
+    set_voucher_state("未审核");
+    messages->clear();
+    messages->inputs = {shell::access_code(context.work_date)};
+    list->unpost_all();
+    EXPECT_TRUE(messages->saw(posting::kAdjustmentsUnpostedMessage));
+    EXPECT_EQ(text("select rzzt from cbtz"), "未入帐");
+    EXPECT_EQ(number("select xyje from spdamx where ck = '一号库' and xh = 'A100'"), Decimal::from("60.00"));
+    EXPECT_EQ(count("select count(*) from jzpz1 where j1 = 'CB001'"), 0);
+    EXPECT_EQ(count("select count(*) from jzpz2 where j0 = 'CB001'"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CostAdjustmentTest, EngineValues(), EngineName);
+
+}  // namespace
+}  // namespace morvantis::testing
