@@ -52,6 +52,8 @@ const Layout kLayouts[] = {
     {"CFD1djbrow", Orientation::Landscape, 16, 11}, {"dbd1djbrow", Orientation::Landscape, 10, 13},
     // The cost adjustment list.
     {"cbtz", Orientation::Landscape, 16, 10},
+    // The inventory ledger: the stock list and the ledger of one pair.
+    {"cxjg", Orientation::Landscape, 24, 11}, {"kctzmxmx", Orientation::Landscape, 12, 12},
     // The opening balances of the chart of accounts and the voucher types.
     {"kmqcs", Orientation::Landscape, 8, 16}, {"pzlb", Orientation::Portrait, 4, 24},
 };

@@ -2,6 +2,7 @@
 
 #include "basedata/basedata_windows.h"
 #include "documents/trade/trade_document_window.h"
+#include "inventory/inventory_windows.h"
 #include "ledger/accounts/account_windows.h"
 #include "queries/query_windows.h"
 #include "shell/shell_windows.h"
@@ -14,6 +15,7 @@ void register_program_windows(shell::WindowCatalog& catalog) {
     queries::register_query_windows(catalog);
     documents::register_trade_windows(catalog);
     ledger::register_account_windows(catalog);
+    inventory::register_inventory_windows(catalog);
     // A new subsystem adds the one line of its registration here.
 }
 
