@@ -54,6 +54,7 @@ public:
             return result;
         }
         std::optional<PairKey> lower;
+        std::int64_t reported = 0;
         while (true) {
             db::Transaction transaction(connection_);
             connection_.lock_table_for_update("spdamx");
@@ -67,12 +68,13 @@ public:
             result.balance_rows += static_cast<std::int64_t>(balances.size());
             if (last) break;
             lower = upper;
-            if (progress && !progress(result.balance_rows, total)) {
+            reported = result.balance_rows;
+            if (progress && !progress(reported, total)) {
                 result.cancelled = true;
                 return result;
             }
         }
-        if (progress) progress(result.balance_rows, std::max(total, result.balance_rows));
+        if (progress && result.balance_rows != reported) progress(result.balance_rows, std::max(total, result.balance_rows));
         return result;
     }
 

@@ -121,7 +121,7 @@ TEST_P(StockRecalculationTest, AFailureRollsBackItsGroupAndAnotherRunCompletes) 
         c().insert_row("sptz", {{"ck", "总仓"},
                                 {"zy", "入库蓝单"},
                                 {"xh", "G3"},
-                                {"sl", Decimal::from("600000000000000000")},
+                                {"sl", Decimal::from("6000000000000")},
                                 {"je", Decimal(1)}});
     scramble();
     EXPECT_THROW(inventory::recalculate_stock_balances(c(), {}, 2), db::DbError);
