@@ -1,8 +1,10 @@
 // The stock ledger replay and the stock recalculation over a book of 10 000
 // stock balance rows and 1 000 000 ledger rows (100 per pair, the pairs'
-// rows interleaved as a year of postings leaves them), on the embedded
-// engine, against a raw read of the same rows through prepared sqlite3
-// statements in the same order (goods model, warehouse, posting order):
+// rows interleaved as a year of postings leaves them), against a raw read of
+// the same rows in the same order (goods model, warehouse, posting order):
+// on the embedded engine through prepared sqlite3 statements, and on the
+// server engine (when MORVANTIS_BENCH_PG_URI or MORVANTIS_TEST_PG_URI names
+// one) through libpq. Each benchmark's name ends in its engine:
 // - BM_RawLedgerRead: the raw read of the ledger rows and the balance rows;
 // - BM_ReplayLedger: a recalculation run over a book already recalculated:
 //   every ledger row read and replayed, every figure compared, nothing to
@@ -14,13 +16,17 @@
 //   the replay of one pair's 100 rows in the large book.
 // The ratios against the raw read are printed at the end.
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "inventory/stock_recalculation.h"
 #include "inventory/stock_replay.h"
@@ -89,14 +95,27 @@ Row ledger_row(int p, int t) {
     return row;
 }
 
+std::string server_uri() {
+    for (auto* name : {"MORVANTIS_BENCH_PG_URI", "MORVANTIS_TEST_PG_URI"})
+        if (const char* uri = std::getenv(name); uri && *uri) return uri;
+    return {};
+}
+
 struct Book {
-    Book() {
-        folder = (fs::temp_directory_path() / ("morvantis-bench-replay-" + std::to_string(::getpid()))).string();
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        server = open_server(folder);
-        server->create_empty("book");
-        connection = server->connect("book");
+    explicit Book(bool on_server) : server_engine(on_server) {
+        name = "bench_replay_" + std::to_string(::getpid());
+        if (server_engine) {
+            uri = server_uri();
+            server = open_server(uri);
+        } else {
+            folder = (fs::temp_directory_path() / ("morvantis-bench-replay-" + std::to_string(::getpid()))).string();
+            fs::remove_all(folder);
+            fs::create_directories(folder);
+            server = open_server(folder);
+        }
+        if (server->exists(name)) server->drop(name);
+        server->create_empty(name);
+        connection = server->connect(name);
         run_script(*connection, kTables);
         Transaction transaction(*connection);
         std::vector<Row> balances;
@@ -116,13 +135,18 @@ struct Book {
         transaction.commit();
         connection->execute("create index ix_spdamx_xh_ck on spdamx (xh, ck)");
         connection->execute("create index ix_sptz_xh_ck on sptz (xh, ck)");
+        if (server_engine) connection->execute("analyze");
     }
     ~Book() {
         connection.reset();
+        try {
+            server->drop(name);
+        } catch (const std::exception&) {
+        }
         server.reset();
-        fs::remove_all(folder);
+        if (!folder.empty()) fs::remove_all(folder);
     }
-    std::string file() const { return folder + "/book.sqlite"; }
+    std::string file() const { return folder + "/" + name + ".sqlite"; }
     // Every current figure and running balance wrong.
     void scramble() {
         Transaction transaction(*connection);
@@ -131,15 +155,23 @@ struct Book {
         transaction.commit();
     }
 
+    bool server_engine;
+    std::string uri;
+    std::string name;
     std::string folder;
     std::unique_ptr<Server> server;
     std::unique_ptr<Connection> connection;
 };
 
-Book& book() {
-    static Book instance;
-    return instance;
+Book& book(bool server_engine) {
+    static std::unique_ptr<Book> books[2];
+    auto& slot = books[server_engine ? 1 : 0];
+    if (!slot) slot = std::make_unique<Book>(server_engine);
+    return *slot;
 }
+
+const char* kRawLedgerRead = "select id, zy, dh, sl, je, cbdj, frz, jcsl, JCDj, jcje, xh, ck from sptz order by xh, ck, id";
+const char* kRawBalanceRead = "select id, ck, xh, xysl, xyje, xydj from spdamx order by xh, ck, id";
 
 int compare_ci(void*, int la, const void* a, int lb, const void* b) {
     auto* pa = static_cast<const unsigned char*>(a);
@@ -155,19 +187,15 @@ int compare_ci(void*, int la, const void* a, int lb, const void* b) {
     return la == lb ? 0 : (la < lb ? -1 : 1);
 }
 
-void BM_RawLedgerRead(benchmark::State& state) {
-    Book& b = book();
+void raw_read_embedded(benchmark::State& state) {
+    Book& b = book(false);
     sqlite3* db = nullptr;
     sqlite3_open(b.file().c_str(), &db);
     sqlite3_create_collation_v2(db, "CI", SQLITE_UTF8, nullptr, compare_ci, nullptr);
     sqlite3_stmt* ledger = nullptr;
     sqlite3_stmt* balances = nullptr;
-    sqlite3_prepare_v2(db,
-                       "select id, zy, dh, sl, je, cbdj, frz, jcsl, JCDj, jcje, xh, ck from sptz "
-                       "order by xh, ck, id",
-                       -1, &ledger, nullptr);
-    sqlite3_prepare_v2(db, "select id, ck, xh, xysl, xyje, xydj from spdamx order by xh, ck, id", -1, &balances,
-                       nullptr);
+    sqlite3_prepare_v2(db, kRawLedgerRead, -1, &ledger, nullptr);
+    sqlite3_prepare_v2(db, kRawBalanceRead, -1, &balances, nullptr);
     std::int64_t rows = 0;
     double sum = 0;
     for (auto _ : state) {
@@ -191,12 +219,48 @@ void BM_RawLedgerRead(benchmark::State& state) {
     sqlite3_finalize(balances);
     sqlite3_close(db);
     if (rows != kLedgerRows + kPairs) state.SkipWithError("rows missing");
+}
+
+void raw_read_server(benchmark::State& state) {
+    Book& b = book(true);
+    std::string target = b.uri;
+    if (auto query = target.find('?'); query != std::string::npos) target.insert(query, "/" + b.name);
+    else target += "/" + b.name;
+    PGconn* conn = PQconnectdb(target.c_str());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        state.SkipWithError(PQerrorMessage(conn));
+        PQfinish(conn);
+        return;
+    }
+    std::int64_t rows = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const char* sql : {kRawLedgerRead, kRawBalanceRead}) {
+            PGresult* result = PQexec(conn, sql);
+            int n = PQntuples(result), fields = PQnfields(result);
+            for (int r = 0; r < n; ++r)
+                for (int f = 0; f < fields; ++f) bytes += static_cast<std::size_t>(PQgetlength(result, r, f));
+            rows += n;
+            PQclear(result);
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    PQfinish(conn);
+    if (rows != kLedgerRows + kPairs) state.SkipWithError("rows missing");
+}
+
+void BM_RawLedgerRead(benchmark::State& state, bool server_engine) {
+    if (server_engine)
+        raw_read_server(state);
+    else
+        raw_read_embedded(state);
     state.counters["ledger_rows_per_second"] =
         benchmark::Counter(static_cast<double>(kLedgerRows), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_ReplayLedger(benchmark::State& state) {
-    Book& b = book();
+void BM_ReplayLedger(benchmark::State& state, bool server_engine) {
+    Book& b = book(server_engine);
     inventory::recalculate_stock_balances(*b.connection);
     inventory::RecalculationResult result;
     for (auto _ : state) result = inventory::recalculate_stock_balances(*b.connection);
@@ -205,8 +269,8 @@ void BM_ReplayLedger(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(kLedgerRows), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_RecalculateBook(benchmark::State& state) {
-    Book& b = book();
+void BM_RecalculateBook(benchmark::State& state, bool server_engine) {
+    Book& b = book(server_engine);
     inventory::RecalculationResult result;
     for (auto _ : state) {
         state.PauseTiming();
@@ -221,8 +285,8 @@ void BM_RecalculateBook(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(kLedgerRows), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BM_ReplayOnePair(benchmark::State& state) {
-    Book& b = book();
+void BM_ReplayOnePair(benchmark::State& state, bool server_engine) {
+    Book& b = book(server_engine);
     int p = 0;
     for (auto _ : state) {
         auto result = inventory::replay_stock_ledger(*b.connection, warehouse_of(p), goods_of(p));
@@ -233,12 +297,30 @@ void BM_ReplayOnePair(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RawLedgerRead)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReplayLedger)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RecalculateBook)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ReplayOnePair)->Unit(benchmark::kMicrosecond);
-
 int main(int argc, char** argv) {
-    return morvantis::bench::run_with_ratios(argc, argv, {{"BM_ReplayLedger", "BM_RawLedgerRead"},
-                                                          {"BM_RecalculateBook", "BM_RawLedgerRead"}});
+    std::vector<std::pair<std::string, std::string>> ratios;
+    std::vector<bool> engines{false};
+    if (!server_uri().empty()) engines.push_back(true);
+    for (bool server_engine : engines) {
+        std::string engine = server_engine ? "_server" : "_embedded";
+        int full_runs = server_engine ? 1 : 2;
+        benchmark::RegisterBenchmark(("BM_RawLedgerRead" + engine).c_str(), BM_RawLedgerRead, server_engine)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
+        benchmark::RegisterBenchmark(("BM_ReplayLedger" + engine).c_str(), BM_ReplayLedger, server_engine)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(full_runs);
+        benchmark::RegisterBenchmark(("BM_RecalculateBook" + engine).c_str(), BM_RecalculateBook, server_engine)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(full_runs);
+        benchmark::RegisterBenchmark(("BM_ReplayOnePair" + engine).c_str(), BM_ReplayOnePair, server_engine)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+        ratios.emplace_back("BM_ReplayLedger" + engine, "BM_RawLedgerRead" + engine);
+        ratios.emplace_back("BM_RecalculateBook" + engine, "BM_RawLedgerRead" + engine);
+    }
+    return morvantis::bench::run_with_ratios(argc, argv, ratios);
 }

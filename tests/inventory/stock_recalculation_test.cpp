@@ -136,6 +136,23 @@ TEST_P(StockRecalculationTest, AFailureRollsBackItsGroupAndAnotherRunCompletes) 
     EXPECT_EQ(current_figures(), std::vector<std::string>(3, "10.00 2.000000 20.00"));
 }
 
+TEST_P(StockRecalculationTest, EveryRunningBalanceOfALongLedgerIsWritten) {
+    open_stock("总仓", "G1", "0", "0", "0");
+    std::vector<db::Row> rows;
+    for (int i = 1; i <= 600; ++i) rows.push_back({"总仓", "入库蓝单", "G1", Decimal(1), Decimal(i)});
+    c().insert_rows("sptz", {"ck", "zy", "xh", "sl", "je"}, std::move(rows));
+    auto result = inventory::recalculate_stock_balances(c());
+    EXPECT_EQ(result.ledger_rows_changed, 600);
+    auto written = running();
+    ASSERT_EQ(written.size(), 601u);
+    // After receipt k: k units worth 1 + 2 + ... + k.
+    for (int k : {1, 249, 250, 251, 500, 501, 600}) {
+        Decimal amount(k * (k + 1) / 2);
+        EXPECT_EQ(written[k], Decimal(k).fixed(2) + " " + amount.divided(Decimal(k), 6)->fixed(6) + " " + amount.fixed(2));
+    }
+    EXPECT_EQ(current("总仓", "G1"), "600.00 300.500000 180300.00");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StockRecalculationTest, EngineValues(), EngineName);
 
 }  // namespace
