@@ -19,16 +19,16 @@ namespace morvantis::inventory {
 
 namespace {
 
-const char* const kListCaption = "库存台帐明细";
+const char* const kStockLedgerCaption = "库存台帐明细";
 
 // The caption that show_result gave the table's name goes back to the window's own.
-void keep_caption(QWidget* window) {
-    window->setWindowTitle(QString::fromUtf8(kListCaption));
+void keep_ledger_caption(QWidget* window) {
+    window->setWindowTitle(QString::fromUtf8(kStockLedgerCaption));
     if (QWidget* frame = ui::window_frame(window); frame && frame != window) frame->setWindowTitle(window->windowTitle());
 }
 
 // A label under the title of a result window's panel.
-QLabel* add_line_under_title(QFrame* frame, const QString& name) {
+QLabel* add_line_under_result_title(QFrame* frame, const QString& name) {
     auto* label = new QLabel(frame);
     label->setObjectName(name);
     if (auto* panel = qobject_cast<QBoxLayout*>(frame->layout())) panel->insertWidget(1, label);
@@ -61,7 +61,7 @@ queries::QueryWindow* make_stock_condition_window(shell::WindowCatalog& catalog)
 StockListWindow::StockListWindow(shell::WindowCatalog& catalog, QWidget* parent)
     : QueryResultWindow(catalog.context(), parent), catalog_(catalog) {
     setObjectName(kStockListWindow);
-    keep_caption(this);
+    keep_ledger_caption(this);
     Label2 = new QLabel(QString::fromUtf8(kStockListHelp), frame1);
     Label2->setObjectName("Label2");
     if (auto* panel = qobject_cast<QBoxLayout*>(frame1->layout())) panel->insertWidget(panel->count() - 1, Label2);
@@ -74,7 +74,7 @@ StockListWindow::StockListWindow(shell::WindowCatalog& catalog, QWidget* parent)
 bool StockListWindow::show_stocks(const std::string& title, const std::string& select,
                                   const forms::SqlCondition& where) {
     bool shown = show_result(kStockBalanceTable, title, select, where, " order by ck,pp,xh");
-    keep_caption(this);
+    keep_ledger_caption(this);
     return shown;
 }
 
@@ -93,8 +93,8 @@ bool StockListWindow::open_ledger(int row) {
 StockLedgerWindow::StockLedgerWindow(shell::LoginContext& context, QWidget* parent)
     : QueryResultWindow(context, parent), context_(context) {
     setObjectName(kStockLedgerWindow);
-    keep_caption(this);
-    pair_label = add_line_under_title(frame1, "Label1");
+    keep_ledger_caption(this);
+    pair_label = add_line_under_result_title(frame1, "Label1");
 }
 
 bool StockLedgerWindow::show_ledger(const std::string& warehouse, const std::string& goods) {
@@ -115,7 +115,7 @@ bool StockLedgerWindow::show_ledger(const std::string& warehouse, const std::str
     }
     bool shown = show_result("sptz", trim(context_.company_name) + "库存明细", select,
                              {" where xh=? and ck=?", {goods, warehouse}}, " order by id");
-    keep_caption(this);
+    keep_ledger_caption(this);
     return shown;
 }
 

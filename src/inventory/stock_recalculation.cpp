@@ -17,30 +17,30 @@ namespace {
 
 // A pair as the database compares names: ASCII letter case and trailing
 // blanks ignored.
-std::string fold(std::string_view text) {
+std::string fold_pair_name(std::string_view text) {
     std::size_t end = text.size();
     while (end > 0 && text[end - 1] == ' ') --end;
     return ascii_lower(text.substr(0, end));
 }
 
-struct PairKey {
+struct RangeBound {
     std::string goods;      // as stored: the bound of the next range
     std::string warehouse;
 };
 
-std::string folded_key(std::string_view goods, std::string_view warehouse) {
-    return fold(goods) + '\x1f' + fold(warehouse);
+std::string folded_pair_key(std::string_view goods, std::string_view warehouse) {
+    return fold_pair_name(goods) + '\x1f' + fold_pair_name(warehouse);
 }
 
-struct BalanceRow {
+struct RecalculatedRow {
     std::int64_t id;
-    PairKey pair;
+    RangeBound pair;
     std::optional<Decimal> xysl, xyje, xydj;
 };
 
-class Recalculation {
+class BalanceRecalculation {
 public:
-    Recalculation(db::Connection& connection, int group) : connection_(connection), group_(group) {
+    BalanceRecalculation(db::Connection& connection, int group) : connection_(connection), group_(group) {
         std::string text = connection.typed_parameter(db::ColumnType::text());
         after_ = "(xh, ck) > (" + text + ", " + text + ")";
         up_to_ = "(xh, ck) <= (" + text + ", " + text + ")";
@@ -53,14 +53,14 @@ public:
             result.cancelled = true;
             return result;
         }
-        std::optional<PairKey> lower;
+        std::optional<RangeBound> lower;
         std::int64_t reported = 0;
         while (true) {
             db::Transaction transaction(connection_);
             connection_.lock_table_for_update("spdamx");
-            std::vector<BalanceRow> balances = read_balances(lower);
+            std::vector<RecalculatedRow> balances = read_balances(lower);
             bool last = static_cast<int>(balances.size()) < group_;
-            std::optional<PairKey> upper;
+            std::optional<RangeBound> upper;
             if (!last) upper = balances.back().pair;
             if (last) balances_without_pair(balances);
             recalculate(balances, lower, upper, result);
@@ -79,7 +79,7 @@ public:
     }
 
 private:
-    static BalanceRow balance_row(const db::Row& row) {
+    static RecalculatedRow balance_row(const db::Row& row) {
         return {row.at(0).integer().value_or(0), {row.at(2).text(), row.at(1).text()}, row.at(3).decimal(),
                 row.at(4).decimal(), row.at(5).decimal()};
     }
@@ -87,7 +87,7 @@ private:
     // The next group of balance rows after `lower`, in the order of goods
     // model and warehouse; all rows of the group's last pair, so that a
     // pair stored twice is never split between two groups.
-    std::vector<BalanceRow> read_balances(const std::optional<PairKey>& lower) {
+    std::vector<RecalculatedRow> read_balances(const std::optional<RangeBound>& lower) {
         static const std::string columns = "select id, ck, xh, xysl, xyje, xydj from spdamx ";
         db::Params params;
         std::string sql = columns + "where xh is not null and ck is not null";
@@ -96,10 +96,10 @@ private:
             params = {lower->goods, lower->warehouse};
         }
         sql += " order by xh, ck, id limit " + std::to_string(group_);
-        std::vector<BalanceRow> rows;
+        std::vector<RecalculatedRow> rows;
         for (const db::Row& row : connection_.query(sql, params).rows) rows.push_back(balance_row(row));
         if (static_cast<int>(rows.size()) == group_) {
-            const BalanceRow& back = rows.back();
+            const RecalculatedRow& back = rows.back();
             auto more = connection_.query(columns + "where xh=? and ck=? and id>? order by id",
                                           {back.pair.goods, back.pair.warehouse, back.id});
             for (const db::Row& row : more.rows) rows.push_back(balance_row(row));
@@ -109,18 +109,18 @@ private:
 
     // Rows without a goods model or a warehouse have no ledger: with the
     // last group they get 0, 0, 0.
-    void balances_without_pair(std::vector<BalanceRow>& rows) {
+    void balances_without_pair(std::vector<RecalculatedRow>& rows) {
         auto orphans =
             connection_.query("select id, ck, xh, xysl, xyje, xydj from spdamx where xh is null or ck is null");
         for (const db::Row& row : orphans.rows) {
-            BalanceRow balance = balance_row(row);
+            RecalculatedRow balance = balance_row(row);
             balance.pair = {"\x1f", "\x1f"};  // matches no ledger pair
             rows.push_back(std::move(balance));
         }
     }
 
-    void recalculate(const std::vector<BalanceRow>& balances, const std::optional<PairKey>& lower,
-                     const std::optional<PairKey>& upper, RecalculationResult& result) {
+    void recalculate(const std::vector<RecalculatedRow>& balances, const std::optional<RangeBound>& lower,
+                     const std::optional<RangeBound>& upper, RecalculationResult& result) {
         std::string sql = std::string("select ") + kLedgerColumns +
                           ", xh, ck from sptz where xh is not null and ck is not null";
         db::Params params;
@@ -146,7 +146,7 @@ private:
             pair_rows.clear();
         };
         for (const db::Row& row : ledger.rows) {
-            std::string key = folded_key(row.at(10).text(), row.at(11).text());
+            std::string key = folded_pair_key(row.at(10).text(), row.at(11).text());
             if (key != current) {
                 finish_pair();
                 current = std::move(key);
@@ -158,9 +158,9 @@ private:
         result.ledger_rows_changed += write_running_balances(connection_, rewrites);
 
         std::vector<db::Params> updates;
-        for (const BalanceRow& balance : balances) {
+        for (const RecalculatedRow& balance : balances) {
             posting::Balance figures;
-            if (auto it = replayed.find(folded_key(balance.pair.goods, balance.pair.warehouse)); it != replayed.end())
+            if (auto it = replayed.find(folded_pair_key(balance.pair.goods, balance.pair.warehouse)); it != replayed.end())
                 figures = it->second;
             bool same = balance.xysl && balance.xysl->rounded(2) == figures.xysl && balance.xyje &&
                         balance.xyje->rounded(2) == figures.xyje && balance.xydj &&
@@ -182,7 +182,7 @@ private:
 
 RecalculationResult recalculate_stock_balances(db::Connection& connection, const RecalculationProgress& progress,
                                                int balance_rows_per_group) {
-    return Recalculation(connection, std::max(1, balance_rows_per_group)).run(progress);
+    return BalanceRecalculation(connection, std::max(1, balance_rows_per_group)).run(progress);
 }
 
 }  // namespace morvantis::inventory

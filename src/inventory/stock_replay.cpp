@@ -10,16 +10,16 @@ namespace morvantis::inventory {
 
 namespace {
 
-bool stored_as(const std::optional<Decimal>& stored, const Decimal& value, int places) {
+bool stores_at_scale(const std::optional<Decimal>& stored, const Decimal& value, int places) {
     return stored && stored->rounded(places) == value;
 }
 
-std::optional<std::string> optional_text(const db::Value& value) {
+std::optional<std::string> trimmed_or_none(const db::Value& value) {
     if (value.is_null()) return std::nullopt;
     return trim(value.text());
 }
 
-bool same_count(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+bool same_count_posting(const std::optional<std::string>& a, const std::optional<std::string>& b) {
     std::string x = a ? *a : std::string(), y = b ? *b : std::string();
     return database_text_equal(x, y);
 }
@@ -27,8 +27,8 @@ bool same_count(const std::optional<std::string>& a, const std::optional<std::st
 }  // namespace
 
 bool stores(const LedgerEntry& row, const RunningBalance& running) {
-    return stored_as(row.jcsl, running.jcsl, 2) && stored_as(row.jcdj, running.jcdj, 6) &&
-           stored_as(row.jcje, running.jcje, 2);
+    return stores_at_scale(row.jcsl, running.jcsl, 2) && stores_at_scale(row.jcdj, running.jcdj, 6) &&
+           stores_at_scale(row.jcje, running.jcje, 2);
 }
 
 void apply_count(posting::Balance& balance, const Decimal& quantity, const Decimal& amount, bool book_difference) {
@@ -59,7 +59,7 @@ std::optional<RunningBalance> PairReplay::step(const LedgerEntry& row) {
     Decimal quantity = row.quantity.value_or(Decimal());
     Decimal amount = row.amount.value_or(Decimal());
     if (kind == kStockCountLedger) {
-        if (!count_ || !same_count(count_->number, row.number)) count_ = Count{balance_, started_, row.number, {}, {}};
+        if (!count_ || !same_count_posting(count_->number, row.number)) count_ = Count{balance_, started_, row.number, {}, {}};
         count_->quantity += quantity;
         count_->amount += amount;
         balance_ = count_->before;
@@ -79,7 +79,7 @@ LedgerEntry ledger_entry(const db::Row& row) {
     LedgerEntry entry;
     entry.id = row.at(0).integer().value_or(0);
     entry.kind = row.at(1).text();
-    entry.number = optional_text(row.at(2));
+    entry.number = trimmed_or_none(row.at(2));
     entry.quantity = row.at(3).decimal();
     entry.amount = row.at(4).decimal();
     entry.cost = row.at(5).decimal();
