@@ -54,6 +54,8 @@ const Layout kLayouts[] = {
     {"cbtz", Orientation::Landscape, 16, 10},
     // The count sheet and the reasonable-stock lists.
     {"pdb", Orientation::Landscape, 19, 9}, {"HLKC", Orientation::Landscape, 23, 10},
+    // The inventory ledger: the stock list and the ledger of one pair.
+    {"cxjg", Orientation::Landscape, 24, 11}, {"kctzmxmx", Orientation::Landscape, 12, 12},
     // The opening balances of the chart of accounts and the voucher types.
     {"kmqcs", Orientation::Landscape, 8, 16}, {"pzlb", Orientation::Portrait, 4, 24},
 };

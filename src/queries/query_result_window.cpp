@@ -87,13 +87,13 @@ void QueryResultWindow::hide_footer() {
 }
 
 bool QueryResultWindow::show_result(const std::string& table, const std::string& title, const std::string& select,
-                                    const forms::SqlCondition& where) {
+                                    const forms::SqlCondition& where, const std::string& order) {
     if (!context_.account_connection) return false;
     std::string old_source = Adodc1->record_source();
     db::Params old_params = Adodc1->record_source_params();
     try {
         Adodc1->set_connection(*context_.account_connection);
-        Adodc1->set_record_source(select + where.text, where.params);
+        Adodc1->set_record_source(select + where.text + order, where.params);
         Adodc1->refresh();
     } catch (const std::exception& e) {
         ui::messages().info(std::string("查询失败：") + e.what());

@@ -35,13 +35,14 @@ class QueryResultWindow : public QWidget, public forms::FieldArrays {
 public:
     explicit QueryResultWindow(shell::LoginContext& context, QWidget* parent = nullptr);
 
-    // Shows the rows of `select` + the condition: the window caption becomes
-    // the table's name as the opener spelled it (the print's template follows
-    // it), the title `title`, and the footer the table's totals over the same
-    // condition. On a refused query: a message and false; the window keeps
-    // what it showed before.
+    // Shows the rows of `select` + the condition (+ `order`, an order clause
+    // of the caller's): the window caption becomes the table's name as the
+    // opener spelled it (the print's template follows it), the title
+    // `title`, and the footer the table's totals over the same condition. On
+    // a refused query: a message and false; the window keeps what it showed
+    // before.
     bool show_result(const std::string& table, const std::string& title, const std::string& select,
-                     const forms::SqlCondition& where);
+                     const forms::SqlCondition& where, const std::string& order = {});
 
     // The print: the grid, the title and the shown totals through the
     // template named after the caption. False when the print failed (its
@@ -50,7 +51,7 @@ public:
     // The totals line of the print: " " + caption + total for each shown pair.
     std::string totals_line() const;
     // "<caption>cxjg.xls": the template of the queried table.
-    std::string template_name() const;
+    virtual std::string template_name() const;
 
     QFrame* frame1;
     QLabel* lbtitle;

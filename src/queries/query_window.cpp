@@ -177,6 +177,7 @@ bool QueryWindow::run_query() {
         query_failed(e);
         return false;
     }
+    if (result_handler_) return result_handler_(select, condition.where);
     if (mode.empty()) return false;
     switch (mode.front()) {
         case '0': return requery_opener(select, condition.where);
@@ -227,6 +228,12 @@ bool QueryWindow::show_result(const std::string& select, const forms::SqlConditi
     }
     return window->show_result(trim(context_.current_table_name), lbtitle->text().toStdString() + "结果", select,
                                where);
+}
+
+void QueryWindow::set_result_handler(ResultHandler handler) {
+    result_handler_ = std::move(handler);
+    Check1->setChecked(false);
+    Check1->hide();
 }
 
 void QueryWindow::lookup(int row) {

@@ -10,6 +10,7 @@
 // created, so its field lists come from the right table.
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,13 @@ public:
     // The lookup button of row i: the values already stored in the field's column.
     void lookup(int row);
 
+    // A window built on this one that shows what the rows found its own way
+    // (the inventory ledger's condition window): OK hands the select of all
+    // the table's fields and the condition to the handler in place of the
+    // modes, and the box that keeps the rows as defaults is not offered.
+    using ResultHandler = std::function<bool(const std::string& select, const forms::SqlCondition& where)>;
+    void set_result_handler(ResultHandler handler);
+
     QFrame* frame1;
     // The four rows; their value boxes are the slots' Text1().
     forms::FilterPanel filter;
@@ -80,6 +88,7 @@ private:
     shell::LoginContext& context_;
     std::string table_;
     QPointer<QWidget> opener_;
+    ResultHandler result_handler_;
 };
 
 // The opening contract of a search button: the hand-over values, then the

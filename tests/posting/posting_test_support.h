@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "common/decimal.h"
+#include "common/text.h"
+#include "inventory/stock_replay.h"
 #include "platform/db/connection.h"
 #include "kinds/document_kinds.h"
 #include "kinds/posting_state.h"
@@ -164,26 +166,19 @@ protected:
     }
 
     // The ledger of goods `xh` in warehouse `ck` replayed in posting order
-    // by the balance rules, from its opening row: "xysl xydj xyje sl1 je1
-    // sl2 je2", as balance() gives the stored row without its date.
+    // by the one replay the inventory ledger and the stock recalculation
+    // run, read only: "xysl xydj xyje sl1 je1 sl2 je2", as balance() gives
+    // the stored row without its date. Every row must be of a kind the
+    // replay knows.
     std::string replayed_balance(const std::string& ck, const std::string& xh) {
-        posting::Balance b;
-        auto rows = c().query("select zy, sl, je, cbdj, frz, jcsl, JCDj, jcje from sptz where xh=? and ck=? order by id",
-                              {xh, ck});
-        for (auto& r : rows.rows) {
-            std::string zy = r[0].text();
-            if (zy == "期初库存") {
-                b = {r[5].decimal_or_zero(), r[6].decimal_or_zero(), r[7].decimal_or_zero(), {}, {}, {}, {}};
-                continue;
-            }
-            auto kind = posting::ledger_movement(zy);
-            if (!kind) {
+        auto rows = inventory::read_pair_ledger(c(), ck, xh);
+        for (auto& row : rows) {
+            std::string zy = trim(row.kind);
+            if (zy != inventory::kOpeningStockLedger && zy != inventory::kStockCountLedger &&
+                !posting::ledger_movement(zy))
                 ADD_FAILURE() << "no movement for ledger kind " << zy;
-                continue;
-            }
-            posting::apply(b, {*kind, r[1].decimal_or_zero(), r[2].decimal_or_zero(), r[3].decimal(),
-                               r[4].integer().value_or(0) == 1});
         }
+        posting::Balance b = inventory::replay_entries(rows);
         return b.xysl.fixed(2) + " " + b.xydj.fixed(6) + " " + b.xyje.fixed(2) + " " + b.sl1.fixed(2) + " " +
                b.je1.fixed(2) + " " + b.sl2.fixed(2) + " " + b.je2.fixed(2);
     }

@@ -1,0 +1,160 @@
+#include "inventory/stock_replay.h"
+
+#include <algorithm>
+
+#include "common/text.h"
+#include "platform/db/connection.h"
+#include "posting/ledger_movements.h"
+
+namespace morvantis::inventory {
+
+namespace {
+
+bool stores_at_scale(const std::optional<Decimal>& stored, const Decimal& value, int places) {
+    return stored && stored->rounded(places) == value;
+}
+
+std::optional<std::string> trimmed_or_none(const db::Value& value) {
+    if (value.is_null()) return std::nullopt;
+    return trim(value.text());
+}
+
+bool same_count_posting(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+    std::string x = a ? *a : std::string(), y = b ? *b : std::string();
+    return database_text_equal(x, y);
+}
+
+}  // namespace
+
+bool stores(const LedgerEntry& row, const RunningBalance& running) {
+    return stores_at_scale(row.jcsl, running.jcsl, 2) && stores_at_scale(row.jcdj, running.jcdj, 6) &&
+           stores_at_scale(row.jcje, running.jcje, 2);
+}
+
+void apply_count(posting::Balance& balance, const Decimal& quantity, const Decimal& amount, bool book_difference) {
+    Decimal q = quantity.rounded(2), a = amount.rounded(2);
+    if (book_difference) {
+        if (balance.xysl > q) {
+            balance.sl2 = (balance.sl2 + balance.xysl - q).rounded(2);
+            balance.je2 = (balance.je2 + balance.xyje - a).rounded(2);
+        } else {
+            balance.sl1 = (balance.sl1 + q - balance.xysl).rounded(2);
+            balance.je1 = (balance.je1 + a - balance.xyje).rounded(2);
+        }
+    }
+    balance.xysl = q;
+    balance.xyje = a;
+    if (auto cost = a.divided(q, 6)) balance.xydj = *cost;
+}
+
+std::optional<RunningBalance> PairReplay::step(const LedgerEntry& row) {
+    std::string kind = trim(row.kind);
+    if (kind == kOpeningStockLedger) {
+        balance_ = {row.jcsl.value_or(Decimal()).rounded(2), row.jcdj.value_or(Decimal()).rounded(6),
+                    row.jcje.value_or(Decimal()).rounded(2), {}, {}, {}, {}};
+        count_.reset();
+        started_ = true;
+        return running();
+    }
+    Decimal quantity = row.quantity.value_or(Decimal());
+    Decimal amount = row.amount.value_or(Decimal());
+    if (kind == kStockCountLedger) {
+        if (!count_ || !same_count_posting(count_->number, row.number)) count_ = Count{balance_, started_, row.number, {}, {}};
+        count_->quantity += quantity;
+        count_->amount += amount;
+        balance_ = count_->before;
+        apply_count(balance_, count_->quantity, count_->amount, count_->book_difference);
+        started_ = true;
+        return running();
+    }
+    std::optional<posting::MovementKind> movement = posting::ledger_movement(kind);
+    if (!movement) return std::nullopt;
+    posting::apply(balance_, {*movement, quantity, amount, row.cost, row.reversal});
+    count_.reset();
+    started_ = true;
+    return running();
+}
+
+LedgerEntry ledger_entry(const db::Row& row) {
+    LedgerEntry entry;
+    entry.id = row.at(0).integer().value_or(0);
+    entry.kind = row.at(1).text();
+    entry.number = trimmed_or_none(row.at(2));
+    entry.quantity = row.at(3).decimal();
+    entry.amount = row.at(4).decimal();
+    entry.cost = row.at(5).decimal();
+    entry.reversal = row.at(6).integer().value_or(0) == 1;
+    entry.jcsl = row.at(7).decimal();
+    entry.jcdj = row.at(8).decimal();
+    entry.jcje = row.at(9).decimal();
+    return entry;
+}
+
+std::vector<LedgerEntry> read_pair_ledger(db::Connection& connection, std::string_view warehouse,
+                                          std::string_view goods) {
+    db::ResultSet rows = connection.query(std::string("select ") + kLedgerColumns +
+                                              " from sptz where xh=? and ck=? order by id",
+                                          {trim(goods), trim(warehouse)});
+    std::vector<LedgerEntry> entries;
+    entries.reserve(rows.rows.size());
+    for (const db::Row& row : rows.rows) entries.push_back(ledger_entry(row));
+    return entries;
+}
+
+posting::Balance replay_entries(const std::vector<LedgerEntry>& rows, std::vector<RowRewrite>* changed) {
+    PairReplay replay;
+    for (const LedgerEntry& row : rows) {
+        std::optional<RunningBalance> running = replay.step(row);
+        if (running && changed && !stores(row, *running)) changed->push_back({row.id, *running});
+    }
+    return replay.balance();
+}
+
+std::int64_t write_running_balances(db::Connection& connection, const std::vector<RowRewrite>& rewrites) {
+    if (rewrites.empty()) return 0;
+    // Many rows a statement, updated from a list of parameter rows; the
+    // statements come in two sizes, so their texts stay prepared.
+    constexpr std::size_t kRowsPerStatement = 250;
+    const std::vector<std::string> row{connection.typed_parameter(db::ColumnType::integer()),
+                                       connection.typed_parameter(db::ColumnType::decimal(20, 2)),
+                                       connection.typed_parameter(db::ColumnType::decimal(20, 6)),
+                                       connection.typed_parameter(db::ColumnType::decimal(20, 2))};
+    auto statement = [&row](std::size_t rows) {
+        return "update sptz set jcsl=v.column2, JCDj=v.column3, jcje=v.column4 from " +
+               db::values_rows(static_cast<int>(rows), row) + " as v where sptz.id=v.column1";
+    };
+    db::Transaction transaction(connection);
+    std::int64_t written = 0;
+    const std::string full = statement(kRowsPerStatement);
+    std::size_t first = 0;
+    for (; rewrites.size() - first >= kRowsPerStatement; first += kRowsPerStatement) {
+        db::Params params;
+        params.reserve(kRowsPerStatement * 4);
+        for (std::size_t i = first; i < first + kRowsPerStatement; ++i)
+            params.insert(params.end(), {rewrites[i].id, rewrites[i].running.jcsl, rewrites[i].running.jcdj,
+                                         rewrites[i].running.jcje});
+        written += connection.execute(full, params);
+    }
+    // The rest one row a statement, sent together.
+    std::vector<db::Params> rest;
+    for (std::size_t i = first; i < rewrites.size(); ++i)
+        rest.push_back({rewrites[i].id, rewrites[i].running.jcsl, rewrites[i].running.jcdj, rewrites[i].running.jcje});
+    if (!rest.empty()) written += connection.execute_many(statement(1), rest);
+    transaction.commit();
+    return written;
+}
+
+PairReplayResult replay_stock_ledger(db::Connection& connection, std::string_view warehouse, std::string_view goods) {
+    db::Transaction transaction(connection);
+    connection.lock_table_for_update("spdamx");
+    std::vector<LedgerEntry> rows = read_pair_ledger(connection, warehouse, goods);
+    std::vector<RowRewrite> changed;
+    PairReplayResult result;
+    result.balance = replay_entries(rows, &changed);
+    result.rows = static_cast<std::int64_t>(rows.size());
+    result.rewritten = write_running_balances(connection, changed);
+    transaction.commit();
+    return result;
+}
+
+}  // namespace morvantis::inventory
