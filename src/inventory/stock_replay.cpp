@@ -32,16 +32,11 @@ bool stores(const LedgerEntry& row, const RunningBalance& running) {
 }
 
 void apply_count(posting::Balance& balance, const Decimal& quantity, const Decimal& amount, bool book_difference) {
-    Decimal q = quantity.rounded(2), a = amount.rounded(2);
     if (book_difference) {
-        if (balance.xysl > q) {
-            balance.sl2 = (balance.sl2 + balance.xysl - q).rounded(2);
-            balance.je2 = (balance.je2 + balance.xyje - a).rounded(2);
-        } else {
-            balance.sl1 = (balance.sl1 + q - balance.xysl).rounded(2);
-            balance.je1 = (balance.je1 + a - balance.xyje).rounded(2);
-        }
+        posting::take_count(balance, quantity, amount);
+        return;
     }
+    Decimal q = quantity.rounded(2), a = amount.rounded(2);
     balance.xysl = q;
     balance.xyje = a;
     if (auto cost = a.divided(q, 6)) balance.xydj = *cost;
@@ -60,8 +55,15 @@ std::optional<RunningBalance> PairReplay::step(const LedgerEntry& row) {
     Decimal amount = row.amount.value_or(Decimal());
     if (kind == kStockCountLedger) {
         if (!count_ || !same_count_posting(count_->number, row.number)) count_ = Count{balance_, started_, row.number, {}, {}};
-        count_->quantity += quantity;
-        count_->amount += amount;
+        if (row.jcsl && row.jcje) {
+            // The count posting stored the pair's count so far on the row:
+            // it holds, also when two postings follow each other unnumbered.
+            count_->quantity = *row.jcsl;
+            count_->amount = *row.jcje;
+        } else {
+            count_->quantity += quantity;
+            count_->amount += amount;
+        }
         balance_ = count_->before;
         apply_count(balance_, count_->quantity, count_->amount, count_->book_difference);
         started_ = true;

@@ -12,12 +12,13 @@
 // - the opening stock ("期初库存") sets the balance to its own running
 //   figures, with the period receipts and issues at 0;
 // - a stock count ("盘点表") sets the quantity and amount to the counted
-//   figures (`sl`, `je`) and the unit cost to their quotient (kept when the
-//   counted quantity is 0), booking the difference as a receipt or an issue
-//   of the period unless the count opened the pair. The rows one count
-//   posting wrote for one pair follow each other with the same `dh` (none
-//   at all counts as the same): they are one count of their summed figures,
-//   each row's running balance the sum so far;
+//   figures and the unit cost to their quotient (kept when the counted
+//   quantity is 0), booking the difference as a receipt or an issue of the
+//   period unless the count opened the pair. The count posting stores on
+//   each row the pair's count so far (`jcsl`, `jcje`): those hold. A row
+//   without them counts its own `sl` and `je`, summed over the rows of one
+//   count, which follow each other with the same `dh` (none at all counts
+//   as the same);
 // - every other kind the postings write is a movement (receipt, issue at a
 //   cost, issue at its amount, a split's product, a cost change): applied
 //   with its quantity, amount, the unit cost it recorded (`cbdj`; without
@@ -34,6 +35,7 @@
 
 #include "common/decimal.h"
 #include "platform/db/value.h"
+#include "inventory/ledger_kinds.h"
 #include "posting/stock_balance.h"
 
 namespace morvantis::db {
@@ -42,8 +44,6 @@ class Connection;
 
 namespace morvantis::inventory {
 
-inline constexpr const char* kOpeningStockLedger = "期初库存";
-inline constexpr const char* kStockCountLedger = "盘点表";
 
 // One ledger row as the replay reads it.
 struct LedgerEntry {

@@ -20,7 +20,8 @@ protected:
     };
 
     // A stock count of one pair as its posting stores it: one ledger row
-    // "盘点表" per counted row carrying its own figures as balance, and the
+    // "盘点表" per counted row carrying its own figures and the pair's count
+    // so far as its balance, and the
     // balance set to the counted sums, the difference booked as receipts
     // (counted at least the book quantity) or issues.
     void store_count(const std::string& ck, const std::string& xh, const std::vector<Counted>& rows) {
@@ -34,9 +35,9 @@ protected:
                                     {"sl", Decimal::from(r.sl)},
                                     {"dj", Decimal::from(r.dj)},
                                     {"je", Decimal::from(r.je)},
-                                    {"jcsl", Decimal::from(r.sl)},
-                                    {"JCDj", Decimal::from(r.dj)},
-                                    {"jcje", Decimal::from(r.je)}});
+                                    {"jcsl", q},
+                                    {"JCDj", q.is_zero() ? Decimal::from(r.dj) : *a.divided(q, 6)},
+                                    {"jcje", a}});
         }
         auto row = c().query("select xysl, xyje, xydj from spdamx where ck=? and xh=?", {ck, xh}).rows.at(0);
         Decimal xysl = row[0].decimal_or_zero(), xyje = row[1].decimal_or_zero();

@@ -116,6 +116,13 @@ TEST_P(StockCountTest, PostingSetsTheCountedStockAndMarksWhatItProcessed) {
     EXPECT_EQ(snapshot({"spdamx", "sptz", "pdb"}), before);
     EXPECT_TRUE(stock_count_row_posted(c(), a1_first));
     EXPECT_FALSE(stock_count_row_posted(c(), 999999));
+
+    // A recount posted right after, nothing moved in between: the replay
+    // of the ledger ends on the new count, not on the two counts summed.
+    count_row("总仓", "A1", "7", "9", "63");
+    post_stock_count(c());
+    EXPECT_EQ(stored_figures("总仓", "A1"), "7.00 9.000000 63.00 0.00 0.00 3.00 37.00");
+    EXPECT_EQ(replayed_balance("总仓", "A1"), stored_figures("总仓", "A1"));
 }
 
 // Counted against a book of 10 units worth 100.00 at 10.
