@@ -34,6 +34,7 @@ bool save_internal_document(forms::DocumentForm& form) {
             ui::messages().info(kPostedNoSaveMessage);
             return false;
         }
+        if (!document_still_stored(form, values.number)) return false;
         form.rebind_lines();
         context.save_succeeded = false;
         {

@@ -18,10 +18,12 @@ namespace morvantis::documents {
 
 namespace {
 
+// A header without a shown 部门 field has no department: never another
+// field's value in its place.
 std::string department_of(const rules::RuleHost& form) {
     for (int i = 0; i < form.field_count(); ++i)
         if (trim(form.field_caption(i)) == "部门" && form.field_visible(i)) return trim(form.field_text(i));
-    return form.field_count() > 0 ? trim(form.field_text(0)) : std::string();
+    return {};
 }
 
 }  // namespace
@@ -45,6 +47,7 @@ SaveOutcome save_trade_document(forms::DocumentForm& form) {
             ui::messages().info(kPostedNoSaveMessage);
             return SaveOutcome::Refused;
         }
+        if (!document_still_stored(form, values.number)) return SaveOutcome::Refused;
         if (kind.trade && kind.trade->rereads_lines_before_save) form.rebind_lines();
         if (kind.rules.checks_sale_prices && values.department.empty()) {
             ui::messages().info(kChooseDepartmentMessage);
