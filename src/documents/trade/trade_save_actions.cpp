@@ -38,7 +38,10 @@ SaveOutcome save_trade_document(forms::DocumentForm& form) {
     if (!context.account_connection) return SaveOutcome::Refused;
     db::Connection& connection = *context.account_connection;
     const kinds::DocumentKind& kind = form.document_kind();
-    if (!form.document_number()) return SaveOutcome::Refused;  // nothing on screen to save
+    if (!form.document_number()) {
+        ui::messages().info(kNoDocumentToSaveMessage);
+        return SaveOutcome::Refused;
+    }
     const TradeHeaderValues values = trade_header_values(form);
     if (values.number.empty()) return SaveOutcome::Refused;
 
