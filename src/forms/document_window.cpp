@@ -105,7 +105,11 @@ DocumentWindow::DocumentWindow(shell::WindowCatalog& catalog, const kinds::Docum
     vsgrid1->setGeometry(ui::twips_rect(kGridLeft, kGridTop, kGridWidth, kGridHeight));
     vsgrid1->bind(Adodc1);
     vsgrid1->set_editable(true);
-    vsgrid1->set_before_edit([this](int row, int column) { return allow_cell_edit(row, column); });
+    vsgrid1->set_before_edit([this](int row, int column) {
+        bool allowed = false;  // a failure refuses the cell
+        ui::run_window_action([&] { allowed = allow_cell_edit(row, column); });
+        return allowed;
+    });
     connect(vsgrid1, &ui::Grid::editor_key_pressed, this, [this](int key) { context_.last_grid_key = grid_key(key); });
     connect(vsgrid1, &ui::Grid::edit_finished, this, [this] {
         if (context_.last_grid_key != 13) return;

@@ -56,7 +56,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
         auto* line = qobject_cast<QLineEdit*>(editor);
         const QString text = line ? line->text() : editor->property("text").toString();
-        window_->type_balance(index.row(), index.column(), text.toStdString());
+        ui::run_window_action([&] { window_->type_balance(index.row(), index.column(), text.toStdString()); });
     }
 
 private:
