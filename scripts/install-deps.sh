@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk qt6-translations-l10n
   xvfb xauth
+  # screenshots of the programs under Xvfb: xwd, convert, and xdotool to type and click
+  x11-apps imagemagick xdotool
 )
 
 missing=()

@@ -22,6 +22,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
 #include "printing/grid_print.h"
 #include "printing/printable_grid.h"
@@ -72,14 +73,17 @@ BaseDataListWindow::BaseDataListWindow(shell::WindowCatalog& catalog, BaseDataLi
         uc_modi1 = button(ui::ButtonFace::Modify, "uc_modi1");
         uc_delete1 = button(ui::ButtonFace::Delete, "uc_delete1");
         uc_search1 = button(ui::ButtonFace::Search, "uc_search1");
-        connect(add_record1, &ui::PictureButton::pressed, this, &BaseDataListWindow::add_record);
-        connect(uc_modi1, &ui::PictureButton::pressed, this, &BaseDataListWindow::modify_record);
-        connect(uc_delete1, &ui::PictureButton::pressed, this, &BaseDataListWindow::delete_record);
-        connect(uc_search1, &ui::PictureButton::pressed, this, &BaseDataListWindow::search);
+        connect(add_record1, &ui::PictureButton::pressed, this,
+                ui::window_action(this, &BaseDataListWindow::add_record));
+        connect(uc_modi1, &ui::PictureButton::pressed, this,
+                ui::window_action(this, &BaseDataListWindow::modify_record));
+        connect(uc_delete1, &ui::PictureButton::pressed, this,
+                ui::window_action(this, &BaseDataListWindow::delete_record));
+        connect(uc_search1, &ui::PictureButton::pressed, this, ui::window_action(this, &BaseDataListWindow::search));
     }
     uc_print1 = button(ui::ButtonFace::Print, "uc_print1");
     uc_exit1 = button(ui::ButtonFace::Exit, "uc_exit1");
-    connect(uc_print1, &ui::PictureButton::pressed, this, &BaseDataListWindow::print);
+    connect(uc_print1, &ui::PictureButton::pressed, this, ui::window_action(this, &BaseDataListWindow::print));
     connect(uc_exit1, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
 
     if (list_.system_start) {
@@ -89,8 +93,8 @@ BaseDataListWindow::BaseDataListWindow(shell::WindowCatalog& catalog, BaseDataLi
         Command2 = new QPushButton(QStringLiteral("系统反启用"), frame1);
         Command2->setObjectName("Command2");
         Command2->setGeometry(ui::twips_rect(button_left + 1760, 720, 1400, 444));
-        connect(Command1, &QPushButton::clicked, this, &BaseDataListWindow::start_system);
-        connect(Command2, &QPushButton::clicked, this, &BaseDataListWindow::unstart_system);
+        connect(Command1, &QPushButton::clicked, this, ui::window_action(this, &BaseDataListWindow::start_system));
+        connect(Command2, &QPushButton::clicked, this, ui::window_action(this, &BaseDataListWindow::unstart_system));
     }
 
     vsgrid1 = new ui::Grid(frame1);
@@ -99,9 +103,9 @@ BaseDataListWindow::BaseDataListWindow(shell::WindowCatalog& catalog, BaseDataLi
     vsgrid1->set_editable(false);
     int grid_height = list_.read_only ? 5600 : 4500;
     vsgrid1->setGeometry(ui::twips_rect(120, 1280, kFrameWidth - 240, grid_height));
-    connect(vsgrid1, &ui::Grid::current_cell_changed, this, [this](int row, int) {
+    connect(vsgrid1, &ui::Grid::current_cell_changed, this, ui::window_action([this](int row, int) {
         if (row >= 0 && Adodc1->is_open()) Adodc1->recordset().move_to(row);
-    });
+    }));
 
     if (!list_.read_only) {
         Frame2 = new QFrame(frame1);

@@ -8,6 +8,7 @@
 #include "documents/document_messages.h"
 #include "forms/document_browse_window.h"
 #include "forms/document_busy.h"
+#include "forms/document_header.h"
 #include "forms/document_numbering.h"
 #include "forms/document_window.h"
 #include "kinds/document_kind.h"
@@ -85,6 +86,20 @@ void tidy_kind_documents(forms::DocumentWindow& window) {
         return;
     }
     ui::messages().info(forms::kTidyDoneMessage);
+    // The tidy may have removed the document on screen (a new one holding
+    // only a blank line): the window then shows no document, so that nothing
+    // is saved into or added under a header that is gone. A document that
+    // stays shows its lines as they now are.
+    try {
+        auto number = window.document_number();
+        if (!number) return;
+        if (forms::document_header_exists(*context.account_connection, window.document_kind(), trim(*number)))
+            window.rebind_lines();
+        else
+            window.open_without_document();
+    } catch (const std::exception& e) {
+        ui::messages().info("读取单据失败:\n" + std::string(e.what()));
+    }
 }
 
 bool delete_current_line(forms::DocumentWindow& window, bool saves_without_line) {

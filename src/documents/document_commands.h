@@ -24,7 +24,8 @@ void open_document_settings(forms::DocumentWindow& window);
 void open_line_query(forms::DocumentWindow& window, shell::WindowCatalog& catalog, const std::string& lines_table);
 // The browse list of the kind's documents; a pick loads into the window.
 void open_document_list(forms::DocumentWindow& window, shell::WindowCatalog& catalog);
-// The tidy of the kind's documents and numbers, told when done.
+// The tidy of the kind's documents and numbers, told when done; the window
+// then shows no document when the tidy removed the one it showed.
 void tidy_kind_documents(forms::DocumentWindow& window);
 // The line delete up to the save: refuses a posted document
 // ("该单据已入帐,不能删除！"), asks "确定要删除吗？", deletes the current line

@@ -2,9 +2,11 @@
 
 #include "common/text.h"
 #include "forms/document_form.h"
+#include "forms/document_header.h"
 #include "kinds/document_kind.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
+#include "platform/ui/messages.h"
 #include "rules/field_rules.h"
 #include "shell/login_context.h"
 
@@ -15,6 +17,14 @@ std::string header_text(const rules::RuleHost& form, std::string_view caption) {
     for (int i = 0; i < form.field_count(); ++i)
         if (trim(form.field_caption(i)) == caption) found = i;
     return found < 0 ? std::string() : trim(form.field_text(found));
+}
+
+bool document_still_stored(forms::DocumentForm& form, const std::string& number) {
+    shell::LoginContext& context = form.context();
+    if (!context.account_connection) return false;
+    if (forms::document_header_exists(*context.account_connection, form.document_kind(), number)) return true;
+    ui::messages().info(forms::kDocumentGoneNoSaveMessage);
+    return false;
 }
 
 bool validate_document_header(forms::DocumentForm& form) {

@@ -17,6 +17,11 @@ namespace morvantis::documents {
 // when no field carries it.
 std::string header_text(const rules::RuleHost& form, std::string_view caption);
 
+// Whether the header row of document `number` on the window is still stored
+// (a tidy may have removed it); when it is not, the operator is told
+// (forms::kDocumentGoneNoSaveMessage) and the save is to stop.
+bool document_still_stored(forms::DocumentForm& form, const std::string& number);
+
 // The save's field rules (required, type, unique within the document
 // table) over every shown header field, with the hand-over values set;
 // every failing field says why. True when all passed.

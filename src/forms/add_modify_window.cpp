@@ -15,6 +15,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_action.h"
 #include "rules/field_rules.h"
 #include "shell/login_context.h"
 
@@ -61,9 +62,9 @@ AddModifyWindow::AddModifyWindow(shell::LoginContext& context, AddModifyMode mod
     // Enter belongs to the value boxes' lookups, never to a default button.
     uc_save1->Command1->setAutoDefault(false);
     uc_cancel1->Command1->setAutoDefault(false);
-    connect(uc_save1, &ui::PictureButton::pressed, this, [this] {
+    connect(uc_save1, &ui::PictureButton::pressed, this, ui::window_action([this] {
         if (save()) accept();
-    });
+    }));
     connect(uc_cancel1, &ui::PictureButton::pressed, this, &QDialog::reject);
 
     for (int i = 0; i < kAddModifySlotCount; ++i) {
@@ -84,7 +85,7 @@ AddModifyWindow::AddModifyWindow(shell::LoginContext& context, AddModifyMode mod
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::NoFocus);
         button->hide();
-        connect(button, &QPushButton::clicked, this, [this, i] { lookup_pressed(i); });
+        connect(button, &QPushButton::clicked, this, ui::window_action([this, i] { lookup_pressed(i); }));
         labels_.push_back(label);
         texts_.push_back(text);
         buttons_.push_back(button);
@@ -186,7 +187,7 @@ bool AddModifyWindow::eventFilter(QObject* watched, QEvent* event) {
         if (slot >= 0 && event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                enter_pressed(slot);
+                ui::run_window_action([this, slot] { enter_pressed(slot); });
                 return true;
             }
         }

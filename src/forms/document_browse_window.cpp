@@ -17,6 +17,7 @@
 #include "platform/ui/picture_button.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
 #include "printing/grid_print.h"
 #include "printing/printable_grid.h"
@@ -76,8 +77,8 @@ DocumentBrowseWindow::DocumentBrowseWindow(shell::WindowCatalog& catalog, QWidge
     uc_search1 = button(ui::ButtonFace::Search, "uc_search1");
     uc_print1 = button(ui::ButtonFace::Print, "uc_print1");
     uc_exit1 = button(ui::ButtonFace::Exit, "uc_exit1");
-    connect(uc_search1, &ui::PictureButton::pressed, this, [this] { search(); });
-    connect(uc_print1, &ui::PictureButton::pressed, this, [this] { print(); });
+    connect(uc_search1, &ui::PictureButton::pressed, this, ui::window_action([this] { search(); }));
+    connect(uc_print1, &ui::PictureButton::pressed, this, ui::window_action([this] { print(); }));
     connect(uc_exit1, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
 
     Adodc1 = new ui::DataControl(this);
@@ -86,7 +87,7 @@ DocumentBrowseWindow::DocumentBrowseWindow(shell::WindowCatalog& catalog, QWidge
     vsgrid1->setObjectName("vsgrid1");
     vsgrid1->setGeometry(browse_rect(120, 2880, browse_kFrameWidth - 240, browse_kFrameHeight - 3000));
     vsgrid1->set_editable(false);
-    connect(vsgrid1, &ui::Grid::row_double_clicked, this, [this](int row) { load_row(row); });
+    connect(vsgrid1, &ui::Grid::row_double_clicked, this, ui::window_action([this](int row) { load_row(row); }));
 
     shell::set_document_background(*this);
     resize(ui::twips_to_pixels(browse_kWindowWidth), ui::twips_to_pixels(browse_kWindowHeight));

@@ -61,6 +61,12 @@ db::Value field_value(const db::ColumnDef& column, const std::string& caption, c
 
 }  // namespace
 
+bool document_header_exists(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number) {
+    db::TableDef table = db::require_table_def(connection, kind.header_table);
+    return !connection.query("select 1 from " + connection.quote_identifier(table.name) + " where dh = ?", {number})
+                .rows.empty();
+}
+
 void write_document_header(db::Connection& connection, const metadata::Layout& header, const rules::RuleHost& form,
                            const std::string& number) {
     db::TableDef table = db::require_table_def(connection, header.table());
@@ -79,10 +85,13 @@ void write_document_header(db::Connection& connection, const metadata::Layout& h
         }
         ++slot;
     }
-    if (assignments.empty()) return;
+    // Without a shown field the row is still checked: what is saved must exist.
+    if (assignments.empty()) assignments = "dh = dh";
     params.push_back(number);
-    connection.execute("update " + connection.quote_identifier(table.name) + " set " + assignments + " where dh = ?",
-                       params);
+    if (connection.execute("update " + connection.quote_identifier(table.name) + " set " + assignments +
+                               " where dh = ?",
+                           params) == 0)
+        throw db::DbError(db::DbError::Kind::NotFound, kDocumentGoneNoSaveMessage);
 }
 
 void copy_header_to_lines(db::Connection& connection, const metadata::Layout& header, const kinds::DocumentKind& kind,

@@ -41,10 +41,21 @@ std::string field_default_text(const shell::LoginContext& context, const std::st
 // whose row has a default gets it. Enabled fields keep what they hold.
 void fill_read_only_defaults(const shell::LoginContext& context, const metadata::Layout& header, rules::RuleHost& form);
 
+// A document whose header row is gone (the tidy removes a document left
+// without lines, perhaps the one a window still shows) is never saved and
+// takes no new line.
+inline constexpr const char* kDocumentGoneNoSaveMessage =
+    "该单据已不存在(已被数据整理删除),不能保存！";
+inline constexpr const char* kDocumentGoneNoNewLineMessage =
+    "该单据已不存在(已被数据整理删除),不能新增！";
+// Whether the header row of document `number` is stored.
+bool document_header_exists(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number);
+
 // Writes every visible field, trimmed, into its column of the header record
 // of `number` (one statement). Empty number and date fields are stored as
 // null; a text that does not fit its column throws db::DbError (Invalid)
-// with a message naming the field.
+// with a message naming the field; a header row that is no longer stored
+// throws db::DbError (NotFound) with kDocumentGoneNoSaveMessage.
 void write_document_header(db::Connection& connection, const metadata::Layout& header, const rules::RuleHost& form,
                            const std::string& number);
 

@@ -1,6 +1,7 @@
 #include "forms/document_lines.h"
 
 #include "common/text.h"
+#include "forms/document_header.h"
 #include "forms/document_numbering.h"
 #include "kinds/posting_state.h"
 #include "metadata/gridoption.h"
@@ -111,6 +112,8 @@ std::optional<NewLineRefusal> add_document_line(db::Connection& connection, cons
                                                 const std::string& key) {
     if (trim(number).empty()) return NewLineRefusal{kNoDocumentNumberMessage, true, std::nullopt};
     db::Transaction transaction(connection);
+    if (!document_header_exists(connection, kind, trim(number)))
+        return NewLineRefusal{kDocumentGoneNoNewLineMessage, false, std::nullopt};
     if (kinds::document_is_posted(connection, kind, trim(number)))
         return NewLineRefusal{kPostedNoNewLineMessage, false, std::nullopt};
     if (auto blank = first_blank_line(connection, kind, trim(number)))

@@ -54,8 +54,8 @@ std::optional<int> first_blank_line(db::Connection& connection, const kinds::Doc
 bool copies_key_on_new_line(db::Connection& connection, const kinds::DocumentKind& kind);
 
 // A new line of document `number`, checked and stored in one transaction:
-// refused (nothing stored) for an empty number, a posted document or a line
-// without a key. The refusal's text, or nullopt when the line was stored.
+// refused (nothing stored) for an empty number, a document whose header row
+// is gone, a posted document or a line without a key. The refusal's text, or nullopt when the line was stored.
 struct NewLineRefusal {
     std::string message;
     bool plain = false;             // shown without the information icon

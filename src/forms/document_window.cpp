@@ -28,6 +28,7 @@
 #include "platform/ui/picture_button.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
 #include "rules/field_rules.h"
 #include "shell/document_background.h"
@@ -104,27 +105,31 @@ DocumentWindow::DocumentWindow(shell::WindowCatalog& catalog, const kinds::Docum
     vsgrid1->setGeometry(ui::twips_rect(kGridLeft, kGridTop, kGridWidth, kGridHeight));
     vsgrid1->bind(Adodc1);
     vsgrid1->set_editable(true);
-    vsgrid1->set_before_edit([this](int row, int column) { return allow_cell_edit(row, column); });
+    vsgrid1->set_before_edit([this](int row, int column) {
+        bool allowed = false;  // a failure refuses the cell
+        ui::run_window_action([&] { allowed = allow_cell_edit(row, column); });
+        return allowed;
+    });
     connect(vsgrid1, &ui::Grid::editor_key_pressed, this, [this](int key) { context_.last_grid_key = grid_key(key); });
     connect(vsgrid1, &ui::Grid::edit_finished, this, [this] {
         if (context_.last_grid_key != 13) return;
         context_.last_grid_key = 0;
         // After the editor has closed and its value is stored.
-        QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, ui::window_action([this] {
             enter_in_cell(vsgrid1->current_row(), vsgrid1->current_column());
-        });
+        }));
     });
-    connect(vsgrid1, &ui::Grid::enter_on_cell, this, [this](int row, int column) { enter_in_cell(row, column); });
+    connect(vsgrid1, &ui::Grid::enter_on_cell, this, ui::window_action(this, &DocumentWindow::enter_in_cell));
     connect(vsgrid1->model(), &ui::GridModel::cell_written, this,
-            [this](int row, int column) { after_cell_edit(row, column); });
-    connect(vsgrid1, &ui::Grid::current_cell_changed, this, [this] { place_browse_button(); });
-    connect(vsgrid1, &ui::Grid::scrolled, this, [this] { place_browse_button(); });
+            ui::window_action(this, &DocumentWindow::after_cell_edit));
+    connect(vsgrid1, &ui::Grid::current_cell_changed, this, ui::window_action([this] { place_browse_button(); }));
+    connect(vsgrid1, &ui::Grid::scrolled, this, ui::window_action([this] { place_browse_button(); }));
 
     cmdbrowse = new QPushButton(QStringLiteral("…"), vsgrid1->viewport());
     cmdbrowse->setObjectName("cmdbrowse");
     cmdbrowse->setFocusPolicy(Qt::NoFocus);
     cmdbrowse->hide();
-    connect(cmdbrowse, &QPushButton::clicked, this, [this] { open_goods_picker(); });
+    connect(cmdbrowse, &QPushButton::clicked, this, ui::window_action([this] { open_goods_picker(); }));
 
     build_header_slots();
     build_buttons();
@@ -151,14 +156,14 @@ void DocumentWindow::build_header_slots() {
         text->setGeometry(ui::twips_rect(g.text_left, g.text_top, g.text_width, kTextHeight));
         text->hide();
         text->installEventFilter(this);
-        connect(text, &QLineEdit::textChanged, this, [this, i] { header_text_changed(i); });
+        connect(text, &QLineEdit::textChanged, this, ui::window_action([this, i] { header_text_changed(i); }));
         auto* button = new QPushButton(frame1);
         button->setObjectName(QString("Command1_%1").arg(i));
         button->setGeometry(ui::twips_rect(g.button_left, g.button_top, kButtonWidth, kButtonHeight));
         button->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
         button->setFocusPolicy(Qt::NoFocus);
         button->hide();
-        connect(button, &QPushButton::clicked, this, [this, i] { header_lookup(i); });
+        connect(button, &QPushButton::clicked, this, ui::window_action([this, i] { header_lookup(i); }));
         labels_.push_back(label);
         texts_.push_back(text);
         buttons_.push_back(button);
@@ -185,7 +190,7 @@ void DocumentWindow::build_buttons() {
     uc_print1 = picture(ui::ButtonFace::Print, "uc_print1", 7120);
     uc_search1 = picture(ui::ButtonFace::Search, "uc_search1", 8360);
     uc_exit1 = picture(ui::ButtonFace::Exit, "uc_exit1", 9600);
-    connect(add_record1, &ui::PictureButton::pressed, this, [this] { new_command(); });
+    connect(add_record1, &ui::PictureButton::pressed, this, ui::window_action([this] { new_command(); }));
     connect(uc_exit1, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
 
     unlook1 = ui::make_face_button(ui::ButtonFace::Look, frame1);
@@ -204,8 +209,8 @@ void DocumentWindow::build_buttons() {
     auto* next = arrow(QStyle::SP_ArrowRight, "Image2", 10500, QStringLiteral("下一张单据"));
     Image1 = previous;
     Image2 = next;
-    connect(previous, &ui::LinkLabel::clicked, this, [this] { show_previous_document(); });
-    connect(next, &ui::LinkLabel::clicked, this, [this] { show_next_document(); });
+    connect(previous, &ui::LinkLabel::clicked, this, ui::window_action(this, &DocumentWindow::show_previous_document));
+    connect(next, &ui::LinkLabel::clicked, this, ui::window_action(this, &DocumentWindow::show_next_document));
 
     Frame2 = new QFrame(frame1);
     Frame2->setObjectName("Frame2");
@@ -499,7 +504,7 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             for (int i = 0; i < static_cast<int>(texts_.size()); ++i)
                 if (texts_[i] == watched) {
-                    header_enter(i);
+                    ui::run_window_action([this, i] { header_enter(i); });
                     return true;
                 }
         }

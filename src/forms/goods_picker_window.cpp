@@ -19,6 +19,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_action.h"
 #include "shell/document_background.h"
 #include "shell/login_context.h"
 
@@ -64,7 +65,7 @@ GoodsPickerWindow::GoodsPickerWindow(DocumentForm& opener, PickerTable table, QW
     vsgrid1->setObjectName("vsgrid1");
     vsgrid1->setGeometry(picker_rect(0, 0, picker_kFrameWidth, 4560));
     vsgrid1->set_editable(false);
-    connect(vsgrid1, &ui::Grid::row_double_clicked, this, [this](int row) { pick_row(row); });
+    connect(vsgrid1, &ui::Grid::row_double_clicked, this, ui::window_action([this](int row) { pick_row(row); }));
 
     Frame2->setObjectName("Frame2");
     Frame2->setGeometry(picker_rect(0, 4680, picker_kFrameWidth, 1740));
@@ -84,7 +85,7 @@ GoodsPickerWindow::GoodsPickerWindow(DocumentForm& opener, PickerTable table, QW
         picker_rect(picker_kFrameWidth - 1230, 6540, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
     uc_search1->Command1->setAutoDefault(false);
     uc_exit1->Command1->setAutoDefault(false);
-    connect(uc_search1, &ui::PictureButton::pressed, this, [this] { search(); });
+    connect(uc_search1, &ui::PictureButton::pressed, this, ui::window_action([this] { search(); }));
     connect(uc_exit1, &ui::PictureButton::pressed, this, &QDialog::reject);
 
     fill_field_lists();

@@ -12,6 +12,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_action.h"
 #include "shell/login_context.h"
 
 namespace morvantis::forms {
@@ -34,7 +35,7 @@ PickListWindow::PickListWindow(shell::LoginContext& context, QWidget* parent)
     vsgrid1->setObjectName("vsgrid1");
     vsgrid1->setGeometry(ui::twips_rect(192, 456, 8244, 3708));
     vsgrid1->set_editable(false);
-    connect(vsgrid1, &ui::Grid::row_double_clicked, this, [this](int row) { pick_row(row); });
+    connect(vsgrid1, &ui::Grid::row_double_clicked, this, ui::window_action([this](int row) { pick_row(row); }));
 
     uc_cancel1 = new ui::PictureButton(ui::ButtonFace::Cancel, this);
     uc_cancel1->setObjectName("uc_cancel1");

@@ -14,6 +14,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_action.h"
 #include "shell/login_context.h"
 
 namespace morvantis::forms {
@@ -39,7 +40,7 @@ PullWindow::PullWindow(DocumentForm& form, QWidget* parent) : QDialog(parent), f
     vsgrid1->setObjectName("vsgrid1");
     vsgrid1->setGeometry(pull_rect(120, 120, 9360, 4500));
     vsgrid1->set_editable(false);
-    connect(vsgrid1, &ui::Grid::row_double_clicked, this, [this](int row) { pick_row(row); });
+    connect(vsgrid1, &ui::Grid::row_double_clicked, this, ui::window_action([this](int row) { pick_row(row); }));
 
     Label2 = new QLabel(QStringLiteral("单号"), this);
     Label2->setObjectName("Label2");
@@ -48,7 +49,7 @@ PullWindow::PullWindow(DocumentForm& form, QWidget* parent) : QDialog(parent), f
     Text1 = new QLineEdit(this);
     Text1->setObjectName("Text1");
     Text1->setGeometry(pull_rect(780, 4800, 2400, 360));
-    connect(Text1, &QLineEdit::returnPressed, this, [this] { pull_typed_number(); });
+    connect(Text1, &QLineEdit::returnPressed, this, ui::window_action([this] { pull_typed_number(); }));
 
     uc_cancel1 = new ui::PictureButton(ui::ButtonFace::Cancel, this);
     uc_cancel1->setObjectName("uc_cancel1");

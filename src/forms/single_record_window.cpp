@@ -9,6 +9,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_action.h"
 #include "shell/login_context.h"
 
 namespace morvantis::forms {
@@ -90,7 +91,7 @@ SingleRecordWindow::SingleRecordWindow(shell::LoginContext& context, std::string
     uc_save1->setObjectName("uc_save1");
     uc_save1->setGeometry(ui::twips_to_pixels(8100), ui::twips_to_pixels(40), ui::twips_to_pixels(1116),
                           ui::twips_to_pixels(444));
-    connect(uc_save1, &ui::PictureButton::pressed, this, [this] { save(); });
+    connect(uc_save1, &ui::PictureButton::pressed, this, ui::window_action([this] { save(); }));
     resize(ui::twips_to_pixels(9360), ui::twips_to_pixels(600 + 370 * ((slot_count + 1) / 2) + 300));
 }
 

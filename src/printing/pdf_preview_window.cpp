@@ -1,3 +1,4 @@
+#include "platform/ui/window_action.h"
 #include "printing/pdf_preview_window.h"
 
 #include <QAction>
@@ -29,7 +30,8 @@ PdfPreviewWindow::PdfPreviewWindow(std::unique_ptr<QTemporaryDir> folder, const 
 
     auto* toolbar = new QToolBar(this);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    connect(toolbar->addAction("打印..."), &QAction::triggered, this, &PdfPreviewWindow::print_with_dialog);
+    connect(toolbar->addAction("打印..."), &QAction::triggered, this,
+            ui::window_action(this, &PdfPreviewWindow::print_with_dialog));
     toolbar->addSeparator();
     connect(toolbar->addAction("放大"), &QAction::triggered, this, &PdfPreviewWindow::zoom_in);
     connect(toolbar->addAction("缩小"), &QAction::triggered, this, &PdfPreviewWindow::zoom_out);
@@ -37,7 +39,7 @@ PdfPreviewWindow::PdfPreviewWindow(std::unique_ptr<QTemporaryDir> folder, const 
     connect(toolbar->addAction("整页"), &QAction::triggered, this, &PdfPreviewWindow::fit_page);
     toolbar->addSeparator();
     connect(toolbar->addAction("用电子表格修改"), &QAction::triggered, this,
-            [this] { print_output().open_for_editing(workbook_path_.toStdString()); });
+            ui::window_action([this] { print_output().open_for_editing(workbook_path_.toStdString()); }));
     toolbar->addSeparator();
     page_label_ = new QLabel(this);
     page_label_->setContentsMargins(8, 0, 8, 0);

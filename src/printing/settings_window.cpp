@@ -1,3 +1,4 @@
+#include "platform/ui/window_action.h"
 #include "printing/settings_window.h"
 
 #include <QCheckBox>
@@ -143,7 +144,7 @@ SettingsWindow::SettingsWindow(shell::LoginContext& context, QWidget* parent)
     uc_exit1 = new ui::PictureButton(ui::ButtonFace::Exit, frame1);
     uc_exit1->setObjectName("uc_exit1");
     settings_place(uc_exit1, kSettingsWidth - 1680, 6580, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips);
-    connect(uc_save1, &ui::PictureButton::pressed, this, [this] { save(); });
+    connect(uc_save1, &ui::PictureButton::pressed, this, ui::window_action([this] { save(); }));
     connect(uc_exit1, &ui::PictureButton::pressed, this, [this] { reject(); });
 
     // A tiny button without caption at the window's left edge.
@@ -152,7 +153,7 @@ SettingsWindow::SettingsWindow(shell::LoginContext& context, QWidget* parent)
     Command1->setAutoDefault(false);
     Command1->setFocusPolicy(Qt::NoFocus);
     Command1->setGeometry(0, ui::twips_to_pixels(kSettingsHeight / 2), 7, 8);
-    connect(Command1, &QPushButton::clicked, this, [this] { fill_salesmen(); });
+    connect(Command1, &QPushButton::clicked, this, ui::window_action([this] { fill_salesmen(); }));
 }
 
 bool SettingsWindow::load() {

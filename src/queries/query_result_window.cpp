@@ -1,4 +1,5 @@
 #include "platform/ui/title_label.h"
+#include "platform/ui/window_action.h"
 #include "queries/query_result_window.h"
 
 #include <QFrame>
@@ -74,7 +75,7 @@ QueryResultWindow::QueryResultWindow(shell::LoginContext& context, QWidget* pare
     buttons->addWidget(uc_print1);
     buttons->addWidget(uc_exit1);
     panel->addLayout(buttons);
-    connect(uc_print1, &ui::PictureButton::pressed, this, [this] { print(); });
+    connect(uc_print1, &ui::PictureButton::pressed, this, ui::window_action([this] { print(); }));
     connect(uc_exit1, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
 }
 

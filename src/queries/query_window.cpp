@@ -1,4 +1,5 @@
 #include "platform/ui/title_label.h"
+#include "platform/ui/window_action.h"
 #include "queries/query_window.h"
 
 #include <QCheckBox>
@@ -85,7 +86,7 @@ QueryWindow::QueryWindow(shell::WindowCatalog& catalog, QWidget* parent)
         lookup_button->setFixedWidth(28);
         lookup_button->setAutoDefault(false);
         buttons_.push_back(lookup_button);
-        connect(lookup_button, &QPushButton::clicked, this, [this, i] { lookup(i); });
+        connect(lookup_button, &QPushButton::clicked, this, ui::window_action([this, i] { lookup(i); }));
 
         rows->addWidget(label, i, 0);
         rows->addWidget(filter.Combo1[i], i, 1);
@@ -115,7 +116,7 @@ QueryWindow::QueryWindow(shell::WindowCatalog& catalog, QWidget* parent)
     buttons->addWidget(uc_yes1);
     buttons->addWidget(uc_cancel1);
     panel->addLayout(buttons);
-    connect(uc_yes1, &ui::PictureButton::pressed, this, [this] { run_query(); });
+    connect(uc_yes1, &ui::PictureButton::pressed, this, ui::window_action([this] { run_query(); }));
     connect(uc_cancel1, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
 
     // The lists of the table handed over; prepare() takes the opener and title.

@@ -78,6 +78,33 @@ void write_grid_total(RuleHost& form, LineHost* lines, int column_index, const s
     form.set_field_text(*target - 1, total.fixed(2));
 }
 
+// The column's second formula: on the stock-out layout the current line's
+// pricing method chooses `calc1` ("1") or `calc2` ("0"), elsewhere it is `calc1`.
+std::string alternative_formula(const metadata::GridOptionRow& row, LineHost* lines, bool current,
+                                std::string_view lines_grid_table) {
+    if (trim(lines_grid_table) != kStockOutLayout) return formula_text(row.calc1);
+    int field = current ? line_field_named(*lines, kPricingMethodCaption) : -1;
+    if (field < 0) return {};
+    std::string method = pricing_method_text(lines->line_value(field));
+    if (method == "1") return formula_text(row.calc1);
+    if (method == "0") return formula_text(row.calc2);
+    return {};
+}
+
+// The column totals of line field `field` (from 1; the grid column that
+// shows it), found in the layout by the field's caption, so that a header
+// total follows a line formula that changed the column.
+void write_column_totals(RuleHost& form, LineHost& lines, const metadata::Layout& layout, int field, bool current,
+                         std::string_view lines_grid_table) {
+    if (field < 1 || field > lines.line_field_count()) return;
+    const metadata::GridOptionRow* row = layout.find_by_caption(trim(lines.line_field_name(field - 1)));
+    if (!row) return;
+    const int column_index = field;
+    const std::string alternative = alternative_formula(*row, &lines, current, lines_grid_table);
+    for (const std::string& text : {formula_text(row->calc), alternative})
+        if (is_column_total_text(text)) write_grid_total(form, &lines, column_index, text);
+}
+
 }  // namespace
 
 void apply_grid_cell_rules(shell::LoginContext& context, RuleHost& form, int column_index,
@@ -100,34 +127,28 @@ void apply_grid_cell_rules(shell::LoginContext& context, RuleHost& form, int col
             }
         }
 
-        std::string alternative;
-        if (trim(lines_grid_table) == kStockOutLayout) {
-            int field = current ? line_field_named(*lines, kPricingMethodCaption) : -1;
-            if (field >= 0) {
-                std::string method = pricing_method_text(lines->line_value(field));
-                if (method == "1")
-                    alternative = row->calc1;
-                else if (method == "0")
-                    alternative = row->calc2;
-            }
-        } else {
-            alternative = row->calc1;
-        }
-        alternative = formula_text(alternative);
-        std::string calc = formula_text(row->calc);
+        const std::string alternative = alternative_formula(*row, lines, current, lines_grid_table);
+        const std::string calc = formula_text(row->calc);
 
         const char digit = mask_digit(rule_mask, 7);
         if (digit == '2') {
+            // A line formula that wrote a column also brings that column's
+            // header total up to date at once, as an edit of the column would.
+            auto written = [&](int target) {
+                write_column_totals(form, *lines, layout, target, current, lines_grid_table);
+            };
             if (calc.size() == 3 || calc.size() == 8) {
                 if (is_column_total_text(calc)) {
                     write_grid_total(form, lines, column_index, calc);
                 } else if (current) {
                     CurrentLine line(*lines);
-                    if (auto formula = parse_two_operand(calc)) evaluate(*formula, line);
+                    if (auto formula = parse_two_operand(calc); formula && evaluate(*formula, line))
+                        written(formula->target);
                 }
             } else if (calc.size() == 11 && current) {
                 CurrentLine line(*lines);
-                if (auto formula = parse_chained(calc)) evaluate(*formula, line);
+                if (auto formula = parse_chained(calc); formula && evaluate(*formula, line) > 0)
+                    written(formula->target);
             }
             if (!alternative.empty()) {
                 if (is_column_total_text(alternative)) {
@@ -135,7 +156,8 @@ void apply_grid_cell_rules(shell::LoginContext& context, RuleHost& form, int col
                 } else if (current) {
                     // Two operands whatever its length: a chain is not read here.
                     CurrentLine line(*lines);
-                    if (auto formula = parse_two_operand(alternative)) evaluate(*formula, line);
+                    if (auto formula = parse_two_operand(alternative); formula && evaluate(*formula, line))
+                        written(formula->target);
                 }
             }
         } else if (digit == '3') {

@@ -1,3 +1,4 @@
+#include "platform/ui/window_action.h"
 #include "servermanager/account_list_window.h"
 
 #include <QHBoxLayout>
@@ -46,8 +47,8 @@ AccountListWindow::AccountListWindow(shell::LoginContext& context, QWidget* pare
     for (auto* b : {Command1, Command2, Command4, Command3}) buttons->addWidget(b);
     layout->addLayout(buttons);
 
-    connect(Command1, &QPushButton::clicked, this, &AccountListWindow::open_new_account_set);
-    connect(Command4, &QPushButton::clicked, this, &AccountListWindow::delete_current);
+    connect(Command1, &QPushButton::clicked, this, ui::window_action(this, &AccountListWindow::open_new_account_set));
+    connect(Command4, &QPushButton::clicked, this, ui::window_action(this, &AccountListWindow::delete_current));
     connect(Command3, &QPushButton::clicked, this, &QDialog::accept);
     requery();
 }
@@ -86,7 +87,7 @@ void AccountListWindow::delete_current() {
 void AccountListWindow::open_new_account_set() {
     try {
         NewAccountSetWindow window(context_, server(), this);
-        connect(&window, &NewAccountSetWindow::saved, this, &AccountListWindow::requery);
+        connect(&window, &NewAccountSetWindow::saved, this, ui::window_action(this, &AccountListWindow::requery));
         window.exec();
     } catch (const std::exception& e) {
         ui::messages().info(std::string("数据库服务器连接错误: ") + e.what());

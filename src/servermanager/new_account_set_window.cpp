@@ -1,3 +1,4 @@
+#include "platform/ui/window_action.h"
 #include "servermanager/new_account_set_window.h"
 
 #include <QComboBox>
@@ -89,8 +90,9 @@ NewAccountSetWindow::NewAccountSetWindow(shell::LoginContext& context, db::Serve
 
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { folder_chosen(folders_->filePath(index)); });
-    connect(Drive1, qOverload<int>(&QComboBox::activated), this, &NewAccountSetWindow::drive_chosen);
-    connect(Command1, &QPushButton::clicked, this, &NewAccountSetWindow::save);
+    connect(Drive1, qOverload<int>(&QComboBox::activated), this,
+            ui::window_action(this, &NewAccountSetWindow::drive_chosen));
+    connect(Command1, &QPushButton::clicked, this, ui::window_action(this, &NewAccountSetWindow::save));
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -1,3 +1,4 @@
+#include "platform/ui/window_action.h"
 #include "servermanager/setup_window.h"
 
 #include <QGridLayout>
@@ -66,8 +67,8 @@ SetupWindow::SetupWindow(shell::LoginContext& context, QWidget* parent) : QDialo
     for (auto* b : {Command1, Command2, Command4, Command3}) buttons->addWidget(b);
     layout->addLayout(buttons);
 
-    connect(Command2, &QPushButton::clicked, this, &SetupWindow::confirm);
-    connect(Command4, &QPushButton::clicked, this, &SetupWindow::recreate);
+    connect(Command2, &QPushButton::clicked, this, ui::window_action(this, &SetupWindow::confirm));
+    connect(Command4, &QPushButton::clicked, this, ui::window_action(this, &SetupWindow::recreate));
     connect(Command3, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -1,3 +1,4 @@
+#include "platform/ui/window_action.h"
 #include "shell/change_password_window.h"
 
 #include <QLabel>
@@ -58,7 +59,7 @@ ChangePasswordWindow::ChangePasswordWindow(LoginContext& context, QWidget* paren
     uc_cancel1 = ui::make_face_button(ui::ButtonFace::Exit, frame1);
     uc_cancel1->setObjectName("uc_cancel1");
     uc_cancel1->move(216, 205);
-    connect(uc_yes1, &QPushButton::clicked, this, &ChangePasswordWindow::confirm);
+    connect(uc_yes1, &QPushButton::clicked, this, ui::window_action(this, &ChangePasswordWindow::confirm));
     connect(uc_cancel1, &QPushButton::clicked, this, [this] { ui::close_window(this); });
 
     set_document_background(*this);

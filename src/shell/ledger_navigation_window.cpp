@@ -1,3 +1,4 @@
+#include "platform/ui/window_action.h"
 #include "shell/ledger_navigation_window.h"
 
 #include <QLabel>
@@ -59,7 +60,7 @@ LedgerNavigationWindow::LedgerNavigationWindow(WindowCatalog& catalog, QWidget* 
         s->setGeometry(ui::twips_rect(def.rect.left, def.rect.top, def.rect.width, def.rect.height));
         s->setCursor(Qt::ClosedHandCursor);
         const NavigationSpot* spot = &def;
-        connect(s, &ui::ClickSpot::clicked, this, [this, spot] { spot_clicked(*spot); });
+        connect(s, &ui::ClickSpot::clicked, this, ui::window_action([this, spot] { spot_clicked(*spot); }));
         spots_[def.name] = s;
     }
 

@@ -1,3 +1,4 @@
+#include "platform/ui/window_action.h"
 #include "shell/login_window.h"
 
 #include <QComboBox>
@@ -132,9 +133,10 @@ LoginWindow::LoginWindow(LoginContext& context, WindowCatalog* catalog, QWidget*
     layout->addLayout(foot);
     setFixedSize(500, 370);
 
-    connect(Combo1, &QComboBox::activated, this, [this](int index) { account_set_clicked(Combo1->itemText(index)); });
+    connect(Combo1, &QComboBox::activated, this,
+            ui::window_action([this](int index) { account_set_clicked(Combo1->itemText(index)); }));
     txtPassword->installEventFilter(this);
-    connect(uc_yes1, &ui::PictureButton::pressed, this, &LoginWindow::confirm);
+    connect(uc_yes1, &ui::PictureButton::pressed, this, ui::window_action(this, &LoginWindow::confirm));
     connect(uc_cancel1, &ui::PictureButton::pressed, this, [this] {
         cancelled_ = true;
         ok_ = false;

@@ -1,3 +1,4 @@
+#include "platform/ui/window_action.h"
 #include "shell/main_window.h"
 
 #include <QAction>
@@ -111,7 +112,8 @@ void MainWindow::build_menu(QMenu* menu, const std::vector<MenuEntry>& entries) 
         }
         if (entry.kind == EntryKind::Window || entry.kind == EntryKind::Statistics)
             action->setEnabled(catalog_.has(entry.window));
-        connect(action, &QAction::triggered, this, [this, &entry](bool checked) { run_entry(entry, checked); });
+        connect(action, &QAction::triggered, this,
+                ui::window_action([this, &entry](bool checked) { run_entry(entry, checked); }));
         actions_[entry.name] = action;
     }
 }
@@ -148,7 +150,7 @@ void MainWindow::build_tool_bar() {
         action->setToolTip(QString::fromStdString(button.key));
         if (!button.window.empty()) action->setEnabled(catalog_.has(button.window));
         const std::string key = button.key;
-        connect(action, &QAction::triggered, this, [this, key] { toolbar_clicked(key); });
+        connect(action, &QAction::triggered, this, ui::window_action([this, key] { toolbar_clicked(key); }));
         toolbar_actions_[button.key] = action;
     }
 }

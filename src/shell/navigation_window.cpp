@@ -1,3 +1,4 @@
+#include "platform/ui/window_action.h"
 #include "shell/navigation_window.h"
 
 #include "platform/ui/click_spot.h"
@@ -62,7 +63,7 @@ NavigationWindow::NavigationWindow(WindowCatalog& catalog, QWidget* parent) : QW
         // Only the spots of the first page name their function.
         if (def.page == 0) s->setToolTip(QString::fromStdString(def.right));
         const NavigationSpot* spot = &def;
-        connect(s, &ui::ClickSpot::clicked, this, [this, spot] { spot_clicked(*spot); });
+        connect(s, &ui::ClickSpot::clicked, this, ui::window_action([this, spot] { spot_clicked(*spot); }));
         spots_[def.name] = s;
     }
     show_page(0);

@@ -1,3 +1,4 @@
+#include "platform/ui/window_action.h"
 #include "shell/relogin_window.h"
 
 #include <QApplication>
@@ -53,7 +54,7 @@ ReloginWindow::ReloginWindow(WindowCatalog& catalog, QWidget* parent) : QWidget(
     uc_yes1->setObjectName("uc_yes1");
     column->addWidget(uc_yes1, 0, Qt::AlignRight);
     layout->addLayout(column);
-    connect(uc_yes1, &ui::PictureButton::pressed, this, &ReloginWindow::confirm);
+    connect(uc_yes1, &ui::PictureButton::pressed, this, ui::window_action(this, &ReloginWindow::confirm));
 }
 
 ReloginChoice ReloginWindow::choice() const {
@@ -71,7 +72,7 @@ void ReloginWindow::confirm() {
     case ReloginChoice::Relogin: {
         WindowCatalog* catalog = &catalog_;
         close();
-        QTimer::singleShot(0, qApp, [catalog] { run_relogin(*catalog); });
+        QTimer::singleShot(0, qApp, ui::window_action([catalog] { run_relogin(*catalog); }));
         break;
     }
     case ReloginChoice::Return: close(); break;

@@ -11,6 +11,7 @@
 #include <QTableView>
 
 #include "documents/trade/trade_document_window.h"
+#include "documents/trade/trade_save_actions.h"
 #include "documents/trade_test_support.h"
 #include "kinds/document_kinds.h"
 #include "kinds/stock_facet.h"
@@ -273,6 +274,46 @@ TEST_P(TradeWindowTest, TheBatchRepostPostsEveryPostedStockOutAgainBehindItsCode
     EXPECT_EQ(w->lcaption->text().toStdString(), "C1");  // the last document posted
     EXPECT_EQ(w->document_number(), "C1");
     EXPECT_FALSE(context.document_busy);
+}
+
+TEST_P(TradeWindowTest, TheHeaderTotalsFollowTheLineFormulasAsTheLinesAreTyped) {
+    for (const char* kind : {"进仓单", "出仓单"}) {
+        SCOPED_TRACE(kind);
+        auto w = open(kind);
+        new_document(*w);
+        field(*w, "仓库", "一号库");
+        type_cell(*w, 0, "型号", "A100");
+        w->enter_in_cell(0, 0);
+        type_cell(*w, 0, "数量", "3");
+        type_cell(*w, 0, "单价", "2.5");
+        EXPECT_EQ(w->text_of_caption("总数量"), "3.00");
+        EXPECT_EQ(w->text_of_caption("总金额"), "7.50");
+        // The amount follows the quantity, and its total with it.
+        type_cell(*w, 0, "数量", "4");
+        EXPECT_EQ(w->text_of_caption("总数量"), "4.00");
+        EXPECT_EQ(w->text_of_caption("总金额"), "10.00");
+    }
+}
+
+TEST_P(TradeWindowTest, AStockOutHeaderWithoutADepartmentFieldTakesNoOtherFieldForIt) {
+    // The header's layout names its department field otherwise: there is no 部门.
+    c().execute("update gridoption set gridcaption = '销售部门' where tablename = 'CCD1' and gridcaption = '部门'");
+    stock("10", "6");
+    auto w = open("出仓单");
+    std::string dh = new_document(*w);
+    field(*w, "客户编码", "K01");
+    field(*w, "客户名称", "东方建材");
+    field(*w, "仓库", "一号库");
+    field(*w, "销售部门", "零售部");
+    type_cell(*w, 0, "型号", "A100");
+    w->enter_in_cell(0, 0);
+    type_cell(*w, 0, "数量", "2");
+    type_cell(*w, 0, "单价", "12");
+    EXPECT_EQ(trade_header_values(*w).department, "");
+    messages->clear();
+    EXPECT_EQ(w->save(), SaveOutcome::Refused);
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{kChooseDepartmentMessage});
+    EXPECT_TRUE(c().scalar("select rq from CCD1 where dh = ?", {dh}).is_null());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TradeWindowTest, EngineValues(), EngineName);

@@ -131,7 +131,9 @@ TEST_P(GridCellRulesTest, LineFormulasAreStoredAtOnce) {
     open("addcgd2");
     edit(3);  // 单价: 04=02*03
     EXPECT_EQ(stored("CGD2", "je", id).decimal(), Decimal::from("7.5"));
-    EXPECT_EQ(form->text(10), "");  // the edit of 单价 writes no total
+    // The formula changed 金额, whose totals follow at once.
+    EXPECT_EQ(form->text(10), "7.50");
+    EXPECT_EQ(form->text(11), "7.50");
 
     // A chained formula stores its first step, reads it back and stores the second.
     recordset->set_value("单价", db::Value(Decimal::from("3")));
@@ -170,6 +172,35 @@ TEST_P(GridCellRulesTest, ColumnTotalsComeFromTheGrid) {
     EXPECT_EQ(form->text(9), "4.50");
     EXPECT_EQ(form->text(10), "12.63");
     EXPECT_EQ(lines->line_value(3).decimal(), Decimal::from("2.5"));  // no line formula under "3"
+}
+
+TEST_P(GridCellRulesTest, AColumnALineFormulaWritesBringsItsTotalsUpToDate) {
+    line("CGD2", {{"sl", Decimal::from("1")}, {"je", Decimal::from("10")}});
+    line("CGD2", {{"sl", Decimal::from("2")}, {"dj", Decimal::from("3")}, {"zk", Decimal::from("4")}});
+    struct Case {
+        int column;
+        const char* what;
+        const char* amount_total;  // header fields 10 and 11: the grid's 金额
+    };
+    const Case cases[] = {
+        {3, "单价: 04=02*03", "16.00"},
+        {5, "折扣, chained: 04=02/03*05", "12.68"},  // 2 / 3 = 0.67, * 4 = 2.68
+        {2, "数量: its own total #09, then 04=02*03", "16.00"},
+    };
+    open("addcgd2", 1);
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->fields[9].text = form->fields[10].text = "";
+        edit(c.column);
+        EXPECT_EQ(form->text(10), c.amount_total);
+        EXPECT_EQ(form->text(11), c.amount_total);
+    }
+    EXPECT_EQ(form->text(9), "3.00");
+    // A formula that writes nothing leaves the totals as they were.
+    recordset->set_value("数量", db::Value());
+    form->fields[9].text = "";
+    edit(3);
+    EXPECT_EQ(form->text(10), "");
 }
 
 TEST_P(GridCellRulesTest, AnEmptyGridTotalsToZero) {

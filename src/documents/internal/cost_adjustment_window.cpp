@@ -93,9 +93,7 @@ CostAdjustmentWindow::CostAdjustmentWindow(shell::WindowCatalog& catalog, QWidge
     uc_cspz1 = face(ui::ButtonFace::MakeVoucher, "uc_cspz1");
     uc_exit1 = picture(ui::ButtonFace::Exit, "uc_exit1");
 
-    auto action = [this](void (CostAdjustmentWindow::*step)()) {
-        return [this, step] { ui::run_window_action([this, step] { (this->*step)(); }); };
-    };
+    auto action = [this](void (CostAdjustmentWindow::*step)()) { return ui::window_action(this, step); };
     connect(add_record1, &ui::PictureButton::pressed, this, action(&CostAdjustmentWindow::add_record));
     connect(uc_modi1, &ui::PictureButton::pressed, this, action(&CostAdjustmentWindow::modify_record));
     connect(uc_delete1, &ui::PictureButton::pressed, this, action(&CostAdjustmentWindow::delete_record));
@@ -111,9 +109,9 @@ CostAdjustmentWindow::CostAdjustmentWindow(shell::WindowCatalog& catalog, QWidge
     vsgrid1->bind(Adodc1);
     vsgrid1->set_editable(false);
     vsgrid1->setGeometry(ui::twips_rect(120, 1280, kFrameWidth - 240, 5400));
-    connect(vsgrid1, &ui::Grid::current_cell_changed, this, [this](int row, int) {
+    connect(vsgrid1, &ui::Grid::current_cell_changed, this, ui::window_action([this](int row, int) {
         if (row >= 0 && Adodc1->is_open()) Adodc1->recordset().move_to(row);
-    });
+    }));
 
     shell::set_document_background(*this);
     resize(ui::twips_to_pixels(kWindowWidth), ui::twips_to_pixels(kWindowHeight));

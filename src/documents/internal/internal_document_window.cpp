@@ -23,8 +23,8 @@ namespace morvantis::documents {
 InternalDocumentWindow::InternalDocumentWindow(shell::WindowCatalog& catalog, const kinds::DocumentKind& kind,
                                                QWidget* parent)
     : forms::DocumentWindow(catalog, kind, parent), internal_(*kind.internal) {
-    auto action = [this](auto step) { return [this, step] { ui::run_window_action([this, step] { (this->*step)(); }); }; };
-    connect(uc_save1, &ui::PictureButton::pressed, this, [this] { ui::run_window_action([this] { save(); }); });
+    auto action = [this](auto step) { return ui::window_action(this, step); };
+    connect(uc_save1, &ui::PictureButton::pressed, this, action(&InternalDocumentWindow::save));
     connect(uc_delete1, &ui::PictureButton::pressed, this, action(&InternalDocumentWindow::delete_line));
     connect(uc_datamodi1, &QPushButton::clicked, this, action(&InternalDocumentWindow::tidy));
     connect(uc_print1, &ui::PictureButton::pressed, this, action(&InternalDocumentWindow::print));

@@ -23,7 +23,11 @@ bool save_internal_document(forms::DocumentForm& form) {
     if (!context.account_connection) return false;
     db::Connection& connection = *context.account_connection;
     const kinds::DocumentKind& kind = form.document_kind();
-    if (!kind.internal || !form.document_number()) return false;  // nothing on screen to save
+    if (!kind.internal) return false;
+    if (!form.document_number()) {
+        ui::messages().info(kNoDocumentToSaveMessage);
+        return false;
+    }
     InternalHeaderValues values{header_text(form, "单号"), ""};
     if (values.number.empty()) return false;
     if (!kind.internal->spread_amount_caption.empty())
@@ -34,6 +38,7 @@ bool save_internal_document(forms::DocumentForm& form) {
             ui::messages().info(kPostedNoSaveMessage);
             return false;
         }
+        if (!document_still_stored(form, values.number)) return false;
         form.rebind_lines();
         context.save_succeeded = false;
         {

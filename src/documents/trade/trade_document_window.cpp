@@ -26,6 +26,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_action.h"
 #include "rules/field_rules.h"
 #include "shell/login_context.h"
 #include "shell/window_catalog.h"
@@ -35,22 +36,24 @@ namespace morvantis::documents {
 TradeDocumentWindow::TradeDocumentWindow(shell::WindowCatalog& catalog, const kinds::DocumentKind& kind,
                                          QWidget* parent)
     : forms::DocumentWindow(catalog, kind, parent), trade_(*kind.trade) {
-    connect(uc_save1, &ui::PictureButton::pressed, this, [this] { save(); });
-    connect(uc_delete1, &ui::PictureButton::pressed, this, [this] { delete_line(); });
-    connect(uc_datamodi1, &QPushButton::clicked, this, [this] { tidy(); });
-    connect(uc_print1, &ui::PictureButton::pressed, this, [this] { print(); });
-    connect(uc_option1, &ui::PictureButton::pressed, this, [this] { open_settings(); });
-    connect(uc_search1, &ui::PictureButton::pressed, this, [this] { search_lines(); });
-    connect(unlook1, &QPushButton::clicked, this, [this] { browse_documents(); });
+    auto action = [this](auto step) { return ui::window_action(this, step); };
+    connect(uc_save1, &ui::PictureButton::pressed, this, action(&TradeDocumentWindow::save));
+    connect(uc_delete1, &ui::PictureButton::pressed, this, action(&TradeDocumentWindow::delete_line));
+    connect(uc_datamodi1, &QPushButton::clicked, this, action(&TradeDocumentWindow::tidy));
+    connect(uc_print1, &ui::PictureButton::pressed, this, action(&TradeDocumentWindow::print));
+    connect(uc_option1, &ui::PictureButton::pressed, this, action(&TradeDocumentWindow::open_settings));
+    connect(uc_search1, &ui::PictureButton::pressed, this, action(&TradeDocumentWindow::search_lines));
+    connect(unlook1, &QPushButton::clicked, this, action(&TradeDocumentWindow::browse_documents));
     if (kind_.rules.posts) {
         add_posting_buttons();
-        connect(uc_rz1, &QPushButton::clicked, this, [this] { post(); });
-        connect(uc_frz1, &QPushButton::clicked, this, [this] { unpost(); });
+        connect(uc_rz1, &QPushButton::clicked, this, action(&TradeDocumentWindow::post));
+        connect(uc_frz1, &QPushButton::clicked, this, action(&TradeDocumentWindow::unpost));
     }
     auto link = [this](std::string_view caption, const char* name, kinds::TradeLink action) -> QLabel* {
         if (caption.empty()) return nullptr;
         QLabel* label = add_link(QString::fromUtf8(caption.data(), static_cast<int>(caption.size())), name);
-        connect(static_cast<ui::LinkLabel*>(label), &ui::LinkLabel::clicked, this, [this, action] { show_link(action); });
+        connect(static_cast<ui::LinkLabel*>(label), &ui::LinkLabel::clicked, this,
+                ui::window_action([this, action] { show_link(action); }));
         return label;
     };
     Label2 = link(trade_.label2, "Label2", trade_.action2);
@@ -64,7 +67,7 @@ TradeDocumentWindow::TradeDocumentWindow(shell::WindowCatalog& catalog, const ki
 bool TradeDocumentWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Frame2 && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        batch_repost();
+        ui::run_window_action([this] { batch_repost(); });
         return true;
     }
     return forms::DocumentWindow::eventFilter(watched, event);

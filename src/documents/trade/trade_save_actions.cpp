@@ -18,10 +18,12 @@ namespace morvantis::documents {
 
 namespace {
 
+// A header without a shown 部门 field has no department: never another
+// field's value in its place.
 std::string department_of(const rules::RuleHost& form) {
     for (int i = 0; i < form.field_count(); ++i)
         if (trim(form.field_caption(i)) == "部门" && form.field_visible(i)) return trim(form.field_text(i));
-    return form.field_count() > 0 ? trim(form.field_text(0)) : std::string();
+    return {};
 }
 
 }  // namespace
@@ -36,7 +38,10 @@ SaveOutcome save_trade_document(forms::DocumentForm& form) {
     if (!context.account_connection) return SaveOutcome::Refused;
     db::Connection& connection = *context.account_connection;
     const kinds::DocumentKind& kind = form.document_kind();
-    if (!form.document_number()) return SaveOutcome::Refused;  // nothing on screen to save
+    if (!form.document_number()) {
+        ui::messages().info(kNoDocumentToSaveMessage);
+        return SaveOutcome::Refused;
+    }
     const TradeHeaderValues values = trade_header_values(form);
     if (values.number.empty()) return SaveOutcome::Refused;
 
@@ -45,6 +50,7 @@ SaveOutcome save_trade_document(forms::DocumentForm& form) {
             ui::messages().info(kPostedNoSaveMessage);
             return SaveOutcome::Refused;
         }
+        if (!document_still_stored(form, values.number)) return SaveOutcome::Refused;
         if (kind.trade && kind.trade->rereads_lines_before_save) form.rebind_lines();
         if (kind.rules.checks_sale_prices && values.department.empty()) {
             ui::messages().info(kChooseDepartmentMessage);

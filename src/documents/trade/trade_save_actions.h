@@ -16,8 +16,9 @@ class RuleHost;
 namespace morvantis::documents {
 
 // The header values of the document on the window: each field by its
-// caption (the last that carries it); the selling department is the first
-// shown field captioned 部门, or the first field of a header without one.
+// caption (the last that carries it), empty when no field carries it; the
+// selling department is the first shown field captioned 部门, empty when
+// none is shown (the sale is then refused with "请选择部门").
 TradeHeaderValues trade_header_values(const rules::RuleHost& form);
 
 // Runs the kind's save on the window's document. Also sets `save_succeeded`

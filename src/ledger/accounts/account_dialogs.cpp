@@ -15,6 +15,7 @@
 #include "platform/db/errors.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_action.h"
 
 namespace morvantis::ledger {
 
@@ -124,7 +125,7 @@ AccountDialog::AccountDialog(AccountTreeHost& host, AccountDialogKind kind, QWid
         Command1->setEnabled(true);
         Command1->setFocus();
     });
-    connect(Command1, &QPushButton::clicked, this, [this] { confirm(); });
+    connect(Command1, &QPushButton::clicked, this, ui::window_action([this] { confirm(); }));
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 }
 

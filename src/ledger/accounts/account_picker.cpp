@@ -13,6 +13,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_action.h"
 #include "shell/login_context.h"
 
 namespace morvantis::ledger {
@@ -49,11 +50,12 @@ AccountPickerWindow::AccountPickerWindow(shell::LoginContext& context, AccountPi
     Command4->setGeometry(ui::twips_rect(6450, 6200, 1800, 450));
     Command4->setAutoDefault(false);
 
-    connect(TabStrip1, &QTabBar::currentChanged, this, [this](int tab) { select_tab(tab); });
-    connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int tab) {
+    connect(TabStrip1, &QTabBar::currentChanged, this, ui::window_action([this](int tab) { select_tab(tab); }));
+    connect(TabStrip1, &QTabBar::tabBarClicked, this, ui::window_action([this](int tab) {
         if (tab >= 0 && tab == TabStrip1->currentIndex()) select_tab(tab);
-    });
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { pick_selected(); });
+    }));
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this,
+            ui::window_action([this](QTreeWidgetItem*, int) { pick_selected(); }));
     connect(Command4, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
 #include "shell/login_context.h"
 #include "shell/window_catalog.h"
@@ -72,20 +73,21 @@ ChartOfAccountsWindow::ChartOfAccountsWindow(shell::WindowCatalog& catalog, QWid
     Command5->setEnabled(false);
     Command6->setEnabled(false);
 
-    connect(TabStrip1, &QTabBar::currentChanged, this, [this](int tab) { select_tab(tab); });
+    connect(TabStrip1, &QTabBar::currentChanged, this, ui::window_action([this](int tab) { select_tab(tab); }));
     // A click on the selected tab reads the chart again as well.
-    connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int tab) {
+    connect(TabStrip1, &QTabBar::tabBarClicked, this, ui::window_action([this](int tab) {
         if (tab >= 0 && tab == TabStrip1->currentIndex()) select_tab(tab);
-    });
+    }));
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
         if (item) setWindowTitle(QString::fromStdString(AccountTreeWidget::node_of(*item).key));
     });
     connect(Command4, &QPushButton::clicked, this, [this] { ui::close_window(this); });
-    connect(Command5, &QPushButton::clicked, this, &ChartOfAccountsWindow::add_same_level);
-    connect(Command6, &QPushButton::clicked, this, &ChartOfAccountsWindow::add_sub_account);
-    connect(Command7, &QPushButton::clicked, this, &ChartOfAccountsWindow::modify_selected);
-    connect(Command8, &QPushButton::clicked, this, &ChartOfAccountsWindow::delete_selected);
-    connect(Command10, &QPushButton::clicked, this, &ChartOfAccountsWindow::open_expense_limits);
+    connect(Command5, &QPushButton::clicked, this, ui::window_action(this, &ChartOfAccountsWindow::add_same_level));
+    connect(Command6, &QPushButton::clicked, this, ui::window_action(this, &ChartOfAccountsWindow::add_sub_account));
+    connect(Command7, &QPushButton::clicked, this, ui::window_action(this, &ChartOfAccountsWindow::modify_selected));
+    connect(Command8, &QPushButton::clicked, this, ui::window_action(this, &ChartOfAccountsWindow::delete_selected));
+    connect(Command10, &QPushButton::clicked, this,
+            ui::window_action(this, &ChartOfAccountsWindow::open_expense_limits));
 }
 
 void ChartOfAccountsWindow::load() {

@@ -21,6 +21,7 @@
 #include "platform/ui/picture_button.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
 #include "printing/grid_print.h"
 #include "printing/printable_grid.h"
@@ -55,7 +56,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
         auto* line = qobject_cast<QLineEdit*>(editor);
         const QString text = line ? line->text() : editor->property("text").toString();
-        window_->type_balance(index.row(), index.column(), text.toStdString());
+        ui::run_window_action([&] { window_->type_balance(index.row(), index.column(), text.toStdString()); });
     }
 
 private:
@@ -87,9 +88,10 @@ OpeningBalancesWindow::OpeningBalancesWindow(shell::LoginContext& context, QWidg
     uc_delete1 = button(ui::ButtonFace::Delete, "uc_delete1");
     uc_print1 = button(ui::ButtonFace::Print, "uc_print1");
     uc_exit1 = button(ui::ButtonFace::Exit, "uc_exit1");
-    connect(uc_delete1, &ui::PictureButton::pressed, this, &OpeningBalancesWindow::clear_balances);
-    connect(uc_print1, &ui::PictureButton::pressed, this, &OpeningBalancesWindow::print);
-    connect(uc_exit1, &ui::PictureButton::pressed, this, [this] { exit(); });
+    connect(uc_delete1, &ui::PictureButton::pressed, this,
+            ui::window_action(this, &OpeningBalancesWindow::clear_balances));
+    connect(uc_print1, &ui::PictureButton::pressed, this, ui::window_action(this, &OpeningBalancesWindow::print));
+    connect(uc_exit1, &ui::PictureButton::pressed, this, ui::window_action([this] { exit(); }));
 
     Adodc1 = new ui::DataControl(this);
     Adodc1->setObjectName("Adodc1");
