@@ -11,6 +11,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_frame.h"
+#include "platform/ui/window_action.h"
 #include "queries/query_window.h"
 #include "shell/login_context.h"
 #include "shell/window_catalog.h"
@@ -68,7 +69,7 @@ StockListWindow::StockListWindow(shell::WindowCatalog& catalog, QWidget* parent)
     connect(vsgrid1, &ui::Grid::current_cell_changed, this, [this](int row, int) {
         if (row >= 0 && Adodc1->is_open()) Adodc1->recordset().move_to(row);
     });
-    connect(vsgrid1, &ui::Grid::row_double_clicked, this, [this](int row) { open_ledger(row); });
+    connect(vsgrid1, &ui::Grid::row_double_clicked, this, ui::window_action([this](int row) { open_ledger(row); }));
 }
 
 bool StockListWindow::show_stocks(const std::string& title, const std::string& select,

@@ -19,6 +19,7 @@
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_frame.h"
+#include "platform/ui/window_action.h"
 #include "printing/grid_print.h"
 #include "printing/printable_grid.h"
 #include "shell/document_background.h"
@@ -72,8 +73,8 @@ ReasonableStockWindow::ReasonableStockWindow(shell::WindowCatalog& catalog, QWid
         auto* print_button = button(ui::ButtonFace::Print, "uc_print" + n, 1320);
         auto* exit = button(ui::ButtonFace::Exit, "uc_exit" + n, 2520);
         const StockBand band = info.band;
-        connect(search, &ui::PictureButton::pressed, this, [this, band] { show_conditions(band); });
-        connect(print_button, &ui::PictureButton::pressed, this, [this, band] { print(band); });
+        connect(search, &ui::PictureButton::pressed, this, ui::window_action([this, band] { show_conditions(band); }));
+        connect(print_button, &ui::PictureButton::pressed, this, ui::window_action([this, band] { print(band); }));
         connect(exit, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
 
         adodc_[k] = new ui::DataControl(this);
@@ -107,7 +108,7 @@ ReasonableStockWindow::ReasonableStockWindow(shell::WindowCatalog& catalog, QWid
     uc_cancel1 = new ui::PictureButton(ui::ButtonFace::Cancel, Picture1);
     uc_cancel1->setObjectName("uc_cancel1");
     uc_cancel1->setGeometry(ui::twips_rect(7800, 2040, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
-    connect(uc_yes1, &ui::PictureButton::pressed, this, &ReasonableStockWindow::apply_conditions);
+    connect(uc_yes1, &ui::PictureButton::pressed, this, ui::window_action(this, &ReasonableStockWindow::apply_conditions));
     connect(uc_cancel1, &ui::PictureButton::pressed, this, &ReasonableStockWindow::hide_conditions);
     Picture1->hide();
 

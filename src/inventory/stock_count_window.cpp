@@ -13,6 +13,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_action.h"
 #include "shell/login_context.h"
 #include "shell/window_catalog.h"
 
@@ -45,10 +46,10 @@ StockCountWindow::StockCountWindow(shell::WindowCatalog& catalog, QWidget* paren
     place(uc_rz1, 5);
     place(uc_cspz1, 6);
     place(uc_exit1, 7);
-    connect(uc_rz1, &ui::PictureButton::pressed, this, &StockCountWindow::post_count);
-    connect(uc_cspz1, &ui::PictureButton::pressed, this, &StockCountWindow::make_voucher);
+    connect(uc_rz1, &ui::PictureButton::pressed, this, ui::window_action(this, &StockCountWindow::post_count));
+    connect(uc_cspz1, &ui::PictureButton::pressed, this, ui::window_action(this, &StockCountWindow::make_voucher));
     disconnect(uc_modi1, &ui::PictureButton::pressed, this, nullptr);
-    connect(uc_modi1, &ui::PictureButton::pressed, this, &StockCountWindow::modify_count_row);
+    connect(uc_modi1, &ui::PictureButton::pressed, this, ui::window_action(this, &StockCountWindow::modify_count_row));
 
     Fmenu = new QFrame(frame1);
     Fmenu->setObjectName("Fmenu");
