@@ -22,12 +22,12 @@ std::string bound_list(const std::set<std::string>& values, db::Params& params) 
     std::string last;
     for (const std::string& value : values) {
         marks += marks.empty() ? "?" : ",?";
-        params.push_back(value);
+        params.emplace_back(value);
         last = value;
     }
     for (std::size_t i = values.size(); i < size; ++i) {
         marks += ",?";
-        params.push_back(last);
+        params.emplace_back(last);
     }
     return marks;
 }
@@ -49,7 +49,7 @@ void BalanceBook::want(const std::string& warehouse, const std::string& goods, c
     order_.push_back(key);
 }
 
-void BalanceBook::load(db::Connection& connection) {
+void BalanceBook::load(db::Connection& connection, Load what) {
     if (rows_.empty()) return;
     std::set<std::string> warehouses, goods;
     for (auto& [key, row] : rows_) {
@@ -67,6 +67,7 @@ void BalanceBook::load(db::Connection& connection) {
         if (it == rows_.end() || !found.insert(key).second) continue;
         StoredBalance& row = it->second;
         row.id = r[0].integer();
+        row.stored_xh = r[2].text();
         // An empty column counts as nothing; it is stored as 0 with the move.
         row.figures = {r[3].decimal_or_zero(), r[4].decimal_or_zero(), r[5].decimal_or_zero(),
                        r[6].decimal_or_zero(), r[7].decimal_or_zero(), r[8].decimal_or_zero(),
@@ -75,7 +76,7 @@ void BalanceBook::load(db::Connection& connection) {
     std::set<std::string> missing;
     for (auto& [key, row] : rows_)
         if (!found.count(key)) missing.insert(row.xh);
-    if (missing.empty()) return;
+    if (missing.empty() || what == Load::StoredOnly) return;
     db::Params goods_params;
     std::string goods_sql =
         "select xh, KCXX, KCSX, GYS, BZ from spda where xh in (" + bound_list(missing, goods_params) + ") order by ID";
@@ -112,12 +113,14 @@ void BalanceBook::append_updates(db::Connection&, std::vector<db::Connection::Ba
         db::Connection::BatchStatement statement;
         statement.sql = "update spdamx set xysl=?, xydj=?, xyje=?, sl1=?, je1=?, sl2=?, je2=?";
         statement.params = {b.xysl, b.xydj, b.xyje, b.sl1, b.je1, b.sl2, b.je2};
+        // Values made in place: a moved temporary Value trips GCC's
+        // -Wmaybe-uninitialized at -O3.
         if (row.rq) {
             statement.sql += ", rq=?";
-            statement.params.push_back(*row.rq);
+            statement.params.emplace_back(*row.rq);
         }
         statement.sql += " where id=?";
-        statement.params.push_back(*row.id);
+        statement.params.emplace_back(*row.id);
         statements.push_back(std::move(statement));
     }
 }

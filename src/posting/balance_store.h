@@ -31,6 +31,7 @@ struct StoredBalance {
     std::optional<std::int64_t> id;  // nullopt: a new row, not stored yet
     std::string ck;                  // trimmed
     std::string xh;                  // trimmed
+    std::string stored_xh;           // the goods model as the stored row spells it
     // New rows only: what they are created with (the goods master's limits,
     // supplier and remark; 0, 0, "", "" without one).
     GoodsAttributes attributes;
@@ -49,9 +50,11 @@ public:
     // Asks for the row of warehouse and goods (trimmed here); the attributes
     // are those a new row takes when the pair has none.
     void want(const std::string& warehouse, const std::string& goods, const GoodsAttributes& attributes);
-    // Reads every wanted pair's row in one statement, and the goods master
-    // of the pairs without one in another.
-    void load(db::Connection& connection);
+    // Reads every wanted pair's row in one statement, and (unless only the
+    // stored rows are asked for) the goods master of the pairs without one
+    // in another.
+    enum class Load { WithMaster, StoredOnly };
+    void load(db::Connection& connection, Load what = Load::WithMaster);
 
     // The row of a wanted pair after load(), stored or new.
     StoredBalance& row(const std::string& warehouse, const std::string& goods);

@@ -277,14 +277,14 @@ RecordedCosts recorded_costs(db::Connection& connection, const kinds::DocumentKi
         std::string marks;
         for (const std::string& value : values) {
             marks += marks.empty() ? "?" : ",?";
-            params.push_back(value);
+            params.emplace_back(value);
         }
         return marks;
     };
     std::string sql = "select zy, xh_id, cbdj from sptz where xh in (" + list(goods) + ") and ck in (";
     sql += list(warehouses) + ") and zy in (";
     sql += list(ledger_kinds) + ") and dh=? and (frz is null or frz=0) order by id";
-    params.push_back(document.header.number);
+    params.emplace_back(document.header.number);
     for (const db::Row& row : connection.query(sql, params).rows) {
         auto cost = row[2].decimal();
         auto source = row[1].integer();
