@@ -77,7 +77,14 @@ void repost_step(db::Connection& c, const std::string& dh) {
 
 enum class Operation { Post, Repost, Unpost };
 
-constexpr int kWarmUpDocuments = 10;
+// Every document once, untimed, before the timed round. The large book's
+// indexes were made after its rows were loaded, so their pages are packed
+// full: the first ledger rows of each goods item split the page they go
+// into, once. A book that grew through its postings has room in its pages;
+// the untimed round gives the large book that room too (and the small book
+// the same round), so that the timed round measures posting, not the
+// builder's packing.
+constexpr int kWarmUpDocuments = kBenchDocuments;
 
 struct Case {
     const char* name;

@@ -3,7 +3,8 @@
 // a set at a time: every row of the operation's warehouse-goods pairs in one
 // select (and the goods master of the pairs that have none in another), the
 // movements applied in memory by the balance rules (stock_balance.h), then
-// one update per moved row and one insert of the new rows, sent together.
+// one update of every moved row from a list of their figures and one insert
+// of the new rows, sent together.
 //
 // A pair is found as the database compares names: warehouse and goods model
 // trimmed, ASCII letter case and trailing blanks ignored; when the table
@@ -20,6 +21,11 @@
 #include "posting/stock_balance.h"
 
 namespace morvantis::posting {
+
+// How many rows a list of `rows` parameter rows is sent as: the next power
+// of two (the last row repeated), so that its statement's text is one of a
+// few and stays prepared.
+std::size_t padded_rows(std::size_t rows);
 
 // The descriptive columns a new balance row copies from its source (a
 // document line, or the product of an assembly or split header).
@@ -61,7 +67,8 @@ public:
     // The stored row of a pair, nullptr when it has none (after load()).
     const StoredBalance* stored(const std::string& warehouse, const std::string& goods) const;
 
-    // The statements that store the moved rows that exist: one update each.
+    // The statement that stores the moved rows that exist: one update from a
+    // list of their figures.
     void append_updates(db::Connection& connection, std::vector<db::Connection::BatchStatement>& statements) const;
     // Inserts the moved rows that are new, in one statement. Returns how many.
     std::int64_t insert_new_rows(db::Connection& connection) const;
