@@ -50,6 +50,14 @@ void post(db::Connection& c, Kind kind, const std::string& dh) {
     documents::post_with_vouchers(c, trade_kind(kind), dh, "张三", {}, [] { return true; });
 }
 
+// The stored document as its window reads it: header and lines.
+void read_document(db::Connection& c, Kind kind, const std::string& dh) {
+    const kinds::DocumentKind& k = trade_kind(kind);
+    benchmark::DoNotOptimize(c.query("select * from " + c.quote_identifier(k.header_table) + " where dh = ?", {dh}));
+    benchmark::DoNotOptimize(
+        c.query("select * from " + c.quote_identifier(k.lines_table) + " where dh = ? order by ID", {dh}));
+}
+
 void unpost(db::Connection& c, Kind kind, const std::string& dh) { documents::unpost_with_vouchers(c, trade_kind(kind), dh); }
 
 // What the batch re-post does for each posted stock-out document.
@@ -69,7 +77,14 @@ void repost_step(db::Connection& c, const std::string& dh) {
 
 enum class Operation { Post, Repost, Unpost };
 
-constexpr int kWarmUpDocuments = 10;
+// Every document once, untimed, before the timed round. The large book's
+// indexes were made after its rows were loaded, so their pages are packed
+// full: the first ledger rows of each goods item split the page they go
+// into, once. A book that grew through its postings has room in its pages;
+// the untimed round gives the large book that room too (and the small book
+// the same round), so that the timed round measures posting, not the
+// builder's packing.
+constexpr int kWarmUpDocuments = kBenchDocuments;
 
 struct Case {
     const char* name;
@@ -96,13 +111,17 @@ void run_case(benchmark::State& state, Case which, BookEngine engine, BookSize s
         }
     };
     // Untimed: every benchmark document in the state the operation starts
-    // from, then a few rounds of the operation and back, so that the timed
-    // documents find the caches as a working client does.
+    // from and read once, as the window that was just showing or saving it
+    // left it, then a few rounds of the operation and back, so that the
+    // timed documents find the caches as a working client does. (Without
+    // the read, the first case on a book would time the first reading of
+    // documents that were written when the book was built.)
     const bool needs_posted = which.operation != Operation::Post;
     const Operation back = needs_posted ? Operation::Post : Operation::Unpost;
     try {
         for (int d = 0; d < kBenchDocuments; ++d) {
             std::string dh = bench_document_number(d);
+            read_document(c, which.kind, dh);
             if (is_posted(c, which.kind, dh) == needs_posted) continue;
             run(needs_posted ? Operation::Post : Operation::Unpost, dh);
         }
@@ -133,9 +152,12 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::string>> ratios;
     const BookEngine engines[] = {BookEngine::Embedded, BookEngine::Server};
     const BookSize sizes[] = {BookSize::Small, BookSize::Large};
-    for (BookEngine engine : engines)
-        for (BookSize size : sizes)
-            for (const Case& c : kCases)
+    // Case by case, the four books of a case one after the other, so that a
+    // ratio compares runs a moment apart on a machine whose disk and load
+    // drift.
+    for (const Case& c : kCases)
+        for (BookEngine engine : engines)
+            for (BookSize size : sizes)
                 benchmark::RegisterBenchmark(book_case_name(c.name, engine, size).c_str(), run_case, c, engine, size)
                     ->Unit(benchmark::kMillisecond)
                     ->Iterations(kBenchDocuments);

@@ -13,7 +13,8 @@
 // The large book is kept between runs (the embedded engine's file in the
 // cache folder, a database of its own on the server) under a key of the
 // template's contents, so a changed template (new indexes) builds it again;
-// every run works on a copy of it and drops the copy at the end.
+// every run works on a copy of it (written to disk before any clock runs)
+// and drops the copy at the end.
 //
 // What the benchmarks look up or post is the same in both books: the
 // documents numbered 20240305001.. (stock-out and stock-in, unposted, 20
@@ -22,6 +23,7 @@
 // G0001). The bulk never uses LK01, so a lookup of it returns the same rows
 // in both books and only the way to them differs.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <libpq-fe.h>
 #include <unistd.h>
 
@@ -81,6 +83,19 @@ inline double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The copy of the cached large book leaves half a gigabyte in the page
+// cache that the system has not written yet; the first checkpoint's sync of
+// the database file would write all of it, inside a timed posting. Written
+// out here, before the clock runs, as a book that has been in use for a
+// while is.
+inline void flush_to_disk(const std::string& file) {
+    int descriptor = ::open(file.c_str(), O_RDONLY);
+    if (descriptor < 0) throw std::runtime_error("cannot open " + file);
+    const bool synced = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    if (!synced) throw std::runtime_error("cannot write " + file + " to disk");
+}
+
 // A statement on the server's maintenance database (CREATE DATABASE ... TEMPLATE).
 inline void run_on_maintenance(const std::string& uri, const std::string& sql) {
     std::string target = uri;
@@ -121,8 +136,7 @@ public:
             if (size == BookSize::Small) {
                 db::restore_database(*server_, name_, MORVANTIS_TEMPLATE_PATH, true);
             } else {
-                fs::copy_file(cached_embedded_book(key), folder_ + "/" + name_ + ".sqlite",
-                              fs::copy_options::overwrite_existing);
+                fs::copy_file(cached_embedded_book(key), file(), fs::copy_options::overwrite_existing);
             }
         } else {
             uri_ = server_uri();
@@ -142,6 +156,7 @@ public:
             detail::write_shared_content(*connection_);
             transaction.commit();
         }
+        if (engine == BookEngine::Embedded) detail::flush_to_disk(file());
         std::fprintf(stderr, "[book] %s %s ready in %.1f s\n", engine_name(engine), size_name(size),
                      detail::seconds_since(start));
     }
@@ -165,6 +180,8 @@ public:
 
 private:
     db::PgServer& pg() { return static_cast<db::PgServer&>(*server_); }
+    // The embedded engine's database file.
+    std::string file() const { return folder_ + "/" + name_ + ".sqlite"; }
 
     // The cached large book's file, built first when the cache has none for this template.
     static std::string cached_embedded_book(const std::string& key) {

@@ -4,6 +4,7 @@
 #include "kinds/document_kind.h"
 #include "kinds/voucher_facet.h"
 #include "ledger/close/document_voucher.h"
+#include "ledger/close/voucher_templates.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/db/connection.h"
 
@@ -43,12 +44,17 @@ std::string case_of(const db::ResultSet& result, const kinds::VoucherName& name)
     return name.case_column.empty() ? std::string(name.fixed_case) : text_of(result, name.case_column);
 }
 
-VoucherHeader read_voucher_header(db::Connection& connection, const kinds::DocumentKind& kind,
-                                  const std::string& number) {
-    const kinds::DocumentVouchers& names = vouchers_of(kind);
+// The stored header record of the document: what its vouchers are made from.
+db::ResultSet read_header_record(db::Connection& connection, const kinds::DocumentKind& kind,
+                                 const std::string& number) {
     auto result =
         connection.query("select * from " + connection.quote_identifier(kind.header_table) + " where dh = ?", {number});
     if (result.rows.empty()) throw DocumentPostingRefused("单据不存在: " + number);
+    return result;
+}
+
+VoucherHeader voucher_header_of(const kinds::DocumentKind& kind, const db::ResultSet& result) {
+    const kinds::DocumentVouchers& names = vouchers_of(kind);
     VoucherHeader header;
     header.total = optional_number(result, names.total_column);
     header.goods_case = case_of(result, names.goods);
@@ -60,6 +66,12 @@ VoucherHeader read_voucher_header(db::Connection& connection, const kinds::Docum
     return header;
 }
 
+VoucherHeader read_voucher_header(db::Connection& connection, const kinds::DocumentKind& kind,
+                                  const std::string& number) {
+    vouchers_of(kind);
+    return voucher_header_of(kind, read_header_record(connection, kind, number));
+}
+
 bool has_total(const VoucherHeader& header) { return header.total && !header.total->is_zero(); }
 bool has_payment(const VoucherHeader& header) { return header.payment && !header.payment->is_zero(); }
 
@@ -69,8 +81,8 @@ void delete_unbooked(db::Connection& connection, const std::string& voucher) {
 }
 
 std::string make_one(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
-                     const kinds::VoucherName& name, const std::string& category, const std::string& user,
-                     const ReplaceAnswer& replace) {
+                     const db::ResultSet& record, const kinds::VoucherName& name, const std::string& category,
+                     const std::string& user, const ReplaceAnswer& replace) {
     ledger::DocumentVoucherRequest request{kind.header_table,
                                            number,
                                            std::string(name.template_kind),
@@ -80,7 +92,8 @@ std::string make_one(db::Connection& connection, const kinds::DocumentKind& kind
                                            user};
     const std::string voucher = std::string(name.prefix) + number;
     ledger::MakeResult result =
-        ledger::make_voucher_from_document(connection, request, [&] { return replace && replace(voucher); });
+        ledger::make_voucher_from_document(connection, request, ledger::SourceRecord(record.columns, record.rows.front()),
+                                           [&] { return replace && replace(voucher); });
     if (result.outcome == ledger::MakeResult::Outcome::Refused) throw DocumentPostingRefused(result.message);
     return result.message;
 }
@@ -150,18 +163,19 @@ std::vector<std::string> make_document_vouchers(db::Connection& connection, cons
     if (!kind.vouchers) return {};
     const kinds::DocumentVouchers& names = *kind.vouchers;
     const std::string dh = trim(number);
-    VoucherHeader header = read_voucher_header(connection, kind, dh);
+    const db::ResultSet record = read_header_record(connection, kind, dh);
+    VoucherHeader header = voucher_header_of(kind, record);
     if (!has_total(header)) return {kNoVoucherDataMessage};
     if (has_payment(header) && header.account.empty()) throw DocumentPostingRefused(kChooseAccountMessage);
 
     db::Transaction transaction(connection);
     std::vector<std::string> messages;
-    messages.push_back(make_one(connection, kind, dh, names.goods, header.goods_case, user, replace));
+    messages.push_back(make_one(connection, kind, dh, record, names.goods, header.goods_case, user, replace));
     if (names.has_money()) {
         if (has_payment(header))
-            messages.push_back(make_one(connection, kind, dh, names.money, header.money_case, user, replace));
-        else
-            delete_unbooked(connection, money_voucher_number(kind, dh));
+            messages.push_back(make_one(connection, kind, dh, record, names.money, header.money_case, user, replace));
+        else if (const std::string voucher = money_voucher_number(kind, dh); ledger::voucher_exists(connection, voucher))
+            delete_unbooked(connection, voucher);
     }
     transaction.commit();
     return messages;
@@ -216,6 +230,8 @@ void unpost_with_vouchers(db::Connection& connection, const kinds::DocumentKind&
         vouchers.push_back(goods_voucher_number(kind, dh));
     }
     db::Transaction transaction(connection);
+    // Only the vouchers that are stored need the booked test and the delete.
+    std::erase_if(vouchers, [&](const std::string& voucher) { return !ledger::voucher_exists(connection, voucher); });
     for (const std::string& voucher : vouchers)
         if (auto booked = ledger::voucher_booked_state(connection, voucher))
             throw DocumentPostingRefused(booked_voucher_message(voucher, *booked, "不能反入帐！"));

@@ -1,5 +1,6 @@
 #include "posting/balance_store.h"
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -16,23 +17,28 @@ db::Value optional_text(const std::optional<std::string>& text) {
 // "?,?,...": `values` bound once each, padded to a power of two by
 // repeating the last, so that a lookup's text is one of a few.
 std::string bound_list(const std::set<std::string>& values, db::Params& params) {
-    std::size_t size = 1;
-    while (size < values.size()) size *= 2;
+    const std::size_t size = padded_rows(values.size());
     std::string marks;
     std::string last;
     for (const std::string& value : values) {
         marks += marks.empty() ? "?" : ",?";
-        params.push_back(value);
+        params.emplace_back(value);
         last = value;
     }
     for (std::size_t i = values.size(); i < size; ++i) {
         marks += ",?";
-        params.push_back(last);
+        params.emplace_back(last);
     }
     return marks;
 }
 
 }  // namespace
+
+std::size_t padded_rows(std::size_t rows) {
+    std::size_t size = 1;
+    while (size < rows) size *= 2;
+    return size;
+}
 
 BalanceBook::Key BalanceBook::key_of(const std::string& warehouse, const std::string& goods) {
     return {ascii_lower(trim(warehouse)), ascii_lower(trim(goods))};
@@ -49,7 +55,7 @@ void BalanceBook::want(const std::string& warehouse, const std::string& goods, c
     order_.push_back(key);
 }
 
-void BalanceBook::load(db::Connection& connection) {
+void BalanceBook::load(db::Connection& connection, Load what) {
     if (rows_.empty()) return;
     std::set<std::string> warehouses, goods;
     for (auto& [key, row] : rows_) {
@@ -67,6 +73,7 @@ void BalanceBook::load(db::Connection& connection) {
         if (it == rows_.end() || !found.insert(key).second) continue;
         StoredBalance& row = it->second;
         row.id = r[0].integer();
+        row.stored_xh = r[2].text();
         // An empty column counts as nothing; it is stored as 0 with the move.
         row.figures = {r[3].decimal_or_zero(), r[4].decimal_or_zero(), r[5].decimal_or_zero(),
                        r[6].decimal_or_zero(), r[7].decimal_or_zero(), r[8].decimal_or_zero(),
@@ -75,7 +82,7 @@ void BalanceBook::load(db::Connection& connection) {
     std::set<std::string> missing;
     for (auto& [key, row] : rows_)
         if (!found.count(key)) missing.insert(row.xh);
-    if (missing.empty()) return;
+    if (missing.empty() || what == Load::StoredOnly) return;
     db::Params goods_params;
     std::string goods_sql =
         "select xh, KCXX, KCSX, GYS, BZ from spda where xh in (" + bound_list(missing, goods_params) + ") order by ID";
@@ -104,22 +111,36 @@ const StoredBalance* BalanceBook::stored(const std::string& warehouse, const std
     return it == rows_.end() || it->second.is_new() ? nullptr : &it->second;
 }
 
-void BalanceBook::append_updates(db::Connection&, std::vector<db::Connection::BatchStatement>& statements) const {
+void BalanceBook::append_updates(db::Connection& connection,
+                                 std::vector<db::Connection::BatchStatement>& statements) const {
+    std::vector<const StoredBalance*> moved;
     for (const Key& key : order_) {
         const StoredBalance& row = rows_.at(key);
-        if (!row.moved || row.is_new()) continue;
-        const Balance& b = row.figures;
-        db::Connection::BatchStatement statement;
-        statement.sql = "update spdamx set xysl=?, xydj=?, xyje=?, sl1=?, je1=?, sl2=?, je2=?";
-        statement.params = {b.xysl, b.xydj, b.xyje, b.sl1, b.je1, b.sl2, b.je2};
-        if (row.rq) {
-            statement.sql += ", rq=?";
-            statement.params.push_back(*row.rq);
-        }
-        statement.sql += " where id=?";
-        statement.params.push_back(*row.id);
-        statements.push_back(std::move(statement));
+        if (row.moved && !row.is_new()) moved.push_back(&row);
     }
+    if (moved.empty()) return;
+    // A row that no movement dated keeps its date: its list entry is null.
+    const std::string quantity = connection.typed_parameter(db::ColumnType::decimal(20, 2));
+    const std::string cost = connection.typed_parameter(db::ColumnType::decimal(20, 6));
+    const std::vector<std::string> columns{connection.typed_parameter(db::ColumnType::integer()),
+                                           quantity, cost, quantity, quantity, quantity, quantity, quantity,
+                                           connection.typed_parameter(db::ColumnType::date())};
+    const std::size_t size = padded_rows(moved.size());
+    db::Connection::BatchStatement statement;
+    statement.sql =
+        "update spdamx set xysl=v.column2, xydj=v.column3, xyje=v.column4, sl1=v.column5, je1=v.column6, "
+        "sl2=v.column7, je2=v.column8, rq=coalesce(v.column9, spdamx.rq) from " +
+        db::values_rows(static_cast<int>(size), columns) + " as v where spdamx.id=v.column1";
+    statement.params.reserve(size * columns.size());
+    for (std::size_t i = 0; i < size; ++i) {
+        const StoredBalance& row = *moved[std::min(i, moved.size() - 1)];
+        const Balance& b = row.figures;
+        statement.params.emplace_back(*row.id);
+        for (const Decimal* figure : {&b.xysl, &b.xydj, &b.xyje, &b.sl1, &b.je1, &b.sl2, &b.je2})
+            statement.params.emplace_back(*figure);
+        statement.params.emplace_back(optional_text(row.rq));
+    }
+    statements.push_back(std::move(statement));
 }
 
 std::int64_t BalanceBook::insert_new_rows(db::Connection& connection) const {

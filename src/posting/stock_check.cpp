@@ -3,25 +3,29 @@
 #include "common/text.h"
 #include "kinds/document_kind.h"
 #include "platform/db/connection.h"
+#include "posting/balance_store.h"
 
 namespace morvantis::posting {
 
 std::vector<std::string> check_stock(db::Connection& connection, const std::vector<StockNeed>& needs) {
+    // The balances of all needs in one statement (the first row of a pair by
+    // `id`, as the balance store finds it).
+    BalanceBook balances;
+    for (const StockNeed& need : needs) balances.want(need.warehouse, need.goods, {});
+    balances.load(connection, BalanceBook::Load::StoredOnly);
     std::vector<std::string> messages;
     for (const StockNeed& need : needs) {
         std::string warehouse = trim(need.warehouse);
         std::string goods = trim(need.goods);
-        auto rows =
-            connection.query("select xh, ck, xysl from spdamx where ck=? and xh=? order by id", {warehouse, goods});
-        if (rows.rows.empty()) {
+        const StoredBalance* balance = balances.stored(warehouse, goods);
+        if (!balance) {
             messages.push_back("型号：" + goods + "在仓库:" + warehouse + " 没有进销记录！");
             continue;
         }
-        const db::Row& balance = rows.rows.front();
         // A balance without a quantity holds nothing.
-        Decimal on_hand = balance[2].decimal_or_zero();
+        const Decimal& on_hand = balance->figures.xysl;
         if (on_hand < need.quantity)
-            messages.push_back("库存不足！型号：" + trim(balance[0].text()) + "的库存为：" + format_amount(on_hand));
+            messages.push_back("库存不足！型号：" + trim(balance->stored_xh) + "的库存为：" + format_amount(on_hand));
     }
     return messages;
 }

@@ -1,5 +1,6 @@
 #include "posting/stock_posting.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -277,14 +278,14 @@ RecordedCosts recorded_costs(db::Connection& connection, const kinds::DocumentKi
         std::string marks;
         for (const std::string& value : values) {
             marks += marks.empty() ? "?" : ",?";
-            params.push_back(value);
+            params.emplace_back(value);
         }
         return marks;
     };
     std::string sql = "select zy, xh_id, cbdj from sptz where xh in (" + list(goods) + ") and ck in (";
     sql += list(warehouses) + ") and zy in (";
     sql += list(ledger_kinds) + ") and dh=? and (frz is null or frz=0) order by id";
-    params.push_back(document.header.number);
+    params.emplace_back(document.header.number);
     for (const db::Row& row : connection.query(sql, params).rows) {
         auto cost = row[2].decimal();
         auto source = row[1].integer();
@@ -440,9 +441,25 @@ PostingResult write(db::Connection& connection, const kinds::DocumentKind& kind,
     PostingResult result;
     result.lines_moved = plan.lines_moved;
     if (kind.issue_cost && action != Action::Unpost) {
-        const std::string lines_update = "update " + table_name(connection, kind.lines_table) + " set " +
-                                         connection.quote_identifier(kind.issue_cost->line_price) + "=? where ID=?";
-        for (auto& [id, cost] : plan.line_costs) statements.push_back({lines_update, {cost, id}});
+        if (!plan.line_costs.empty()) {
+            // The kept costs of all lines in one update from a list of them.
+            const std::string lines = table_name(connection, kind.lines_table);
+            const std::size_t size = padded_rows(plan.line_costs.size());
+            db::Connection::BatchStatement costs;
+            costs.sql = "update " + lines + " set " + connection.quote_identifier(kind.issue_cost->line_price) +
+                        "=v.column2 from " +
+                        db::values_rows(static_cast<int>(size),
+                                        {connection.typed_parameter(db::ColumnType::integer()),
+                                         connection.typed_parameter(db::ColumnType::decimal(20, 6))}) +
+                        " as v where " + lines + ".ID=v.column1";
+            costs.params.reserve(size * 2);
+            for (std::size_t i = 0; i < size; ++i) {
+                const auto& [id, cost] = plan.line_costs[std::min(i, plan.line_costs.size() - 1)];
+                costs.params.emplace_back(id);
+                costs.params.emplace_back(cost);
+            }
+            statements.push_back(std::move(costs));
+        }
         result.cost_total = plan.cost_total;
         statements.push_back({"update " + table_name(connection, kind.header_table) + " set " +
                                   connection.quote_identifier(kind.issue_cost->header_total) + "=? where dh=?",

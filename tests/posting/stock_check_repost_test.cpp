@@ -34,6 +34,17 @@ TEST_P(StockCheckTest, MessagesForMissingAndShortStock) {
     EXPECT_TRUE(check_stock(c(), {}).empty());
 }
 
+// All needs are read in one statement: a pair with two balance rows is
+// still checked against its first by ID, and a short line names the goods
+// as that row spells it.
+TEST_P(StockCheckTest, FirstBalanceRowOfAPairAndItsSpelling) {
+    set_balance("总仓", "A1", "2", "5", "10");
+    set_balance("总仓", "a1", "100", "5", "500");
+    set_balance("门市", "A1", "50", "5", "250");
+    EXPECT_EQ(check_stock(c(), {{"总仓", "a1", Decimal(3)}, {"门市", "a1", Decimal(3)}, {"总仓", "A1", Decimal(2)}}),
+              (std::vector<std::string>{"库存不足！型号：A1的库存为：2.00"}));
+}
+
 TEST_P(StockCheckTest, LineNeedsOfAStockOutDocument) {
     make_document(kStockOut, "C1", "出仓单", "总仓", "2024-01-01",
                   {{"A1", "2", "9", "18"}, {"B2", "1.5", "9", "13.5", "门市"}});

@@ -102,13 +102,15 @@ Voucher build_voucher(const DocumentVoucherRequest& r, const SourceRecord& heade
 
 }  // namespace document_voucher_detail
 
-MakeResult make_voucher_from_document(db::Connection& connection, const DocumentVoucherRequest& request,
-                                      const ReplaceQuestion& ask) {
+namespace {
+
+MakeResult make_from_header(db::Connection& connection, const DocumentVoucherRequest& request,
+                            const std::optional<SourceRecord>& known_header, const ReplaceQuestion& ask) {
     namespace dvd = document_voucher_detail;
     std::string number;
     Voucher voucher;
     try {
-        auto header = dvd::read_header(connection, request);
+        const SourceRecord header = known_header ? *known_header : dvd::read_header(connection, request);
         auto dh = trim(header.value("dh").text());
         if (dh.empty()) throw dvd::Refusal{std::string("单据号为空") + dvd::kCannotMake};
         number = trim(request.number_prefix + dh);
@@ -119,6 +121,18 @@ MakeResult make_voucher_from_document(db::Connection& connection, const Document
         return {MakeResult::Outcome::Refused, number, refusal.message};
     }
     return store_generated_voucher(connection, voucher, ask, voucher_made_message(request.form_name, request.category));
+}
+
+}  // namespace
+
+MakeResult make_voucher_from_document(db::Connection& connection, const DocumentVoucherRequest& request,
+                                      const ReplaceQuestion& ask) {
+    return make_from_header(connection, request, std::nullopt, ask);
+}
+
+MakeResult make_voucher_from_document(db::Connection& connection, const DocumentVoucherRequest& request,
+                                      const SourceRecord& header, const ReplaceQuestion& ask) {
+    return make_from_header(connection, request, header, ask);
 }
 
 }  // namespace morvantis::ledger

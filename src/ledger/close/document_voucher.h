@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ledger/close/generated_voucher.h"
+#include "ledger/close/voucher_templates.h"
 
 namespace morvantis::db {
 class Connection;
@@ -37,5 +38,10 @@ struct DocumentVoucherRequest {
 // is posted or closed. Database failures throw db::DbError.
 MakeResult make_voucher_from_document(db::Connection& connection, const DocumentVoucherRequest& request,
                                       const ReplaceQuestion& ask);
+// The same from the header record the caller has just read (select * of the
+// request's header table by its number, in the same transaction), which
+// spares reading it again: a posting that makes its vouchers has it.
+MakeResult make_voucher_from_document(db::Connection& connection, const DocumentVoucherRequest& request,
+                                      const SourceRecord& header, const ReplaceQuestion& ask);
 
 }  // namespace morvantis::ledger

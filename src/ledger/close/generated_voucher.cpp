@@ -43,8 +43,8 @@ MakeResult store_generated_voucher(db::Connection& connection, const Voucher& vo
             transaction.commit();
             return {MakeResult::Outcome::Kept, number, {}};
         }
+        delete_voucher(connection, number);
     }
-    delete_voucher(connection, number);
     write_voucher(connection, voucher);
     transaction.commit();
     return {MakeResult::Outcome::Made, number, std::move(made_message)};
