@@ -99,21 +99,20 @@ VoucherLine line_from(const db::ResultSet& result, const db::Row& row) {
 // The lines under `number`, carrying the header's state and date.
 void insert_lines(db::Connection& connection, const std::string& number, const VoucherHeader& header,
                   const std::optional<std::string>& date, const std::vector<VoucherLine>& lines) {
-    for (auto& line : lines) {
-        ColumnValues values{{"j0", number}, {"flag", header.state}};
-        put(values, "rq", date);
-        put(values, "km_code", line.account_code);
-        put(values, "j3", line.account_name);
-        put(values, "j2", line.summary);
-        put(values, "j28", line.debit);
-        put(values, "j29", line.credit);
-        put(values, "sl", line.quantity);
-        put(values, "dj", line.price);
-        put(values, "j4", line.currency);
-        put(values, "j5", line.rate);
-        put(values, "ysje", line.currency_amount);
-        connection.insert_row("jzpz2", values);
-    }
+    // One multi-row insert for the voucher's lines: a posting makes its
+    // vouchers inside its own transaction, and on the server every statement
+    // is a round trip. The columns have no defaults, so null stands for an
+    // absent value as an omitted column would.
+    static const std::vector<std::string> columns{"j0", "flag", "rq", "km_code", "j3", "j2",  "j28",
+                                                  "j29", "sl",  "dj", "j4",      "j5", "ysje"};
+    std::vector<db::Row> rows;
+    rows.reserve(lines.size());
+    for (auto& line : lines)
+        rows.push_back({db::Value(number), db::Value(header.state), or_null(date), or_null(line.account_code),
+                        or_null(line.account_name), or_null(line.summary), or_null(line.debit), or_null(line.credit),
+                        or_null(line.quantity), or_null(line.price), or_null(line.currency), or_null(line.rate),
+                        or_null(line.currency_amount)});
+    if (!rows.empty()) connection.insert_rows("jzpz2", columns, std::move(rows));
 }
 
 bool has_row(db::Connection& connection, std::string_view sql, const db::Params& params) {
