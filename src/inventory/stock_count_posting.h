@@ -30,6 +30,7 @@
 #include <string>
 
 #include "common/decimal.h"
+#include "inventory/stock_replay.h"
 
 namespace morvantis::db {
 class Connection;
@@ -38,7 +39,6 @@ class Connection;
 namespace morvantis::inventory {
 
 inline constexpr const char* kStockCountTable = "pdb";
-inline constexpr const char* kStockCountLedger = "盘点表";
 inline constexpr const char* kNothingToPostMessage = "无数据入帐。";
 inline constexpr const char* kCountPostedMessage = "数据入帐完成。";
 inline constexpr const char* kPostedRowMessage = "该单据已入帐,不能修改！";

@@ -553,6 +553,14 @@ void SqliteConnection::create_bare_table(const TableDef& table) {
 
 std::string SqliteConnection::typed_parameter(const ColumnType&) const { return "?"; }
 
+std::string SqliteConnection::decimal_expression(std::string_view expression, const ColumnType& type,
+                                                 std::string_view table, std::string_view column) const {
+    // What the column's update trigger would store (create_bare_table).
+    return "fit_decimal((" + std::string(expression) + ")," + std::to_string(kept_digits(type)) + "," +
+           std::to_string(kept_scale(type)) + "," + sqlite::sql_text_literal(table) + "," +
+           sqlite::sql_text_literal(column) + ")";
+}
+
 std::string SqliteConnection::quote_identifier(std::string_view name) const {
     std::string out = "\"";
     for (char c : name) {
