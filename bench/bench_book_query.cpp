@@ -28,6 +28,7 @@
 #include "kinds/document_kinds.h"
 #include "kinds/posting_state.h"
 #include "platform/db/paged_recordset.h"
+#include "platform/ui/data_control.h"
 #include "queries/query_condition.h"
 #include "ratio_reporter.h"
 
@@ -47,15 +48,18 @@ std::vector<forms::FooterTotal> totals(db::Connection& c, const forms::SqlCondit
                                     queries::query_source(c, kLinesTable).from);
 }
 
-// The result window's rows as its data control opens them.
+// The result window's rows as its data control opens them (a page at a
+// time by the hidden key).
 forms::QueryCondition result_rows(db::Connection& c) {
     forms::ConditionBuilder builder(c, kLinesTable);
     forms::QueryCondition condition = builder.build({}, {});
     std::string select = forms::build_keyed_grid_select(c, builder.layout(), forms::SelectMode::All,
                                                         queries::query_source(c, kLinesTable).from);
-    db::PagedRecordset rows;
-    rows.open(c, select + condition.where.text, condition.where.params);
-    benchmark::DoNotOptimize(rows.fetched_count());
+    ui::DataControl rows;
+    rows.set_connection(c);
+    rows.set_record_source(select + condition.where.text, condition.where.params);
+    rows.refresh();
+    benchmark::DoNotOptimize(rows.recordset().fetched_count());
     return condition;
 }
 
