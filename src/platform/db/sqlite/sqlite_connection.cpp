@@ -117,17 +117,21 @@ double power_of_ten_double(int n) { return kPowersOfTen[n]; }
 
 // What a numeric(digits, scale) column makes of a number (a whole one
 // `n` when `integer`, else the double `x`): kept as it is, replaced by the
-// double of its rounded value, or refused with the message naming `table`
-// and `column` (see column_range.h). fit_decimal in the statements and the
-// binding of an insert's parameters (decimal_parameters) both go through it.
+// double of its rounded value, or refused (see column_range.h).
+// fit_decimal in the statements and the binding of an insert's parameters
+// (decimal_parameters) both go through it.
 struct Fitted {
     enum class Outcome { Keep, Rounded, Refused } outcome = Outcome::Keep;
     double rounded = 0;
-    std::string error;
+    Decimal value;  // the number refused
+
+    // The refusal's message, naming the column.
+    std::string message(int digits, int scale, std::string_view table, std::string_view column) const {
+        return out_of_range_message(table, column, column_limit(ColumnType::decimal(digits, scale)), value.to_string());
+    }
 };
 
-Fitted fit_number(bool integer, std::int64_t n, double x, int digits, int scale, std::string_view table,
-                  std::string_view column) {
+Fitted fit_number(bool integer, std::int64_t n, double x, int digits, int scale) {
     Decimal value;
     if (integer) {
         // Whole numbers are kept as they are when they fit.
@@ -144,9 +148,7 @@ Fitted fit_number(bool integer, std::int64_t n, double x, int digits, int scale,
     }
     ColumnType column_type = ColumnType::decimal(digits, scale);
     Decimal rounded = value.rounded(scale);
-    if (!fits_column(rounded, column_type))
-        return {Fitted::Outcome::Refused, 0,
-                out_of_range_message(table, column, column_limit(column_type), value.to_string())};
+    if (!fits_column(rounded, column_type)) return {Fitted::Outcome::Refused, 0, value};
     return {Fitted::Outcome::Rounded, rounded.to_double(), {}};
 }
 
@@ -178,17 +180,20 @@ void fit_or_fail(sqlite3_context* ctx, sqlite3_value** argv, bool as_check) {
     };
     const bool integer = type == SQLITE_INTEGER;
     Fitted fitted = fit_number(integer, integer ? sqlite3_value_int64(argv[0]) : 0,
-                               integer ? 0.0 : sqlite3_value_double(argv[0]), digits, scale, text(3), text(4));
+                               integer ? 0.0 : sqlite3_value_double(argv[0]), digits, scale);
     switch (fitted.outcome) {
     case Fitted::Outcome::Keep: keep(); return;
-    case Fitted::Outcome::Refused:
+    case Fitted::Outcome::Refused: {
+        std::string table = text(3), column = text(4);
         if (auto* note = static_cast<SqliteConnection::RangeNote*>(sqlite3_user_data(ctx))) {
-            note->table = text(3);
-            note->column = text(4);
+            note->table = table;
+            note->column = column;
             note->noted = true;
         }
-        sqlite3_result_error(ctx, fitted.error.c_str(), static_cast<int>(fitted.error.size()));
+        std::string message = fitted.message(digits, scale, table, column);
+        sqlite3_result_error(ctx, message.c_str(), static_cast<int>(message.size()));
         return;
+    }
     case Fitted::Outcome::Rounded:
         if (as_check) sqlite3_result_int(ctx, 1);
         else sqlite3_result_double(ctx, fitted.rounded);
@@ -276,6 +281,15 @@ struct StoredNumber {
 StoredNumber stored_number(const Decimal& d) {
     __int128 units = d.units();
     int scale = d.scale();
+    if (units >= INT64_MIN && units <= INT64_MAX) {
+        // The usual case, in 64 bits: a 128-bit division costs several times more.
+        auto small = static_cast<std::int64_t>(units);
+        while (scale > 0 && small % 10 == 0) {
+            small /= 10;
+            --scale;
+        }
+        units = small;
+    }
     while (scale > 0 && units % 10 == 0) {
         units /= 10;
         --scale;
@@ -294,10 +308,11 @@ int bind_stored(sqlite3_stmt* stmt, int index, const StoredNumber& number) {
 
 // A number bound into a decimal column as fit_decimal would have stored it.
 int bind_fitted(sqlite3_stmt* stmt, int index, StoredNumber number, const sqlite::DecimalParameter& to) {
-    Fitted fitted = fit_number(number.integer, number.n, number.x, kept_digits(to.type), kept_scale(to.type), to.table,
-                               to.column);
+    const int digits = kept_digits(to.type), scale = kept_scale(to.type);
+    Fitted fitted = fit_number(number.integer, number.n, number.x, digits, scale);
     if (fitted.outcome == Fitted::Outcome::Refused)
-        throw DbError(DbError::Kind::OutOfRange, fitted.error, to.table, to.column);
+        throw DbError(DbError::Kind::OutOfRange, fitted.message(digits, scale, to.table, to.column), to.table,
+                      to.column);
     if (fitted.outcome == Fitted::Outcome::Rounded) return sqlite3_bind_double(stmt, index, fitted.rounded);
     return bind_stored(stmt, index, number);
 }
