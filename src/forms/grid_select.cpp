@@ -34,7 +34,8 @@ std::string grid_select(db::Connection& connection, const metadata::Layout& layo
     if (list.empty()) throw FormsError("表" + def->name + "没有可显示的字段");
     if (keyed && !shows_key)
         if (auto* key = def->column("ID")) list += ", " + connection.quote_identifier(key->name);
-    return "select " + list + " from " + (from.empty() ? connection.quote_identifier(def->name) : std::string(from));
+    return "select " + list + " from " +
+           (from.empty() ? connection.quote_identifier(def->name) : std::string(from));
 }
 
 }  // namespace

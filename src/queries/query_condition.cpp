@@ -73,7 +73,8 @@ QuerySource query_source(db::Connection& connection, std::string_view table_name
                   connection.quote_identifier(table.name);
     const metadata::Layout layout = metadata::Layout::load(connection, table.name);
     for (auto& row : layout.rows())
-        if (iequals(trim(row.column()), amount.name)) source.computed_places.emplace_back(row.caption(), amount.type.scale);
+        if (iequals(trim(row.column()), amount.name))
+            source.computed_places.emplace_back(row.caption(), amount.type.scale);
     return source;
 }
 

@@ -174,9 +174,10 @@ bool QueryWindow::run_query() {
         condition = filter.condition(builder);
         // A list reads a page at a time by its hidden key, which the data
         // control adds to a select from the table itself.
+        const auto all = forms::SelectMode::All;
         select = source_.from.empty()
-                     ? forms::build_grid_select(connection, builder.layout(), forms::SelectMode::All)
-                     : forms::build_keyed_grid_select(connection, builder.layout(), forms::SelectMode::All, source_.from);
+                     ? forms::build_grid_select(connection, builder.layout(), all)
+                     : forms::build_keyed_grid_select(connection, builder.layout(), all, source_.from);
     } catch (const std::exception& e) {
         query_failed(e);
         return false;
