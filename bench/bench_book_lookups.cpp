@@ -27,10 +27,12 @@
 #include "book_builder.h"
 #include "documents/trade/sale_line_fill.h"
 #include "documents/trade/trade_history.h"
+#include "forms/document_navigation.h"
 #include "forms/goods_fill.h"
 #include "forms/line_procedure.h"
 #include "metadata/gridoption.h"
 #include "platform/db/paged_recordset.h"
+#include "platform/ui/data_control.h"
 #include "ratio_reporter.h"
 
 using namespace morvantis;
@@ -72,10 +74,14 @@ Statement pick_list(db::Connection& c, const char* header_table, const char* col
 using Lookup = std::function<void(db::Connection&)>;
 
 void run_statement(db::Connection& c, const Statement& s) { benchmark::DoNotOptimize(c.query(s.sql, s.params)); }
+// A list opened as the windows' data controls open it: a select from one
+// table gets its hidden key, so it reads its first page only.
 void run_first_page(db::Connection& c, const Statement& s) {
-    db::PagedRecordset rows;
-    rows.open(c, s.sql, s.params);
-    benchmark::DoNotOptimize(rows.fetched_count());
+    ui::DataControl rows;
+    rows.set_connection(c);
+    rows.set_record_source(s.sql, s.params);
+    rows.refresh();
+    benchmark::DoNotOptimize(rows.recordset().fetched_count());
 }
 
 struct LookupCase {
@@ -106,7 +112,7 @@ std::vector<LookupCase> lookup_cases() {
                                                                                 kWarehouse, kLookupGoods));
                      },
                      [](db::Connection&) {
-                         return Statement{"select * from CCD2 where khbm=? and xh=? order by dh",
+                         return Statement{documents::latest_sale_select("select * from CCD2"),
                                           {kLookupCustomer, kLookupGoods}};
                      }});
     auto goods = [](db::Connection& c) {
@@ -145,8 +151,14 @@ std::vector<LookupCase> lookup_cases() {
                          run_first_page(c, header(c));
                      },
                      lines});
-    auto previous = [](db::Connection&) { return Statement{"select max(dh) from CCD1 where dh < ?", {kDocument}}; };
-    auto next = [](db::Connection&) { return Statement{"select min(dh) from CCD1 where dh > ?", {kDocument}}; };
+    auto previous = [](db::Connection& c) {
+        auto query = forms::neighbour_document_query(c, "CCD1", kDocument, true);
+        return Statement{query.sql, query.params};
+    };
+    auto next = [](db::Connection& c) {
+        auto query = forms::neighbour_document_query(c, "CCD1", kDocument, false);
+        return Statement{query.sql, query.params};
+    };
     cases.push_back({"previous_document", [previous](db::Connection& c) { run_statement(c, previous(c)); }, previous});
     cases.push_back({"next_document", [next](db::Connection& c) { run_statement(c, next(c)); }, next});
     return cases;

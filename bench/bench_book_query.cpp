@@ -1,10 +1,9 @@
 // The query over the stock-out lines in the small and the large book (see
 // book_builder.h), on the embedded engine and on the server:
 //   stock_out_query              what the query window runs with no condition
-//                                typed: the lines' cost amounts made current,
-//                                the first page of the result window and the
-//                                footer totals
-//   stock_out_query_cost_update  the first of those steps alone
+//                                typed: the first page of the result window
+//                                (the lines' cost amounts computed as they
+//                                are read) and the footer totals
 //   stock_out_query_rows         the result window's rows alone
 //   stock_out_query_totals       the footer totals alone
 //   posting_alone                posting one stock-out document of 20 lines
@@ -29,6 +28,7 @@
 #include "kinds/document_kinds.h"
 #include "kinds/posting_state.h"
 #include "platform/db/paged_recordset.h"
+#include "platform/ui/data_control.h"
 #include "queries/query_condition.h"
 #include "ratio_reporter.h"
 
@@ -43,26 +43,28 @@ constexpr const char* kLinesTable = "CCD2";
 // Every grid column: the result window's grid shows the whole select.
 constexpr int kGridColumns = 1000;
 
-void cost_update(db::Connection& c) { queries::refresh_query_costs(c, kLinesTable); }
-
 std::vector<forms::FooterTotal> totals(db::Connection& c, const forms::SqlCondition& where) {
-    return forms::gridoption_totals(c, kLinesTable, false, where, true, kGridColumns);
+    return forms::gridoption_totals(c, kLinesTable, false, where, true, kGridColumns,
+                                    queries::query_source(c, kLinesTable).from);
 }
 
-// The result window's rows as its data control opens them.
+// The result window's rows as its data control opens them (a page at a
+// time by the hidden key).
 forms::QueryCondition result_rows(db::Connection& c) {
     forms::ConditionBuilder builder(c, kLinesTable);
     forms::QueryCondition condition = builder.build({}, {});
-    std::string select = forms::build_grid_select(c, builder.layout(), forms::SelectMode::All);
-    db::PagedRecordset rows;
-    rows.open(c, select + condition.where.text, condition.where.params);
-    benchmark::DoNotOptimize(rows.fetched_count());
+    std::string select = forms::build_keyed_grid_select(c, builder.layout(), forms::SelectMode::All,
+                                                        queries::query_source(c, kLinesTable).from);
+    ui::DataControl rows;
+    rows.set_connection(c);
+    rows.set_record_source(select + condition.where.text, condition.where.params);
+    rows.refresh();
+    benchmark::DoNotOptimize(rows.recordset().fetched_count());
     return condition;
 }
 
 // The query window's search with no condition, then what the result window reads to show it.
 void stock_out_query(db::Connection& c) {
-    cost_update(c);
     forms::QueryCondition condition = result_rows(c);
     benchmark::DoNotOptimize(totals(c, condition.where));
 }
@@ -162,7 +164,6 @@ int main(int argc, char** argv) {
     };
     const Step steps[] = {
         {"stock_out_query", stock_out_query},
-        {"stock_out_query_cost_update", cost_update},
         {"stock_out_query_rows", [](db::Connection& c) { result_rows(c); }},
         {"stock_out_query_totals", [](db::Connection& c) { benchmark::DoNotOptimize(totals(c, {})); }},
     };

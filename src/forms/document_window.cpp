@@ -14,6 +14,7 @@
 #include "forms/document_busy.h"
 #include "forms/document_header.h"
 #include "forms/document_lines.h"
+#include "forms/document_navigation.h"
 #include "forms/list_source.h"
 #include "forms/pick_list_window.h"
 #include "kinds/document_kind.h"
@@ -611,9 +612,8 @@ void DocumentWindow::move_to_neighbour(bool previous) {
     db::Connection& connection = *context_.account_connection;
     db::Value neighbour;
     try {
-        std::string table = connection.quote_identifier(kind_.header_table);
-        neighbour = previous ? connection.scalar("select max(dh) from " + table + " where dh < ?", {trim(*number)})
-                             : connection.scalar("select min(dh) from " + table + " where dh > ?", {trim(*number)});
+        auto query = neighbour_document_query(connection, kind_.header_table, *number, previous);
+        neighbour = connection.scalar(query.sql, query.params);
     } catch (const std::exception& e) {
         ui::messages().info("读取单据失败:\n" + std::string(e.what()));
         return;

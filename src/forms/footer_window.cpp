@@ -31,12 +31,12 @@ bool fill_footer_pairs(FieldArrays& form, const std::vector<FooterTotal>& totals
 }  // namespace
 
 bool show_gridoption_totals(FieldArrays& form, ui::DataControl& data_control, ui::Grid& grid, bool visible_only,
-                            const std::string& table, const SqlCondition& condition) {
+                            const std::string& table, const SqlCondition& condition, std::string_view from) {
     try {
         if (!data_control.connection()) throw std::runtime_error("数据控件没有连接");
         bool has_rows = data_control.is_open() && !data_control.recordset().eof() && grid.row_count() > 0;
         auto totals = gridoption_totals(*data_control.connection(), table, visible_only, condition, has_rows,
-                                        grid.column_count() + 1);
+                                        grid.column_count() + 1, from);
         return fill_footer_pairs(form, totals);
     } catch (const std::exception& e) {
         ui::messages().info(std::string("计算合计失败: ") + e.what());

@@ -23,7 +23,17 @@ SelectMode select_mode_of(std::string_view mode);
 // when the table or a field does not exist, a caption is empty, or no row is
 // included.
 std::string build_grid_select(db::Connection& connection, std::string_view table, SelectMode mode);
-std::string build_grid_select(db::Connection& connection, const metadata::Layout& layout, SelectMode mode);
+// `from`, when given, is read in place of the table: a select standing in
+// for it under its name (queries/query_condition.h).
+std::string build_grid_select(db::Connection& connection, const metadata::Layout& layout, SelectMode mode,
+                              std::string_view from = {});
+// The same with the table's `ID` last under its own name, when the table
+// has one and no row shows it: a data control hides that column and reads
+// the rows a page at a time by it, so a result of a million rows opens on
+// its first page. For a select from a stand-in (`from`), whose key the data
+// control cannot add itself as it does for a select from one table.
+std::string build_keyed_grid_select(db::Connection& connection, const metadata::Layout& layout, SelectMode mode,
+                                    std::string_view from = {});
 
 // The where part of a list's current recordset: empty, or " where ..." with
 // its values as bound parameters.
@@ -43,10 +53,13 @@ struct FooterTotal {
 // (`condition`), formatted "0.00". The walk takes one row per grid column
 // (the fixed column counted: `grid_columns`), visible rows only or all rows.
 // With `list_has_rows` false (the list is empty or at its end) every total
-// is "0.00" and no sum is read. Throws FormsError for a field that the table
-// lacks; a refused sum reaches the caller as db::DbError.
+// is "0.00" and no sum is read. All the sums are read in one statement,
+// from `from` in place of the table when given (as build_grid_select).
+// Throws FormsError for a field that the table lacks; a refused sum reaches
+// the caller as db::DbError.
 std::vector<FooterTotal> gridoption_totals(db::Connection& connection, std::string_view table, bool visible_only,
-                                           const SqlCondition& condition, bool list_has_rows, int grid_columns);
+                                           const SqlCondition& condition, bool list_has_rows, int grid_columns,
+                                           std::string_view from = {});
 
 // The sums of the statistics result columns after the key columns: the
 // caption of each column and its total ("0" for a zero sum, else "0.00").

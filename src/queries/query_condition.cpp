@@ -47,15 +47,35 @@ int store_default_query_rows(db::Connection& connection, const metadata::Layout&
     return written;
 }
 
-bool refresh_query_costs(db::Connection& connection, std::string_view table_name) {
+QuerySource query_source(db::Connection& connection, std::string_view table_name) {
+    QuerySource source;
     // The name as the kind's own window hands it over, letter case included.
     const kinds::DocumentKind* kind = kinds::find_kind_by_lines_table(table_name);
-    if (!kind || !kind->issue_cost || trim(table_name) != kind->lines_table) return false;
+    if (!kind || !kind->issue_cost || trim(table_name) != kind->lines_table) return source;
     const kinds::IssueCost& cost = *kind->issue_cost;
-    connection.execute("update " + connection.quote_identifier(kind->lines_table) + " set " +
-                       connection.quote_identifier(cost.line_amount) + " = " +
-                       connection.quote_identifier(cost.line_price) + " * sl");
-    return true;
+    db::TableDef table = db::require_table_def(connection, kind->lines_table);
+    const db::ColumnDef& amount = db::require_column_def(table, cost.line_amount);
+    const db::ColumnDef& price = db::require_column_def(table, cost.line_price);
+    const db::ColumnDef& quantity = db::require_column_def(table, "sl");
+    std::string columns;
+    for (auto& column : table.columns) {
+        if (!columns.empty()) columns += ", ";
+        if (&column != &amount) {
+            columns += connection.quote_identifier(column.name);
+            continue;
+        }
+        columns += connection.decimal_expression(
+                       connection.quote_identifier(price.name) + " * " + connection.quote_identifier(quantity.name),
+                       amount.type, table.name, amount.name) +
+                   " as " + connection.quote_identifier(amount.name);
+    }
+    source.from = "(select " + columns + " from " + connection.quote_identifier(table.name) + ") as " +
+                  connection.quote_identifier(table.name);
+    const metadata::Layout layout = metadata::Layout::load(connection, table.name);
+    for (auto& row : layout.rows())
+        if (iequals(trim(row.column()), amount.name))
+            source.computed_places.emplace_back(row.caption(), amount.type.scale);
+    return source;
 }
 
 }  // namespace morvantis::queries

@@ -1,8 +1,7 @@
 #pragma once
 // What the query and statistics windows keep of their own beside the
 // filter rows (forms/filter_condition.h): the statistics field lists, the
-// default query rows stored in the field rows, and the cost amounts made
-// current before a kind's lines are queried.
+// default query rows stored in the field rows, and what a query reads from.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,9 +42,20 @@ std::string show_module_with_default_row(const std::optional<std::string>& show_
 int store_default_query_rows(db::Connection& connection, const metadata::Layout& layout,
                              const std::vector<std::string>& captions);
 
-// The issue cost amounts of a kind's lines made current before they are
-// queried: runs for the lines table of a kind that keeps its issue cost,
-// spelled as the kind spells it. Returns true when it ran.
-bool refresh_query_costs(db::Connection& connection, std::string_view table_name);
+// What a query of a table reads: the table itself, or, for the lines table
+// of a kind that keeps its issue cost (spelled as the kind spells it), a
+// select standing in for the table under its name, in which the cost amount
+// is the unit cost times the quantity as the column would keep it. So the
+// query shows every line's cost amount as the posting priced it, rows
+// written before included, and writes nothing: other clients' postings
+// never wait for a query.
+struct QuerySource {
+    std::string from;  // the text after "from"; empty: the table itself
+    // The captions of the computed columns with their column's places: the
+    // embedded engine reads a computed decimal without its column's scale,
+    // so the result grid shows it at them, as the stored column reads.
+    std::vector<std::pair<std::string, int>> computed_places;
+};
+QuerySource query_source(db::Connection& connection, std::string_view table_name);
 
 }  // namespace morvantis::queries

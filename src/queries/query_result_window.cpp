@@ -18,6 +18,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/window_frame.h"
+#include "queries/query_condition.h"
 #include "queries/query_print.h"
 #include "queries/query_windows.h"
 #include "shell/document_background.h"
@@ -90,6 +91,13 @@ void QueryResultWindow::hide_footer() {
 bool QueryResultWindow::show_result(const std::string& table, const std::string& title, const std::string& select,
                                     const forms::SqlCondition& where, const std::string& order) {
     if (!context_.account_connection) return false;
+    QuerySource source;
+    try {
+        source = query_source(*context_.account_connection, table);
+    } catch (const std::exception& e) {
+        ui::messages().info(std::string("查询失败：") + e.what());
+        return false;
+    }
     std::string old_source = Adodc1->record_source();
     db::Params old_params = Adodc1->record_source_params();
     try {
@@ -109,8 +117,14 @@ bool QueryResultWindow::show_result(const std::string& table, const std::string&
     if (QWidget* frame = ui::window_frame(this); frame != this) frame->setWindowTitle(windowTitle());
     lbtitle->setText(QString::fromStdString(title));
     vsgrid1->bind(Adodc1);
+    for (int c = 0; c < vsgrid1->column_count(); ++c) {
+        std::string caption = trim(vsgrid1->caption(c).toStdString()), format;
+        for (auto& [computed, places] : source.computed_places)
+            if (iequals(caption, trim(computed))) format = places > 0 ? "0." + std::string(places, '0') : "0";
+        vsgrid1->set_column_format(c, format);
+    }
     hide_footer();
-    forms::show_gridoption_totals(*this, *Adodc1, *vsgrid1, false, table, where);
+    forms::show_gridoption_totals(*this, *Adodc1, *vsgrid1, false, table, where, source.from);
     bring_window_to_front(this);
     return true;
 }

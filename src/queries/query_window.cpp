@@ -168,12 +168,17 @@ bool QueryWindow::run_query() {
     forms::QueryCondition condition;
     std::string select;
     try {
-        // A kind's kept issue costs are made current before its lines are queried and totalled.
-        refresh_query_costs(connection, table_);
+        // A kind's lines show their issue costs as priced, computed as they are read.
+        source_ = query_source(connection, table_);
         forms::ConditionBuilder builder(connection, table_);
         if (Check1->isChecked()) store_default_query_rows(connection, builder.layout(), captions);
         condition = filter.condition(builder);
-        select = forms::build_grid_select(connection, builder.layout(), forms::SelectMode::All);
+        // A list reads a page at a time by its hidden key, which the data
+        // control adds to a select from the table itself.
+        const auto all = forms::SelectMode::All;
+        select = source_.from.empty()
+                     ? forms::build_grid_select(connection, builder.layout(), all)
+                     : forms::build_keyed_grid_select(connection, builder.layout(), all, source_.from);
     } catch (const std::exception& e) {
         query_failed(e);
         return false;
@@ -213,7 +218,7 @@ bool QueryWindow::requery_opener(const std::string& select, const forms::SqlCond
     }
     grid->bind(data_control);
     if (auto* footer = dynamic_cast<forms::FieldArrays*>(opener))
-        forms::show_gridoption_totals(*footer, *data_control, *grid, false, table_, where);
+        forms::show_gridoption_totals(*footer, *data_control, *grid, false, table_, where, source_.from);
     // Closed first: closing activates another window, and the opener is to end up in front.
     QPointer<QWidget> keep(opener);
     ui::close_window(this);

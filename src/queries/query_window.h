@@ -16,6 +16,7 @@
 
 #include "forms/field_slots.h"
 #include "forms/filter_panel.h"
+#include "queries/query_condition.h"
 
 class QCheckBox;
 class QComboBox;
@@ -87,6 +88,7 @@ private:
     shell::WindowCatalog& catalog_;
     shell::LoginContext& context_;
     std::string table_;
+    QuerySource source_;  // what the last query read
     QPointer<QWidget> opener_;
     ResultHandler result_handler_;
 };

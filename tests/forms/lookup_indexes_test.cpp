@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
+#include "documents/trade/sale_line_fill.h"
 #include "documents/trade/trade_history.h"
+#include "forms/document_navigation.h"
 #include "forms/forms_test_support.h"
 #include "forms/goods_fill.h"
 #include "metadata/gridoption.h"
@@ -24,6 +26,9 @@ struct Lookup {
     std::string sql;
     db::Params params;
     std::string index;  // the index its plan must name
+    // The index gives the rows in the order asked for, so one step reads
+    // the first: no sort of the matching rows.
+    bool ordered = false;
 };
 
 // The lookup select of a header field (the pick list) and its completion of
@@ -78,6 +83,15 @@ std::vector<Lookup> typed_lookups(db::Connection& c) {
     lookups.push_back({"document header", "select * from CCD1 where dh = ?", {"20240305001"}, "ix_ccd1_dh"});
     lookups.push_back({"previous document", "select max(dh) from CCD1 where dh < ?", {"20240305001"}, "ix_ccd1_dh"});
     lookups.push_back({"next document", "select min(dh) from CCD1 where dh > ?", {"20240305001"}, "ix_ccd1_dh"});
+
+    // As the stock-out fill and the document arrows ask them; the arrows read
+    // the first row in the index's order.
+    lookups.push_back({"latest sale price", documents::latest_sale_select(source), {"K01", "A100"}, "ix_ccd2_xh_khbm"});
+    for (bool previous : {true, false}) {
+        auto neighbour = neighbour_document_query(c, "CCD1", "20240305001", previous);
+        lookups.push_back({previous ? "document arrow back" : "document arrow forward", neighbour.sql,
+                           neighbour.params, "ix_ccd1_dh", true});
+    }
     return lookups;
 }
 
@@ -99,6 +113,9 @@ void expect_lookups_use_their_indexes(db::Connection& c) {
         EXPECT_NE(plan.find(lookup.index), std::string::npos) << lookup.what << ": " << lookup.sql << "\n" << plan;
         // No whole-table read beside the index (the embedded engine says "SCAN t" without an index).
         if (c.engine() != db::Engine::Embedded) continue;
+        if (lookup.ordered) {
+            EXPECT_EQ(plan.find("temp b-tree"), std::string::npos) << lookup.what << ": " << plan;
+        }
         for (auto& line : split(plan, '\n')) {
             if (line.find("scan ") == std::string::npos) continue;
             EXPECT_NE(line.find("using"), std::string::npos) << lookup.what << ": " << plan;

@@ -233,7 +233,7 @@ TEST_P(QueryWindowTest, KeepingTheRowsAsDefaultsPresetsTheNextWindow) {
     EXPECT_EQ(cx->filter.Combo1[3]->currentText().toStdString(), "品名");
 }
 
-TEST_P(QueryWindowTest, StockOutLinesGetTheirCostAmountsBeforeEveryQuery) {
+TEST_P(QueryWindowTest, StockOutLinesShowTheirCostAmountsWithoutRewritingTheTable) {
     connection->execute("delete from gridoption where tablename='CCD2'");
     add_field_rows(*connection, "CCD2",
                    {{1, "单号", "dh", "VARCHAR(20)", true, std::nullopt},
@@ -241,19 +241,36 @@ TEST_P(QueryWindowTest, StockOutLinesGetTheirCostAmountsBeforeEveryQuery) {
                     {3, "成本单价", "cbdj", "NUMERIC(18,6)", true, "01"},
                     {4, "成本金额", "cbjemx", "NUMERIC(18,2)", true, "20"}});
     forms::rebuild_table(*connection, *connection, "CCD2", forms::RebuildData::Empty);
+    // A stored amount left over from before the line was posted, and one
+    // whose product rounds half away from zero.
     connection->execute("insert into ccd2 (dh, sl, cbdj, cbjemx) values ('C1', 3, 2.5, 0)");
+    connection->execute("insert into ccd2 (dh, sl, cbdj, cbjemx) values ('C2', 1, 0.125, 0)");
     QWidget opener;
-    auto cost = [&] { return connection->scalar("select cbjemx from ccd2").decimal_or_zero(); };
+    auto shown_costs = [&] {
+        std::vector<std::string> costs;
+        ui::Grid& grid = *result_window()->vsgrid1;
+        for (int r = 0; r < grid.row_count(); ++r) costs.push_back(grid.text(r, 3).toStdString());
+        return costs;
+    };
+    auto stored = [&] { return connection->scalar("select sum(cbjemx) from ccd2").decimal_or_zero(); };
 
-    // Spelled otherwise than the stock-out window spells it: no update.
+    // Spelled otherwise than the stock-out window spells it: the stored amounts.
     QueryWindow* cx = open_query_window(catalog, &opener, "ccd2", "1", "出仓单");
     EXPECT_TRUE(cx->run_query());
-    EXPECT_EQ(cost(), Decimal(0));
+    EXPECT_EQ(shown_costs(), (std::vector<std::string>{"0.00", "0.00"}));
 
     cx = open_query_window(catalog, &opener, "CCD2", "1", "出仓单");
     EXPECT_TRUE(cx->run_query());  // no row filled: it runs all the same
-    EXPECT_EQ(cost(), Decimal::from("7.5"));
+    EXPECT_EQ(shown_costs(), (std::vector<std::string>{"7.50", "0.13"}));
+    EXPECT_EQ(footer(*result_window()), (std::vector<std::string>{"数量=4.00", "成本金额=7.63"}));
+    EXPECT_EQ(stored(), Decimal(0));
+
+    // A condition on the amount reads the computed amount too.
+    set_row(*cx, 0, "成本金额", ">", "1");
+    EXPECT_TRUE(cx->run_query());
+    EXPECT_EQ(shown_costs(), (std::vector<std::string>{"7.50"}));
     EXPECT_EQ(footer(*result_window()), (std::vector<std::string>{"数量=3.00", "成本金额=7.50"}));
+    EXPECT_EQ(stored(), Decimal(0));
 }
 
 TEST_P(QueryWindowTest, LookupListsTheValuesInUseOrAsksForAFieldFirst) {

@@ -25,16 +25,21 @@ struct DefaultPrice {
 
 // The price rules of the settings row `document_name` ("出仓单"):
 //   sale form "正常出库", source (`xsjg`) "历史记录": the customer's latest
-//     sale of the goods, `xsjgsql` + " where khbm=? and xh=? order by dh",
-//     last row, column `djfield`;
+//     sale of the goods (latest_sale_select), column `djfield`;
 //   sale form "正常出库", source "客户报价表": the customer's price list
-//     BJB, last row for the customer and goods, column `djfield`;
+//     BJB, the row entered last for the customer and goods, column `djfield`;
 //   sale form "正常出库", any other source: none;
 //   any other sale form: the moving-average cost `xydj` of the goods in
 //     `warehouse`, when the settings row exists and the cost is a number.
 // The price goes into the line column captioned `djcaption`. nullopt when
 // there is none (no settings row, no source row, a null price, an empty
 // caption). Throws db::DbError when a source query is refused.
+// The customer's latest sale of the goods in the rows of the settings'
+// source select `source_sql` (which has no where clause of its own), one row
+// read: the line of the latest document, the last entered of it when the
+// goods came twice. Parameters: the customer code, the goods model.
+std::string latest_sale_select(const std::string& source_sql);
+
 std::optional<DefaultPrice> default_stockout_price(db::Connection& connection, const std::string& document_name,
                                                    const std::string& customer_code, const std::string& issue_type,
                                                    const std::string& warehouse, const std::string& model);

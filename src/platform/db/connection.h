@@ -120,6 +120,13 @@ public:
     // number nor compares without letter case), so it casts: "cast(? as
     // numeric)", "cast(? as citext)"; the embedded engine needs no cast.
     virtual std::string typed_parameter(const ColumnType& type) const = 0;
+    // `expression` (a number) as a decimal column of `type` would keep it,
+    // for a select that stands in for a stored column: rounded to the
+    // column's scale and read back as the column's values are. A value the
+    // column could not keep fails the statement as storing it would (the
+    // embedded engine names `table` and `column`).
+    virtual std::string decimal_expression(std::string_view expression, const ColumnType& type,
+                                           std::string_view table, std::string_view column) const = 0;
     // After rows were inserted with explicit `ID`s, the next generated `ID`
     // continues after the largest.
     virtual void reset_identity(std::string_view table) = 0;

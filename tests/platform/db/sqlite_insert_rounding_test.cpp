@@ -32,4 +32,28 @@ TEST(SqliteInsertRounding, LeavesWhatItCannotReadToTheColumnsChecks) {
         EXPECT_FALSE(round_insert_values(sql, types)) << sql;
 }
 
+// The parameters an insert binds straight into a decimal column, by number,
+// which the connection rounds as it binds them; any other text is left to
+// the wrapping above.
+TEST(SqliteInsertRounding, FindsTheParametersBoundStraightIntoDecimalColumns) {
+    using morvantis::db::sqlite::decimal_parameters;
+    auto numbers = [](const char* sql) {
+        std::vector<std::string> found;
+        auto parameters = decimal_parameters(sql, types);
+        if (!parameters) return std::vector<std::string>{"none"};
+        for (auto& p : *parameters) found.push_back(std::to_string(p.index) + ":" + p.column);
+        return found;
+    };
+    EXPECT_EQ(numbers("insert into sptz (xh, je, dj) values (?, ?, ?)"),
+              (std::vector<std::string>{"1:je", "2:dj"}));
+    // A "?" inside a literal is no parameter; several rows count on.
+    EXPECT_EQ(numbers("insert into sptz (bz, \"JE\") values ('?''?', ?), (?, ?)"),
+              (std::vector<std::string>{"0:JE", "2:JE"}));
+    EXPECT_EQ(numbers("insert into sptz (xh) values (?)"), (std::vector<std::string>{"none"}));
+    for (const char* sql : {"insert into sptz (je) values (round(?, 2))", "insert into sptz (je) values (1.005)",
+                            "insert into sptz (je, xh) values (?, ?1)", "insert into sptz (je) values (:je)",
+                            "insert into sptz (je) values (? -- note\n)", "insert into sptz (je) select je from old"})
+        EXPECT_EQ(numbers(sql), (std::vector<std::string>{"none"})) << sql;
+}
+
 }  // namespace

@@ -665,6 +665,14 @@ std::string PgConnection::typed_parameter(const ColumnType& type) const {
     return "?";
 }
 
+std::string PgConnection::decimal_expression(std::string_view expression, const ColumnType& type, std::string_view,
+                                             std::string_view) const {
+    // The cast rounds as storing does and keeps the column's type, so the
+    // value is read at the column's scale.
+    return "cast((" + std::string(expression) + ") as numeric(" + std::to_string(type.precision) + "," +
+           std::to_string(type.scale) + "))";
+}
+
 void PgConnection::reset_identity(std::string_view table) {
     std::string identity = identity_column(table);
     if (identity.empty()) return;

@@ -1,5 +1,6 @@
 #include "platform/db/sqlite/insert_rounding.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -148,6 +149,63 @@ std::optional<std::string> round_insert_values(std::string_view sql, const Decim
     } while (scan.punct(','));
     out.append(sql.substr(copied));
     return out;
+}
+
+std::optional<std::vector<DecimalParameter>> decimal_parameters(std::string_view sql, const DecimalTypeOf& type_of) {
+    // Only bare "?" placeholders, outside quotes: then the n-th "?" of the
+    // text is parameter n.
+    std::vector<std::size_t> marks;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        char c = sql[i];
+        if (c == '\'' || c == '"') {
+            std::size_t end = i + 1;
+            for (;; ++end) {
+                if (end >= sql.size()) return std::nullopt;
+                if (sql[end] != c) continue;
+                if (end + 1 < sql.size() && sql[end + 1] == c) {
+                    ++end;  // a doubled quote
+                    continue;
+                }
+                break;
+            }
+            i = end;
+        } else if (c == ':' || c == '@' || c == '$' || c == '[' || c == '-' || c == '/') {
+            return std::nullopt;  // named parameters, bracketed names, comments: left to the wrapping
+        } else if (c == '?') {
+            if (i + 1 < sql.size() && std::isdigit(static_cast<unsigned char>(sql[i + 1]))) return std::nullopt;
+            marks.push_back(i);
+        }
+    }
+    Scanner scan(sql);
+    if (!scan.word("insert") || !scan.word("into")) return std::nullopt;
+    auto table = scan.name();
+    if (!table || scan.punct('.')) return std::nullopt;
+    auto names = scan.list();
+    if (!names || !scan.word("values")) return std::nullopt;
+    std::vector<std::optional<ColumnType>> types(names->size());
+    std::vector<std::string> columns(names->size());
+    bool any = false;
+    for (std::size_t i = 0; i < names->size(); ++i) {
+        auto [from, to] = (*names)[i];
+        columns[i] = unquote_identifier(trim(sql.substr(from, to - from)));
+        types[i] = type_of(*table, columns[i]);
+        any = any || types[i].has_value();
+    }
+    if (!any) return std::nullopt;
+    std::vector<DecimalParameter> parameters;
+    do {
+        auto values = scan.list();
+        if (!values || values->size() != names->size()) return std::nullopt;
+        for (std::size_t i = 0; i < values->size(); ++i) {
+            if (!types[i]) continue;
+            auto [from, to] = (*values)[i];
+            if (trim(sql.substr(from, to - from)) != "?") return std::nullopt;
+            std::size_t at = sql.find('?', from);
+            int index = static_cast<int>(std::lower_bound(marks.begin(), marks.end(), at) - marks.begin());
+            parameters.push_back({index, *types[i], *table, columns[i]});
+        }
+    } while (scan.punct(','));
+    return parameters;
 }
 
 }  // namespace morvantis::db::sqlite

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/db/table_def.h"
 
@@ -23,6 +24,22 @@ using DecimalTypeOf = std::function<std::optional<ColumnType>(const std::string&
 // values (...), (...)" (optionally followed by more clauses) or writes no
 // decimal column.
 std::optional<std::string> round_insert_values(std::string_view sql, const DecimalTypeOf& type_of);
+
+// A parameter bound straight into a decimal column: its number (0 for the
+// first "?") and the column.
+struct DecimalParameter {
+    int index = 0;
+    ColumnType type;
+    std::string table;
+    std::string column;
+};
+
+// For a plain insert whose every value written to a decimal column is a
+// bare "?" (and whose parameters are all bare "?", numbered in order): the
+// parameters that are, so the connection rounds and checks them as it binds
+// them, as fit_decimal would in the statement, and the statement runs as
+// written. nullopt for any other text, which round_insert_values wraps.
+std::optional<std::vector<DecimalParameter>> decimal_parameters(std::string_view sql, const DecimalTypeOf& type_of);
 
 // A text as an SQL string literal.
 std::string sql_text_literal(std::string_view text);

@@ -115,6 +115,43 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 // 10^n for 0 <= n <= 22, exact.
 double power_of_ten_double(int n) { return kPowersOfTen[n]; }
 
+// What a numeric(digits, scale) column makes of a number (a whole one
+// `n` when `integer`, else the double `x`): kept as it is, replaced by the
+// double of its rounded value, or refused (see column_range.h).
+// fit_decimal in the statements and the binding of an insert's parameters
+// (decimal_parameters) both go through it.
+struct Fitted {
+    enum class Outcome { Keep, Rounded, Refused } outcome = Outcome::Keep;
+    double rounded = 0;
+    Decimal value;  // the number refused
+
+    // The refusal's message, naming the column.
+    std::string message(int digits, int scale, std::string_view table, std::string_view column) const {
+        return out_of_range_message(table, column, column_limit(ColumnType::decimal(digits, scale)), value.to_string());
+    }
+};
+
+Fitted fit_number(bool integer, std::int64_t n, double x, int digits, int scale) {
+    Decimal value;
+    if (integer) {
+        // Whole numbers are kept as they are when they fit.
+        double limit = scale >= digits ? 1 : power_of_ten_double(digits - scale);
+        if (std::fabs(static_cast<double>(n)) < limit) return {};
+        value = Decimal(n);
+    } else {
+        // The common case, a double of a decimal that already has at most
+        // `scale` places and fits: it is kept as it is.
+        double p = power_of_ten_double(scale);
+        double units = std::nearbyint(x * p);
+        if (std::fabs(units) < power_of_ten_double(digits) && units / p == x) return {};
+        value = Decimal::from_double(x);
+    }
+    ColumnType column_type = ColumnType::decimal(digits, scale);
+    Decimal rounded = value.rounded(scale);
+    if (!fits_column(rounded, column_type)) return {Fitted::Outcome::Refused, 0, value};
+    return {Fitted::Outcome::Rounded, rounded.to_double(), {}};
+}
+
 // fit_decimal(x, digits, scale, table, column): x as a numeric(digits,
 // scale) column keeps it, rounded half away from zero to `scale` places
 // through the exact decimal of its shortest text; fails the statement when
@@ -137,47 +174,31 @@ void fit_or_fail(sqlite3_context* ctx, sqlite3_value** argv, bool as_check) {
         sqlite3_result_error(ctx, "fit_decimal: digits or scale out of range", -1);
         return;
     }
-    Decimal value;
-    if (type == SQLITE_INTEGER) {
-        std::int64_t n = sqlite3_value_int64(argv[0]);
-        // Whole numbers are kept as they are when they fit.
-        double limit = scale >= digits ? 1 : power_of_ten_double(digits - scale);
-        if (std::fabs(static_cast<double>(n)) < limit) {
-            keep();
-            return;
-        }
-        value = Decimal(n);
-    } else {
-        double x = sqlite3_value_double(argv[0]);
-        // The common case, a double of a decimal that already has at most
-        // `scale` places and fits: it is kept as it is.
-        double p = power_of_ten_double(scale);
-        double units = std::nearbyint(x * p);
-        if (std::fabs(units) < power_of_ten_double(digits) && units / p == x) {
-            keep();
-            return;
-        }
-        value = Decimal::from_double(x);
-    }
-    ColumnType column_type = ColumnType::decimal(digits, scale);
-    Decimal rounded = value.rounded(scale);
-    if (!fits_column(rounded, column_type)) {
-        auto text = [&](int i) {
-            const unsigned char* t = sqlite3_value_text(argv[i]);
-            return std::string(t ? reinterpret_cast<const char*>(t) : "");
-        };
+    auto text = [&](int i) {
+        const unsigned char* t = sqlite3_value_text(argv[i]);
+        return std::string(t ? reinterpret_cast<const char*>(t) : "");
+    };
+    const bool integer = type == SQLITE_INTEGER;
+    Fitted fitted = fit_number(integer, integer ? sqlite3_value_int64(argv[0]) : 0,
+                               integer ? 0.0 : sqlite3_value_double(argv[0]), digits, scale);
+    switch (fitted.outcome) {
+    case Fitted::Outcome::Keep: keep(); return;
+    case Fitted::Outcome::Refused: {
         std::string table = text(3), column = text(4);
         if (auto* note = static_cast<SqliteConnection::RangeNote*>(sqlite3_user_data(ctx))) {
             note->table = table;
             note->column = column;
             note->noted = true;
         }
-        std::string message = out_of_range_message(table, column, column_limit(column_type), value.to_string());
+        std::string message = fitted.message(digits, scale, table, column);
         sqlite3_result_error(ctx, message.c_str(), static_cast<int>(message.size()));
         return;
     }
-    if (as_check) sqlite3_result_int(ctx, 1);
-    else sqlite3_result_double(ctx, rounded.to_double());
+    case Fitted::Outcome::Rounded:
+        if (as_check) sqlite3_result_int(ctx, 1);
+        else sqlite3_result_double(ctx, fitted.rounded);
+        return;
+    }
 }
 
 void fit_decimal(sqlite3_context* ctx, int, sqlite3_value** argv) { fit_or_fail(ctx, argv, false); }
@@ -252,20 +273,48 @@ namespace {
 // A decimal as the engine stores it: a whole number as an integer, any
 // other as the double nearest to it, which keeps it exactly (at most 15
 // significant digits, see column_range.h).
-int bind_decimal(sqlite3_stmt* stmt, int index, const Decimal& d) {
+struct StoredNumber {
+    bool integer;
+    std::int64_t n;
+    double x;
+};
+StoredNumber stored_number(const Decimal& d) {
     __int128 units = d.units();
     int scale = d.scale();
+    if (units >= INT64_MIN && units <= INT64_MAX) {
+        // The usual case, in 64 bits: a 128-bit division costs several times more.
+        auto small = static_cast<std::int64_t>(units);
+        while (scale > 0 && small % 10 == 0) {
+            small /= 10;
+            --scale;
+        }
+        units = small;
+    }
     while (scale > 0 && units % 10 == 0) {
         units /= 10;
         --scale;
     }
-    if (scale == 0 && units >= INT64_MIN && units <= INT64_MAX)
-        return sqlite3_bind_int64(stmt, index, static_cast<std::int64_t>(units));
+    if (scale == 0 && units >= INT64_MIN && units <= INT64_MAX) return {true, static_cast<std::int64_t>(units), 0};
     constexpr __int128 kExact = 1'000'000'000'000'000;  // 10^15
     if (units <= -kExact || units >= kExact) check_parameter(d);  // throws
     // Both operands exact (|units| < 10^15 < 2^53): the quotient is the
     // correctly rounded double, the same that reading the decimal's text gives.
-    return sqlite3_bind_double(stmt, index, static_cast<double>(units) / kPowersOfTen[scale]);
+    return {false, 0, static_cast<double>(units) / kPowersOfTen[scale]};
+}
+
+int bind_stored(sqlite3_stmt* stmt, int index, const StoredNumber& number) {
+    return number.integer ? sqlite3_bind_int64(stmt, index, number.n) : sqlite3_bind_double(stmt, index, number.x);
+}
+
+// A number bound into a decimal column as fit_decimal would have stored it.
+int bind_fitted(sqlite3_stmt* stmt, int index, StoredNumber number, const sqlite::DecimalParameter& to) {
+    const int digits = kept_digits(to.type), scale = kept_scale(to.type);
+    Fitted fitted = fit_number(number.integer, number.n, number.x, digits, scale);
+    if (fitted.outcome == Fitted::Outcome::Refused)
+        throw DbError(DbError::Kind::OutOfRange, fitted.message(digits, scale, to.table, to.column), to.table,
+                      to.column);
+    if (fitted.outcome == Fitted::Outcome::Rounded) return sqlite3_bind_double(stmt, index, fitted.rounded);
+    return bind_stored(stmt, index, number);
 }
 
 }  // namespace
@@ -277,10 +326,12 @@ sqlite3_stmt* SqliteConnection::statement(std::string_view sql) {
         if (sqlite3_stmt_busy(it->second)) sqlite3_reset(it->second);
         return it->second;
     }
-    // An insert rounds and checks its decimals itself.
-    auto rounded = sqlite::round_insert_values(sql, [this](const std::string& table, const std::string& column) {
-        return decimal_type(table, column);
-    });
+    // An insert rounds and checks its decimals itself: as its parameters
+    // are bound, or in the statement for values that are not a bare "?".
+    auto type_of = [this](const std::string& table, const std::string& column) { return decimal_type(table, column); };
+    auto bound = sqlite::decimal_parameters(sql, type_of);
+    std::optional<std::string> rounded;
+    if (!bound) rounded = sqlite::round_insert_values(sql, type_of);
     std::string_view text = rounded ? std::string_view(*rounded) : sql;
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
@@ -292,9 +343,16 @@ sqlite3_stmt* SqliteConnection::statement(std::string_view sql) {
         for (auto& [cached_text, cached] : statements_) sqlite3_finalize(cached);
         statements_.clear();
         rounding_statements_.clear();
+        decimal_parameters_.clear();
     }
     statements_.emplace(std::string(sql), stmt);
-    if (rounded) rounding_statements_.insert(stmt);
+    if (rounded || bound) rounding_statements_.insert(stmt);
+    if (bound && !bound->empty()) {
+        auto& by_index = decimal_parameters_[stmt];
+        by_index.resize(sqlite3_bind_parameter_count(stmt));
+        for (auto& parameter : *bound)
+            if (parameter.index < static_cast<int>(by_index.size())) by_index[parameter.index] = std::move(parameter);
+    }
     return stmt;
 }
 
@@ -318,6 +376,7 @@ void SqliteConnection::forget_decimal_columns() {
     decimal_columns_.clear();
     for (auto it = statements_.begin(); it != statements_.end();) {
         if (rounding_statements_.count(it->second)) {
+            decimal_parameters_.erase(it->second);
             sqlite3_finalize(it->second);
             it = statements_.erase(it);
         } else {
@@ -336,17 +395,23 @@ sqlite3_stmt* SqliteConnection::prepare(std::string_view sql, const Params& para
         throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + std::string(sql.substr(0, 200)));
     // Every parameter is bound anew, so no binding is left from a last run.
     // Text is bound in place: the parameters outlive the statement's run.
+    auto decimals = decimal_parameters_.find(stmt);
+    const std::vector<std::optional<sqlite::DecimalParameter>>* into =
+        decimals == decimal_parameters_.end() ? nullptr : &decimals->second;
     for (int i = 0; i < expected; ++i) {
         const Value& v = params[i];
+        const sqlite::DecimalParameter* column = into && (*into)[i] ? &*(*into)[i] : nullptr;
         int rc;
-        if (auto* text = v.text_if())
+        if (auto* text = v.text_if()) {
             rc = sqlite3_bind_text(stmt, i + 1, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
-        else if (auto* d = v.decimal_if())
-            rc = bind_decimal(stmt, i + 1, *d);
-        else if (auto* n = v.integer_if())
-            rc = sqlite3_bind_int64(stmt, i + 1, *n);
-        else
+        } else if (auto* d = v.decimal_if()) {
+            StoredNumber number = stored_number(*d);
+            rc = column ? bind_fitted(stmt, i + 1, number, *column) : bind_stored(stmt, i + 1, number);
+        } else if (auto* n = v.integer_if()) {
+            rc = column ? bind_fitted(stmt, i + 1, {true, *n, 0}, *column) : sqlite3_bind_int64(stmt, i + 1, *n);
+        } else {
             rc = sqlite3_bind_null(stmt, i + 1);
+        }
         if (rc != SQLITE_OK) fail(rc, sql);
     }
     return stmt;
@@ -552,6 +617,14 @@ void SqliteConnection::create_bare_table(const TableDef& table) {
 }
 
 std::string SqliteConnection::typed_parameter(const ColumnType&) const { return "?"; }
+
+std::string SqliteConnection::decimal_expression(std::string_view expression, const ColumnType& type,
+                                                 std::string_view table, std::string_view column) const {
+    // What the column's update trigger would store (create_bare_table).
+    return "fit_decimal((" + std::string(expression) + ")," + std::to_string(kept_digits(type)) + "," +
+           std::to_string(kept_scale(type)) + "," + sqlite::sql_text_literal(table) + "," +
+           sqlite::sql_text_literal(column) + ")";
+}
 
 std::string SqliteConnection::quote_identifier(std::string_view name) const {
     std::string out = "\"";

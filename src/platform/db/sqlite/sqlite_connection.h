@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/db/connection.h"
+#include "platform/db/sqlite/insert_rounding.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -29,6 +30,8 @@ public:
     std::string create_table_sql(const TableDef& table) const override;
     std::string quote_identifier(std::string_view name) const override;
     std::string typed_parameter(const ColumnType& type) const override;
+    std::string decimal_expression(std::string_view expression, const ColumnType& type, std::string_view table,
+                                   std::string_view column) const override;
     void reset_identity(std::string_view table) override {}
 
     // Where the decimal check of a write notes the column that refused a
@@ -64,6 +67,9 @@ private:
     std::unordered_map<std::string, sqlite3_stmt*, SqlTextHash, std::equal_to<>> statements_;
     // The cached inserts that round their decimals by the columns' types.
     std::unordered_set<sqlite3_stmt*> rounding_statements_;
+    // Of those, the ones that round their parameters as they are bound: the
+    // column of each parameter (by number) that goes straight into one.
+    std::unordered_map<sqlite3_stmt*, std::vector<std::optional<sqlite::DecimalParameter>>> decimal_parameters_;
     // The decimal columns of each table (by lower-case name), for them.
     std::unordered_map<std::string, std::vector<ColumnDef>> decimal_columns_;
     std::optional<ColumnType> decimal_type(const std::string& table, const std::string& column);
