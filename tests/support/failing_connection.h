@@ -54,6 +54,10 @@ public:
     std::string create_table_sql(const db::TableDef& table) const override { return inner_->create_table_sql(table); }
     std::string quote_identifier(std::string_view name) const override { return inner_->quote_identifier(name); }
     std::string typed_parameter(const db::ColumnType& type) const override { return inner_->typed_parameter(type); }
+    std::string decimal_expression(std::string_view expression, const db::ColumnType& type, std::string_view table,
+                                   std::string_view column) const override {
+        return inner_->decimal_expression(expression, type, table, column);
+    }
     void reset_identity(std::string_view table) override {
         check();
         inner_->reset_identity(table);
