@@ -14,7 +14,7 @@
 --   单价 the moving-average cost), to which the windows append the goods
 --   model and the warehouse;
 -- - the assembly and split headers hold the product from slot 4 on: model,
---   brand, colour number, grade, specification, unit, then 单位成本 DWCB,
+--   brand, colour number, grade, size (规格), unit, then 单位成本 DWCB,
 --   the quantity ZZSL and 总金额 ZJE. The split's product lookup lists the
 --   stock of the header warehouse (the window appends the warehouse) in that
 --   order, through 单位成本; the assembly takes ZJE from its lines and
