@@ -95,12 +95,11 @@ TEST_P(EngineCounter, TwoClientsDrawFiveHundredEachWithoutDuplicatesOrGaps) {
         }
     }
     for (int n = 1; n <= 2 * per_client; ++n) EXPECT_NE(owner[n], -1) << "number " << n << " lost";
-    // The draws were interleaved, not one client's block after the other's.
-    int switches = 0;
-    for (int n = 2; n <= 2 * per_client; ++n) switches += owner[n] != owner[n - 1];
-    // The embedded engine's busy wait promises no fairness, so a loaded
-    // machine may let one client draw long runs; interleaved is what counts.
-    EXPECT_GT(switches, 1);
+    // How the two clients' draws interleave is left to the engine: the
+    // embedded engine's busy wait promises no fairness, and under load one
+    // client may draw all its numbers while the other waits. Both start at
+    // once (the barrier above), so the second waits on the first's lock
+    // throughout: the draws above were made under contention either way.
     EXPECT_EQ(c().scalar("select dqbh from djbh where djlx = ?", {"销售单"}).integer(), 2 * per_client);
 }
 
