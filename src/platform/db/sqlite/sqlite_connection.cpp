@@ -342,6 +342,7 @@ sqlite3_stmt* SqliteConnection::statement(std::string_view sql) {
     if (statements_.size() > 200) {
         for (auto& [cached_text, cached] : statements_) sqlite3_finalize(cached);
         statements_.clear();
+        last_statement_ = nullptr;
         rounding_statements_.clear();
         decimal_parameters_.clear();
     }
@@ -372,6 +373,7 @@ std::optional<ColumnType> SqliteConnection::decimal_type(const std::string& tabl
 }
 
 void SqliteConnection::forget_decimal_columns() {
+    last_statement_ = nullptr;
     // The inserts prepared with the columns' old types are prepared again.
     decimal_columns_.clear();
     for (auto it = statements_.begin(); it != statements_.end();) {
@@ -387,9 +389,19 @@ void SqliteConnection::forget_decimal_columns() {
 }
 
 sqlite3_stmt* SqliteConnection::prepare(std::string_view sql, const Params& params) {
-    // A table made, changed or dropped: inserts read its columns' types anew.
-    if (is_schema_statement(sql)) forget_decimal_columns();
-    sqlite3_stmt* stmt = statement(sql);
+    sqlite3_stmt* stmt;
+    if (last_statement_ && sql == last_sql_) {
+        stmt = last_statement_;
+        // Normally reset already; a read left early is reset here.
+        if (sqlite3_stmt_busy(stmt)) sqlite3_reset(stmt);
+    } else {
+        // A table made, changed or dropped: inserts read its columns' types anew.
+        bool schema = is_schema_statement(sql);
+        if (schema) forget_decimal_columns();
+        stmt = statement(sql);
+        last_statement_ = schema ? nullptr : stmt;
+        if (!schema) last_sql_.assign(sql);
+    }
     int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != static_cast<int>(params.size()))
         throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + std::string(sql.substr(0, 200)));

@@ -65,6 +65,11 @@ private:
     sqlite3* handle_ = nullptr;
     int lock_fd_ = -1;  // shared lock that tells a drop the database is in use
     std::unordered_map<std::string, sqlite3_stmt*, SqlTextHash, std::equal_to<>> statements_;
+    // The statement run last, with its text: a loop of inserts runs one text
+    // over and over, found again by one comparison, without the cache's hash
+    // or the schema test. A schema statement never stands here.
+    std::string last_sql_;
+    sqlite3_stmt* last_statement_ = nullptr;
     // The cached inserts that round their decimals by the columns' types.
     std::unordered_set<sqlite3_stmt*> rounding_statements_;
     // Of those, the ones that round their parameters as they are bound: the
