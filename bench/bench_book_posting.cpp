@@ -86,6 +86,11 @@ enum class Operation { Post, Repost, Unpost };
 // builder's packing.
 constexpr int kWarmUpDocuments = kBenchDocuments;
 
+// Each case is run this many times, all cases' runs in one shuffled order;
+// the ratios compare medians. Single runs of a millisecond's work on a
+// machine shared with other work drift by a fifth from run to run.
+constexpr int kRepetitions = 5;
+
 struct Case {
     const char* name;
     Kind kind;
@@ -152,22 +157,23 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::string>> ratios;
     const BookEngine engines[] = {BookEngine::Embedded, BookEngine::Server};
     const BookSize sizes[] = {BookSize::Small, BookSize::Large};
-    // Case by case, the four books of a case one after the other, so that a
-    // ratio compares runs a moment apart on a machine whose disk and load
-    // drift.
+    // The runs of all cases shuffled (see kRepetitions), so that a drift of
+    // the machine's disk and load falls on both sides of every ratio.
     for (const Case& c : kCases)
         for (BookEngine engine : engines)
             for (BookSize size : sizes)
                 benchmark::RegisterBenchmark(book_case_name(c.name, engine, size).c_str(), run_case, c, engine, size)
                     ->Unit(benchmark::kMillisecond)
-                    ->Iterations(kBenchDocuments);
+                    ->Iterations(kBenchDocuments)
+                    ->Repetitions(kRepetitions)
+                    ->DisplayAggregatesOnly(true);
     for (const Case& c : kCases)
         for (BookEngine engine : engines)
             ratios.emplace_back(book_case_name(c.name, engine, BookSize::Large), book_case_name(c.name, engine, BookSize::Small));
     for (const Case& c : kCases)
         for (BookSize size : sizes)
             ratios.emplace_back(book_case_name(c.name, BookEngine::Server, size), book_case_name(c.name, BookEngine::Embedded, size));
-    int result = run_with_ratios(argc, argv, ratios);
+    int result = run_with_ratios(argc, argv, ratios, true);
     print_engine_notes();
     Books::close();
     return result;

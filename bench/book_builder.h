@@ -156,6 +156,11 @@ public:
             detail::write_shared_content(*connection_);
             transaction.commit();
         }
+        // The server's planner statistics and visibility map, as its
+        // background worker would have made them for a book in use;
+        // otherwise that worker vacuums and analyses the fresh book inside
+        // the timed round.
+        if (engine == BookEngine::Server) connection_->execute("vacuum analyze");
         if (engine == BookEngine::Embedded) detail::flush_to_disk(file());
         std::fprintf(stderr, "[book] %s %s ready in %.1f s\n", engine_name(engine), size_name(size),
                      detail::seconds_since(start));

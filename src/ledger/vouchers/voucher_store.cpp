@@ -145,10 +145,11 @@ std::optional<Voucher> read_voucher(db::Connection& connection, std::string_view
     return voucher;
 }
 
+// Both tables in one statement: on the server each statement is a round trip.
 bool voucher_exists(db::Connection& connection, std::string_view number) {
     auto n = trim(number);
-    return vsd::has_row(connection, "select 1 from jzpz1 where j1 = ? limit 1", {n}) ||
-           vsd::has_row(connection, "select 1 from jzpz2 where j0 = ? limit 1", {n});
+    return vsd::has_row(connection,
+                        "select 1 from jzpz1 where j1 = ? union all select 1 from jzpz2 where j0 = ? limit 1", {n, n});
 }
 
 std::optional<std::string> voucher_state(db::Connection& connection, std::string_view number) {
@@ -160,14 +161,21 @@ std::optional<std::string> voucher_state(db::Connection& connection, std::string
     return std::nullopt;
 }
 
+// The booked states found in header and lines, in one statement; closed
+// outranks posted.
 std::optional<std::string> voucher_booked_state(db::Connection& connection, std::string_view number) {
     auto n = trim(number);
-    for (std::string_view state : {kClosed, kPosted}) {
-        db::Params params{n, std::string(state)};
-        if (vsd::has_row(connection, "select 1 from jzpz1 where j1 = ? and flag = ? limit 1", params) ||
-            vsd::has_row(connection, "select 1 from jzpz2 where j0 = ? and flag = ? limit 1", params))
-            return std::string(state);
+    const std::string closed(kClosed), posted(kPosted);
+    auto found = connection.query("select flag from jzpz1 where j1 = ? and flag in (?, ?) union "
+                                  "select flag from jzpz2 where j0 = ? and flag in (?, ?)",
+                                  {n, closed, posted, n, closed, posted});
+    bool is_posted = false;
+    for (const db::Row& row : found.rows) {
+        const std::string flag = row[0].text();
+        if (database_text_equal(flag, closed)) return closed;
+        is_posted = is_posted || database_text_equal(flag, posted);
     }
+    if (is_posted) return posted;
     return std::nullopt;
 }
 
