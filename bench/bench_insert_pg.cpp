@@ -17,10 +17,12 @@
 #include <string>
 
 #include "platform/db/postgresql/postgresql_server.h"
+#include "bench_common.h"
 #include "ratio_reporter.h"
 
 using namespace morvantis;
 using namespace morvantis::db;
+using morvantis::bench::server_uri;
 
 namespace {
 
@@ -32,11 +34,6 @@ const TableDef kTable{"bench_rows",
                        {"sl", ColumnType::decimal(18, 2)},
                        {"je", ColumnType::decimal(18, 2)}}};
 
-std::string server_uri() {
-    for (auto* name : {"MORVANTIS_BENCH_PG_URI", "MORVANTIS_TEST_PG_URI"})
-        if (const char* uri = std::getenv(name); uri && *uri) return uri;
-    return {};
-}
 
 // A database of its own for one round, dropped at the end.
 struct BenchDatabase {

@@ -32,11 +32,13 @@
 #include "inventory/stock_replay.h"
 #include "platform/db/server.h"
 #include "platform/db/sql_script.h"
+#include "bench_common.h"
 #include "ratio_reporter.h"
 
 namespace fs = std::filesystem;
 using namespace morvantis;
 using namespace morvantis::db;
+using morvantis::bench::server_uri;
 
 namespace {
 
@@ -44,17 +46,6 @@ constexpr int kPairs = 10000;
 constexpr int kRowsPerPair = 100;
 constexpr std::int64_t kLedgerRows = std::int64_t{kPairs} * kRowsPerPair;
 
-// The two tables and their indexes as the template has them.
-const char* kTables = R"sql(
-create table spdamx (ck varchar(40), xh varchar(30), pp varchar(30), GG varchar(40), SH varchar(20),
-  JB varchar(10), DW varchar(10), QCSL numeric(20,2), QCDJ numeric(20,6), qcje numeric(20,2),
-  xysl numeric(20,2), xydj numeric(20,6), xyje numeric(20,2), KCXX numeric(20,2), KCSX numeric(20,2),
-  GYS varchar(60), BZ varchar(100), sl1 numeric(20,2), je1 numeric(20,2), sl2 numeric(20,2),
-  je2 numeric(20,2), rq date, flag varchar(1), id identity);
-create table sptz (ck varchar(40), zy varchar(20), dh varchar(20), ydh varchar(20), xh varchar(30),
-  sl numeric(20,2), dj numeric(20,6), je numeric(20,2), jcsl numeric(20,2), JCDj numeric(20,6),
-  jcje numeric(20,2), xh_id integer, cbdj numeric(20,6), frz integer, id identity);
-)sql";
 
 std::string goods_of(int p) {
     char text[16];
@@ -95,11 +86,6 @@ Row ledger_row(int p, int t) {
     return row;
 }
 
-std::string server_uri() {
-    for (auto* name : {"MORVANTIS_BENCH_PG_URI", "MORVANTIS_TEST_PG_URI"})
-        if (const char* uri = std::getenv(name); uri && *uri) return uri;
-    return {};
-}
 
 struct Book {
     explicit Book(bool on_server) : server_engine(on_server) {
@@ -116,7 +102,7 @@ struct Book {
         if (server->exists(name)) server->drop(name);
         server->create_empty(name);
         connection = server->connect(name);
-        run_script(*connection, kTables);
+        run_script(*connection, bench::kStockTables);
         Transaction transaction(*connection);
         std::vector<Row> balances;
         for (int p = 0; p < kPairs; ++p)

@@ -22,6 +22,7 @@
 #include "platform/db/server.h"
 #include "platform/db/sql_script.h"
 #include "posting/stock_posting.h"
+#include "bench_common.h"
 #include "ratio_reporter.h"
 
 namespace fs = std::filesystem;
@@ -34,18 +35,11 @@ constexpr int kDocuments = 10000;
 constexpr int kLinesPerDocument = 20;
 constexpr int kGoods = 2000;
 
-const char* kTables = R"sql(
+// With the stock tables of bench_common.h.
+const char* kDocumentTables = R"sql(
 create table spda (xh varchar(30), pp varchar(30), gg varchar(40), jb varchar(10), sh varchar(20),
   dw varchar(10), lb varchar(30), gys varchar(60), kcxx numeric(20,2), kcsx numeric(20,2), sj numeric(20,2),
   sj1 numeric(20,2), sj2 numeric(20,2), sj3 numeric(20,2), sj4 numeric(20,2), bz varchar(100), ID identity);
-create table spdamx (ck varchar(40), xh varchar(30), pp varchar(30), GG varchar(40), SH varchar(20),
-  JB varchar(10), DW varchar(10), QCSL numeric(20,2), QCDJ numeric(20,6), qcje numeric(20,2),
-  xysl numeric(20,2), xydj numeric(20,6), xyje numeric(20,2), KCXX numeric(20,2), KCSX numeric(20,2),
-  GYS varchar(60), BZ varchar(100), sl1 numeric(20,2), je1 numeric(20,2), sl2 numeric(20,2),
-  je2 numeric(20,2), rq date, flag varchar(1), id identity);
-create table sptz (ck varchar(40), zy varchar(20), dh varchar(20), ydh varchar(20), xh varchar(30),
-  sl numeric(20,2), dj numeric(20,6), je numeric(20,2), jcsl numeric(20,2), JCDj numeric(20,6),
-  jcje numeric(20,2), xh_id integer, cbdj numeric(20,6), frz integer, id identity);
 create table JCD1 (dh varchar(20), rq date, djlx varchar(10), jhxs varchar(20), gysbm varchar(20),
   gysmc varchar(60), dq1 varchar(30), ck varchar(40), ywy varchar(20), zsl numeric(20,2), zje numeric(20,2),
   fkje numeric(20,2), jsfs varchar(20), ccode varchar(20), kmmc varchar(60), CGDH varchar(20),
@@ -112,7 +106,8 @@ void BM_PostStockInDocuments(benchmark::State& state) {
     auto server = open_server(folder.path);
     server->create_empty("posting");
     auto connection = server->connect("posting");
-    run_script(*connection, kTables);
+    run_script(*connection, bench::kStockTables);
+    run_script(*connection, kDocumentTables);
     store_documents(*connection);
     const kinds::DocumentKind& stock_in = *kinds::find_document_kind("进仓单");
     for (auto _ : state) {

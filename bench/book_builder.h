@@ -40,6 +40,7 @@
 #include <string_view>
 #include <utility>
 
+#include "bench_common.h"
 #include "book_rows.h"
 #include "platform/db/backup_file.h"
 #include "platform/db/postgresql/postgresql_server.h"
@@ -116,11 +117,6 @@ inline void run_on_maintenance(const std::string& uri, const std::string& sql) {
 
 }  // namespace detail
 
-inline std::string server_uri() {
-    for (auto* name : {"MORVANTIS_BENCH_PG_URI", "MORVANTIS_TEST_PG_URI"})
-        if (const char* uri = std::getenv(name); uri && *uri) return uri;
-    return {};
-}
 
 // One book of this run: a database of its own, dropped at the end.
 class Book {

@@ -93,19 +93,8 @@ protected:
         c().insert_row(std::string(kind.header_table), header);
         std::vector<std::int64_t> ids;
         for (auto& line : lines) {
-            std::vector<std::pair<std::string, db::Value>> values{{"xh", line.xh},
-                                                                  {"pp", "恒远"},
-                                                                  {"gg", "G" + line.xh},
-                                                                  {"sh", "S1"},
-                                                                  {"jb", "优"},
-                                                                  {"dw", "件"},
-                                                                  {"sl", Decimal::from(line.sl)},
-                                                                  {"dj", Decimal::from(line.dj)},
-                                                                  {"je", Decimal::from(line.je)},
-                                                                  {"dh", dh},
-                                                                  {"ck", line.ck.empty() ? ck : line.ck},
-                                                                  {"ydh", "Y" + dh},
-                                                                  {"rzzt", state}};
+            auto values = line_columns(line, dh, state);
+            values.insert(values.end(), {{"ck", line.ck.empty() ? ck : line.ck}, {"ydh", "Y" + dh}});
             if (kind.issue_cost)
                 values.push_back({"cbdj", Decimal::from(line.cbdj.empty() ? "0" : line.cbdj)});
             ids.push_back(c().insert_row(std::string(kind.lines_table), values));
@@ -119,21 +108,29 @@ protected:
                                             const std::string& rzzt = "未入帐") {
         c().insert_row("dbd1", {{"dh", dh}, {"rq", rq}, {"ck1", ck1}, {"ck2", ck2}, {"rzzt", rzzt}});
         std::vector<std::int64_t> ids;
-        for (auto& line : lines)
-            ids.push_back(c().insert_row("dbd2", {{"xh", line.xh},
-                                                  {"pp", "恒远"},
-                                                  {"gg", "G" + line.xh},
-                                                  {"sh", "S1"},
-                                                  {"jb", "优"},
-                                                  {"dw", "件"},
-                                                  {"sl", Decimal::from(line.sl)},
-                                                  {"dj", Decimal::from(line.dj)},
-                                                  {"je", Decimal::from(line.je)},
-                                                  {"dh", dh},
-                                                  {"ck1", ck1},
-                                                  {"ck2", ck2},
-                                                  {"rzzt", rzzt}}));
+        for (auto& line : lines) {
+            auto values = line_columns(line, dh, rzzt);
+            values.insert(values.end(), {{"ck1", ck1}, {"ck2", ck2}});
+            ids.push_back(c().insert_row("dbd2", values));
+        }
         return ids;
+    }
+
+    // The goods, figures, number and state of a stored document line: the
+    // columns every kind's lines table has.
+    static std::vector<std::pair<std::string, db::Value>> line_columns(const TestLine& line, const std::string& dh,
+                                                                       const db::Value& state) {
+        return {{"xh", line.xh},
+                {"pp", "恒远"},
+                {"gg", "G" + line.xh},
+                {"sh", "S1"},
+                {"jb", "优"},
+                {"dw", "件"},
+                {"sl", Decimal::from(line.sl)},
+                {"dj", Decimal::from(line.dj)},
+                {"je", Decimal::from(line.je)},
+                {"dh", dh},
+                {"rzzt", state}};
     }
 
     void set_balance(const std::string& ck, const std::string& xh, const std::string& xysl, const std::string& xydj,
