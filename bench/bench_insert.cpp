@@ -159,14 +159,20 @@ void BM_InsertThroughRawSqlite(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_InsertThroughConnection)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_InsertManyThroughConnection)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_InsertRowsThroughConnection)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_InsertThroughRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Five runs of each, all runs in one shuffled order; the ratios compare
+// medians (a run is a tenth of a second, and the machine's disk and load
+// drift from one to the next).
+#define INSERT_BENCHMARK(name) \
+    BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->DisplayAggregatesOnly(true)
+INSERT_BENCHMARK(BM_InsertThroughConnection);
+INSERT_BENCHMARK(BM_InsertManyThroughConnection);
+INSERT_BENCHMARK(BM_InsertRowsThroughConnection);
+INSERT_BENCHMARK(BM_InsertThroughRawSqlite);
 
 int main(int argc, char** argv) {
     return morvantis::bench::run_with_ratios(argc, argv,
                                              {{"BM_InsertThroughConnection", "BM_InsertThroughRawSqlite"},
                                               {"BM_InsertManyThroughConnection", "BM_InsertThroughRawSqlite"},
-                                              {"BM_InsertRowsThroughConnection", "BM_InsertThroughRawSqlite"}});
+                                              {"BM_InsertRowsThroughConnection", "BM_InsertThroughRawSqlite"}},
+                                             true);
 }

@@ -146,6 +146,8 @@ TEST_P(VoucherStoreTest, BookedInEitherTableAndDeletedAllTheSame) {
         {"B5", "未审核", "已结转", "已结转"},  // rows that disagree
         {"B6", "已登帐", nullptr, "已登帐"},
         {"B7", nullptr, "已结转", "已结转"},
+        {"B8", "已登帐", "已结转", "已结转"},  // closed outranks posted
+        {"B9", "已结转", "已登帐", "已结转"},
     };
     for (auto& k : cases) {
         if (k.header_state) c().execute("insert into jzpz1 (j1, flag) values (?, ?)", {k.number, k.header_state});
