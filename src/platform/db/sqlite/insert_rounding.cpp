@@ -112,31 +112,53 @@ std::string sql_text_literal(std::string_view text) {
     return out + "'";
 }
 
-std::optional<std::string> round_insert_values(std::string_view sql, const DecimalTypeOf& type_of) {
-    Scanner scan(sql);
+namespace {
+
+// The head of "insert into <table> (<columns>) values": the table, and each
+// listed column with its decimal type (none for the other columns). The
+// scanner is left after "values".
+struct InsertHead {
+    std::string table;
+    std::vector<std::string> columns;
+    std::vector<std::optional<ColumnType>> types;
+    bool any_decimal = false;
+};
+
+std::optional<InsertHead> read_insert_head(Scanner& scan, std::string_view sql, const DecimalTypeOf& type_of) {
     if (!scan.word("insert") || !scan.word("into")) return std::nullopt;
     auto table = scan.name();
     if (!table || scan.punct('.')) return std::nullopt;
     auto names = scan.list();
     if (!names || !scan.word("values")) return std::nullopt;
+    InsertHead head{*table, {}, {}, false};
+    for (auto [from, to] : *names) {
+        head.columns.push_back(unquote_identifier(trim(sql.substr(from, to - from))));
+        head.types.push_back(type_of(head.table, head.columns.back()));
+        head.any_decimal = head.any_decimal || head.types.back().has_value();
+    }
+    return head;
+}
+
+}  // namespace
+
+std::optional<std::string> round_insert_values(std::string_view sql, const DecimalTypeOf& type_of) {
+    Scanner scan(sql);
+    auto head = read_insert_head(scan, sql, type_of);
+    if (!head || !head->any_decimal) return std::nullopt;
     // The decimal columns by position in the column list.
-    std::vector<std::string> wraps(names->size());
-    bool any = false;
-    for (std::size_t i = 0; i < names->size(); ++i) {
-        auto [from, to] = (*names)[i];
-        std::string column = unquote_identifier(trim(sql.substr(from, to - from)));
-        auto type = type_of(*table, column);
+    const std::size_t count = head->columns.size();
+    std::vector<std::string> wraps(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& type = head->types[i];
         if (!type) continue;
         wraps[i] = "," + std::to_string(kept_digits(*type)) + "," + std::to_string(kept_scale(*type)) + "," +
-                   sql_text_literal(*table) + "," + sql_text_literal(column) + ")";
-        any = true;
+                   sql_text_literal(head->table) + "," + sql_text_literal(head->columns[i]) + ")";
     }
-    if (!any) return std::nullopt;
     std::string out;
     std::size_t copied = 0;
     do {
         auto values = scan.list();
-        if (!values || values->size() != names->size()) return std::nullopt;
+        if (!values || values->size() != count) return std::nullopt;
         for (std::size_t i = 0; i < values->size(); ++i) {
             if (wraps[i].empty()) continue;
             auto [from, to] = (*values)[i];
@@ -177,32 +199,19 @@ std::optional<std::vector<DecimalParameter>> decimal_parameters(std::string_view
         }
     }
     Scanner scan(sql);
-    if (!scan.word("insert") || !scan.word("into")) return std::nullopt;
-    auto table = scan.name();
-    if (!table || scan.punct('.')) return std::nullopt;
-    auto names = scan.list();
-    if (!names || !scan.word("values")) return std::nullopt;
-    std::vector<std::optional<ColumnType>> types(names->size());
-    std::vector<std::string> columns(names->size());
-    bool any = false;
-    for (std::size_t i = 0; i < names->size(); ++i) {
-        auto [from, to] = (*names)[i];
-        columns[i] = unquote_identifier(trim(sql.substr(from, to - from)));
-        types[i] = type_of(*table, columns[i]);
-        any = any || types[i].has_value();
-    }
-    if (!any) return std::nullopt;
+    auto head = read_insert_head(scan, sql, type_of);
+    if (!head || !head->any_decimal) return std::nullopt;
     std::vector<DecimalParameter> parameters;
     do {
         auto values = scan.list();
-        if (!values || values->size() != names->size()) return std::nullopt;
+        if (!values || values->size() != head->columns.size()) return std::nullopt;
         for (std::size_t i = 0; i < values->size(); ++i) {
-            if (!types[i]) continue;
+            if (!head->types[i]) continue;
             auto [from, to] = (*values)[i];
             if (trim(sql.substr(from, to - from)) != "?") return std::nullopt;
             std::size_t at = sql.find('?', from);
             int index = static_cast<int>(std::lower_bound(marks.begin(), marks.end(), at) - marks.begin());
-            parameters.push_back({index, *types[i], *table, columns[i]});
+            parameters.push_back({index, *head->types[i], head->table, head->columns[i]});
         }
     } while (scan.punct(','));
     return parameters;
