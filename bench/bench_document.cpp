@@ -16,7 +16,7 @@
 #include "platform/db/backup_file.h"
 #include "platform/db/server.h"
 #include "rules/rule_host.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace fs = std::filesystem;
 using namespace morvantis;
@@ -41,7 +41,7 @@ struct AccountSet {
     }
     std::string folder;
     std::unique_ptr<db::Server> server;
-    shell::LoginContext context;
+    session::LoginContext context;
 };
 
 // The stock-in header's fields as a window holds them.

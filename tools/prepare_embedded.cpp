@@ -12,8 +12,8 @@
 #include "platform/ui/messages.h"
 #include "servermanager/account_sets.h"
 #include "servermanager/setup_actions.h"
-#include "shell/ini_file.h"
-#include "shell/login_context.h"
+#include "session/ini_file.h"
+#include "session/login_context.h"
 
 namespace fs = std::filesystem;
 using namespace morvantis;
@@ -40,15 +40,15 @@ int main(int argc, char** argv) {
     set_program_folder(fs::absolute(argv[1]).string());
     ConsoleMessages console;
     ui::install_messages(&console);
-    const std::string ini = shell::ini_path();
+    const std::string ini = session::ini_path();
     if (!fs::exists(ini)) {
         std::ofstream out(ini, std::ios::binary);
         out << "[DataBase]\r\nServerType=SQLSERVER\r\nDataBaseName=morvantis\r\nServerName=(local)\r\n";
     }
-    shell::LoginContext context;
-    context.server_type = shell::read_ini_value(ini, shell::kIniSection, "ServerType");
-    context.database_name = shell::read_ini_value(ini, shell::kIniSection, "DataBaseName");
-    context.server_name = shell::read_ini_value(ini, shell::kIniSection, "ServerName");
+    session::LoginContext context;
+    context.server_type = session::read_ini_value(ini, session::kIniSection, "ServerType");
+    context.database_name = session::read_ini_value(ini, session::kIniSection, "DataBaseName");
+    context.server_name = session::read_ini_value(ini, session::kIniSection, "ServerName");
     try {
         auto server = db::open_server(context.server_name);
         if (!server->exists(context.database_name)) {

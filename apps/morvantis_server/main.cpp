@@ -7,14 +7,14 @@
 #include "servermanager/account_list_window.h"
 #include "servermanager/manager_startup.h"
 #include "servermanager/setup_window.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     morvantis::ui::setup_application(app, "morvantis_server");
     QApplication::setQuitOnLastWindowClosed(false);
 
-    morvantis::shell::LoginContext context;
+    morvantis::session::LoginContext context;
     if (!morvantis::servermanager::read_manager_settings(context)) return 0;
     morvantis::servermanager::SetupWindow setup(context);
     if (setup.exec() != QDialog::Accepted) return 0;

@@ -6,7 +6,7 @@
 #include "platform/ui/application_setup.h"
 
 #include "shell/desktop_startup_windows.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     // Closing a dialog of the start-up must not end the program early.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    morvantis::shell::LoginContext context;
+    morvantis::session::LoginContext context;
     morvantis::shell::DesktopStartupWindows windows(morvantis::orvexa::register_program_windows);
     auto result = morvantis::shell::run_startup(context, windows);
     if (result != morvantis::shell::StartupResult::MainShown) return 0;

@@ -11,7 +11,7 @@
 
 namespace morvantis::orvexa {
 
-void register_program_windows(shell::WindowCatalog& catalog) {
+void register_program_windows(session::WindowCatalog& catalog) {
     shell::register_shell_windows(catalog);
     basedata::register_basedata_windows(catalog);
     queries::register_query_windows(catalog);

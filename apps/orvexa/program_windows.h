@@ -2,12 +2,11 @@
 // The windows of the client: each subsystem's registration on the window
 // catalogue, in one list. The client's start-up calls it; the tests that
 // open windows from the catalogue build it the same way.
-namespace morvantis::shell {
+namespace morvantis::session {
 class WindowCatalog;
 }
-
 namespace morvantis::orvexa {
 
-void register_program_windows(shell::WindowCatalog& catalog);
+void register_program_windows(session::WindowCatalog& catalog);
 
 }  // namespace morvantis::orvexa

@@ -27,11 +27,11 @@
 #include "printing/grid_print.h"
 #include "printing/printable_grid.h"
 #include "queries/query_window.h"
-#include "shell/document_background.h"
-#include "shell/form_layout_widgets.h"
-#include "shell/login_context.h"
-#include "shell/rights.h"
-#include "shell/window_catalog.h"
+#include "platform/ui/document_background.h"
+#include "platform/ui/form_layout_widgets.h"
+#include "session/login_context.h"
+#include "session/rights.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::basedata {
 
@@ -45,7 +45,7 @@ constexpr int kFrameHeight = 6900;
 
 }  // namespace
 
-BaseDataListWindow::BaseDataListWindow(shell::WindowCatalog& catalog, BaseDataList list, QWidget* parent)
+BaseDataListWindow::BaseDataListWindow(session::WindowCatalog& catalog, BaseDataList list, QWidget* parent)
     : QWidget(parent), catalog_(catalog), context_(catalog.context()), list_(std::move(list)) {
     setObjectName(QString::fromStdString(list_.window));
     setWindowTitle(QString::fromStdString(list_.caption));
@@ -129,7 +129,7 @@ BaseDataListWindow::BaseDataListWindow(shell::WindowCatalog& catalog, BaseDataLi
             footer_texts_.push_back(text);
         }
     }
-    shell::set_document_background(*this);
+    ui::set_document_background(*this);
     resize(ui::twips_to_pixels(kWindowWidth), ui::twips_to_pixels(kWindowHeight));
 }
 
@@ -222,7 +222,7 @@ void BaseDataListWindow::search() {
 }
 
 void BaseDataListWindow::print() {
-    if (!list_.print_right.empty() && !shell::check_right(context_, list_.print_right)) return;
+    if (!list_.print_right.empty() && !session::check_right(context_, list_.print_right)) return;
     if (!context_.account_connection) return;
     printing::ModelPrintableGrid grid(*vsgrid1->model());
     printing::print_grid_to_excel(*context_.account_connection, list_.print_template, grid,
@@ -248,7 +248,7 @@ void BaseDataListWindow::center_frame() {
 
 void BaseDataListWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!list_.read_only) shell::resize_form_controls(*this);
+    if (!list_.read_only) ui::resize_form_controls(*this);
     center_frame();
 }
 

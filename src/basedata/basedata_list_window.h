@@ -19,10 +19,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace morvantis::shell {
-struct LoginContext;
+namespace morvantis::session {
 class WindowCatalog;
-}  // namespace morvantis::shell
+struct LoginContext;
+}
 namespace morvantis::ui {
 class DataControl;
 class Grid;
@@ -37,7 +37,7 @@ inline constexpr const char* kNothingToModifyMessage = "无数据可修改！";
 class BaseDataListWindow : public QWidget, public forms::ListCaller, public forms::FieldArrays {
     Q_OBJECT
 public:
-    BaseDataListWindow(shell::WindowCatalog& catalog, BaseDataList list, QWidget* parent = nullptr);
+    BaseDataListWindow(session::WindowCatalog& catalog, BaseDataList list, QWidget* parent = nullptr);
 
     const BaseDataList& list() const { return list_; }
 
@@ -93,8 +93,8 @@ private:
     void hand_over();
     void center_frame();
 
-    shell::WindowCatalog& catalog_;
-    shell::LoginContext& context_;
+    session::WindowCatalog& catalog_;
+    session::LoginContext& context_;
     BaseDataList list_;
     std::string loaded_source_;
     std::vector<QLabel*> footer_labels_;

@@ -2,7 +2,7 @@
 
 #include "common/text.h"
 #include "forms/list_source.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::basedata {
 
@@ -70,7 +70,7 @@ const BaseDataList* find_basedata_list(std::string_view window) {
     return nullptr;
 }
 
-std::string list_record_source(shell::LoginContext& context, const BaseDataList& list) {
+std::string list_record_source(session::LoginContext& context, const BaseDataList& list) {
     if (!list.fixed_select.empty()) return list.fixed_select;
     return forms::build_grid_select(context, list.table, "1") + list.order;
 }

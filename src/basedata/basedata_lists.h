@@ -8,10 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace morvantis::shell {
+namespace morvantis::session {
 struct LoginContext;
 }
-
 namespace morvantis::basedata {
 
 struct BaseDataList {
@@ -39,7 +38,7 @@ const BaseDataList* find_basedata_list(std::string_view window);
 // The list's record source: the table's select of its shown fields under
 // their captions, directly followed by the order clause; the fixed select of
 // a read-only list. Throws FormsError when the table's rows are unusable.
-std::string list_record_source(shell::LoginContext& context, const BaseDataList& list);
+std::string list_record_source(session::LoginContext& context, const BaseDataList& list);
 
 // The title label: the trimmed company name followed by the title text.
 std::string list_title(const std::string& company_name, const std::string& title);

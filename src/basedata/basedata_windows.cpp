@@ -2,13 +2,13 @@
 
 #include "basedata/basedata_list_window.h"
 #include "basedata/basedata_lists.h"
-#include "shell/window_catalog.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::basedata {
 
-void register_basedata_windows(shell::WindowCatalog& catalog) {
+void register_basedata_windows(session::WindowCatalog& catalog) {
     for (const BaseDataList& list : basedata_lists()) {
-        catalog.add(list.window, [&list](shell::WindowCatalog& c) {
+        catalog.add(list.window, [&list](session::WindowCatalog& c) {
             auto* window = new BaseDataListWindow(c, list);
             window->load();
             return window;

@@ -6,7 +6,7 @@
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
 #include "rules/rule_host.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::basedata {
 
@@ -29,7 +29,7 @@ forms::RecordWrite refused(const std::string& message) { return {0, message}; }
 
 }  // namespace
 
-forms::RecordWrite insert_price_list_rows(shell::LoginContext& context, rules::RuleHost& form,
+forms::RecordWrite insert_price_list_rows(session::LoginContext& context, rules::RuleHost& form,
                                           ui::DataControl& target, std::string_view table_name) {
     auto& recordset = target.recordset();
     db::Connection* connection = recordset.connection();

@@ -17,7 +17,7 @@ inline constexpr const char* kNoGoodsMatchedMessage = "没有找到符合品牌�
 // stored per item, with the item's brand and model and the window's other
 // values, all in one transaction. Refuses an empty brand and model, and says
 // so when no goods item matched; nothing is stored then.
-forms::RecordWrite insert_price_list_rows(shell::LoginContext& context, rules::RuleHost& form,
+forms::RecordWrite insert_price_list_rows(session::LoginContext& context, rules::RuleHost& form,
                                           ui::DataControl& target, std::string_view table_name);
 
 }  // namespace morvantis::basedata

@@ -24,15 +24,15 @@
 #include "printing/settings_window.h"
 #include "queries/query_window.h"
 #include "rules/field_rules.h"
-#include "shell/login_context.h"
-#include "shell/rights.h"
+#include "session/login_context.h"
+#include "session/rights.h"
 
 namespace morvantis::documents {
 
 void print_document(forms::DocumentWindow& window, const std::string& signature) {
-    shell::LoginContext& context = window.context();
+    session::LoginContext& context = window.context();
     const kinds::DocumentKind& kind = window.document_kind();
-    if (!shell::check_right(context, kind.print_right)) return;
+    if (!session::check_right(context, kind.print_right)) return;
     if (!context.account_connection) return;
     // The issue cost never reaches the customer's copy; numbers print as numbers.
     std::vector<int> columns;
@@ -57,16 +57,16 @@ void open_document_settings(forms::DocumentWindow& window) {
     printing::open_settings_window(window.context(), &window);
 }
 
-void open_line_query(forms::DocumentWindow& window, shell::WindowCatalog& catalog, const std::string& lines_table) {
-    shell::LoginContext& context = window.context();
+void open_line_query(forms::DocumentWindow& window, session::WindowCatalog& catalog, const std::string& lines_table) {
+    session::LoginContext& context = window.context();
     context.caller_form = &window;
     context.query_mode = "1";
     context.current_table_name = lines_table;
     queries::open_query_window(catalog, &window, lines_table, "1", window.lbtitle->text().toStdString());
 }
 
-void open_document_list(forms::DocumentWindow& window, shell::WindowCatalog& catalog) {
-    shell::LoginContext& context = window.context();
+void open_document_list(forms::DocumentWindow& window, session::WindowCatalog& catalog) {
+    session::LoginContext& context = window.context();
     const kinds::DocumentKind& kind = window.document_kind();
     context.current_table_name = kind.header_table;
     context.document_header_table = kind.header_table;
@@ -77,7 +77,7 @@ void open_document_list(forms::DocumentWindow& window, shell::WindowCatalog& cat
 }
 
 void tidy_kind_documents(forms::DocumentWindow& window) {
-    shell::LoginContext& context = window.context();
+    session::LoginContext& context = window.context();
     if (!context.account_connection) return;
     try {
         forms::tidy_documents(*context.account_connection, window.document_kind());
@@ -103,7 +103,7 @@ void tidy_kind_documents(forms::DocumentWindow& window) {
 }
 
 bool delete_current_line(forms::DocumentWindow& window, bool saves_without_line) {
-    shell::LoginContext& context = window.context();
+    session::LoginContext& context = window.context();
     const kinds::DocumentKind& kind = window.document_kind();
     if (!context.account_connection) return false;
     auto number = window.document_number();

@@ -5,13 +5,12 @@
 // document windows run them on themselves.
 #include <string>
 
+namespace morvantis::session {
+class WindowCatalog;
+}
 namespace morvantis::forms {
 class DocumentWindow;
 }
-namespace morvantis::shell {
-class WindowCatalog;
-}
-
 namespace morvantis::documents {
 
 // After the kind's print right: the document on the window into the kind's
@@ -21,9 +20,9 @@ void print_document(forms::DocumentWindow& window, const std::string& signature)
 // The kind's print and entry settings, modal.
 void open_document_settings(forms::DocumentWindow& window);
 // The query window over `lines_table`, its result in the result window.
-void open_line_query(forms::DocumentWindow& window, shell::WindowCatalog& catalog, const std::string& lines_table);
+void open_line_query(forms::DocumentWindow& window, session::WindowCatalog& catalog, const std::string& lines_table);
 // The browse list of the kind's documents; a pick loads into the window.
-void open_document_list(forms::DocumentWindow& window, shell::WindowCatalog& catalog);
+void open_document_list(forms::DocumentWindow& window, session::WindowCatalog& catalog);
 // The tidy of the kind's documents and numbers, told when done; the window
 // then shows no document when the tidy removed the one it showed.
 void tidy_kind_documents(forms::DocumentWindow& window);

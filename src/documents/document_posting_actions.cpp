@@ -13,8 +13,8 @@
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
 #include "posting/stock_check.h"
-#include "shell/access_code.h"
-#include "shell/login_context.h"
+#include "session/access_code.h"
+#include "session/login_context.h"
 
 namespace morvantis::documents {
 
@@ -38,7 +38,7 @@ void show_all(const std::vector<std::string>& messages) {
 }  // namespace
 
 void post_from_window(forms::DocumentForm& form) {
-    shell::LoginContext& context = form.context();
+    session::LoginContext& context = form.context();
     const kinds::DocumentKind& kind = form.document_kind();
     auto number = form.document_number();
     if (!number || !context.account_connection) return;
@@ -71,9 +71,9 @@ void post_from_window(forms::DocumentForm& form) {
 }
 
 void unpost_from_window(forms::DocumentForm& form, bool ask_access_code) {
-    shell::LoginContext& context = form.context();
+    session::LoginContext& context = form.context();
     const kinds::DocumentKind& kind = form.document_kind();
-    if (ask_access_code && !shell::ask_access_code(context)) return;
+    if (ask_access_code && !session::ask_access_code(context)) return;
     auto number = form.document_number();
     if (!number || !context.account_connection) return;
     db::Connection& connection = *context.account_connection;
@@ -97,7 +97,7 @@ void unpost_from_window(forms::DocumentForm& form, bool ask_access_code) {
 }
 
 void repost_posted_documents(forms::DocumentWindow& window) {
-    shell::LoginContext& context = window.context();
+    session::LoginContext& context = window.context();
     const kinds::DocumentKind& kind = window.document_kind();
     if (!context.account_connection || !kind.stock) return;
     db::Connection& connection = *context.account_connection;

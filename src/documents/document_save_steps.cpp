@@ -8,7 +8,7 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/messages.h"
 #include "rules/field_rules.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::documents {
 
@@ -20,7 +20,7 @@ std::string header_text(const rules::RuleHost& form, std::string_view caption) {
 }
 
 bool document_still_stored(forms::DocumentForm& form, const std::string& number) {
-    shell::LoginContext& context = form.context();
+    session::LoginContext& context = form.context();
     if (!context.account_connection) return false;
     if (forms::document_header_exists(*context.account_connection, form.document_kind(), number)) return true;
     ui::messages().info(forms::kDocumentGoneNoSaveMessage);
@@ -28,7 +28,7 @@ bool document_still_stored(forms::DocumentForm& form, const std::string& number)
 }
 
 bool validate_document_header(forms::DocumentForm& form) {
-    shell::LoginContext& context = form.context();
+    session::LoginContext& context = form.context();
     const kinds::DocumentKind& kind = form.document_kind();
     context.validation_passed = true;
     context.current_table_name = kind.header_table;

@@ -18,6 +18,9 @@
 
 #include "metadata/gridoption.h"
 
+namespace morvantis::session {
+struct LoginContext;
+}
 namespace morvantis::db {
 class Connection;
 class PagedRecordset;
@@ -28,9 +31,6 @@ namespace morvantis::rules {
 class RuleHost;
 class RecordAccess;
 }  // namespace morvantis::rules
-namespace morvantis::shell {
-struct LoginContext;
-}
 namespace morvantis::ui {
 class DataControl;
 }
@@ -93,7 +93,7 @@ RecordWrite update_record_from_form(ui::DataControl& target, const AddModifyLayo
 
 // An add that a table stores its own way (the price list: one row per
 // matching goods item), in place of insert_record_from_form.
-using AddWriter = std::function<RecordWrite(shell::LoginContext& context, rules::RuleHost& form,
+using AddWriter = std::function<RecordWrite(session::LoginContext& context, rules::RuleHost& form,
                                             ui::DataControl& target, std::string_view table)>;
 
 // What the add and modify windows use of the list window that opened them.

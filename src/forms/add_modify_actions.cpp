@@ -5,13 +5,13 @@
 #include "platform/ui/messages.h"
 #include "rules/field_rules.h"
 #include "rules/rule_host.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::forms {
 
 namespace {
 
-bool tell(shell::LoginContext& context, const RecordWrite& write) {
+bool tell(session::LoginContext& context, const RecordWrite& write) {
     ui::messages().info(write.message);
     context.validation_passed = write.ok();
     return write.ok();
@@ -19,7 +19,7 @@ bool tell(shell::LoginContext& context, const RecordWrite& write) {
 
 }  // namespace
 
-bool save_add_form(shell::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
+bool save_add_form(session::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
                    ui::DataControl& caller, const AddWriter& writer) {
     rules::run_validation_pass(context, form, nullptr, layout.table, rules::masks::kAddSave, kAddModifySlotCount);
     rules::check_composite_unique(context, form, nullptr, layout.table, rules::masks::kCompositeAdd);
@@ -28,7 +28,7 @@ bool save_add_form(shell::LoginContext& context, rules::RuleHost& form, const Ad
                                 : insert_record_from_form(caller, layout, form_texts(form, layout)));
 }
 
-bool save_modify_form(shell::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
+bool save_modify_form(session::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
                       ui::DataControl& caller) {
     rules::PagedRecordAccess current(caller.recordset());
     rules::run_validation_pass(context, form, &current, layout.table, rules::masks::kModifySave,

@@ -11,9 +11,9 @@ namespace morvantis::forms {
 
 // `form` is the window (slot i is its field i); `caller` the opening list's
 // data control; `writer` the list's own add, when it has one.
-bool save_add_form(shell::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
+bool save_add_form(session::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
                    ui::DataControl& caller, const AddWriter& writer = {});
-bool save_modify_form(shell::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
+bool save_modify_form(session::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
                       ui::DataControl& caller);
 
 }  // namespace morvantis::forms

@@ -17,7 +17,7 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
 #include "rules/field_rules.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::forms {
 
@@ -36,7 +36,7 @@ AddModifyWindow::SlotGeometry AddModifyWindow::slot_geometry(int slot) {
     return {144, 1296, 2988, 4296, top};
 }
 
-AddModifyWindow::AddModifyWindow(shell::LoginContext& context, AddModifyMode mode, ListCaller& list, QWidget* parent)
+AddModifyWindow::AddModifyWindow(session::LoginContext& context, AddModifyMode mode, ListCaller& list, QWidget* parent)
     : QDialog(parent), context_(context), mode_(mode), list_(list) {
     bool adding = mode == AddModifyMode::Add;
     setObjectName(adding ? kAddWindowName : kModifyWindowName);
@@ -204,7 +204,7 @@ void AddModifyWindow::show_pick_list(int lookup_field_index, const std::string& 
     forms::show_pick_list(context_, this, lookup_field_index, caption, select, params);
 }
 
-bool open_add_window(shell::LoginContext& context, ListCaller& list, QWidget* caller_form, const std::string& table) {
+bool open_add_window(session::LoginContext& context, ListCaller& list, QWidget* caller_form, const std::string& table) {
     context.caller_form = caller_form;
     context.current_table_name = table;
     AddModifyWindow window(context, AddModifyMode::Add, list, caller_form);
@@ -213,7 +213,7 @@ bool open_add_window(shell::LoginContext& context, ListCaller& list, QWidget* ca
     return true;
 }
 
-bool open_modify_window(shell::LoginContext& context, ListCaller& list, QWidget* caller_form,
+bool open_modify_window(session::LoginContext& context, ListCaller& list, QWidget* caller_form,
                         const std::string& table) {
     context.caller_form = caller_form;
     context.current_table_name = table;

@@ -11,7 +11,7 @@
 #include "forms/add_modify.h"
 #include "forms/field_slots.h"
 
-namespace morvantis::shell {
+namespace morvantis::session {
 struct LoginContext;
 }
 namespace morvantis::ui {
@@ -28,7 +28,7 @@ class AddModifyWindow : public QDialog, public FieldSlots<> {
 public:
     // `list` is the list window that opened it: the window writes through
     // its data control and refreshes it.
-    AddModifyWindow(shell::LoginContext& context, AddModifyMode mode, ListCaller& list, QWidget* parent = nullptr);
+    AddModifyWindow(session::LoginContext& context, AddModifyMode mode, ListCaller& list, QWidget* parent = nullptr);
 
     // The load: the layout of `current_table_name`, the modify window's texts
     // from the current record of the list's data control, then the load rules
@@ -62,7 +62,7 @@ protected:
 private:
     void lookup_pressed(int slot);
     void enter_pressed(int slot);
-    shell::LoginContext& context_;
+    session::LoginContext& context_;
     AddModifyMode mode_;
     ListCaller& list_;
     AddModifyLayout layout_;
@@ -71,8 +71,8 @@ private:
 // The list windows' way to open the windows: hand the list over in the
 // context (`caller_form`, `current_table_name`), load the window over
 // `list` and show it modal. False when it could not be laid out.
-bool open_add_window(shell::LoginContext& context, ListCaller& list, QWidget* caller_form, const std::string& table);
-bool open_modify_window(shell::LoginContext& context, ListCaller& list, QWidget* caller_form,
+bool open_add_window(session::LoginContext& context, ListCaller& list, QWidget* caller_form, const std::string& table);
+bool open_modify_window(session::LoginContext& context, ListCaller& list, QWidget* caller_form,
                         const std::string& table);
 
 }  // namespace morvantis::forms

@@ -21,10 +21,10 @@
 #include "platform/ui/window_frame.h"
 #include "printing/grid_print.h"
 #include "printing/printable_grid.h"
-#include "shell/document_background.h"
-#include "shell/form_layout_widgets.h"
-#include "shell/login_context.h"
-#include "shell/window_catalog.h"
+#include "platform/ui/document_background.h"
+#include "platform/ui/form_layout_widgets.h"
+#include "session/login_context.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::forms {
 namespace {
@@ -44,7 +44,7 @@ void browse_failed(const std::exception& e) { ui::messages().info(std::string("å
 
 }  // namespace
 
-DocumentBrowseWindow::DocumentBrowseWindow(shell::WindowCatalog& catalog, QWidget* parent)
+DocumentBrowseWindow::DocumentBrowseWindow(session::WindowCatalog& catalog, QWidget* parent)
     : QWidget(parent),
       frame1(new QFrame(this)),
       filter(frame1),
@@ -89,7 +89,7 @@ DocumentBrowseWindow::DocumentBrowseWindow(shell::WindowCatalog& catalog, QWidge
     vsgrid1->set_editable(false);
     connect(vsgrid1, &ui::Grid::row_double_clicked, this, ui::window_action([this](int row) { load_row(row); }));
 
-    shell::set_document_background(*this);
+    ui::set_document_background(*this);
     resize(ui::twips_to_pixels(browse_kWindowWidth), ui::twips_to_pixels(browse_kWindowHeight));
 }
 
@@ -176,13 +176,13 @@ void DocumentBrowseWindow::centre_frame() {
 
 void DocumentBrowseWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    shell::resize_form_controls(*this);
+    ui::resize_form_controls(*this);
     centre_frame();
 }
 
-DocumentBrowseWindow* open_document_browse(shell::WindowCatalog& catalog, DocumentForm& opener,
+DocumentBrowseWindow* open_document_browse(session::WindowCatalog& catalog, DocumentForm& opener,
                                            const std::string& opener_title) {
-    shell::LoginContext& context = catalog.context();
+    session::LoginContext& context = catalog.context();
     const kinds::DocumentKind& kind = opener.document_kind();
     context.current_table_name = kind.header_table;
     context.document_header_table = kind.header_table;
@@ -190,7 +190,7 @@ DocumentBrowseWindow* open_document_browse(shell::WindowCatalog& catalog, Docume
     context.document_line_procedure = kind.line_procedure;
     context.caller_form = opener.widget();
     if (!catalog.has(kBrowseWindowName))
-        catalog.add(kBrowseWindowName, [](shell::WindowCatalog& c) { return new DocumentBrowseWindow(c); });
+        catalog.add(kBrowseWindowName, [](session::WindowCatalog& c) { return new DocumentBrowseWindow(c); });
     auto* window = dynamic_cast<DocumentBrowseWindow*>(catalog.open(kBrowseWindowName));
     if (!window) return nullptr;
     window->prepare(opener, opener_title + kBrowseTitleSuffix);

@@ -21,10 +21,10 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 
-namespace morvantis::shell {
-struct LoginContext;
+namespace morvantis::session {
 class WindowCatalog;
-}  // namespace morvantis::shell
+struct LoginContext;
+}
 namespace morvantis::ui {
 class DataControl;
 class Grid;
@@ -43,7 +43,7 @@ inline constexpr const char* kBrowseTitleSuffix = "单据浏览";
 class DocumentBrowseWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit DocumentBrowseWindow(shell::WindowCatalog& catalog, QWidget* parent = nullptr);
+    explicit DocumentBrowseWindow(session::WindowCatalog& catalog, QWidget* parent = nullptr);
 
     // Takes over an opener and the title. The field lists and the list (the
     // shown columns, by number) are read again when the opener's kind
@@ -82,7 +82,7 @@ private:
     void load_kind();
     void centre_frame();
 
-    shell::LoginContext& context_;
+    session::LoginContext& context_;
     std::string table_;
     QPointer<QWidget> opener_widget_;
     DocumentForm* opener_ = nullptr;
@@ -93,7 +93,7 @@ private:
 // document_line_procedure, caller_form), then the list, created or brought
 // to the front, titled `opener_title` + "单据浏览". nullptr when it could
 // not be opened.
-DocumentBrowseWindow* open_document_browse(shell::WindowCatalog& catalog, DocumentForm& opener,
+DocumentBrowseWindow* open_document_browse(session::WindowCatalog& catalog, DocumentForm& opener,
                                            const std::string& opener_title);
 
 }  // namespace morvantis::forms

@@ -2,19 +2,19 @@
 // `document_busy` for the length of one operation on a document window: set
 // when the guard is made, cleared when it goes, whichever way the operation
 // ends (errors included), so the window's grid handlers never stay silenced.
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::forms {
 
 class DocumentBusy {
 public:
-    explicit DocumentBusy(shell::LoginContext& context) : context_(context) { context_.document_busy = true; }
+    explicit DocumentBusy(session::LoginContext& context) : context_(context) { context_.document_busy = true; }
     ~DocumentBusy() { context_.document_busy = false; }
     DocumentBusy(const DocumentBusy&) = delete;
     DocumentBusy& operator=(const DocumentBusy&) = delete;
 
 private:
-    shell::LoginContext& context_;
+    session::LoginContext& context_;
 };
 
 }  // namespace morvantis::forms

@@ -19,7 +19,7 @@
 
 class QWidget;
 
-namespace morvantis::shell {
+namespace morvantis::session {
 struct LoginContext;
 }
 namespace morvantis::ui {
@@ -32,7 +32,7 @@ namespace morvantis::forms {
 class DocumentForm : public FieldArrays, public rules::RuleHost {
 public:
     virtual const kinds::DocumentKind& document_kind() const = 0;
-    virtual shell::LoginContext& context() = 0;
+    virtual session::LoginContext& context() = 0;
     virtual QWidget* widget() = 0;
 
     // `Adodc2`: the header record of the document on screen.

@@ -7,7 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
 #include "rules/rule_host.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::forms {
 
@@ -27,7 +27,7 @@ std::string header_display_text(const metadata::GridOptionRow& row, const db::Va
     }
 }
 
-std::string field_default_text(const shell::LoginContext& context, const std::string& mr_data) {
+std::string field_default_text(const session::LoginContext& context, const std::string& mr_data) {
     std::string trimmed = trim(mr_data);
     if (trimmed.empty()) return {};
     if (trimmed.front() != '#') return mr_data;
@@ -36,7 +36,7 @@ std::string field_default_text(const shell::LoginContext& context, const std::st
     return {};
 }
 
-void fill_read_only_defaults(const shell::LoginContext& context, const metadata::Layout& header, rules::RuleHost& form) {
+void fill_read_only_defaults(const session::LoginContext& context, const metadata::Layout& header, rules::RuleHost& form) {
     int slot = 0;
     for (auto& row : header.rows()) {
         if (slot >= form.field_count()) break;
@@ -127,7 +127,7 @@ bool drop_document_voucher(db::Connection& connection, rules::RuleHost& form, in
     return true;
 }
 
-void save_document(shell::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& form,
+void save_document(session::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& form,
                    const std::string& number) {
     if (!context.account_connection) throw db::DbError(db::DbError::Kind::Connection, "没有连接帐套数据库");
     db::Connection& connection = *context.account_connection;

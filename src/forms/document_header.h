@@ -12,7 +12,7 @@
 #include "metadata/gridoption.h"
 #include "platform/db/value.h"
 
-namespace morvantis::shell {
+namespace morvantis::session {
 struct LoginContext;
 }
 namespace morvantis::rules {
@@ -35,11 +35,11 @@ std::string header_display_text(const metadata::GridOptionRow& row, const db::Va
 
 // The default of an `mr_data`: "#WORKTIME" the working date "YYYY-MM-DD",
 // "#WORKNAME" the operator, another "#..." nothing, any other text as stored.
-std::string field_default_text(const shell::LoginContext& context, const std::string& mr_data);
+std::string field_default_text(const session::LoginContext& context, const std::string& mr_data);
 
 // The save's defaults: every empty, visible, disabled (read-only) field
 // whose row has a default gets it. Enabled fields keep what they hold.
-void fill_read_only_defaults(const shell::LoginContext& context, const metadata::Layout& header, rules::RuleHost& form);
+void fill_read_only_defaults(const session::LoginContext& context, const metadata::Layout& header, rules::RuleHost& form);
 
 // A document whose header row is gone (the tidy removes a document left
 // without lines, perhaps the one a window still shows) is never saved and
@@ -83,7 +83,7 @@ bool drop_document_voucher(db::Connection& connection, rules::RuleHost& form, in
 // The defaults, the header record and the copy into the lines, in one
 // transaction (joining the caller's): the document is stored whole or not
 // at all. Throws db::DbError when the database refuses.
-void save_document(shell::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& form,
+void save_document(session::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& form,
                    const std::string& number);
 
 }  // namespace morvantis::forms

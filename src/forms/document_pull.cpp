@@ -9,7 +9,7 @@
 #include "kinds/posting_state.h"
 #include "metadata/gridoption.h"
 #include "platform/db/connection.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::forms {
 namespace {
@@ -34,7 +34,7 @@ int pull_int_of(const db::Row& row, const db::ResultSet& rows, const char* colum
 // What a mapping row's `mr_data` writes: "#WORKTIME" the working date,
 // "#WORKNAME" the operator, another "#..." nothing, anything else as stored.
 // nullopt when the row has no default.
-std::optional<std::string> pull_mapping_default(const shell::LoginContext& context, const std::string& mr_data) {
+std::optional<std::string> pull_mapping_default(const session::LoginContext& context, const std::string& mr_data) {
     std::string trimmed = trim(mr_data);
     if (trimmed.empty()) return std::nullopt;
     if (trimmed.front() != '#') return mr_data;
@@ -76,7 +76,7 @@ db::ResultSet pull_mapping_rows(db::Connection& connection, const std::string& r
 
 // The receiving header fields in mapping order: each row's default, then
 // its source value when there is one.
-std::vector<PulledHeaderValue> pull_header_writes(const shell::LoginContext& context, const db::ResultSet& rows,
+std::vector<PulledHeaderValue> pull_header_writes(const session::LoginContext& context, const db::ResultSet& rows,
                                                   const db::ResultSet& source, int field_count) {
     std::vector<PulledHeaderValue> writes;
     const db::Row& header = source.rows.front();
@@ -107,7 +107,7 @@ void pull_put(PulledLineValues& values, const std::string& column, db::Value val
 
 // One receiving line per source line: DH first, then each mapping row's
 // default and source value in `xh` order.
-std::vector<PulledLineValues> pull_line_inserts(const shell::LoginContext& context, const db::ResultSet& rows,
+std::vector<PulledLineValues> pull_line_inserts(const session::LoginContext& context, const db::ResultSet& rows,
                                                 const db::ResultSet& source, const db::TableDef& target,
                                                 const std::string& number) {
     const std::string dh = pull_require_column(target, "dh").name;
@@ -178,7 +178,7 @@ std::string build_import_picker_select(db::Connection& connection, const std::st
     return "select " + list + " from " + connection.quote_identifier(source.name);
 }
 
-PullResult pull_order_lines(db::Connection& connection, const shell::LoginContext& context,
+PullResult pull_order_lines(db::Connection& connection, const session::LoginContext& context,
                             const kinds::DocumentKind& kind, const std::string& receiving_number,
                             int header_field_count, const std::string& source_prefix,
                             const std::string& source_number) {

@@ -24,16 +24,15 @@
 
 #include "platform/db/value.h"
 
+namespace morvantis::session {
+struct LoginContext;
+}
 namespace morvantis::db {
 class Connection;
 }
 namespace morvantis::kinds {
 struct DocumentKind;
 }
-namespace morvantis::shell {
-struct LoginContext;
-}
-
 namespace morvantis::forms {
 
 inline constexpr const char* kPullWindowName = "FrmLoadForm";
@@ -103,7 +102,7 @@ struct PullResult {
 // default and source value). The header rows' defaults and source values
 // come back in `xh` order, for the window's header fields. The defaults
 // "#WORKTIME" and "#WORKNAME" are the context's working date and operator.
-PullResult pull_order_lines(db::Connection& connection, const shell::LoginContext& context,
+PullResult pull_order_lines(db::Connection& connection, const session::LoginContext& context,
                             const kinds::DocumentKind& kind, const std::string& receiving_number,
                             int header_field_count, const std::string& source_prefix,
                             const std::string& source_number);

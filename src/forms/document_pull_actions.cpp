@@ -7,12 +7,12 @@
 #include "kinds/posting_state.h"
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::forms {
 
 bool document_is_posted(DocumentForm& form) {
-    shell::LoginContext& context = form.context();
+    session::LoginContext& context = form.context();
     if (!context.account_connection) return false;
     std::optional<std::string> number = form.document_number();
     if (!number || trim(*number).empty()) return false;
@@ -21,7 +21,7 @@ bool document_is_posted(DocumentForm& form) {
 
 std::optional<PullList> prepare_pull_list(DocumentForm& form, const std::string& field_name, int field_number,
                                           const std::string& rule_mask) {
-    shell::LoginContext& context = form.context();
+    session::LoginContext& context = form.context();
     const kinds::DocumentKind& kind = form.document_kind();
     context.caller_form = form.widget();
     context.current_table_name = kind.header_table;
@@ -51,7 +51,7 @@ std::optional<PullList> prepare_pull_list(DocumentForm& form, const std::string&
 
 PullOutcome import_source_document(DocumentForm& form, const std::string& source_prefix,
                                    const std::string& source_number) {
-    shell::LoginContext& context = form.context();
+    session::LoginContext& context = form.context();
     if (!context.account_connection) {
         ui::messages().info("没有打开帐套,不能转入。");
         return PullOutcome::Failed;

@@ -32,10 +32,10 @@
 #include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
 #include "rules/field_rules.h"
-#include "shell/document_background.h"
-#include "shell/form_layout_widgets.h"
-#include "shell/login_context.h"
-#include "shell/window_catalog.h"
+#include "platform/ui/document_background.h"
+#include "platform/ui/form_layout_widgets.h"
+#include "session/login_context.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::forms {
 
@@ -77,7 +77,7 @@ SlotGeometry document_slot_geometry(int slot, int slot_count) {
     return g;
 }
 
-DocumentWindow::DocumentWindow(shell::WindowCatalog& catalog, const kinds::DocumentKind& kind, QWidget* parent)
+DocumentWindow::DocumentWindow(session::WindowCatalog& catalog, const kinds::DocumentKind& kind, QWidget* parent)
     : QWidget(parent), catalog_(catalog), context_(catalog.context()), kind_(kind) {
     setObjectName(QString::fromStdString(kind_.form));
     setWindowTitle(QString::fromStdString(kind_.kind));
@@ -134,7 +134,7 @@ DocumentWindow::DocumentWindow(shell::WindowCatalog& catalog, const kinds::Docum
 
     build_header_slots();
     build_buttons();
-    shell::set_document_background(*this);
+    ui::set_document_background(*this);
     resize(ui::twips_to_pixels(kDocumentPanelWidth + 300), ui::twips_to_pixels(kDocumentPanelHeight + 600));
 }
 
@@ -640,7 +640,7 @@ void DocumentWindow::centre_panel() {
 
 void DocumentWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    shell::resize_form_controls(*this);
+    ui::resize_form_controls(*this);
     centre_panel();
     vsgrid1->refresh_rows();
     after_lines_bound();

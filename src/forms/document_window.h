@@ -26,11 +26,11 @@
 
 class QFrame;
 
+namespace morvantis::session {
+class WindowCatalog;
+}
 namespace morvantis::rules {
 class RecordsetLines;
-}
-namespace morvantis::shell {
-class WindowCatalog;
 }
 namespace morvantis::ui {
 class PictureButton;
@@ -45,7 +45,7 @@ inline constexpr int kDocumentPanelHeight = 6876;
 class DocumentWindow : public QWidget, public FieldSlots<DocumentForm> {
     Q_OBJECT
 public:
-    DocumentWindow(shell::WindowCatalog& catalog, const kinds::DocumentKind& kind, QWidget* parent = nullptr);
+    DocumentWindow(session::WindowCatalog& catalog, const kinds::DocumentKind& kind, QWidget* parent = nullptr);
     ~DocumentWindow() override;
 
     // --- The steps every kind shares ---
@@ -79,7 +79,7 @@ public:
 
     // --- DocumentForm ---
     const kinds::DocumentKind& document_kind() const override { return kind_; }
-    shell::LoginContext& context() override { return context_; }
+    session::LoginContext& context() override { return context_; }
     QWidget* widget() override { return this; }
     ui::DataControl& header_control() override { return *Adodc2; }
     ui::DataControl& lines_control() override { return *Adodc1; }
@@ -158,8 +158,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    shell::WindowCatalog& catalog_;
-    shell::LoginContext& context_;
+    session::WindowCatalog& catalog_;
+    session::LoginContext& context_;
     const kinds::DocumentKind& kind_;
 
 private:

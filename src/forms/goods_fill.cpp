@@ -8,7 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
 #include "rules/rule_host.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::forms {
 namespace {
@@ -51,7 +51,7 @@ int line_field_by_caption(rules::LineHost& line, std::string_view caption) {
     return -1;
 }
 
-FoundGoods find_goods_record(shell::LoginContext& context, rules::LineHost& line, const GoodsQuery& query) {
+FoundGoods find_goods_record(session::LoginContext& context, rules::LineHost& line, const GoodsQuery& query) {
     if (!context.account_connection || !line.has_current_line()) return {FillOutcome::NoLine, {}};
     db::ResultSet result;
     try {
@@ -78,7 +78,7 @@ void assign_line_value(rules::LineHost& line, std::string_view caption, const db
     if (field >= 0) line.set_line_value(field, value);
 }
 
-FillOutcome store_filled_line(shell::LoginContext& context, rules::LineHost& line) {
+FillOutcome store_filled_line(session::LoginContext& context, rules::LineHost& line) {
     FillOutcome outcome = FillOutcome::Filled;
     try {
         line.store_line();
@@ -91,7 +91,7 @@ FillOutcome store_filled_line(shell::LoginContext& context, rules::LineHost& lin
     return outcome;
 }
 
-FillOutcome fill_line_from_goods(shell::LoginContext& context, rules::LineHost& line, const GoodsQuery& query,
+FillOutcome fill_line_from_goods(session::LoginContext& context, rules::LineHost& line, const GoodsQuery& query,
                                  const LineAssignments& also) {
     context.goods_found = false;
     FoundGoods found = find_goods_record(context, line, query);

@@ -24,16 +24,15 @@
 
 #include "platform/db/value.h"
 
+namespace morvantis::session {
+struct LoginContext;
+}
 namespace morvantis::db {
 class Connection;
 }
 namespace morvantis::rules {
 class LineHost;
 }
-namespace morvantis::shell {
-struct LoginContext;
-}
-
 namespace morvantis::forms {
 
 inline constexpr const char* kGoodsNotFoundMessage = "输入无效，请确认数据的正确性！";
@@ -77,7 +76,7 @@ using LineAssignments = std::vector<std::pair<std::string, db::Value>>;
 // of the record past the line's last column are left out. `also` is then
 // assigned (a caption the line lacks is skipped) and the line is stored once.
 // Sets `goods_found` to whether the line was filled.
-FillOutcome fill_line_from_goods(shell::LoginContext& context, rules::LineHost& line, const GoodsQuery& query,
+FillOutcome fill_line_from_goods(session::LoginContext& context, rules::LineHost& line, const GoodsQuery& query,
                                  const LineAssignments& also = {});
 
 // --- The steps of a fill ---
@@ -88,7 +87,7 @@ struct FoundGoods {
     FillOutcome outcome = FillOutcome::Filled;
     db::Row record;
 };
-FoundGoods find_goods_record(shell::LoginContext& context, rules::LineHost& line, const GoodsQuery& query);
+FoundGoods find_goods_record(session::LoginContext& context, rules::LineHost& line, const GoodsQuery& query);
 
 // Copies the record into the current line by position: a null value leaves
 // the line column, a blank one writes `blank`, any other the value's text
@@ -101,7 +100,7 @@ void assign_line_value(rules::LineHost& line, std::string_view caption, const db
 
 // Stores the line once; a refused line is put back as it was and said so.
 // Sets `goods_found` to whether it was stored.
-FillOutcome store_filled_line(shell::LoginContext& context, rules::LineHost& line);
+FillOutcome store_filled_line(session::LoginContext& context, rules::LineHost& line);
 
 // The line field whose caption (trimmed) is `caption`, -1 when none.
 int line_field_by_caption(rules::LineHost& line, std::string_view caption);

@@ -20,8 +20,8 @@
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
-#include "shell/document_background.h"
-#include "shell/login_context.h"
+#include "platform/ui/document_background.h"
+#include "session/login_context.h"
 
 namespace morvantis::forms {
 namespace {
@@ -53,7 +53,7 @@ GoodsPickerWindow::GoodsPickerWindow(DocumentForm& opener, PickerTable table, QW
     setWindowTitle(QString::fromUtf8(kGoodsPickerCaption));
     setModal(true);
     resize(ui::twips_to_pixels(picker_kWindowWidth), ui::twips_to_pixels(picker_kWindowHeight));
-    shell::set_document_background(*this);
+    ui::set_document_background(*this);
 
     frame1->setObjectName("frame1");
     frame1->setGeometry(picker_rect(120, 120, picker_kFrameWidth, picker_kFrameHeight));
@@ -181,7 +181,7 @@ void GoodsPickerWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool hand_over_to_picker(DocumentForm& opener, const std::string& caller_tag, const std::string& line_layout) {
-    shell::LoginContext& context = opener.context();
+    session::LoginContext& context = opener.context();
     context.caller_tag = caller_tag;
     context.caller_form = opener.widget();
     context.current_table_name = line_layout;

@@ -25,7 +25,7 @@ class QFrame;
 class QGroupBox;
 class QLineEdit;
 
-namespace morvantis::shell {
+namespace morvantis::session {
 struct LoginContext;
 }
 namespace morvantis::ui {
@@ -80,7 +80,7 @@ private:
     void show_rows(const std::string& select, const db::Params& params);
 
     DocumentForm& opener_;
-    shell::LoginContext& context_;
+    session::LoginContext& context_;
     PickerTable table_;
 };
 

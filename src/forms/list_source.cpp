@@ -4,11 +4,11 @@
 #include "forms/grid_select.h"
 #include "forms/line_procedure.h"
 #include "platform/ui/data_control.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::forms {
 
-void refresh_sql_literals(shell::LoginContext& context) {
+void refresh_sql_literals(session::LoginContext& context) {
     if (context.server_type == "ACCESS") {
         context.sql_true = "true";
         context.sql_false = "false";
@@ -18,13 +18,13 @@ void refresh_sql_literals(shell::LoginContext& context) {
     }
 }
 
-std::string build_grid_select(shell::LoginContext& context, std::string_view table, std::string_view mode) {
+std::string build_grid_select(session::LoginContext& context, std::string_view table, std::string_view mode) {
     refresh_sql_literals(context);
     if (!context.account_connection) throw FormsError("没有连接帐套数据库");
     return build_grid_select(*context.account_connection, table, select_mode_of(mode));
 }
 
-void open_data_control(ui::DataControl& data_control, shell::LoginContext& context, std::string record_source,
+void open_data_control(ui::DataControl& data_control, session::LoginContext& context, std::string record_source,
                        db::Params params) {
     install_line_procedure_source();
     if (context.account_connection) data_control.set_connection(*context.account_connection);

@@ -6,7 +6,7 @@
 
 #include "platform/db/value.h"
 
-namespace morvantis::shell {
+namespace morvantis::session {
 struct LoginContext;
 }
 namespace morvantis::ui {
@@ -18,15 +18,15 @@ namespace morvantis::forms {
 // The SQL literals for true and false from the server type, compared
 // exactly: "SQLSERVER" gives "1" and "0", "ACCESS" "true" and "false"; any
 // other type leaves them as they are.
-void refresh_sql_literals(shell::LoginContext& context);
+void refresh_sql_literals(session::LoginContext& context);
 
 // build_grid_select on the account-set connection ("1": shown rows, "2":
 // all rows); the literals are derived again first, as on every call.
-std::string build_grid_select(shell::LoginContext& context, std::string_view table, std::string_view mode);
+std::string build_grid_select(session::LoginContext& context, std::string_view table, std::string_view mode);
 
 // Gives the data control the account-set connection and the record source,
 // installs the line-procedure sources and re-reads it.
-void open_data_control(ui::DataControl& data_control, shell::LoginContext& context, std::string record_source,
+void open_data_control(ui::DataControl& data_control, session::LoginContext& context, std::string record_source,
                        db::Params params = {});
 
 }  // namespace morvantis::forms

@@ -13,11 +13,11 @@
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::forms {
 
-PickListWindow::PickListWindow(shell::LoginContext& context, QWidget* parent)
+PickListWindow::PickListWindow(session::LoginContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
     setObjectName("frmchoice");
     setWindowTitle(QStringLiteral("列表选择"));
@@ -83,7 +83,7 @@ void PickListWindow::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void show_pick_list(shell::LoginContext& context, QWidget* opener, int lookup_field_index, const std::string& caption,
+void show_pick_list(session::LoginContext& context, QWidget* opener, int lookup_field_index, const std::string& caption,
                     const std::string& select, const db::Params& params) {
     PickListWindow window(context, opener);
     window.prepare(opener, lookup_field_index, caption, select, params);

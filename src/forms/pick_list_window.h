@@ -11,7 +11,7 @@
 
 class QLabel;
 
-namespace morvantis::shell {
+namespace morvantis::session {
 struct LoginContext;
 }
 namespace morvantis::ui {
@@ -25,7 +25,7 @@ namespace morvantis::forms {
 class PickListWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit PickListWindow(shell::LoginContext& context, QWidget* parent = nullptr);
+    explicit PickListWindow(session::LoginContext& context, QWidget* parent = nullptr);
 
     // The opener's steps before the list is shown: `lookup_field_index`
     // (1-based box number), the list filled from `select` on the account-set
@@ -47,11 +47,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    shell::LoginContext& context_;
+    session::LoginContext& context_;
 };
 
 // Prepares the pick list and shows it modal; returns when it has closed.
-void show_pick_list(shell::LoginContext& context, QWidget* opener, int lookup_field_index, const std::string& caption,
+void show_pick_list(session::LoginContext& context, QWidget* opener, int lookup_field_index, const std::string& caption,
                     const std::string& select, const db::Params& params = {});
 
 }  // namespace morvantis::forms

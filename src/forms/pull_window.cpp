@@ -15,7 +15,7 @@
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::forms {
 namespace {

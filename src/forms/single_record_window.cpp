@@ -10,12 +10,12 @@
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::forms {
 
 void fill_single_record_form(FieldArrays& form, QWidget& window, ui::DataControl& data_control,
-                             shell::LoginContext& context, const std::string& table) {
+                             session::LoginContext& context, const std::string& table) {
     if (context.account_connection) data_control.set_connection(*context.account_connection);
     else data_control.set_connection_string(context.account_connection_string);
     data_control.set_record_source(table);
@@ -43,7 +43,7 @@ void fill_single_record_form(FieldArrays& form, QWidget& window, ui::DataControl
     }
 }
 
-bool save_single_record_form(FieldArrays& form, ui::DataControl& data_control, shell::LoginContext& context,
+bool save_single_record_form(FieldArrays& form, ui::DataControl& data_control, session::LoginContext& context,
                              const std::string& table) {
     db::Connection* connection = data_control.connection();
     if (!connection) connection = context.account_connection.get();
@@ -67,7 +67,7 @@ bool save_single_record_form(FieldArrays& form, ui::DataControl& data_control, s
     return true;
 }
 
-SingleRecordWindow::SingleRecordWindow(shell::LoginContext& context, std::string table, int slot_count, QWidget* parent)
+SingleRecordWindow::SingleRecordWindow(session::LoginContext& context, std::string table, int slot_count, QWidget* parent)
     : QWidget(parent), context_(context), table_(std::move(table)) {
     Adodc1 = new ui::DataControl(this);
     Adodc1->setObjectName("Adodc1");

@@ -8,7 +8,7 @@
 
 #include "forms/form_roles.h"
 
-namespace morvantis::shell {
+namespace morvantis::session {
 struct LoginContext;
 }
 namespace morvantis::ui {
@@ -23,17 +23,17 @@ namespace morvantis::forms {
 // the table's row. Throws FormsError or db::DbError when the metadata or the
 // table cannot be read.
 void fill_single_record_form(FieldArrays& form, QWidget& window, ui::DataControl& data_control,
-                             shell::LoginContext& context, const std::string& table);
+                             session::LoginContext& context, const std::string& table);
 // Saves the boxes in one statement and says "保存成功!" or "保存失败,请确认数据
 // 的正确性和数据的长度" (nothing written then). True when saved.
-bool save_single_record_form(FieldArrays& form, ui::DataControl& data_control, shell::LoginContext& context,
+bool save_single_record_form(FieldArrays& form, ui::DataControl& data_control, session::LoginContext& context,
                              const std::string& table);
 
 class SingleRecordWindow : public QWidget, public FieldArrays {
     Q_OBJECT
 public:
     // `slot_count` label and box pairs, laid out in two columns and hidden until filled.
-    SingleRecordWindow(shell::LoginContext& context, std::string table, int slot_count = 12, QWidget* parent = nullptr);
+    SingleRecordWindow(session::LoginContext& context, std::string table, int slot_count = 12, QWidget* parent = nullptr);
 
     std::vector<QLabel*>& Label1() override { return labels_; }
     std::vector<QLineEdit*>& Text1() override { return texts_; }
@@ -48,7 +48,7 @@ public:
     ui::PictureButton* uc_save1;
 
 private:
-    shell::LoginContext& context_;
+    session::LoginContext& context_;
     std::string table_;
     std::vector<QLabel*> labels_;
     std::vector<QLineEdit*> texts_;

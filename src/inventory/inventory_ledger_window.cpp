@@ -13,8 +13,8 @@
 #include "platform/ui/window_frame.h"
 #include "platform/ui/window_action.h"
 #include "queries/query_window.h"
-#include "shell/login_context.h"
-#include "shell/window_catalog.h"
+#include "session/login_context.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::inventory {
 
@@ -38,8 +38,8 @@ QLabel* add_line_under_result_title(QFrame* frame, const QString& name) {
 
 }  // namespace
 
-queries::QueryWindow* make_stock_condition_window(shell::WindowCatalog& catalog) {
-    shell::LoginContext& context = catalog.context();
+queries::QueryWindow* make_stock_condition_window(session::WindowCatalog& catalog) {
+    session::LoginContext& context = catalog.context();
     // The query window reads its fields from the table handed over.
     context.current_table_name = kStockBalanceTable;
     auto* window = new queries::QueryWindow(catalog);
@@ -59,7 +59,7 @@ queries::QueryWindow* make_stock_condition_window(shell::WindowCatalog& catalog)
     return window;
 }
 
-StockListWindow::StockListWindow(shell::WindowCatalog& catalog, QWidget* parent)
+StockListWindow::StockListWindow(session::WindowCatalog& catalog, QWidget* parent)
     : QueryResultWindow(catalog.context(), parent), catalog_(catalog) {
     setObjectName(kStockListWindow);
     keep_ledger_caption(this);
@@ -91,7 +91,7 @@ bool StockListWindow::open_ledger(int row) {
     return ledger && ledger->show_ledger(warehouse, goods);
 }
 
-StockLedgerWindow::StockLedgerWindow(shell::LoginContext& context, QWidget* parent)
+StockLedgerWindow::StockLedgerWindow(session::LoginContext& context, QWidget* parent)
     : QueryResultWindow(context, parent), context_(context) {
     setObjectName(kStockLedgerWindow);
     keep_ledger_caption(this);

@@ -17,7 +17,7 @@
 
 class QLabel;
 
-namespace morvantis::shell {
+namespace morvantis::session {
 class WindowCatalog;
 }
 namespace morvantis::queries {
@@ -34,12 +34,12 @@ inline constexpr const char* kStockListHelp = "帮助：用鼠标双击相应的
 
 // The condition window: the query window over the stock balance, whose OK
 // fills the stock list.
-queries::QueryWindow* make_stock_condition_window(shell::WindowCatalog& catalog);
+queries::QueryWindow* make_stock_condition_window(session::WindowCatalog& catalog);
 
 class StockListWindow : public queries::QueryResultWindow {
     Q_OBJECT
 public:
-    explicit StockListWindow(shell::WindowCatalog& catalog, QWidget* parent = nullptr);
+    explicit StockListWindow(session::WindowCatalog& catalog, QWidget* parent = nullptr);
 
     // The stock rows of `select` + the condition, ordered by warehouse,
     // brand and model; the title `title`. False (after a message) when the
@@ -56,13 +56,13 @@ public:
     QLabel* Label2;
 
 private:
-    shell::WindowCatalog& catalog_;
+    session::WindowCatalog& catalog_;
 };
 
 class StockLedgerWindow : public queries::QueryResultWindow {
     Q_OBJECT
 public:
-    explicit StockLedgerWindow(shell::LoginContext& context, QWidget* parent = nullptr);
+    explicit StockLedgerWindow(session::LoginContext& context, QWidget* parent = nullptr);
 
     // Replays the ledger of the warehouse and goods model, then lists its
     // rows (bound values, posting order). A failed replay is told and the
@@ -75,7 +75,7 @@ public:
     QLabel* pair_label;
 
 private:
-    shell::LoginContext& context_;
+    session::LoginContext& context_;
 };
 
 }  // namespace morvantis::inventory

@@ -2,14 +2,14 @@
 
 #include "inventory/inventory_ledger_window.h"
 #include "queries/query_window.h"
-#include "shell/window_catalog.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::inventory {
 
-void register_inventory_windows(shell::WindowCatalog& catalog) {
-    catalog.add(kStockConditionWindow, [](shell::WindowCatalog& c) { return make_stock_condition_window(c); });
-    catalog.add(kStockListWindow, [](shell::WindowCatalog& c) { return new StockListWindow(c); });
-    catalog.add(kStockLedgerWindow, [](shell::WindowCatalog& c) { return new StockLedgerWindow(c.context()); });
+void register_inventory_windows(session::WindowCatalog& catalog) {
+    catalog.add(kStockConditionWindow, [](session::WindowCatalog& c) { return make_stock_condition_window(c); });
+    catalog.add(kStockListWindow, [](session::WindowCatalog& c) { return new StockListWindow(c); });
+    catalog.add(kStockLedgerWindow, [](session::WindowCatalog& c) { return new StockLedgerWindow(c.context()); });
 }
 
 }  // namespace morvantis::inventory

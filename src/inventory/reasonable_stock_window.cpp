@@ -22,11 +22,11 @@
 #include "platform/ui/window_action.h"
 #include "printing/grid_print.h"
 #include "printing/printable_grid.h"
-#include "shell/document_background.h"
-#include "shell/form_layout_widgets.h"
-#include "shell/login_context.h"
-#include "shell/rights.h"
-#include "shell/window_catalog.h"
+#include "platform/ui/document_background.h"
+#include "platform/ui/form_layout_widgets.h"
+#include "session/login_context.h"
+#include "session/rights.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::inventory {
 
@@ -42,7 +42,7 @@ void reasonable_stock_failed(const std::exception& e) { ui::messages().info(std:
 
 }  // namespace
 
-ReasonableStockWindow::ReasonableStockWindow(shell::WindowCatalog& catalog, QWidget* parent)
+ReasonableStockWindow::ReasonableStockWindow(session::WindowCatalog& catalog, QWidget* parent)
     : QWidget(parent), context_(catalog.context()) {
     setObjectName(kReasonableStockWindowName);
     setWindowTitle(QStringLiteral("合理库存"));
@@ -112,7 +112,7 @@ ReasonableStockWindow::ReasonableStockWindow(shell::WindowCatalog& catalog, QWid
     connect(uc_cancel1, &ui::PictureButton::pressed, this, &ReasonableStockWindow::hide_conditions);
     Picture1->hide();
 
-    shell::set_document_background(*this);
+    ui::set_document_background(*this);
     resize(ui::twips_to_pixels(kHlkcWindowWidth), ui::twips_to_pixels(kHlkcWindowHeight));
 }
 
@@ -163,7 +163,7 @@ void ReasonableStockWindow::apply_conditions() {
 }
 
 bool ReasonableStockWindow::print(StockBand band) {
-    if (!shell::check_right(context_, "合理库存打印")) return false;
+    if (!session::check_right(context_, "合理库存打印")) return false;
     if (!context_.account_connection) return false;
     printing::ModelPrintableGrid printable(*grid(band).model());
     return printing::print_grid_to_excel(*context_.account_connection, "HLKC.xls", printable,
@@ -172,7 +172,7 @@ bool ReasonableStockWindow::print(StockBand band) {
 
 void ReasonableStockWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    shell::resize_form_controls(*this);
+    ui::resize_form_controls(*this);
     int left = (width() - frame1->width() - ui::twips_to_pixels(50)) / 2;
     int top = (height() - frame1->height() - ui::twips_to_pixels(400)) / 2;
     frame1->move(std::max(0, left), std::max(0, top));

@@ -16,10 +16,10 @@ class QFrame;
 class QLabel;
 class QTabWidget;
 
-namespace morvantis::shell {
-struct LoginContext;
+namespace morvantis::session {
 class WindowCatalog;
-}  // namespace morvantis::shell
+struct LoginContext;
+}
 namespace morvantis::ui {
 class DataControl;
 class Grid;
@@ -33,7 +33,7 @@ inline constexpr const char* kReasonableStockWindowName = "frmhlkc";
 class ReasonableStockWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ReasonableStockWindow(shell::WindowCatalog& catalog, QWidget* parent = nullptr);
+    explicit ReasonableStockWindow(session::WindowCatalog& catalog, QWidget* parent = nullptr);
 
     // The title, the field lists and the three tabs in their bands. A failure
     // is shown; the window stays open.
@@ -68,7 +68,7 @@ private:
     static int index_of(StockBand band) { return static_cast<int>(band); }
     void open_band(StockBand band, forms::SelectMode mode, const forms::SqlCondition& condition);
 
-    shell::LoginContext& context_;
+    session::LoginContext& context_;
     std::array<ui::DataControl*, 3> adodc_{};
     std::array<ui::Grid*, 3> grids_{};
 };

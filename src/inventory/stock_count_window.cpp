@@ -14,8 +14,8 @@
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
-#include "shell/login_context.h"
-#include "shell/window_catalog.h"
+#include "session/login_context.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::inventory {
 
@@ -32,7 +32,7 @@ basedata::BaseDataList stock_count_list() {
     return list;
 }
 
-StockCountWindow::StockCountWindow(shell::WindowCatalog& catalog, QWidget* parent)
+StockCountWindow::StockCountWindow(session::WindowCatalog& catalog, QWidget* parent)
     : BaseDataListWindow(catalog, stock_count_list(), parent), login_(catalog.context()) {
     // The two buttons of the count go between print and exit.
     const int top = 720;

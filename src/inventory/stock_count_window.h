@@ -17,7 +17,7 @@ basedata::BaseDataList stock_count_list();
 class StockCountWindow : public basedata::BaseDataListWindow {
     Q_OBJECT
 public:
-    explicit StockCountWindow(shell::WindowCatalog& catalog, QWidget* parent = nullptr);
+    explicit StockCountWindow(session::WindowCatalog& catalog, QWidget* parent = nullptr);
 
     // The buttons of the count: modify with the posted-row refusal, post all,
     // make the voucher. Each tells its outcome in a message.
@@ -31,7 +31,7 @@ public:
     QLabel* lmenu;
 
 private:
-    shell::LoginContext& login_;
+    session::LoginContext& login_;
 };
 
 }  // namespace morvantis::inventory

@@ -2,17 +2,17 @@
 
 #include "inventory/reasonable_stock_window.h"
 #include "inventory/stock_count_window.h"
-#include "shell/window_catalog.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::inventory {
 
-void register_stock_count_windows(shell::WindowCatalog& catalog) {
-    catalog.add(kStockCountWindowName, [](shell::WindowCatalog& c) {
+void register_stock_count_windows(session::WindowCatalog& catalog) {
+    catalog.add(kStockCountWindowName, [](session::WindowCatalog& c) {
         auto* window = new StockCountWindow(c);
         window->load();
         return window;
     });
-    catalog.add(kReasonableStockWindowName, [](shell::WindowCatalog& c) {
+    catalog.add(kReasonableStockWindowName, [](session::WindowCatalog& c) {
         auto* window = new ReasonableStockWindow(c);
         window->load();
         return window;

@@ -15,7 +15,7 @@
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
 #include "printing/document_settings.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::printing {
 
@@ -47,7 +47,7 @@ std::string settings_std(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(shell::LoginContext& context, QWidget* parent)
+SettingsWindow::SettingsWindow(session::LoginContext& context, QWidget* parent)
     : QDialog(parent), context_(context), document_name_(context.settings_document_name) {
     setObjectName("frmsetting");
     setWindowTitle(QStringLiteral("系统设定"));
@@ -259,7 +259,7 @@ void SettingsWindow::fill_salesmen() {
     }
 }
 
-void open_settings_window(shell::LoginContext& context, QWidget* parent) {
+void open_settings_window(session::LoginContext& context, QWidget* parent) {
     SettingsWindow window(context, parent);
     if (!window.load()) return;
     window.exec();

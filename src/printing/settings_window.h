@@ -16,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-namespace morvantis::shell {
+namespace morvantis::session {
 struct LoginContext;
 }
 namespace morvantis::ui {
@@ -30,7 +30,7 @@ struct DocumentSettings;
 class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit SettingsWindow(shell::LoginContext& context, QWidget* parent = nullptr);
+    explicit SettingsWindow(session::LoginContext& context, QWidget* parent = nullptr);
 
     const std::string& document_name() const { return document_name_; }
 
@@ -62,7 +62,7 @@ public:
     QPushButton* Command1;
 
 private:
-    shell::LoginContext& context_;
+    session::LoginContext& context_;
     std::string document_name_;
     bool loaded_ = false;
 };
@@ -70,6 +70,6 @@ private:
 // What the settings button of a document window calls after setting
 // `settings_document_name`: the window, modal over `parent`. Without the
 // row (or without an account set) a message says so and no window opens.
-void open_settings_window(shell::LoginContext& context, QWidget* parent);
+void open_settings_window(session::LoginContext& context, QWidget* parent);
 
 }  // namespace morvantis::printing

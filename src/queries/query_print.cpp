@@ -6,11 +6,11 @@
 #include "platform/ui/messages.h"
 #include "printing/grid_print.h"
 #include "printing/printable_grid.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::queries {
 
-bool print_query_result(shell::LoginContext& context, const std::string& template_name, ui::Grid& grid,
+bool print_query_result(session::LoginContext& context, const std::string& template_name, ui::Grid& grid,
                         const std::string& title, const std::string& totals_line) {
     if (!context.account_connection) {
         ui::messages().info("没有打开帐套,不能打印。");

@@ -21,17 +21,17 @@
 #include "queries/query_condition.h"
 #include "queries/query_print.h"
 #include "queries/query_windows.h"
-#include "shell/document_background.h"
-#include "shell/login_context.h"
+#include "platform/ui/document_background.h"
+#include "session/login_context.h"
 
 namespace morvantis::queries {
 
-QueryResultWindow::QueryResultWindow(shell::LoginContext& context, QWidget* parent)
+QueryResultWindow::QueryResultWindow(session::LoginContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     setObjectName(kQueryResultWindowName);
     setWindowTitle(QStringLiteral("查询结果"));
     setAttribute(Qt::WA_DeleteOnClose);
-    shell::set_document_background(*this);
+    ui::set_document_background(*this);
     resize(900, 560);
 
     auto* outer = new QVBoxLayout(this);

@@ -13,7 +13,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 
-namespace morvantis::shell {
+namespace morvantis::session {
 struct LoginContext;
 }
 namespace morvantis::ui {
@@ -33,7 +33,7 @@ inline constexpr int kResultFooterPairs = 8;
 class QueryResultWindow : public QWidget, public forms::FieldArrays {
     Q_OBJECT
 public:
-    explicit QueryResultWindow(shell::LoginContext& context, QWidget* parent = nullptr);
+    explicit QueryResultWindow(session::LoginContext& context, QWidget* parent = nullptr);
 
     // Shows the rows of `select` + the condition (+ `order`, an order clause
     // of the caller's): the window caption becomes the table's name as the
@@ -66,7 +66,7 @@ public:
 private:
     void hide_footer();
 
-    shell::LoginContext& context_;
+    session::LoginContext& context_;
     std::vector<QLabel*> label1_;
     std::vector<QLineEdit*> text1_;
 };

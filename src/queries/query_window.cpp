@@ -25,9 +25,9 @@
 #include "queries/query_result_window.h"
 #include "queries/query_windows.h"
 #include "rules/field_rules.h"
-#include "shell/document_background.h"
-#include "shell/login_context.h"
-#include "shell/window_catalog.h"
+#include "platform/ui/document_background.h"
+#include "session/login_context.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::queries {
 namespace {
@@ -40,7 +40,7 @@ void query_failed(const std::exception& e) { ui::messages().info(std::string("�
 
 }  // namespace
 
-QueryWindow::QueryWindow(shell::WindowCatalog& catalog, QWidget* parent)
+QueryWindow::QueryWindow(session::WindowCatalog& catalog, QWidget* parent)
     : QWidget(parent),
       frame1(new QFrame(this)),
       filter(frame1),
@@ -49,7 +49,7 @@ QueryWindow::QueryWindow(shell::WindowCatalog& catalog, QWidget* parent)
     setObjectName(kQueryWindowName);
     setWindowTitle(QStringLiteral("查询窗口"));
     setAttribute(Qt::WA_DeleteOnClose);
-    shell::set_document_background(*this);
+    ui::set_document_background(*this);
 
     auto* outer = new QGridLayout(this);
     outer->setRowStretch(0, 1);
@@ -262,10 +262,10 @@ void QueryWindow::show_pick_list(int lookup_field_index, const std::string& capt
     forms::show_pick_list(context_, this, lookup_field_index, caption, select, params);
 }
 
-QueryWindow* open_query_window(shell::WindowCatalog& catalog, QWidget* opener, const std::string& table,
+QueryWindow* open_query_window(session::WindowCatalog& catalog, QWidget* opener, const std::string& table,
                                const std::string& mode, const std::string& opener_title) {
     // The hand-over values come first: creating the window reads the table.
-    shell::LoginContext& context = catalog.context();
+    session::LoginContext& context = catalog.context();
     context.caller_form = opener;
     context.current_table_name = table;
     context.query_mode = mode;

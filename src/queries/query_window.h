@@ -22,10 +22,10 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 
-namespace morvantis::shell {
-struct LoginContext;
+namespace morvantis::session {
 class WindowCatalog;
-}  // namespace morvantis::shell
+struct LoginContext;
+}
 namespace morvantis::ui {
 class PictureButton;
 }
@@ -41,7 +41,7 @@ inline constexpr const char* kChooseFieldFirstMessage = "请先选择需要查�
 class QueryWindow : public QWidget, public forms::FieldSlots<> {
     Q_OBJECT
 public:
-    explicit QueryWindow(shell::WindowCatalog& catalog, QWidget* parent = nullptr);
+    explicit QueryWindow(session::WindowCatalog& catalog, QWidget* parent = nullptr);
 
     // Takes over the hand-over values of this opening: the opener, the table
     // (the field lists are filled again when it differs from the one they
@@ -85,8 +85,8 @@ private:
     bool requery_opener(const std::string& select, const forms::SqlCondition& where);
     bool show_result(const std::string& select, const forms::SqlCondition& where);
 
-    shell::WindowCatalog& catalog_;
-    shell::LoginContext& context_;
+    session::WindowCatalog& catalog_;
+    session::LoginContext& context_;
     std::string table_;
     QuerySource source_;  // what the last query read
     QPointer<QWidget> opener_;
@@ -97,7 +97,7 @@ private:
 // window (created, or brought to the front) with the title "<opener's title>查询".
 // `mode` "0" re-queries the opener's list, "1" opens the result window over
 // the lines table. Returns the window, nullptr when it could not be opened.
-QueryWindow* open_query_window(shell::WindowCatalog& catalog, QWidget* opener, const std::string& table,
+QueryWindow* open_query_window(session::WindowCatalog& catalog, QWidget* opener, const std::string& table,
                                const std::string& mode, const std::string& opener_title);
 
 }  // namespace morvantis::queries

@@ -7,13 +7,13 @@
 #include "platform/ui/window_frame.h"
 #include "queries/query_result_window.h"
 #include "queries/query_window.h"
-#include "shell/window_catalog.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::queries {
 
-void register_query_windows(shell::WindowCatalog& catalog) {
-    catalog.add(kQueryWindowName, [](shell::WindowCatalog& c) { return new QueryWindow(c); });
-    catalog.add(kQueryResultWindowName, [](shell::WindowCatalog& c) { return new QueryResultWindow(c.context()); });
+void register_query_windows(session::WindowCatalog& catalog) {
+    catalog.add(kQueryWindowName, [](session::WindowCatalog& c) { return new QueryWindow(c); });
+    catalog.add(kQueryResultWindowName, [](session::WindowCatalog& c) { return new QueryResultWindow(c.context()); });
 }
 
 void bring_window_to_front(QWidget* window) {

@@ -3,13 +3,12 @@
 // program's window catalogue; both are child windows of the main window.
 class QWidget;
 
-namespace morvantis::shell {
+namespace morvantis::session {
 class WindowCatalog;
 }
-
 namespace morvantis::queries {
 
-void register_query_windows(shell::WindowCatalog& catalog);
+void register_query_windows(session::WindowCatalog& catalog);
 
 // Shows a window and makes it the active one, inside the main window's
 // client area or as a window of its own.

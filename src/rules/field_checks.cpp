@@ -10,7 +10,7 @@
 #include "rules/field_rules.h"
 #include "rules/formula.h"
 #include "rules/rule_call.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::rules {
 namespace detail {
@@ -138,7 +138,7 @@ const metadata::GridOptionRow* row_with_xh(const metadata::Layout& layout, int x
 
 }  // namespace
 
-void check_composite_unique(shell::LoginContext& context, RuleHost& form, RecordAccess* data_control,
+void check_composite_unique(session::LoginContext& context, RuleHost& form, RecordAccess* data_control,
                             std::string_view table_name, std::string_view mode) {
     std::string m = trim(mode);
     char d = m.size() >= 3 ? m[2] : '0';

@@ -10,7 +10,7 @@
 #include "platform/ui/messages.h"
 #include "rules/field_rules.h"
 #include "rules/rule_call.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::rules::detail {
 namespace {

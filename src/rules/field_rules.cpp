@@ -7,7 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
 #include "rules/rule_call.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::rules {
 
@@ -62,7 +62,7 @@ void apply_default(FieldCall& call) {
 
 }  // namespace detail
 
-void apply_field_rules(shell::LoginContext& context, RuleHost& form, RecordAccess* data_control, int field_index,
+void apply_field_rules(session::LoginContext& context, RuleHost& form, RecordAccess* data_control, int field_index,
                        std::string_view table_name, std::string_view field_caption, std::string_view rule_mask) {
     if (!context.account_connection) return;
     db::Connection& connection = *context.account_connection;
@@ -97,7 +97,7 @@ void apply_field_rules(shell::LoginContext& context, RuleHost& form, RecordAcces
     }
 }
 
-bool run_validation_pass(shell::LoginContext& context, RuleHost& form, RecordAccess* data_control,
+bool run_validation_pass(session::LoginContext& context, RuleHost& form, RecordAccess* data_control,
                          std::string_view table_name, std::string_view rule_mask, int field_limit) {
     context.validation_passed = true;
     int count = form.field_count();
@@ -109,7 +109,7 @@ bool run_validation_pass(shell::LoginContext& context, RuleHost& form, RecordAcc
     return context.validation_passed;
 }
 
-void apply_rules_to_fields(shell::LoginContext& context, RuleHost& form, RecordAccess* data_control,
+void apply_rules_to_fields(session::LoginContext& context, RuleHost& form, RecordAccess* data_control,
                            std::string_view table_name, std::string_view rule_mask, int last_field_index) {
     int last = std::min(last_field_index, form.field_count() - 1);
     for (int i = 0; i <= last; ++i)

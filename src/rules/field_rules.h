@@ -25,10 +25,9 @@
 
 #include "rules/rule_host.h"
 
-namespace morvantis::shell {
+namespace morvantis::session {
 struct LoginContext;
 }
-
 namespace morvantis::rules {
 
 // Mask characters a window passes (positions counted from 1).
@@ -70,18 +69,18 @@ inline constexpr const char* kLookupMissMessage = "输入错误，请查正再�
 // (element field_index - 1 of the window's fields). `data_control` is the
 // record the window edits (nullptr when it has none); only the unique check
 // of a modify ("2") and of a document header ("3") reads it.
-void apply_field_rules(shell::LoginContext& context, RuleHost& form, RecordAccess* data_control, int field_index,
+void apply_field_rules(session::LoginContext& context, RuleHost& form, RecordAccess* data_control, int field_index,
                        std::string_view table_name, std::string_view field_caption, std::string_view rule_mask);
 
 // A save's validation pass: `validation_passed` := True, then the rules of
 // every visible field from index 0 (up to `field_limit` fields when it is
 // not negative) with the field's caption; the pass goes on after a failure.
 // Returns `validation_passed`.
-bool run_validation_pass(shell::LoginContext& context, RuleHost& form, RecordAccess* data_control,
+bool run_validation_pass(session::LoginContext& context, RuleHost& form, RecordAccess* data_control,
                          std::string_view table_name, std::string_view rule_mask, int field_limit = -1);
 
 // The load-time calls (read-only, defaults): every field 0 to `last_field_index`.
-void apply_rules_to_fields(shell::LoginContext& context, RuleHost& form, RecordAccess* data_control,
+void apply_rules_to_fields(session::LoginContext& context, RuleHost& form, RecordAccess* data_control,
                            std::string_view table_name, std::string_view rule_mask, int last_field_index);
 
 // The composite key of the add ("001") and modify ("002") windows: for each
@@ -89,7 +88,7 @@ void apply_rules_to_fields(shell::LoginContext& context, RuleHost& form, RecordA
 // characters per `xh`) must not together repeat a stored record; a modify
 // compares with the other records only. On a repeat: "编码复合性查询重复错误."
 // and `validation_passed` := False.
-void check_composite_unique(shell::LoginContext& context, RuleHost& form, RecordAccess* data_control,
+void check_composite_unique(session::LoginContext& context, RuleHost& form, RecordAccess* data_control,
                             std::string_view table_name, std::string_view mode);
 
 // The header totals from the stored lines of document `document_no`
@@ -99,14 +98,14 @@ void check_composite_unique(shell::LoginContext& context, RuleHost& form, Record
 // a column the lines table lacks) a message is shown, nothing is written,
 // `validation_passed` := False and the result is false, so the save stops
 // before it stores anything.
-bool recalc_header_totals_from_db(shell::LoginContext& context, RuleHost& form, std::string_view lines_table,
+bool recalc_header_totals_from_db(session::LoginContext& context, RuleHost& form, std::string_view lines_table,
                                   std::string_view document_no, std::string_view rule_mask);
 
 // One column of a document's lines grid (the line-grid layout add<X>2):
 // the null default of the current line's cell, then under "2" the column's
 // line formulas (each write stored at once) and grid totals, under "3" its
 // grid totals only. `column_index` is the grid column a total sums.
-void apply_grid_cell_rules(shell::LoginContext& context, RuleHost& form, int column_index,
+void apply_grid_cell_rules(session::LoginContext& context, RuleHost& form, int column_index,
                            std::string_view lines_grid_table, std::string_view field_caption,
                            std::string_view rule_mask);
 

@@ -11,7 +11,7 @@
 #include "rules/formula.h"
 #include "rules/formula_records.h"
 #include "rules/rule_call.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::rules {
 
@@ -46,7 +46,7 @@ int line_field_named(LineHost& lines, std::string_view name) {
     return -1;
 }
 
-db::Value null_default(metadata::FieldClass cls, const shell::LoginContext& context) {
+db::Value null_default(metadata::FieldClass cls, const session::LoginContext& context) {
     switch (cls) {
         case metadata::FieldClass::Text: return db::Value(" ");
         case metadata::FieldClass::Number: return db::Value(Decimal(0));
@@ -107,7 +107,7 @@ void write_column_totals(RuleHost& form, LineHost& lines, const metadata::Layout
 
 }  // namespace
 
-void apply_grid_cell_rules(shell::LoginContext& context, RuleHost& form, int column_index,
+void apply_grid_cell_rules(session::LoginContext& context, RuleHost& form, int column_index,
                            std::string_view lines_grid_table, std::string_view field_caption,
                            std::string_view rule_mask) {
     if (!context.account_connection) return;

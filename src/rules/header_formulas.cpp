@@ -13,7 +13,7 @@
 #include "rules/formula.h"
 #include "rules/formula_records.h"
 #include "rules/rule_call.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::rules {
 
@@ -74,7 +74,7 @@ std::string calc1_total_text(const Decimal& total) {
 
 }  // namespace
 
-bool recalc_header_totals_from_db(shell::LoginContext& context, RuleHost& form, std::string_view lines_table,
+bool recalc_header_totals_from_db(session::LoginContext& context, RuleHost& form, std::string_view lines_table,
                                   std::string_view document_no, std::string_view rule_mask) {
     if (mask_digit(rule_mask, 7) != '3' || !context.account_connection) return true;
     db::Connection& connection = *context.account_connection;

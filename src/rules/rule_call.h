@@ -7,7 +7,7 @@
 #include "metadata/gridoption.h"
 #include "rules/rule_host.h"
 
-namespace morvantis::shell {
+namespace morvantis::session {
 struct LoginContext;
 }
 namespace morvantis::db {
@@ -19,7 +19,7 @@ struct ColumnDef;
 namespace morvantis::rules::detail {
 
 struct FieldCall {
-    shell::LoginContext& context;
+    session::LoginContext& context;
     db::Connection& connection;
     RuleHost& form;
     RecordAccess* data_control;

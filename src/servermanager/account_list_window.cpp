@@ -15,7 +15,7 @@
 
 namespace morvantis::servermanager {
 
-AccountListWindow::AccountListWindow(shell::LoginContext& context, QWidget* parent)
+AccountListWindow::AccountListWindow(session::LoginContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
     setObjectName("FrmServermain");
     setWindowTitle("Morvantis系统管理");

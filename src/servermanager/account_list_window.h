@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 class QPushButton;
 class QTableView;
@@ -20,7 +20,7 @@ namespace morvantis::servermanager {
 class AccountListWindow : public QDialog {
     Q_OBJECT
 public:
-    AccountListWindow(shell::LoginContext& context, QWidget* parent = nullptr);
+    AccountListWindow(session::LoginContext& context, QWidget* parent = nullptr);
     ~AccountListWindow() override;
 
     // Re-reads the list from the main database.
@@ -38,7 +38,7 @@ public:
 private:
     db::Server& server();
 
-    shell::LoginContext& context_;
+    session::LoginContext& context_;
     std::unique_ptr<db::Server> server_;
 };
 

@@ -15,7 +15,7 @@ bool is_root_folder(const std::string& folder) {
 
 }  // namespace
 
-SetupOutcome create_account_set(shell::LoginContext& context, db::Server& server, const NewAccountSet& entries,
+SetupOutcome create_account_set(session::LoginContext& context, db::Server& server, const NewAccountSet& entries,
                                 const OperationProgress& progress) {
     auto& messages = ui::messages();
     progress.say("系统正在判断数据的正确性......");
@@ -86,7 +86,7 @@ SetupOutcome create_account_set(shell::LoginContext& context, db::Server& server
     return SetupOutcome::Succeeded;
 }
 
-SetupOutcome delete_account_set(shell::LoginContext& context, db::Server& server, std::int64_t id,
+SetupOutcome delete_account_set(session::LoginContext& context, db::Server& server, std::int64_t id,
                                 const std::string& name, const std::string& database_name) {
     auto& messages = ui::messages();
     if (!messages.ask_yes_no("确实要删除帐套:" + name + "吗?")) return SetupOutcome::Refused;

@@ -24,13 +24,13 @@ struct NewAccountSet {
 // template, then writes its ztgl row. A failure part way leaves neither a
 // database without a row nor a row without a database; every refusal and
 // failure is reported.
-SetupOutcome create_account_set(shell::LoginContext& context, db::Server& server, const NewAccountSet& entries,
+SetupOutcome create_account_set(session::LoginContext& context, db::Server& server, const NewAccountSet& entries,
                                 const OperationProgress& progress = {});
 
 // Deletes the account set of ztgl row `id` (named `name`, database
 // `database_name`) after the question: the database goes first, then the row.
 // A database that no longer exists lets the row go; one in use keeps both.
-SetupOutcome delete_account_set(shell::LoginContext& context, db::Server& server, std::int64_t id,
+SetupOutcome delete_account_set(session::LoginContext& context, db::Server& server, std::int64_t id,
                                 const std::string& name, const std::string& database_name);
 
 }  // namespace morvantis::servermanager

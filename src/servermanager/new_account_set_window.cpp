@@ -21,7 +21,7 @@
 
 namespace morvantis::servermanager {
 
-NewAccountSetWindow::NewAccountSetWindow(shell::LoginContext& context, db::Server& server, QWidget* parent)
+NewAccountSetWindow::NewAccountSetWindow(session::LoginContext& context, db::Server& server, QWidget* parent)
     : QDialog(parent), context_(context), server_(server) {
     setObjectName("ADDSerVer");
     setWindowTitle("新增帐套");

@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 class QComboBox;
 class QFileSystemModel;
@@ -25,7 +25,7 @@ namespace morvantis::servermanager {
 class NewAccountSetWindow : public QDialog {
     Q_OBJECT
 public:
-    NewAccountSetWindow(shell::LoginContext& context, db::Server& server, QWidget* parent = nullptr);
+    NewAccountSetWindow(session::LoginContext& context, db::Server& server, QWidget* parent = nullptr);
 
     std::vector<QLabel*> Label1;
     std::vector<QLineEdit*> Text1;  // 0 name, 1 folder (disabled), 2 default flag, 3 database name
@@ -43,7 +43,7 @@ signals:
     void saved();
 
 private:
-    shell::LoginContext& context_;
+    session::LoginContext& context_;
     db::Server& server_;
     QFileSystemModel* folders_;
     ui::ProgressPanel* progress_;

@@ -4,7 +4,7 @@
 #include "common/text.h"
 #include "platform/db/backup_file.h"
 #include "platform/ui/messages.h"
-#include "shell/ini_file.h"
+#include "session/ini_file.h"
 #include "shell/startup.h"
 
 namespace morvantis::servermanager {
@@ -14,10 +14,10 @@ namespace {
 // Message boxes of this window carry no standard icon.
 void plain(const std::string& text) { ui::messages().plain(text); }
 
-bool server_type_ok(const shell::LoginContext& context) { return trim(context.server_type) == "SQLSERVER"; }
+bool server_type_ok(const session::LoginContext& context) { return trim(context.server_type) == "SQLSERVER"; }
 
 // Trims and stores the typed name and writes it into the configuration file.
-bool take_server_name(shell::LoginContext& context, const std::string& typed, const OperationProgress& progress) {
+bool take_server_name(session::LoginContext& context, const std::string& typed, const OperationProgress& progress) {
     std::string name = trim(typed);
     if (name.empty()) {
         ui::messages().info("请确认输入一个有效的服务器名称.");
@@ -26,7 +26,7 @@ bool take_server_name(shell::LoginContext& context, const std::string& typed, co
     progress.say("系统正在修改设置.....");
     context.server_name = name;
     try {
-        shell::write_ini_value(shell::ini_path(), shell::kIniSection, "ServerName", name);
+        session::write_ini_value(session::ini_path(), session::kIniSection, "ServerName", name);
     } catch (const std::exception& e) {
         ui::messages().info(std::string("配置文件写入错误: ") + e.what());
         return false;
@@ -38,7 +38,7 @@ bool take_server_name(shell::LoginContext& context, const std::string& typed, co
 
 std::string template_backup_path() { return program_folder() + "/maindata/morvantisbak"; }
 
-SetupOutcome confirm_server(shell::LoginContext& context, const std::string& typed_server_name,
+SetupOutcome confirm_server(session::LoginContext& context, const std::string& typed_server_name,
                             const OperationProgress& progress) {
     if (!take_server_name(context, typed_server_name, progress)) return SetupOutcome::Refused;
     progress.say("系统正在测试数据库.....");
@@ -58,13 +58,13 @@ SetupOutcome confirm_server(shell::LoginContext& context, const std::string& typ
     return SetupOutcome::Succeeded;
 }
 
-SetupOutcome recreate_main_database(shell::LoginContext& context, const std::string& typed_server_name,
+SetupOutcome recreate_main_database(session::LoginContext& context, const std::string& typed_server_name,
                                     RestoreMode mode, const OperationProgress& progress) {
     (void)mode;  // the template is one backup of our own: every mode restores it the same way
     if (!take_server_name(context, typed_server_name, progress)) return SetupOutcome::Refused;
     progress.say("系统正在连接数据库.....");
     if (!server_type_ok(context)) {
-        plain(shell::kWrongServerTypeMessage);
+        plain(session::kWrongServerTypeMessage);
         return SetupOutcome::Refused;
     }
     const std::string name = trim(context.database_name);

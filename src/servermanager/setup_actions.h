@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::servermanager {
 
@@ -34,13 +34,13 @@ std::string template_backup_path();
 
 // OK: writes the typed server name into the configuration file, then opens
 // the main database. On success the context's main connection is open on it.
-SetupOutcome confirm_server(shell::LoginContext& context, const std::string& typed_server_name,
+SetupOutcome confirm_server(session::LoginContext& context, const std::string& typed_server_name,
                             const OperationProgress& progress = {});
 
 // Re-create: writes the server name, then drops the main database that the
 // question names (after Yes) and makes it anew from the template backup.
 // Every restore mode restores the template.
-SetupOutcome recreate_main_database(shell::LoginContext& context, const std::string& typed_server_name,
+SetupOutcome recreate_main_database(session::LoginContext& context, const std::string& typed_server_name,
                                     RestoreMode mode, const OperationProgress& progress = {});
 
 }  // namespace morvantis::servermanager

@@ -16,7 +16,7 @@
 
 namespace morvantis::servermanager {
 
-SetupWindow::SetupWindow(shell::LoginContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+SetupWindow::SetupWindow(session::LoginContext& context, QWidget* parent) : QDialog(parent), context_(context) {
     setObjectName("FrmSearchServer");
     setWindowTitle("Morvantis后台设置");
     QWidget* frame = dress_manager_window(*this, "Morvantis后台设置");

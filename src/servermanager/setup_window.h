@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 class QLabel;
 class QLineEdit;
@@ -21,7 +21,7 @@ namespace morvantis::servermanager {
 class SetupWindow : public QDialog {
     Q_OBJECT
 public:
-    SetupWindow(shell::LoginContext& context, QWidget* parent = nullptr);
+    SetupWindow(session::LoginContext& context, QWidget* parent = nullptr);
 
     std::vector<QLabel*> Label1;
     std::vector<QLineEdit*> Text1;
@@ -37,7 +37,7 @@ public:
     void recreate();
 
 private:
-    shell::LoginContext& context_;
+    session::LoginContext& context_;
     ui::ProgressPanel* progress_;
 };
 

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/picture_button.h"
-#include "shell/document_background.h"
+#include "platform/ui/document_background.h"
 #include "shell/main_window.h"
 
 namespace morvantis::shell {
@@ -21,7 +21,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     QPalette light = Picture1->palette();
     light.setColor(QPalette::Window, QColor(240, 244, 250));
     Picture1->setPalette(light);
-    set_document_background(*Picture1);
+    ui::set_document_background(*Picture1);
     outer->addWidget(Picture1);
 
     auto* layout = new QHBoxLayout(Picture1);

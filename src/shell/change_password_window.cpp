@@ -9,13 +9,13 @@
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_frame.h"
-#include "shell/document_background.h"
-#include "shell/login_context.h"
+#include "platform/ui/document_background.h"
+#include "session/login_context.h"
 #include "shell/password_change.h"
 
 namespace morvantis::shell {
 
-ChangePasswordWindow::ChangePasswordWindow(LoginContext& context, QWidget* parent)
+ChangePasswordWindow::ChangePasswordWindow(session::LoginContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     setObjectName("frmchangepassword");
     setWindowTitle("更改口令");
@@ -62,7 +62,7 @@ ChangePasswordWindow::ChangePasswordWindow(LoginContext& context, QWidget* paren
     connect(uc_yes1, &QPushButton::clicked, this, ui::window_action(this, &ChangePasswordWindow::confirm));
     connect(uc_cancel1, &QPushButton::clicked, this, [this] { ui::close_window(this); });
 
-    set_document_background(*this);
+    ui::set_document_background(*this);
 }
 
 void ChangePasswordWindow::confirm() {

@@ -8,14 +8,16 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace morvantis::session {
+struct LoginContext;
+}
 namespace morvantis::shell {
 
-struct LoginContext;
 
 class ChangePasswordWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ChangePasswordWindow(LoginContext& context, QWidget* parent = nullptr);
+    explicit ChangePasswordWindow(session::LoginContext& context, QWidget* parent = nullptr);
 
     // The confirm button.
     void confirm();
@@ -30,7 +32,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    LoginContext& context_;
+    session::LoginContext& context_;
 };
 
 }  // namespace morvantis::shell

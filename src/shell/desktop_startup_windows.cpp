@@ -8,7 +8,7 @@
 #include "shell/main_window.h"
 #include "shell/notice_window.h"
 #include "shell/splash_window.h"
-#include "shell/window_catalog.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::shell {
 
@@ -22,20 +22,20 @@ bool DesktopStartupWindows::show_notice() {
     return !notice.cancelled();
 }
 
-bool DesktopStartupWindows::show_login(LoginContext& context) {
+bool DesktopStartupWindows::show_login(session::LoginContext& context) {
     LoginWindow login(context, nullptr);
     login.load();
     login.exec();
     return login.ok();
 }
 
-void DesktopStartupWindows::show_main(LoginContext& context) {
+void DesktopStartupWindows::show_main(session::LoginContext& context) {
     auto* splash = new SplashWindow;
     splash->show();
     splash->repaint();
     QApplication::processEvents();
 
-    catalog_ = std::make_unique<WindowCatalog>(context);
+    catalog_ = std::make_unique<session::WindowCatalog>(context);
     register_windows_(*catalog_);
     auto* main = new MainWindow(context, *catalog_);
     main->setAttribute(Qt::WA_DeleteOnClose);
@@ -46,7 +46,7 @@ void DesktopStartupWindows::show_main(LoginContext& context) {
     main->show();
 }
 
-void DesktopStartupWindows::show_setup(LoginContext& context) {
+void DesktopStartupWindows::show_setup(session::LoginContext& context) {
     servermanager::SetupWindow window(context);
     window.exec();
 }

@@ -8,15 +8,15 @@
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_frame.h"
-#include "shell/document_background.h"
-#include "shell/form_layout_widgets.h"
+#include "platform/ui/document_background.h"
+#include "platform/ui/form_layout_widgets.h"
 #include "shell/menu_table.h"
 #include "shell/navigation_art.h"
-#include "shell/window_catalog.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::shell {
 
-LedgerNavigationWindow::LedgerNavigationWindow(WindowCatalog& catalog, QWidget* parent)
+LedgerNavigationWindow::LedgerNavigationWindow(session::WindowCatalog& catalog, QWidget* parent)
     : QWidget(parent), catalog_(catalog) {
     setObjectName("frmcwgl");
     setWindowTitle("财务管理");
@@ -69,7 +69,7 @@ LedgerNavigationWindow::LedgerNavigationWindow(WindowCatalog& catalog, QWidget* 
     uc_exit1->setGeometry(ui::twips_rect(9180, 5670, 990, 444));
     connect(uc_exit1, &QPushButton::clicked, this, [this] { ui::close_window(this); });
 
-    set_document_background(*this);
+    ui::set_document_background(*this);
 }
 
 ui::ClickSpot* LedgerNavigationWindow::spot(const std::string& name) const {
@@ -83,7 +83,7 @@ void LedgerNavigationWindow::spot_clicked(const NavigationSpot& spot) {
 
 void LedgerNavigationWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    resize_form_controls(*this);
+    ui::resize_form_controls(*this);
     // Centred in the window's outer size, in twips.
     QWidget* outer = ui::window_frame(this);
     const int outer_width = outer->width();

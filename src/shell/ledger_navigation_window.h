@@ -10,6 +10,9 @@
 class QLabel;
 class QPushButton;
 
+namespace morvantis::session {
+class WindowCatalog;
+}
 namespace morvantis::ui {
 class ClickSpot;
 }
@@ -17,12 +20,11 @@ class ClickSpot;
 namespace morvantis::shell {
 
 struct NavigationSpot;
-class WindowCatalog;
 
 class LedgerNavigationWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit LedgerNavigationWindow(WindowCatalog& catalog, QWidget* parent = nullptr);
+    explicit LedgerNavigationWindow(session::WindowCatalog& catalog, QWidget* parent = nullptr);
 
     ui::ClickSpot* spot(const std::string& name) const;
     void spot_clicked(const NavigationSpot& spot);
@@ -36,7 +38,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    WindowCatalog& catalog_;
+    session::WindowCatalog& catalog_;
     std::map<std::string, ui::ClickSpot*> spots_;
 };
 

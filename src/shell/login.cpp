@@ -7,7 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_registry.h"
-#include "shell/ini_file.h"
+#include "session/ini_file.h"
 #include "shell/startup.h"
 
 namespace morvantis::shell {
@@ -29,10 +29,10 @@ std::vector<std::string> list_users(db::Connection& account) {
 }
 
 void LoginSession::load() {
-    const std::string path = ini_path();
-    const std::string type = read_ini_value(path, kIniSection, "ServerType");
-    const std::string database = read_ini_value(path, kIniSection, "DataBaseName");
-    const std::string server = read_ini_value(path, kIniSection, "ServerName");
+    const std::string path = session::ini_path();
+    const std::string type = session::read_ini_value(path, session::kIniSection, "ServerType");
+    const std::string database = session::read_ini_value(path, session::kIniSection, "DataBaseName");
+    const std::string server = session::read_ini_value(path, session::kIniSection, "ServerName");
     load_from(type, database, server);
 }
 
@@ -47,7 +47,7 @@ void LoginSession::load_from(const std::string& server_type, const std::string& 
     users_.clear();
 
     if (trim(server_type_) != "SQLSERVER") {
-        ui::messages().plain(kWrongServerTypeMessage);
+        ui::messages().plain(session::kWrongServerTypeMessage);
         return;
     }
     main_connection_string_ = db::make_connection_string(database_name_, server_name_);
@@ -159,7 +159,7 @@ std::optional<PendingLogin> LoginSession::check(const LoginRequest& request) {
     return pending;
 }
 
-void commit_login(LoginContext& context, PendingLogin pending) {
+void commit_login(session::LoginContext& context, PendingLogin pending) {
     const bool same_set = context.account_connection &&
                           context.account_connection_string == pending.account_connection_string;
     context.server_type = pending.server_type;
@@ -182,7 +182,7 @@ bool survives_account_switch(const std::string& window_name) {
            window_name == "frmrelogin";
 }
 
-bool close_windows_for_login(const LoginContext& running, const PendingLogin& pending,
+bool close_windows_for_login(const session::LoginContext& running, const PendingLogin& pending,
                              ui::WindowRegistry& registry) {
     if (!running.account_connection || running.account_connection_string == pending.account_connection_string)
         return true;

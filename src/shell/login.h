@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/date_text.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::ui {
 class WindowRegistry;
@@ -104,7 +104,7 @@ std::vector<std::string> list_users(db::Connection& account);
 // Writes the pending login into the context and closes the main connection.
 // A re-login into the account set that is already open keeps its open
 // connection, because the windows still open work on it.
-void commit_login(LoginContext& context, PendingLogin pending);
+void commit_login(session::LoginContext& context, PendingLogin pending);
 
 // Windows that hold no account-set data and stay open across a re-login.
 bool survives_account_switch(const std::string& window_name);
@@ -113,7 +113,7 @@ bool survives_account_switch(const std::string& window_name);
 // built on the old set are closed, after saying so; returns false when one of
 // them refused to close (the re-login then does not go on). A re-login into
 // the same set closes nothing.
-bool close_windows_for_login(const LoginContext& running, const PendingLogin& pending,
+bool close_windows_for_login(const session::LoginContext& running, const PendingLogin& pending,
                              ui::WindowRegistry& registry);
 
 }  // namespace morvantis::shell

@@ -13,7 +13,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
 #include "shell/main_window.h"
-#include "shell/window_catalog.h"
+#include "session/window_catalog.h"
 #include "shell/work_date_edit.h"
 
 namespace morvantis::shell {
@@ -43,7 +43,7 @@ protected:
 
 }  // namespace login_window_detail
 
-LoginWindow::LoginWindow(LoginContext& context, WindowCatalog* catalog, QWidget* parent)
+LoginWindow::LoginWindow(session::LoginContext& context, session::WindowCatalog* catalog, QWidget* parent)
     : QDialog(parent), context_(context), catalog_(catalog) {
     setObjectName("frmLogin");
     setWindowTitle(QString());

@@ -11,13 +11,15 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
+namespace morvantis::session {
+class WindowCatalog;
+}
 namespace morvantis::ui {
 class PictureButton;
 }
 
 namespace morvantis::shell {
 
-class WindowCatalog;
 class WorkDateEdit;
 
 class LoginWindow : public QDialog {
@@ -26,7 +28,7 @@ public:
     // `catalog` is the running program's when the login is a re-login (the
     // windows open on the old account set close before another set is
     // logged in); nullptr at start-up.
-    LoginWindow(LoginContext& context, WindowCatalog* catalog, QWidget* parent = nullptr);
+    LoginWindow(session::LoginContext& context, session::WindowCatalog* catalog, QWidget* parent = nullptr);
 
     // The load: the configuration file, the account sets and the default
     // set's users; the working date starts at today.
@@ -63,8 +65,8 @@ private:
     void account_set_clicked(const QString& name);
     void refuse_work_date(const QString& typed);
 
-    LoginContext& context_;
-    WindowCatalog* catalog_;
+    session::LoginContext& context_;
+    session::WindowCatalog* catalog_;
     LoginSession session_;
     bool ok_ = false;
     bool cancelled_ = false;

@@ -21,9 +21,9 @@
 
 #include "platform/ui/messages.h"
 #include "platform/ui/twips.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 #include "shell/menu_table.h"
-#include "shell/window_catalog.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::shell {
 
@@ -55,7 +55,7 @@ void start_calculator() {
     ui::messages().info("没有找到计算器程序，请先安装计算器。");
 }
 
-MainWindow::MainWindow(LoginContext& context, WindowCatalog& catalog, QSettings* settings)
+MainWindow::MainWindow(session::LoginContext& context, session::WindowCatalog& catalog, QSettings* settings)
     : context_(context), catalog_(catalog), settings_(settings) {
     if (!settings_) {
         own_settings_ = std::make_unique<QSettings>();

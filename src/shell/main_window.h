@@ -18,11 +18,13 @@ class QSettings;
 class QTimer;
 class QToolBar;
 
+namespace morvantis::session {
+class WindowCatalog;
+struct LoginContext;
+}
 namespace morvantis::shell {
 
-struct LoginContext;
 struct MenuEntry;
-class WindowCatalog;
 
 inline constexpr const char* kMainTitle = "Morvantis Soft";
 inline constexpr const char* kWelcomeText = "★欢迎使用Morvantis Soft 软件系统。";
@@ -31,7 +33,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // `settings` keeps the window's position (nullptr: the user's settings).
-    MainWindow(LoginContext& context, WindowCatalog& catalog, QSettings* settings = nullptr);
+    MainWindow(session::LoginContext& context, session::WindowCatalog& catalog, QSettings* settings = nullptr);
     ~MainWindow() override;
 
     // The load steps: the stored position and size, then the navigation window.
@@ -65,8 +67,8 @@ private:
     void refresh_window_list();
     void update_clock();
 
-    LoginContext& context_;
-    WindowCatalog& catalog_;
+    session::LoginContext& context_;
+    session::WindowCatalog& catalog_;
     std::unique_ptr<QSettings> own_settings_;
     QSettings* settings_;
     QMdiArea* mdi_area_ = nullptr;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "session/window_catalog.h"
+
 namespace morvantis::shell {
 
 enum class EntryKind {
@@ -43,7 +45,7 @@ struct MenuDef {
 const std::vector<MenuDef>& main_menus();
 
 // The statistics window that the statistics entries and spots open.
-inline constexpr const char* kStatisticsWindow = "tj";
+using session::kStatisticsWindow;
 
 struct ToolbarButton {
     std::string key;     // also the tooltip

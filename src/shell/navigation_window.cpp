@@ -6,7 +6,7 @@
 #include "platform/ui/window_frame.h"
 #include "shell/menu_table.h"
 #include "shell/navigation_art.h"
-#include "shell/window_catalog.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::shell {
 
@@ -16,7 +16,7 @@ QRect twips_rect_of(const TwipsRect& r) { return ui::twips_rect(r.left, r.top, r
 
 }  // namespace navigation_window_detail
 
-NavigationWindow::NavigationWindow(WindowCatalog& catalog, QWidget* parent) : QWidget(parent), catalog_(catalog) {
+NavigationWindow::NavigationWindow(session::WindowCatalog& catalog, QWidget* parent) : QWidget(parent), catalog_(catalog) {
     setObjectName("frmmenu");
     setWindowTitle("导航菜单");
     QPalette grey = palette();

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+namespace morvantis::session {
+class WindowCatalog;
+}
 namespace morvantis::ui {
 class ClickSpot;
 }
@@ -16,12 +19,11 @@ class ClickSpot;
 namespace morvantis::shell {
 
 struct NavigationSpot;
-class WindowCatalog;
 
 class NavigationWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit NavigationWindow(WindowCatalog& catalog, QWidget* parent = nullptr);
+    explicit NavigationWindow(session::WindowCatalog& catalog, QWidget* parent = nullptr);
 
     // The section spots l1(i): page i shows, the other four hide.
     void show_page(int page);
@@ -34,7 +36,7 @@ public:
     void spot_clicked(const NavigationSpot& spot);
 
 private:
-    WindowCatalog& catalog_;
+    session::WindowCatalog& catalog_;
     QWidget* frame_ = nullptr;
     std::vector<QWidget*> pages_;
     std::vector<ui::ClickSpot*> sections_;

@@ -5,11 +5,11 @@
 #include "common/text.h"
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::shell {
 
-PasswordChange change_password(LoginContext& context, const std::string& new_password,
+PasswordChange change_password(session::LoginContext& context, const std::string& new_password,
                                const std::string& confirmation) {
     if (trim(new_password) != trim(confirmation)) {
         ui::messages().plain(kPasswordMismatchMessage);

@@ -10,21 +10,21 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/picture_button.h"
-#include "shell/document_background.h"
+#include "platform/ui/document_background.h"
 #include "shell/login_window.h"
 #include "shell/main_window.h"
-#include "shell/window_catalog.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::shell {
 
-ReloginWindow::ReloginWindow(WindowCatalog& catalog, QWidget* parent) : QWidget(parent, Qt::Window), catalog_(catalog) {
+ReloginWindow::ReloginWindow(session::WindowCatalog& catalog, QWidget* parent) : QWidget(parent, Qt::Window), catalog_(catalog) {
     setObjectName("frmrelogin");
     setWindowTitle(QString());
     QPalette light = palette();
     light.setColor(QPalette::Window, QColor(236, 240, 246));
     setPalette(light);
     setAutoFillBackground(true);
-    set_document_background(*this);
+    ui::set_document_background(*this);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 16);
@@ -70,7 +70,7 @@ void ReloginWindow::confirm() {
         QCoreApplication::quit();
         break;
     case ReloginChoice::Relogin: {
-        WindowCatalog* catalog = &catalog_;
+        session::WindowCatalog* catalog = &catalog_;
         close();
         QTimer::singleShot(0, qApp, ui::window_action([catalog] { run_relogin(*catalog); }));
         break;
@@ -79,7 +79,7 @@ void ReloginWindow::confirm() {
     }
 }
 
-void run_relogin(WindowCatalog& catalog) {
+void run_relogin(session::WindowCatalog& catalog) {
     LoginWindow login(catalog.context(), &catalog);
     login.load();
     login.exec();

@@ -6,20 +6,22 @@
 class QLabel;
 class QRadioButton;
 
+namespace morvantis::session {
+class WindowCatalog;
+}
 namespace morvantis::ui {
 class PictureButton;
 }
 
 namespace morvantis::shell {
 
-class WindowCatalog;
 
 enum class ReloginChoice { ExitProgram, Relogin, Return };
 
 class ReloginWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ReloginWindow(WindowCatalog& catalog, QWidget* parent = nullptr);
+    explicit ReloginWindow(session::WindowCatalog& catalog, QWidget* parent = nullptr);
 
     // The chosen option, tested in the order of the options.
     ReloginChoice choice() const;
@@ -34,11 +36,11 @@ public:
     ui::PictureButton* uc_yes1;
 
 private:
-    WindowCatalog& catalog_;
+    session::WindowCatalog& catalog_;
 };
 
 // The login again, modal, for the running program. Its cancel button ends
 // the program; closing it otherwise leaves the running login as it was.
-void run_relogin(WindowCatalog& catalog);
+void run_relogin(session::WindowCatalog& catalog);
 
 }  // namespace morvantis::shell

@@ -5,16 +5,16 @@
 #include "shell/ledger_navigation_window.h"
 #include "shell/navigation_window.h"
 #include "shell/relogin_window.h"
-#include "shell/window_catalog.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::shell {
 
-void register_shell_windows(WindowCatalog& catalog) {
-    catalog.add("frmmenu", [](WindowCatalog& c) { return new NavigationWindow(c); }, WindowKind::MaximizedChild);
-    catalog.add("frmcwgl", [](WindowCatalog& c) { return new LedgerNavigationWindow(c); }, WindowKind::MaximizedChild);
-    catalog.add("frmchangepassword", [](WindowCatalog& c) { return new ChangePasswordWindow(c.context()); });
-    catalog.add("frmAbout", [](WindowCatalog&) { return new AboutWindow; }, WindowKind::TopLevel);
-    catalog.add("frmrelogin", [](WindowCatalog& c) { return new ReloginWindow(c); }, WindowKind::TopLevel);
+void register_shell_windows(session::WindowCatalog& catalog) {
+    catalog.add("frmmenu", [](session::WindowCatalog& c) { return new NavigationWindow(c); }, session::WindowKind::MaximizedChild);
+    catalog.add("frmcwgl", [](session::WindowCatalog& c) { return new LedgerNavigationWindow(c); }, session::WindowKind::MaximizedChild);
+    catalog.add("frmchangepassword", [](session::WindowCatalog& c) { return new ChangePasswordWindow(c.context()); });
+    catalog.add("frmAbout", [](session::WindowCatalog&) { return new AboutWindow; }, session::WindowKind::TopLevel);
+    catalog.add("frmrelogin", [](session::WindowCatalog& c) { return new ReloginWindow(c); }, session::WindowKind::TopLevel);
 }
 
 }  // namespace morvantis::shell

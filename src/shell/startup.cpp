@@ -2,14 +2,14 @@
 
 #include "common/text.h"
 #include "platform/ui/messages.h"
-#include "shell/ini_file.h"
+#include "session/ini_file.h"
 
 namespace morvantis::shell {
 namespace {
 
 // The connection message and the setup window, where a corrected server
 // name is written for the next start.
-StartupResult show_connection_failure(LoginContext& context, StartupWindows& windows) {
+StartupResult show_connection_failure(session::LoginContext& context, StartupWindows& windows) {
     ui::messages().info("后台数据连接错误,请确认后台服务器:" + context.server_name + ";服务器数据库名称为:" +
                         context.database_name);
     try {
@@ -23,14 +23,14 @@ StartupResult show_connection_failure(LoginContext& context, StartupWindows& win
 
 }  // namespace
 
-StartupResult run_startup(LoginContext& context, StartupWindows& windows) {
-    const std::string path = ini_path();
-    context.server_type = read_ini_value(path, kIniSection, "ServerType");
-    context.database_name = read_ini_value(path, kIniSection, "DataBaseName");
-    context.server_name = read_ini_value(path, kIniSection, "ServerName");
+StartupResult run_startup(session::LoginContext& context, StartupWindows& windows) {
+    const std::string path = session::ini_path();
+    context.server_type = session::read_ini_value(path, session::kIniSection, "ServerType");
+    context.database_name = session::read_ini_value(path, session::kIniSection, "DataBaseName");
+    context.server_name = session::read_ini_value(path, session::kIniSection, "ServerName");
 
     if (trim(context.server_type) != "SQLSERVER") {
-        ui::messages().plain(kWrongServerTypeMessage);
+        ui::messages().plain(session::kWrongServerTypeMessage);
         return StartupResult::WrongServerType;
     }
     context.sql_true = "1";

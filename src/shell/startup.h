@@ -4,7 +4,8 @@
 // database cannot be reached.
 #include <string>
 
-#include "shell/login_context.h"
+#include "session/ini_file.h"
+#include "session/login_context.h"
 
 namespace morvantis::shell {
 
@@ -15,12 +16,12 @@ public:
     // The notice window, modal; false when the operator cancels it.
     virtual bool show_notice() = 0;
     // The login window, modal; true after a successful login.
-    virtual bool show_login(LoginContext& context) = 0;
+    virtual bool show_login(session::LoginContext& context) = 0;
     // The splash window, then the main window.
-    virtual void show_main(LoginContext& context) = 0;
+    virtual void show_main(session::LoginContext& context) = 0;
     // The setup window, modal, after a failed main connection or a failure
     // of a later step of the start-up.
-    virtual void show_setup(LoginContext& context) = 0;
+    virtual void show_setup(session::LoginContext& context) = 0;
 };
 
 enum class StartupResult {
@@ -32,9 +33,6 @@ enum class StartupResult {
     MainShown,        // the program runs until its last window closes
 };
 
-inline constexpr const char* kWrongServerTypeMessage =
-    "该版本为SQL SERVER 版本,请确认ini系统文件中该版本的服务器类型为SQLSERVER.";
-
-StartupResult run_startup(LoginContext& context, StartupWindows& windows);
+StartupResult run_startup(session::LoginContext& context, StartupWindows& windows);
 
 }  // namespace morvantis::shell

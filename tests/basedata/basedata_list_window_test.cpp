@@ -16,9 +16,9 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "orvexa/program_windows.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 #include "shell/menu_table.h"
-#include "shell/window_catalog.h"
+#include "session/window_catalog.h"
 #include "support/window_test.h"
 
 namespace morvantis::testing {

@@ -19,7 +19,7 @@
 #include "printing/print_output.h"
 #include "posting/cost_adjustment_posting.h"
 #include "queries/query_window.h"
-#include "shell/access_code.h"
+#include "session/access_code.h"
 
 namespace morvantis::testing {
 namespace {
@@ -195,7 +195,7 @@ TEST_P(CostAdjustmentTest, PostAllAndUnpostAllFromTheListTakeCB001WithThemUnless
     // CB001 in the ledger: the unpost all is refused, naming it.
     set_voucher_state("已登帐");
     messages->clear();
-    messages->inputs = {shell::access_code(context.work_date)};
+    messages->inputs = {session::access_code(context.work_date)};
     list->unpost_all();
     EXPECT_TRUE(messages->saw("记帐凭证CB001已登帐,请先反登帐后再反入帐！"));
     EXPECT_EQ(text("select rzzt from cbtz"), "已入帐");
@@ -205,7 +205,7 @@ TEST_P(CostAdjustmentTest, PostAllAndUnpostAllFromTheListTakeCB001WithThemUnless
     // In review: deleted with the unposting.
     set_voucher_state("未审核");
     messages->clear();
-    messages->inputs = {shell::access_code(context.work_date)};
+    messages->inputs = {session::access_code(context.work_date)};
     list->unpost_all();
     EXPECT_TRUE(messages->saw(posting::kAdjustmentsUnpostedMessage));
     EXPECT_EQ(text("select rzzt from cbtz"), "未入帐");

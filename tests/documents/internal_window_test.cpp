@@ -22,7 +22,7 @@
 #include "posting/stock_posting.h"
 #include "printing/print_output.h"
 #include "queries/query_window.h"
-#include "shell/access_code.h"
+#include "session/access_code.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -33,7 +33,7 @@ using ui::Answer;
 
 class InternalWindowTest : public InternalDocumentTest {
 protected:
-    std::string access_code() { return shell::access_code(context.work_date); }
+    std::string access_code() { return session::access_code(context.work_date); }
     std::string state(const char* table, const std::string& dh) {
         return text(std::string("select rzzt from ") + table + " where dh = ?", {dh});
     }

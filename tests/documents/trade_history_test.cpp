@@ -6,8 +6,8 @@
 
 #include "documents/trade/trade_history.h"
 #include "platform/ui/messages.h"
-#include "shell/data_list_window.h"
-#include "shell/login_context.h"
+#include "session/data_list_window.h"
+#include "session/login_context.h"
 #include "support/test_databases.h"
 
 using namespace morvantis;
@@ -46,7 +46,7 @@ protected:
                                const std::optional<std::string>& partner = std::nullopt) {
         auto query = trade_history_query(which, model, partner);
         if (!query) return std::nullopt;
-        shell::DataListWindow window;
+        session::DataListWindow window;
         if (!window.load(*context.account_connection, query->title, query->sql, query->params)) return std::nullopt;
         Shown out{window.lbtitle->text().toStdString(), {}, {}};
         auto* model_ = window.vsgrid1->model();
@@ -57,7 +57,7 @@ protected:
         return out;
     }
     using V = std::vector<std::string>;
-    shell::LoginContext context;
+    session::LoginContext context;
     ui::ScopedScriptedMessages messages;
 };
 

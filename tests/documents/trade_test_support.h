@@ -13,8 +13,8 @@
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
 #include "printing/print_output.h"
-#include "shell/login_context.h"
-#include "shell/window_catalog.h"
+#include "session/login_context.h"
+#include "session/window_catalog.h"
 #include "support/window_test.h"
 
 namespace morvantis::testing {

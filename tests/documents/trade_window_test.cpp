@@ -16,7 +16,7 @@
 #include "kinds/document_kinds.h"
 #include "kinds/stock_facet.h"
 #include "kinds/trade_facet.h"
-#include "shell/access_code.h"
+#include "session/access_code.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
@@ -212,7 +212,7 @@ TEST_P(TradeWindowTest, TheStockInAsksItsAccessCodeBeforeUnposting) {
     messages->inputs = {std::string("wrong")};
     w->unpost();
     EXPECT_EQ(text("select rzzt from JCD1 where dh = ?", {dh}), "已入帐");
-    messages->inputs = {shell::access_code(context.work_date)};
+    messages->inputs = {session::access_code(context.work_date)};
     messages->answers = {Answer::Yes};
     w->unpost();
     EXPECT_EQ(text("select rzzt from JCD1 where dh = ?", {dh}), "未入帐");

@@ -19,7 +19,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "printing/print_output.h"
-#include "shell/window_catalog.h"
+#include "session/window_catalog.h"
 
 using namespace morvantis;
 using namespace morvantis::forms;
@@ -58,7 +58,7 @@ protected:
         w.filter.Text1[k]->setText(QString::fromUtf8(value));
     }
 
-    shell::WindowCatalog catalog{context};
+    session::WindowCatalog catalog{context};
 };
 
 TEST_P(DocumentBrowseTest, ListsTheKindByNumberAndLoadsTheChosenDocumentIntoTheOpener) {

@@ -17,8 +17,8 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"
-#include "shell/login_context.h"
-#include "shell/window_catalog.h"
+#include "session/login_context.h"
+#include "session/window_catalog.h"
 #include "support/window_test.h"
 
 namespace morvantis::testing {

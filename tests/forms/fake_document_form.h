@@ -23,14 +23,14 @@
 #include "platform/ui/grid.h"
 #include "rules/rule_host.h"
 #include "platform/ui/messages.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
 
 class FakeDocumentForm : public QWidget, public forms::DocumentForm {
 public:
-    FakeDocumentForm(shell::LoginContext& context, const std::string& kind)
+    FakeDocumentForm(session::LoginContext& context, const std::string& kind)
         : context_(context), kind_(*kinds::find_document_kind(kind)) {
         Adodc1 = new ui::DataControl(this);
         Adodc2 = new ui::DataControl(this);
@@ -44,7 +44,7 @@ public:
 
     // --- DocumentForm ---
     const kinds::DocumentKind& document_kind() const override { return kind_; }
-    shell::LoginContext& context() override { return context_; }
+    session::LoginContext& context() override { return context_; }
     QWidget* widget() override { return this; }
     ui::DataControl& header_control() override { return *Adodc2; }
     ui::DataControl& lines_control() override { return *Adodc1; }
@@ -130,7 +130,7 @@ private:
         vsgrid1->bind(Adodc1);
     }
 
-    shell::LoginContext& context_;
+    session::LoginContext& context_;
     const kinds::DocumentKind& kind_;
     std::unique_ptr<rules::RecordsetLines> lines_;
 };
@@ -160,7 +160,7 @@ protected:
 
     std::string database;
     std::unique_ptr<db::Connection> connection;
-    shell::LoginContext context;
+    session::LoginContext context;
     ui::ScopedScriptedMessages messages;
 };
 

@@ -18,7 +18,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/twips.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 using namespace morvantis;
 using namespace morvantis::forms;
@@ -64,7 +64,7 @@ protected:
         control.refresh();
         grid.bind(&control);
     }
-    shell::LoginContext context;
+    session::LoginContext context;
     ui::ScopedScriptedMessages messages;
 };
 

@@ -4,7 +4,7 @@
 #include "forms/forms_error.h"
 #include "forms/grid_select.h"
 #include "forms/list_source.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 #include "forms/goods_fill.h"
 #include "metadata/gridoption.h"
 #include "forms/line_procedure.h"
@@ -409,7 +409,7 @@ TEST(FieldMetadata, SqlLiteralsFollowTheServerType) {
         const char* sql_false;
     };
     for (auto c : {Case{"SQLSERVER", "1", "0"}, Case{"ACCESS", "true", "false"}, Case{"sqlserver", "x", "y"}}) {
-        shell::LoginContext context;
+        session::LoginContext context;
         context.server_type = c.server_type;
         context.sql_true = "x";
         context.sql_false = "y";

@@ -11,7 +11,7 @@
 #include "platform/ui/messages.h"
 #include "printing/document_settings.h"
 #include "printing/settings_window.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 #include "support/test_databases.h"
 
 using namespace morvantis;
@@ -36,7 +36,7 @@ protected:
         return c().scalar("select " + column + " from setting where djmc = ?", {name});
     }
 
-    shell::LoginContext context;
+    session::LoginContext context;
     ui::ScopedScriptedMessages messages;
 };
 

@@ -26,8 +26,8 @@
 #include "queries/query_result_window.h"
 #include "queries/query_window.h"
 #include "queries/query_windows.h"
-#include "shell/login_context.h"
-#include "shell/window_catalog.h"
+#include "session/login_context.h"
+#include "session/window_catalog.h"
 
 using namespace morvantis;
 using namespace morvantis::queries;
@@ -70,8 +70,8 @@ public:
         picked_caption = caption;
         listed = context().account_connection->query(select, params);
     }
-    shell::LoginContext& context() { return *context_ptr; }
-    shell::LoginContext* context_ptr = nullptr;
+    session::LoginContext& context() { return *context_ptr; }
+    session::LoginContext* context_ptr = nullptr;
     int picked_index = 0;
     std::string picked_caption;
     db::ResultSet listed;
@@ -121,8 +121,8 @@ protected:
         return out;
     }
 
-    shell::LoginContext context;
-    shell::WindowCatalog catalog{context};
+    session::LoginContext context;
+    session::WindowCatalog catalog{context};
     ui::ScopedScriptedMessages messages;
 };
 
@@ -275,8 +275,8 @@ TEST_P(QueryWindowTest, StockOutLinesShowTheirCostAmountsWithoutRewritingTheTabl
 
 TEST_P(QueryWindowTest, LookupListsTheValuesInUseOrAsksForAFieldFirst) {
     context.account_connection_string = context.account_connection->connection_string();
-    shell::LoginContext* ctx = &context;
-    catalog.add(kQueryWindowName, [ctx](shell::WindowCatalog& c) {
+    session::LoginContext* ctx = &context;
+    catalog.add(kQueryWindowName, [ctx](session::WindowCatalog& c) {
         auto* w = new RecordingQueryWindow(c);
         w->context_ptr = ctx;
         return w;

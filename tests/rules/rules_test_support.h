@@ -13,7 +13,7 @@
 #include "platform/ui/messages.h"
 #include "rules/field_rules.h"
 #include "rules/rule_host.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -79,7 +79,7 @@ public:
     std::string text(int field_number) const { return fields.at(field_number - 1).text; }
 
     std::vector<FakeField> fields;
-    shell::LoginContext* context = nullptr;
+    session::LoginContext* context = nullptr;
     std::string change_table;  // empty: no change handling (the add and modify windows)
     int change_steps = 0;
     std::vector<int> writes;
@@ -173,7 +173,7 @@ protected:
     }
 
     std::string database;
-    shell::LoginContext context;
+    session::LoginContext context;
     ui::ScopedScriptedMessages messages;
 };
 

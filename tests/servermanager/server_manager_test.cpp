@@ -8,7 +8,7 @@
 #include "servermanager/account_sets.h"
 #include "servermanager/manager_startup.h"
 #include "servermanager/setup_actions.h"
-#include "shell/ini_file.h"
+#include "session/ini_file.h"
 #include "support/test_databases.h"
 
 namespace fs = std::filesystem;
@@ -43,7 +43,7 @@ protected:
             << "\r\n";
     }
     std::string ini_server_name() {
-        return shell::read_ini_value(shell::ini_path(), shell::kIniSection, "ServerName");
+        return session::read_ini_value(session::ini_path(), session::kIniSection, "ServerName");
     }
     // The main database made and connected, as after a successful OK.
     void make_main() {
@@ -58,12 +58,12 @@ protected:
 
     TempFolder program;
     std::string main_name;
-    shell::LoginContext context;
+    session::LoginContext context;
     ui::ScopedScriptedMessages messages;
 };
 
 TEST_P(ServerManagerTest, StartupReportsTheFirstBlankKey) {
-    shell::LoginContext c;
+    session::LoginContext c;
     write_ini("", "", "");
     EXPECT_FALSE(read_manager_settings(c));
     EXPECT_EQ(messages->shown.back().text, "初始化Morvantis.ini文件错误(未指定ServerType参数).");

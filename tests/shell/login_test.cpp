@@ -158,7 +158,7 @@ TEST_P(LoginTest, WrongServerTypeOrUnreachableMainLeavesTheListsEmpty) {
     write_ini("sqlserver", main_name, test_server->data_source());
     LoginSession session;
     session.load();
-    EXPECT_TRUE(messages->saw(kWrongServerTypeMessage));
+    EXPECT_TRUE(messages->saw(session::kWrongServerTypeMessage));
     EXPECT_TRUE(session.account_sets().empty());
 
     messages->clear();

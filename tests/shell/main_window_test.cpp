@@ -15,7 +15,7 @@
 #include "shell/main_window.h"
 #include "shell/menu_table.h"
 #include "shell/navigation_window.h"
-#include "shell/window_catalog.h"
+#include "session/window_catalog.h"
 #include "shell_fixture.h"
 
 using namespace morvantis;
@@ -48,14 +48,14 @@ protected:
         log_in();
         settings = std::make_unique<QSettings>(QString::fromStdString(program.path() + "/settings.ini"),
                                                QSettings::IniFormat);
-        catalog = std::make_unique<WindowCatalog>(context);
+        catalog = std::make_unique<session::WindowCatalog>(context);
         register_shell_windows(*catalog);
-        catalog->add("frmccd", [](WindowCatalog&) {
+        catalog->add("frmccd", [](session::WindowCatalog&) {
             auto* w = new QWidget;
             w->setWindowTitle("出仓单");
             return w;
         });
-        catalog->add("tj", [](WindowCatalog& c) { return new FakeStatistics(c.context().current_table_name); });
+        catalog->add("tj", [](session::WindowCatalog& c) { return new FakeStatistics(c.context().current_table_name); });
         FakeStatistics::created = 0;
     }
     void TearDown() override {
@@ -71,7 +71,7 @@ protected:
     int child_count() { return static_cast<int>(main_window().mdi_area()->subWindowList().size()); }
 
     std::unique_ptr<QSettings> settings;
-    std::unique_ptr<WindowCatalog> catalog;
+    std::unique_ptr<session::WindowCatalog> catalog;
     std::unique_ptr<MainWindow> window;
 };
 

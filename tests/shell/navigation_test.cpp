@@ -11,7 +11,7 @@
 #include "shell/shell_windows.h"
 #include "shell/ledger_navigation_window.h"
 #include "shell/navigation_window.h"
-#include "shell/window_catalog.h"
+#include "session/window_catalog.h"
 #include "shell_fixture.h"
 
 using namespace morvantis;
@@ -28,11 +28,11 @@ protected:
         area = std::make_unique<QMdiArea>();
         area->resize(1000, 700);
         area->show();
-        catalog = std::make_unique<WindowCatalog>(context);
+        catalog = std::make_unique<session::WindowCatalog>(context);
         catalog->set_mdi_area(area.get());
         register_shell_windows(*catalog);
         for (const char* name : {"frmbmda", "frmhistory", "frmztgl"})
-            catalog->add(name, [name](WindowCatalog&) {
+            catalog->add(name, [name](session::WindowCatalog&) {
                 auto* w = new QWidget;
                 w->setObjectName(name);
                 return w;
@@ -48,7 +48,7 @@ protected:
     QWidget* open_child(const std::string& name) { return catalog->registry().find(name); }
 
     std::unique_ptr<QMdiArea> area;
-    std::unique_ptr<WindowCatalog> catalog;
+    std::unique_ptr<session::WindowCatalog> catalog;
 };
 
 TEST_P(NavigationTest, SectionsShowExactlyTheirPage) {

@@ -9,7 +9,7 @@
 #include "platform/ui/picture_button.h"
 #include "shell/login_window.h"
 #include "shell/relogin_window.h"
-#include "shell/window_catalog.h"
+#include "session/window_catalog.h"
 #include "shell_fixture.h"
 
 using namespace morvantis;
@@ -25,9 +25,9 @@ protected:
         other_name = test_server->create_from_template("other");
         add_account_set("第二帐套", other_name, "0");
         log_in();
-        catalog = std::make_unique<WindowCatalog>(context);
+        catalog = std::make_unique<session::WindowCatalog>(context);
         for (const char* name : {"frmccd", "frmmenu"})
-            catalog->add(name, [name](WindowCatalog&) {
+            catalog->add(name, [name](session::WindowCatalog&) {
                 auto* w = new QWidget;
                 w->setObjectName(name);
                 return w;
@@ -51,7 +51,7 @@ protected:
     }
 
     std::string other_name;
-    std::unique_ptr<WindowCatalog> catalog;
+    std::unique_ptr<session::WindowCatalog> catalog;
 };
 
 TEST_P(ReloginTest, AnotherAccountSetClosesTheOpenWindowsFirst) {

@@ -9,7 +9,7 @@
 #include "common/program_folder.h"
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -68,7 +68,7 @@ protected:
     std::string main_name;
     std::string account_name;
     std::unique_ptr<db::Connection> main;
-    shell::LoginContext context;
+    session::LoginContext context;
     ui::ScopedScriptedMessages messages;
 };
 

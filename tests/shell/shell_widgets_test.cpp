@@ -9,8 +9,8 @@
 #include "common/program_folder.h"
 #include "platform/ui/picture_button.h"
 #include "shell/about_window.h"
-#include "shell/data_list_window.h"
-#include "shell/document_background.h"
+#include "session/data_list_window.h"
+#include "platform/ui/document_background.h"
 #include "shell_fixture.h"
 
 using namespace morvantis;
@@ -57,14 +57,14 @@ TEST(DocumentBackground, MissingPictureLeavesTheWindowAsItIs) {
     TempFolder folder;
     set_program_folder(folder.path());
     QWidget window;
-    EXPECT_FALSE(set_document_background(window));
-    EXPECT_EQ(document_background_path(), folder.path() + "/djback.jpg");
+    EXPECT_FALSE(ui::set_document_background(window));
+    EXPECT_EQ(ui::document_background_path(), folder.path() + "/djback.jpg");
 
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(QColor(200, 220, 240));
-    ASSERT_TRUE(picture.save(QString::fromStdString(document_background_path()), "JPG"));
-    EXPECT_TRUE(set_document_background(window));
-    EXPECT_TRUE(set_document_background(window));  // set twice, painted once
+    ASSERT_TRUE(picture.save(QString::fromStdString(ui::document_background_path()), "JPG"));
+    EXPECT_TRUE(ui::set_document_background(window));
+    EXPECT_TRUE(ui::set_document_background(window));  // set twice, painted once
     EXPECT_EQ(window.findChildren<QObject*>("djback").size(), 1);
     window.resize(80, 60);
     const QImage shown = window.grab().toImage();
@@ -89,12 +89,12 @@ TEST_P(DataListTest, ListsTheRowsUnderTheirAliasesOrNothing) {
     log_in();
     account().execute("insert into record (rectime, nr, recworkname) values ('2024-01-02', '出仓单', '张三')");
     account().execute("insert into record (rectime, nr, recworkname) values ('2024-01-03', '进仓单', '张三')");
-    DataListWindow window;
+    session::DataListWindow window;
     EXPECT_EQ(window.lbtitle->text(), "数据列表");
     const std::string sql = "select nr as 功能, rectime as 日期 from record where recworkname = ? order by rectime";
     EXPECT_FALSE(window.load(account(), "商品出仓查询：X1", sql, {db::Value("' or ''='")}));
     EXPECT_EQ(window.lbtitle->text(), "数据列表");
-    EXPECT_TRUE(show_data_list(context, "t", sql, {db::Value("nobody")}) == false);
+    EXPECT_TRUE(session::show_data_list(context, "t", sql, {db::Value("nobody")}) == false);
 
     ASSERT_TRUE(window.load(account(), "商品出仓查询：X1", sql, {db::Value("张三")}));
     EXPECT_EQ(window.lbtitle->text(), "商品出仓查询：X1");

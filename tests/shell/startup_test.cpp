@@ -23,13 +23,13 @@ struct FakeWindows : StartupWindows {
         shown.push_back("notice");
         return notice_answer;
     }
-    bool show_login(LoginContext&) override {
+    bool show_login(session::LoginContext&) override {
         shown.push_back("login");
         if (login_throws) throw std::runtime_error("boom");
         return login_answer;
     }
-    void show_main(LoginContext&) override { shown.push_back("main"); }
-    void show_setup(LoginContext&) override { shown.push_back("setup"); }
+    void show_main(session::LoginContext&) override { shown.push_back("main"); }
+    void show_setup(session::LoginContext&) override { shown.push_back("setup"); }
 };
 
 class StartupTest : public EngineTest {
@@ -52,7 +52,7 @@ protected:
 
     TempFolder program;
     std::string main_name;
-    LoginContext context;
+    session::LoginContext context;
     FakeWindows windows;
     ui::ScopedScriptedMessages messages;
 };

@@ -9,8 +9,8 @@
 
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
-#include "shell/login_context.h"
-#include "shell/window_catalog.h"
+#include "session/login_context.h"
+#include "session/window_catalog.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -26,7 +26,7 @@ protected:
         context.company_name = "  演示公司 ";
         context.current_user = "系统管理员";
         context.work_date = CivilDate{2024, 3, 5};
-        catalog = std::make_unique<shell::WindowCatalog>(context);
+        catalog = std::make_unique<session::WindowCatalog>(context);
     }
     void TearDown() override {
         // No window outlives the context it refers to: what the test left
@@ -38,8 +38,8 @@ protected:
     }
     db::Connection& c() { return *context.account_connection; }
 
-    shell::LoginContext context;
-    std::unique_ptr<shell::WindowCatalog> catalog;
+    session::LoginContext context;
+    std::unique_ptr<session::WindowCatalog> catalog;
     ui::ScopedScriptedMessages messages;
 };
 

@@ -28,12 +28,12 @@
 #include "printing/grid_print.h"
 #include "printing/printable_grid.h"
 #include "queries/query_window.h"
-#include "shell/access_code.h"
-#include "shell/document_background.h"
-#include "shell/form_layout_widgets.h"
-#include "shell/login_context.h"
-#include "shell/rights.h"
-#include "shell/window_catalog.h"
+#include "session/access_code.h"
+#include "platform/ui/document_background.h"
+#include "platform/ui/form_layout_widgets.h"
+#include "session/login_context.h"
+#include "session/rights.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::documents {
 
@@ -53,7 +53,7 @@ constexpr const char* kPrintTemplate = "cbtz.xls";
 
 }  // namespace
 
-CostAdjustmentWindow::CostAdjustmentWindow(shell::WindowCatalog& catalog, QWidget* parent)
+CostAdjustmentWindow::CostAdjustmentWindow(session::WindowCatalog& catalog, QWidget* parent)
     : QWidget(parent), catalog_(catalog), context_(catalog.context()) {
     setObjectName(kCostAdjustmentWindowName);
     setWindowTitle(QString::fromUtf8(kCostAdjustmentTitle));
@@ -113,7 +113,7 @@ CostAdjustmentWindow::CostAdjustmentWindow(shell::WindowCatalog& catalog, QWidge
         if (row >= 0 && Adodc1->is_open()) Adodc1->recordset().move_to(row);
     }));
 
-    shell::set_document_background(*this);
+    ui::set_document_background(*this);
     resize(ui::twips_to_pixels(kWindowWidth), ui::twips_to_pixels(kWindowHeight));
 }
 
@@ -186,7 +186,7 @@ void CostAdjustmentWindow::search() {
 }
 
 void CostAdjustmentWindow::print() {
-    if (!shell::check_right(context_, kCostAdjustmentPrintRight)) return;
+    if (!session::check_right(context_, kCostAdjustmentPrintRight)) return;
     if (!context_.account_connection) return;
     printing::ModelPrintableGrid grid(*vsgrid1->model());
     printing::print_grid_to_excel(*context_.account_connection, kPrintTemplate, grid, lbtitle->text().toStdString(),
@@ -209,7 +209,7 @@ void CostAdjustmentWindow::post_all() {
 
 void CostAdjustmentWindow::unpost_all() {
     if (!context_.account_connection) return;
-    if (!shell::ask_access_code(context_)) return;
+    if (!session::ask_access_code(context_)) return;
     try {
         unpost_cost_adjustments_with_voucher(*context_.account_connection);
     } catch (const posting::CostAdjustmentRefused& refusal) {
@@ -254,7 +254,7 @@ void CostAdjustmentWindow::centre_frame() {
 
 void CostAdjustmentWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    shell::resize_form_controls(*this);
+    ui::resize_form_controls(*this);
     centre_frame();
     vsgrid1->refresh_rows();
     frame1->show();

@@ -17,10 +17,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace morvantis::shell {
-struct LoginContext;
+namespace morvantis::session {
 class WindowCatalog;
-}  // namespace morvantis::shell
+struct LoginContext;
+}
 namespace morvantis::ui {
 class DataControl;
 class Grid;
@@ -36,7 +36,7 @@ inline constexpr const char* kNoRowToModifyMessage = "无数据可修改！";
 class CostAdjustmentWindow : public QWidget, public forms::ListCaller, public forms::FieldArrays {
     Q_OBJECT
 public:
-    explicit CostAdjustmentWindow(shell::WindowCatalog& catalog, QWidget* parent = nullptr);
+    explicit CostAdjustmentWindow(session::WindowCatalog& catalog, QWidget* parent = nullptr);
 
     // The load: title, the list read anew in its order.
     void load();
@@ -85,8 +85,8 @@ private:
     bool current_row_posted();
     void centre_frame();
 
-    shell::WindowCatalog& catalog_;
-    shell::LoginContext& context_;
+    session::WindowCatalog& catalog_;
+    session::LoginContext& context_;
     std::vector<QLabel*> no_labels_;
     std::vector<QLineEdit*> no_texts_;
 };

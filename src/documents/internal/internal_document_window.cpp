@@ -16,11 +16,11 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/window_action.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::documents {
 
-InternalDocumentWindow::InternalDocumentWindow(shell::WindowCatalog& catalog, const kinds::DocumentKind& kind,
+InternalDocumentWindow::InternalDocumentWindow(session::WindowCatalog& catalog, const kinds::DocumentKind& kind,
                                                QWidget* parent)
     : forms::DocumentWindow(catalog, kind, parent), internal_(*kind.internal) {
     auto action = [this](auto step) { return ui::window_action(this, step); };

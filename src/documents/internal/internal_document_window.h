@@ -24,7 +24,7 @@ class InternalDocumentWindow : public forms::DocumentWindow {
     Q_OBJECT
 public:
     // `kind` is a kind with an internal window facet.
-    InternalDocumentWindow(shell::WindowCatalog& catalog, const kinds::DocumentKind& kind, QWidget* parent = nullptr);
+    InternalDocumentWindow(session::WindowCatalog& catalog, const kinds::DocumentKind& kind, QWidget* parent = nullptr);
 
     // The buttons, each an operation of the window.
     bool save();

@@ -8,7 +8,7 @@
 #include "kinds/internal_facet.h"
 #include "platform/db/connection.h"
 #include "rules/field_rules.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::documents {
 
@@ -75,7 +75,7 @@ void spread_amount_over_lines(db::Connection& connection, const kinds::DocumentK
     if (!without_price.empty()) connection.execute_many("update " + table + " set je = ? where ID = ?", without_price);
 }
 
-bool store_internal_document(shell::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& header,
+bool store_internal_document(session::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& header,
                              const InternalHeaderValues& values) {
     db::Connection& connection = *context.account_connection;
     const kinds::InternalWindow& window = *kind.internal;

@@ -11,6 +11,9 @@
 
 #include "common/decimal.h"
 
+namespace morvantis::session {
+struct LoginContext;
+}
 namespace morvantis::db {
 class Connection;
 }
@@ -20,10 +23,6 @@ struct DocumentKind;
 namespace morvantis::rules {
 class RuleHost;
 }
-namespace morvantis::shell {
-struct LoginContext;
-}
-
 namespace morvantis::documents {
 
 inline constexpr const char* kInvalidLinesMessage = "存在无效数据，请确认";
@@ -66,7 +65,7 @@ void spread_amount_over_lines(db::Connection& connection, const kinds::DocumentK
 // and copied into the lines. False when the totals cannot be computed (the
 // rules said why; the caller's transaction is then left to roll back).
 // Throws db::DbError.
-bool store_internal_document(shell::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& header,
+bool store_internal_document(session::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& header,
                              const InternalHeaderValues& values);
 
 }  // namespace morvantis::documents

@@ -13,13 +13,13 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/messages.h"
 #include "rules/field_rules.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::documents {
 
 
 bool save_internal_document(forms::DocumentForm& form) {
-    shell::LoginContext& context = form.context();
+    session::LoginContext& context = form.context();
     if (!context.account_connection) return false;
     db::Connection& connection = *context.account_connection;
     const kinds::DocumentKind& kind = form.document_kind();

@@ -2,12 +2,11 @@
 // The windows of the internal stock documents in the window catalogue: the
 // document window of every kind with an internal window facet, and the
 // cost adjustment list `frmcbtz`.
-namespace morvantis::shell {
+namespace morvantis::session {
 class WindowCatalog;
 }
-
 namespace morvantis::documents {
 
-void register_internal_windows(shell::WindowCatalog& catalog);
+void register_internal_windows(session::WindowCatalog& catalog);
 
 }  // namespace morvantis::documents

@@ -6,7 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
 #include "rules/rule_host.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::documents {
 
@@ -68,7 +68,7 @@ std::optional<DefaultPrice> default_stockout_price(db::Connection& connection, c
     return result;
 }
 
-forms::FillOutcome fill_stockout_line_from_goods(shell::LoginContext& context, rules::LineHost& line,
+forms::FillOutcome fill_stockout_line_from_goods(session::LoginContext& context, rules::LineHost& line,
                                                  const std::string& document_name, const std::string& customer_code,
                                                  const std::string& issue_type, const std::string& warehouse,
                                                  const forms::GoodsQuery& query) {

@@ -48,7 +48,7 @@ std::optional<DefaultPrice> default_stockout_price(db::Connection& connection, c
 // blank value writes an empty text; then "成本单价" := 0 and the default sale
 // price (when there is one) into its column; the line is stored once. The
 // line counts as filled whatever the price rules found.
-forms::FillOutcome fill_stockout_line_from_goods(shell::LoginContext& context, rules::LineHost& line,
+forms::FillOutcome fill_stockout_line_from_goods(session::LoginContext& context, rules::LineHost& line,
                                                  const std::string& document_name, const std::string& customer_code,
                                                  const std::string& issue_type, const std::string& warehouse,
                                                  const forms::GoodsQuery& query);

@@ -28,12 +28,12 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
 #include "rules/field_rules.h"
-#include "shell/login_context.h"
-#include "shell/window_catalog.h"
+#include "session/login_context.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::documents {
 
-TradeDocumentWindow::TradeDocumentWindow(shell::WindowCatalog& catalog, const kinds::DocumentKind& kind,
+TradeDocumentWindow::TradeDocumentWindow(session::WindowCatalog& catalog, const kinds::DocumentKind& kind,
                                          QWidget* parent)
     : forms::DocumentWindow(catalog, kind, parent), trade_(*kind.trade) {
     auto action = [this](auto step) { return ui::window_action(this, step); };
@@ -220,17 +220,17 @@ void TradeDocumentWindow::browse_documents() {
     open_document_list(*this, catalog_);
 }
 
-void register_trade_windows(shell::WindowCatalog& catalog) {
+void register_trade_windows(session::WindowCatalog& catalog) {
     for (const kinds::DocumentKind& kind : kinds::document_kinds()) {
         if (!kind.trade) continue;
         catalog.add(
             kind.form,
-            [&kind](shell::WindowCatalog& c) {
+            [&kind](session::WindowCatalog& c) {
                 auto* window = new TradeDocumentWindow(c, kind);
                 window->open_without_document();
                 return window;
             },
-            shell::WindowKind::MaximizedChild);
+            session::WindowKind::MaximizedChild);
     }
 }
 

@@ -22,7 +22,7 @@ class TradeDocumentWindow : public forms::DocumentWindow {
     Q_OBJECT
 public:
     // `kind` is a kind with a trade facet.
-    TradeDocumentWindow(shell::WindowCatalog& catalog, const kinds::DocumentKind& kind, QWidget* parent = nullptr);
+    TradeDocumentWindow(session::WindowCatalog& catalog, const kinds::DocumentKind& kind, QWidget* parent = nullptr);
 
     // The buttons and links, each an operation of the window.
     SaveOutcome save();
@@ -51,6 +51,6 @@ private:
 };
 
 // Registers the window of every kind with a trade facet in the window catalogue.
-void register_trade_windows(shell::WindowCatalog& catalog);
+void register_trade_windows(session::WindowCatalog& catalog);
 
 }  // namespace morvantis::documents

@@ -2,8 +2,8 @@
 
 #include "common/text.h"
 #include "platform/ui/messages.h"
-#include "shell/data_list_window.h"
-#include "shell/login_context.h"
+#include "session/data_list_window.h"
+#include "session/login_context.h"
 
 namespace morvantis::documents {
 
@@ -48,12 +48,12 @@ std::optional<TradeHistoryQuery> trade_history_query(TradeHistory which, const s
     return query;
 }
 
-bool show_trade_history(shell::LoginContext& context, TradeHistory which, const std::optional<std::string>& goods_model,
+bool show_trade_history(session::LoginContext& context, TradeHistory which, const std::optional<std::string>& goods_model,
                         const std::optional<std::string>& partner_code, QWidget* parent) {
     std::optional<TradeHistoryQuery> query = trade_history_query(which, goods_model, partner_code);
     if (!query) return false;
     try {
-        return shell::show_data_list(context, query->title, query->sql, query->params, parent);
+        return session::show_data_list(context, query->title, query->sql, query->params, parent);
     } catch (const std::exception& e) {
         ui::messages().info(std::string("查询失败：") + e.what());
         return false;

@@ -13,10 +13,9 @@
 
 class QWidget;
 
-namespace morvantis::shell {
+namespace morvantis::session {
 struct LoginContext;
 }
-
 namespace morvantis::documents {
 
 // The lookups, named where the trade facet names them (kinds/trade_facet.h).
@@ -49,7 +48,7 @@ std::optional<TradeHistoryQuery> trade_history_query(TradeHistory which, const s
 // select returns rows; true when something was shown. Nothing is shown,
 // and no message, without a model, a partner or a matching row; a refused
 // select is reported.
-bool show_trade_history(shell::LoginContext& context, TradeHistory which,
+bool show_trade_history(session::LoginContext& context, TradeHistory which,
                         const std::optional<std::string>& goods_model,
                         const std::optional<std::string>& partner_code = std::nullopt, QWidget* parent = nullptr);
 

@@ -9,7 +9,7 @@
 #include "platform/db/connection.h"
 #include "posting/stock_check.h"
 #include "rules/field_rules.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::documents {
 
@@ -82,7 +82,7 @@ SaleCheck check_sale_lines(db::Connection& connection, const kinds::DocumentKind
     return check;
 }
 
-bool store_trade_document(shell::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& header,
+bool store_trade_document(session::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& header,
                           const TradeHeaderValues& values) {
     db::Connection& connection = *context.account_connection;
     const std::string& number = values.number;

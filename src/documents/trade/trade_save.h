@@ -12,6 +12,9 @@
 
 #include "documents/document_messages.h"
 
+namespace morvantis::session {
+struct LoginContext;
+}
 namespace morvantis::db {
 class Connection;
 }
@@ -21,10 +24,6 @@ struct DocumentKind;
 namespace morvantis::rules {
 class RuleHost;
 }
-namespace morvantis::shell {
-struct LoginContext;
-}
-
 namespace morvantis::documents {
 
 inline constexpr const char* kChooseDepartmentMessage = "请选择部门";
@@ -69,7 +68,7 @@ SaleCheck check_sale_lines(db::Connection& connection, const kinds::DocumentKind
 // lines, then the header record written from `header` and copied into the
 // lines. False when the totals cannot be computed (the rules said why); the
 // caller's transaction is then left to roll back. Throws db::DbError.
-bool store_trade_document(shell::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& header,
+bool store_trade_document(session::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& header,
                           const TradeHeaderValues& values);
 
 }  // namespace morvantis::documents

@@ -12,7 +12,7 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/messages.h"
 #include "rules/field_rules.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::documents {
 
@@ -34,7 +34,7 @@ TradeHeaderValues trade_header_values(const rules::RuleHost& form) {
 }
 
 SaveOutcome save_trade_document(forms::DocumentForm& form) {
-    shell::LoginContext& context = form.context();
+    session::LoginContext& context = form.context();
     if (!context.account_connection) return SaveOutcome::Refused;
     db::Connection& connection = *context.account_connection;
     const kinds::DocumentKind& kind = form.document_kind();

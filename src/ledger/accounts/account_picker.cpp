@@ -14,7 +14,7 @@
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
 namespace morvantis::ledger {
 
@@ -28,7 +28,7 @@ constexpr int kPickerFrameHeight = 6800;
 
 }  // namespace
 
-AccountPickerWindow::AccountPickerWindow(shell::LoginContext& context, AccountPickTarget& target, QWidget* parent)
+AccountPickerWindow::AccountPickerWindow(session::LoginContext& context, AccountPickTarget& target, QWidget* parent)
     : QDialog(parent), context_(context), target_(target) {
     setObjectName("kjkm11");
     setWindowTitle(QStringLiteral("会计科目"));
@@ -96,7 +96,7 @@ void AccountPickerWindow::resizeEvent(QResizeEvent* event) {
     ui::centre_frame(*this, *Frame1, 100);
 }
 
-bool pick_account(shell::LoginContext& context, AccountPickTarget& target, QWidget* parent) {
+bool pick_account(session::LoginContext& context, AccountPickTarget& target, QWidget* parent) {
     AccountPickerWindow picker(context, target, parent);
     picker.load();
     picker.exec();

@@ -18,10 +18,9 @@ class QLabel;
 class QPushButton;
 class QTabBar;
 
-namespace morvantis::shell {
+namespace morvantis::session {
 struct LoginContext;
 }
-
 namespace morvantis::ledger {
 
 class AccountTreeWidget;
@@ -40,7 +39,7 @@ public:
 class AccountPickerWindow : public QDialog {
     Q_OBJECT
 public:
-    AccountPickerWindow(shell::LoginContext& context, AccountPickTarget& target, QWidget* parent = nullptr);
+    AccountPickerWindow(session::LoginContext& context, AccountPickTarget& target, QWidget* parent = nullptr);
 
     // Title and the whole chart on tab 所有类, nothing selected.
     void load();
@@ -61,13 +60,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    shell::LoginContext& context_;
+    session::LoginContext& context_;
     AccountPickTarget& target_;
     bool picked_ = false;
 };
 
 // Shows the picker modal over `parent`; true when an account was handed to
 // `target`.
-bool pick_account(shell::LoginContext& context, AccountPickTarget& target, QWidget* parent = nullptr);
+bool pick_account(session::LoginContext& context, AccountPickTarget& target, QWidget* parent = nullptr);
 
 }  // namespace morvantis::ledger

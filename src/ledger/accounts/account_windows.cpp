@@ -3,22 +3,22 @@
 #include "ledger/accounts/chart_window.h"
 #include "ledger/accounts/opening_balances_window.h"
 #include "ledger/accounts/voucher_types.h"
-#include "shell/window_catalog.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::ledger {
 
-void register_account_windows(shell::WindowCatalog& catalog) {
-    catalog.add("frmkjkm", [](shell::WindowCatalog& c) {
+void register_account_windows(session::WindowCatalog& catalog) {
+    catalog.add("frmkjkm", [](session::WindowCatalog& c) {
         auto* window = new ChartOfAccountsWindow(c);
         window->load();
         return window;
     });
-    catalog.add("frmkmqcs", [](shell::WindowCatalog& c) {
+    catalog.add("frmkmqcs", [](session::WindowCatalog& c) {
         auto* window = new OpeningBalancesWindow(c.context());
         window->load();
         return window;
     });
-    catalog.add(kVoucherTypesWindow, [](shell::WindowCatalog& c) { return make_voucher_types_window(c); });
+    catalog.add(kVoucherTypesWindow, [](session::WindowCatalog& c) { return make_voucher_types_window(c); });
 }
 
 }  // namespace morvantis::ledger

@@ -4,12 +4,11 @@
 // voucher types frmpzlb, which the ledger menu and navigation open after
 // their rights checks. The account picker is opened by the windows that
 // pick an account (account_picker.h).
-namespace morvantis::shell {
+namespace morvantis::session {
 class WindowCatalog;
 }
-
 namespace morvantis::ledger {
 
-void register_account_windows(shell::WindowCatalog& catalog);
+void register_account_windows(session::WindowCatalog& catalog);
 
 }  // namespace morvantis::ledger

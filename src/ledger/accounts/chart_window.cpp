@@ -18,8 +18,8 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
-#include "shell/login_context.h"
-#include "shell/window_catalog.h"
+#include "session/login_context.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::ledger {
 
@@ -38,7 +38,7 @@ std::string name_for_dialog(const std::string& name, int characters) {
 
 }  // namespace
 
-ChartOfAccountsWindow::ChartOfAccountsWindow(shell::WindowCatalog& catalog, QWidget* parent)
+ChartOfAccountsWindow::ChartOfAccountsWindow(session::WindowCatalog& catalog, QWidget* parent)
     : QWidget(parent), catalog_(catalog), context_(catalog.context()) {
     setObjectName("frmkjkm");
     setWindowTitle(QStringLiteral("会计科目"));

@@ -18,11 +18,11 @@ class QLabel;
 class QPushButton;
 class QTabBar;
 
-namespace morvantis::shell {
-struct LoginContext;
-class WindowCatalog;
-}  // namespace morvantis::shell
 
+namespace morvantis::session {
+class WindowCatalog;
+struct LoginContext;
+}
 namespace morvantis::ledger {
 
 class AccountTreeWidget;
@@ -32,7 +32,7 @@ inline constexpr const char* kDeleteAccountQuestion = "真的要删除吗?";
 class ChartOfAccountsWindow : public QWidget, public AccountTreeHost {
     Q_OBJECT
 public:
-    explicit ChartOfAccountsWindow(shell::WindowCatalog& catalog, QWidget* parent = nullptr);
+    explicit ChartOfAccountsWindow(session::WindowCatalog& catalog, QWidget* parent = nullptr);
 
     // Title and the whole chart; nothing selected.
     void load();
@@ -74,8 +74,8 @@ protected:
 private:
     AccountDialog* open_dialog(AccountDialogKind kind);
 
-    shell::WindowCatalog& catalog_;
-    shell::LoginContext& context_;
+    session::WindowCatalog& catalog_;
+    session::LoginContext& context_;
     QPointer<AccountDialog> dialogs_[3];
 };
 

@@ -25,9 +25,9 @@
 #include "platform/ui/window_frame.h"
 #include "printing/grid_print.h"
 #include "printing/printable_grid.h"
-#include "shell/document_background.h"
-#include "shell/login_context.h"
-#include "shell/rights.h"
+#include "platform/ui/document_background.h"
+#include "session/login_context.h"
+#include "session/rights.h"
 
 namespace morvantis::ledger {
 
@@ -65,7 +65,7 @@ private:
 
 }  // namespace
 
-OpeningBalancesWindow::OpeningBalancesWindow(shell::LoginContext& context, QWidget* parent)
+OpeningBalancesWindow::OpeningBalancesWindow(session::LoginContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     setObjectName("frmkmqcs");
     setWindowTitle(QStringLiteral("科目期初数"));
@@ -149,7 +149,7 @@ void OpeningBalancesWindow::load() {
     lbtitle->setText(QString::fromStdString(trim(context_.company_name)) + QStringLiteral("科目期初数"));
     lbtitle->adjustSize();
     lbtitle->move((frame1->width() - lbtitle->width()) / 2, ui::twips_to_pixels(120));
-    shell::set_document_background(*this);
+    ui::set_document_background(*this);
     try {
         forms::open_data_control(*Adodc1, context_, kOpeningBalancesSelect);
     } catch (const std::exception& e) {
@@ -220,7 +220,7 @@ void OpeningBalancesWindow::clear_balances() {
 }
 
 void OpeningBalancesWindow::print() {
-    if (!context_.account_connection || !shell::check_right(context_, kOpeningBalancesPrintRight)) return;
+    if (!context_.account_connection || !session::check_right(context_, kOpeningBalancesPrintRight)) return;
     printing::ModelPrintableGrid grid(*vsgrid1->model());
     printing::print_grid_to_excel(*context_.account_connection, "kmqcs.xls", grid, lbtitle->text().toStdString(), "1",
                                   "", "");

@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
-namespace morvantis::shell {
+namespace morvantis::session {
 struct LoginContext;
 }
 namespace morvantis::ui {
@@ -29,7 +29,7 @@ struct OpeningTotals;
 class OpeningBalancesWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit OpeningBalancesWindow(shell::LoginContext& context, QWidget* parent = nullptr);
+    explicit OpeningBalancesWindow(session::LoginContext& context, QWidget* parent = nullptr);
 
     // Title, the accounts in code order and their totals.
     void load();
@@ -75,7 +75,7 @@ private:
     void show_totals(const OpeningTotals& totals);
     void refresh_totals();
 
-    shell::LoginContext& context_;
+    session::LoginContext& context_;
 };
 
 }  // namespace morvantis::ledger

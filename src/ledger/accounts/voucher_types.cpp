@@ -3,7 +3,7 @@
 #include "basedata/basedata_list_window.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
-#include "shell/window_catalog.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::ledger {
 
@@ -22,7 +22,7 @@ const basedata::BaseDataList& voucher_types_list() {
     return list;
 }
 
-QWidget* make_voucher_types_window(shell::WindowCatalog& catalog) {
+QWidget* make_voucher_types_window(session::WindowCatalog& catalog) {
     auto* window = new basedata::BaseDataListWindow(catalog, voucher_types_list());
     // The list is searched by nobody: its search button stays without an action.
     QObject::disconnect(window->uc_search1, nullptr, window, nullptr);

@@ -8,10 +8,9 @@
 
 class QWidget;
 
-namespace morvantis::shell {
+namespace morvantis::session {
 class WindowCatalog;
 }
-
 namespace morvantis::ledger {
 
 inline constexpr const char* kVoucherTypesWindow = "frmpzlb";
@@ -20,6 +19,6 @@ inline constexpr const char* kVoucherTypesWindow = "frmpzlb";
 const basedata::BaseDataList& voucher_types_list();
 
 // The loaded window.
-QWidget* make_voucher_types_window(shell::WindowCatalog& catalog);
+QWidget* make_voucher_types_window(session::WindowCatalog& catalog);
 
 }  // namespace morvantis::ledger

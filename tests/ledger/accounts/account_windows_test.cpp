@@ -27,7 +27,7 @@
 #include "platform/ui/picture_button.h"
 #include "printing/print_test_support.h"
 #include "orvexa/program_windows.h"
-#include "shell/rights.h"
+#include "session/rights.h"
 #include "support/window_test.h"
 
 namespace morvantis::testing {
@@ -348,7 +348,7 @@ TEST_P(AccountWindowTest, OpeningBalancesPrintOnlyWithItsRight) {
     c().execute("delete from qxszmx where x2='科目期初数打印'");
     printing::ScopedRecordingPrintOutput output;
     window->print();
-    EXPECT_EQ(messages->texts(), std::vector<std::string>{shell::kNoRightMessage});
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{session::kNoRightMessage});
     EXPECT_TRUE(output->requests.empty());
 }
 

@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "platform/ui/messages.h"
-#include "shell/ini_file.h"
+#include "session/ini_file.h"
 #include "support/test_databases.h"
 
 using namespace morvantis;
-using morvantis::shell::read_ini_value;
-using morvantis::shell::write_ini_value;
+using morvantis::session::read_ini_value;
+using morvantis::session::write_ini_value;
 
 namespace {
 

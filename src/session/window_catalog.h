@@ -18,7 +18,7 @@
 class QMdiArea;
 class QWidget;
 
-namespace morvantis::shell {
+namespace morvantis::session {
 
 struct LoginContext;
 class WindowCatalog;
@@ -29,6 +29,9 @@ enum class WindowKind {
     TopLevel,        // a separate top-level window, modeless
     Modal,           // a separate top-level window, modal
 };
+
+// The statistics window that every statistics entry opens.
+inline constexpr const char* kStatisticsWindow = "tj";
 
 using WindowFactory = std::function<QWidget*(WindowCatalog&)>;
 
@@ -78,4 +81,4 @@ private:
 // centred on the window's top panel.
 void set_statistics_title(QWidget& statistics_window, const std::string& title);
 
-}  // namespace morvantis::shell
+}  // namespace morvantis::session

@@ -20,7 +20,7 @@ class PictureButton;
 class ResultTableModel;
 }  // namespace morvantis::ui
 
-namespace morvantis::shell {
+namespace morvantis::session {
 
 struct LoginContext;
 
@@ -49,4 +49,4 @@ private:
 bool show_data_list(LoginContext& context, const std::string& title, const std::string& sql,
                     const db::Params& params = {}, QWidget* parent = nullptr);
 
-}  // namespace morvantis::shell
+}  // namespace morvantis::session

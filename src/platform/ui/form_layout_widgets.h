@@ -12,11 +12,11 @@
 #include <memory>
 #include <vector>
 
-#include "shell/form_layout.h"
+#include "platform/ui/form_layout.h"
 
 class QWidget;
 
-namespace morvantis::shell {
+namespace morvantis::ui {
 
 // The adapter for one window.
 class WidgetLayoutForm final : public LayoutForm {
@@ -43,4 +43,4 @@ private:
 // Lays out the window's controls with the program's layout registry.
 void resize_form_controls(QWidget& form);
 
-}  // namespace morvantis::shell
+}  // namespace morvantis::ui

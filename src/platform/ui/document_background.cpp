@@ -1,4 +1,4 @@
-#include "shell/document_background.h"
+#include "platform/ui/document_background.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -7,7 +7,7 @@
 
 #include "common/program_folder.h"
 
-namespace morvantis::shell {
+namespace morvantis::ui {
 
 namespace document_background_detail {
 
@@ -46,4 +46,4 @@ bool set_document_background(QWidget& window) {
     return true;
 }
 
-}  // namespace morvantis::shell
+}  // namespace morvantis::ui

@@ -10,10 +10,14 @@
 // setup window writes ServerName with write_ini_value.
 #include <string>
 
-namespace morvantis::shell {
+namespace morvantis::session {
 
 inline constexpr const char* kIniFileName = "morvantis.ini";
 inline constexpr const char* kIniSection = "DataBase";
+
+// The only server type this version runs on is "SQLSERVER".
+inline constexpr const char* kWrongServerTypeMessage =
+    "该版本为SQL SERVER 版本,请确认ini系统文件中该版本的服务器类型为SQLSERVER.";
 
 // The program folder followed by "/morvantis.ini".
 std::string ini_path();
@@ -38,4 +42,4 @@ std::string read_ini_value(const std::string& path, const std::string& section, 
 void write_ini_value(const std::string& path, const std::string& section, const std::string& key,
                      const std::string& value);
 
-}  // namespace morvantis::shell
+}  // namespace morvantis::session

@@ -7,7 +7,7 @@
 
 #include "common/date_text.h"
 
-namespace morvantis::shell {
+namespace morvantis::session {
 
 struct LoginContext;
 
@@ -25,4 +25,4 @@ bool access_code_matches(const CivilDate& work_date, const std::string& answer);
 // cancel counts as an empty answer. No message on a wrong code.
 bool ask_access_code(const LoginContext& context);
 
-}  // namespace morvantis::shell
+}  // namespace morvantis::session

@@ -12,7 +12,7 @@
 
 class QWidget;
 
-namespace morvantis::shell {
+namespace morvantis::session {
 
 struct LoginContext {
     // --- Login values ---
@@ -63,4 +63,4 @@ struct LoginContext {
     }
 };
 
-}  // namespace morvantis::shell
+}  // namespace morvantis::session

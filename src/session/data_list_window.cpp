@@ -1,5 +1,5 @@
 #include "platform/ui/title_label.h"
-#include "shell/data_list_window.h"
+#include "session/data_list_window.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -9,10 +9,10 @@
 #include "platform/db/connection.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/result_table_model.h"
-#include "shell/document_background.h"
-#include "shell/login_context.h"
+#include "platform/ui/document_background.h"
+#include "session/login_context.h"
 
-namespace morvantis::shell {
+namespace morvantis::session {
 
 DataListWindow::DataListWindow(QWidget* parent) : QDialog(parent) {
     setObjectName("frmdatalist");
@@ -23,7 +23,7 @@ DataListWindow::DataListWindow(QWidget* parent) : QDialog(parent) {
     Picture1 = new QWidget(this);
     Picture1->setObjectName("Picture1");
     Picture1->setAutoFillBackground(true);
-    set_document_background(*Picture1);
+    ui::set_document_background(*Picture1);
     outer->addWidget(Picture1);
 
     auto* layout = new QVBoxLayout(Picture1);
@@ -64,4 +64,4 @@ bool show_data_list(LoginContext& context, const std::string& title, const std::
     return true;
 }
 
-}  // namespace morvantis::shell
+}  // namespace morvantis::session

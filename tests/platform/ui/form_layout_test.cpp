@@ -7,17 +7,17 @@
 #include <QPushButton>
 
 #include "platform/ui/picture_button.h"
-#include "shell/form_layout.h"
-#include "shell/form_layout_widgets.h"
+#include "platform/ui/form_layout.h"
+#include "platform/ui/form_layout_widgets.h"
 
 using namespace morvantis;
-using namespace morvantis::shell;
+using namespace morvantis::ui;
 
 namespace {
 
 // A control with plain values; it can refuse a new height.
-struct FakeControl final : LayoutControl {
-    ControlProps p;
+struct FakeControl final : ui::LayoutControl {
+    ui::ControlProps p;
     bool refuses_height = false;
     int moves = 0;
 
@@ -37,7 +37,7 @@ struct FakeControl final : LayoutControl {
         c.p.line = true;
         return c;
     }
-    ControlProps props() const override { return p; }
+    ui::ControlProps props() const override { return p; }
     void set_font_size(double points) override { p.font_size = points; }
     void move(int left, int top, std::optional<int> width, std::optional<int> height) override {
         ++moves;
@@ -55,7 +55,7 @@ struct FakeControl final : LayoutControl {
 };
 
 // A window with a constant border of 120 × 400 twips around its client area.
-struct FakeForm final : LayoutForm {
+struct FakeForm final : ui::LayoutForm {
     std::string form_name = "frmtest";
     double form_top = 0;
     bool mdi = false;
@@ -63,7 +63,7 @@ struct FakeForm final : LayoutForm {
     double outer_h = 0;
     std::vector<FakeControl> list;
     std::vector<std::pair<double, double>> sizes_set;
-    FormLayoutEngine* engine = nullptr;  // set: every size change raises a resize again
+    ui::FormLayoutEngine* engine = nullptr;  // set: every size change raises a resize again
 
     static constexpr double kBorderW = 120;
     static constexpr double kBorderH = 400;
@@ -85,8 +85,8 @@ struct FakeForm final : LayoutForm {
         outer_h = h;
         if (engine) engine->resize_form_controls(*this);
     }
-    std::vector<LayoutControl*> controls() override {
-        std::vector<LayoutControl*> out;
+    std::vector<ui::LayoutControl*> controls() override {
+        std::vector<ui::LayoutControl*> out;
         for (auto& c : list) out.push_back(&c);
         return out;
     }
@@ -105,7 +105,7 @@ FakeForm form_of(double client_w, double client_h, std::vector<FakeControl> cont
 }
 
 TEST(FormLayout, FirstLayoutRegistersWithoutMovingAndRoundsFonts) {
-    FormLayoutEngine engine;
+    ui::FormLayoutEngine engine;
     auto form = form_of(6000, 4000, {FakeControl::box("Text1", 1000, 500, 2000, 300, 10.5),
                                      FakeControl::box("Label1", 100.5, 101.5, 2000, 300, 9.5)});
     engine.resize_form_controls(form);
@@ -121,7 +121,7 @@ TEST(FormLayout, FirstLayoutRegistersWithoutMovingAndRoundsFonts) {
 }
 
 TEST(FormLayout, ScalesFromTheRegisteredValuesWithoutDrift) {
-    FormLayoutEngine engine;
+    ui::FormLayoutEngine engine;
     auto form = form_of(6000, 4000, {FakeControl::box("Text1", 1001, 500, 2000, 333, 10)});
     engine.resize_form_controls(form);
 
@@ -146,7 +146,7 @@ TEST(FormLayout, ScalesFromTheRegisteredValuesWithoutDrift) {
 }
 
 TEST(FormLayout, PercentagesAreRoundedThenTruncated) {
-    FormLayoutEngine engine;
+    ui::FormLayoutEngine engine;
     auto form = form_of(1000, 1000, {});
     engine.resize_form_controls(form);
     engine.width_percentage(form);  // registers
@@ -158,7 +158,7 @@ TEST(FormLayout, PercentagesAreRoundedThenTruncated) {
 }
 
 TEST(FormLayout, ChildWindowIsFittedToItsControlsThenScaledBack) {
-    FormLayoutEngine engine;
+    ui::FormLayoutEngine engine;
     auto form = form_of(12000, 8000, {FakeControl::box("Frame1", 1000, 1000, 8000, 5000),
                                       FakeControl::box("Label1", 500, 200, 1000, 300)});
     form.mdi = true;
@@ -184,7 +184,7 @@ TEST(FormLayout, ChildWindowIsFittedToItsControlsThenScaledBack) {
 }
 
 TEST(FormLayout, ParkedControlsAndLinesKeepTheirParking) {
-    FormLayoutEngine engine;
+    ui::FormLayoutEngine engine;
     auto form = form_of(4000, 4000, {FakeControl::box("Hidden", -69000, 100, 1000, 100),
                                      FakeControl::box("Edge", -120, 100, 1000, 100),
                                      FakeControl::line("Line1", -74000, 100, 2000, 300)});
@@ -209,7 +209,7 @@ TEST(FormLayout, ParkedControlsAndLinesKeepTheirParking) {
 }
 
 TEST(FormLayout, WindowsWithoutAClientAreaAreLeftAlone) {
-    FormLayoutEngine engine;
+    ui::FormLayoutEngine engine;
     auto form = form_of(0, 3000, {FakeControl::box("Text1", 100, 100, 100, 100)});
     engine.resize_form_controls(form);  // not sized yet: not registered
     EXPECT_TRUE(engine.form_entries().empty());
@@ -232,7 +232,7 @@ TEST(FormLayout, WindowsWithoutAClientAreaAreLeftAlone) {
 }
 
 TEST(FormLayout, OffscreenWindowsLateControlsAndReentry) {
-    FormLayoutEngine engine;
+    ui::FormLayoutEngine engine;
     auto hidden = form_of(2000, 2000, {FakeControl::box("Text1", 100, 100, 100, 100)});
     hidden.form_top = 30000;
     engine.resize_form_controls(hidden);
@@ -258,7 +258,7 @@ TEST(FormLayout, OffscreenWindowsLateControlsAndReentry) {
 }
 
 TEST(FormLayout, ArrayElementsAndRefusedHeights) {
-    FormLayoutEngine engine;
+    ui::FormLayoutEngine engine;
     FakeControl first = FakeControl::box("Text1", 100, 100, 1000, 300);
     first.p.index = 0;
     FakeControl second = FakeControl::box("Text1", 100, 500, 1000, 300);
@@ -291,17 +291,17 @@ TEST(FormLayoutWidgets, ContainersScaleTheirContentsAndButtonsKeepTheirFace) {
     text->setObjectName("Text1_2");
     text->setGeometry(10, 200, 50, 20);
 
-    resize_form_controls(form);
+    ui::resize_form_controls(form);
     const QRect inner_before = button->Command1->geometry();
     form.resize(800, 600);
-    resize_form_controls(form);
+    ui::resize_form_controls(form);
     EXPECT_EQ(frame->geometry(), QRect(80, 60, 400, 200));
     EXPECT_EQ(label->geometry(), QRect(20, 20, 200, 40));
     EXPECT_EQ(button->geometry(), QRect(600, 500, 148, 60));
     EXPECT_EQ(button->Command1->geometry(), inner_before);  // only the surface scales
     EXPECT_EQ(text->geometry(), QRect(20, 400, 100, 40));
     form.resize(400, 300);
-    resize_form_controls(form);
+    ui::resize_form_controls(form);
     EXPECT_EQ(label->geometry(), QRect(10, 10, 100, 20));
 }
 

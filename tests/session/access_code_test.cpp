@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/messages.h"
-#include "shell/access_code.h"
-#include "shell/login_context.h"
+#include "session/access_code.h"
+#include "session/login_context.h"
 
 using namespace morvantis;
-using namespace morvantis::shell;
+using namespace morvantis::session;
 
 TEST(AccessCode, FollowsTheWorkingDate) {
     struct Case {
@@ -19,35 +19,35 @@ TEST(AccessCode, FollowsTheWorkingDate) {
         {{2000, 1, 1}, "16007"},
         {{999, 1, 1}, "7999"},      // its length follows from the date
     };
-    for (const auto& c : cases) EXPECT_EQ(access_code(c.date), c.code) << format_date(c.date);
+    for (const auto& c : cases) EXPECT_EQ(session::access_code(c.date), c.code) << format_date(c.date);
 }
 
 TEST(AccessCode, AnswerIsTrimmedAndOnlyTheExactCodeMatches) {
     const CivilDate day{2024, 3, 15};
-    EXPECT_TRUE(access_code_matches(day, "16225"));
-    EXPECT_TRUE(access_code_matches(day, "  16225 "));
-    EXPECT_FALSE(access_code_matches(day, "16226"));
-    EXPECT_FALSE(access_code_matches(day, "016225"));
-    EXPECT_FALSE(access_code_matches(day, ""));
-    EXPECT_FALSE(access_code_matches(day, "   "));
+    EXPECT_TRUE(session::access_code_matches(day, "16225"));
+    EXPECT_TRUE(session::access_code_matches(day, "  16225 "));
+    EXPECT_FALSE(session::access_code_matches(day, "16226"));
+    EXPECT_FALSE(session::access_code_matches(day, "016225"));
+    EXPECT_FALSE(session::access_code_matches(day, ""));
+    EXPECT_FALSE(session::access_code_matches(day, "   "));
     // A day whose code is another day's is still only that day's code.
-    EXPECT_FALSE(access_code_matches({2024, 3, 16}, "16225"));
+    EXPECT_FALSE(session::access_code_matches({2024, 3, 16}, "16225"));
 }
 
 TEST(AccessCode, AsksOnceAndSaysNothingOnAWrongCode) {
     ui::ScopedScriptedMessages messages;
-    LoginContext context;
+    session::LoginContext context;
     context.work_date = {2024, 3, 15};
 
     messages->inputs.push_back(std::string("16225"));
-    EXPECT_TRUE(ask_access_code(context));
+    EXPECT_TRUE(session::ask_access_code(context));
     ASSERT_EQ(messages->shown.size(), 1u);
-    EXPECT_EQ(messages->shown[0].text, kAccessCodePrompt);
+    EXPECT_EQ(messages->shown[0].text, session::kAccessCodePrompt);
     EXPECT_EQ(messages->shown[0].title, "软件信息");
 
     messages->inputs.push_back(std::string("12345"));
     messages->inputs.push_back(std::nullopt);  // cancel
-    EXPECT_FALSE(ask_access_code(context));
-    EXPECT_FALSE(ask_access_code(context));
+    EXPECT_FALSE(session::ask_access_code(context));
+    EXPECT_FALSE(session::ask_access_code(context));
     EXPECT_EQ(messages->shown.size(), 3u);  // the three input boxes, no message
 }

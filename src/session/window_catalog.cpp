@@ -1,4 +1,4 @@
-#include "shell/window_catalog.h"
+#include "session/window_catalog.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -8,12 +8,11 @@
 #include <QScreen>
 
 #include "common/text.h"
-#include "shell/menu_table.h"
 #include "platform/ui/messages.h"
-#include "shell/login_context.h"
-#include "shell/rights.h"
+#include "session/login_context.h"
+#include "session/rights.h"
 
-namespace morvantis::shell {
+namespace morvantis::session {
 
 WindowCatalog::WindowCatalog(LoginContext& context) : context_(context) {}
 
@@ -115,4 +114,4 @@ void set_statistics_title(QWidget& statistics_window, const std::string& title) 
         label->move((panel->width() - label->width()) / 2, label->y());
 }
 
-}  // namespace morvantis::shell
+}  // namespace morvantis::session

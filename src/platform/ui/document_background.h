@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace morvantis::shell {
+namespace morvantis::ui {
 
 inline constexpr const char* kBackgroundFileName = "djback.jpg";
 
@@ -17,4 +17,4 @@ std::string document_background_path();
 // the window without one and returns false; the window loads all the same.
 bool set_document_background(QWidget& window);
 
-}  // namespace morvantis::shell
+}  // namespace morvantis::ui

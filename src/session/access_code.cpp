@@ -1,12 +1,12 @@
-#include "shell/access_code.h"
+#include "session/access_code.h"
 
 #include <cctype>
 
 #include "common/text.h"
 #include "platform/ui/messages.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
-namespace morvantis::shell {
+namespace morvantis::session {
 
 std::string access_code(const CivilDate& work_date) {
     const long long code = static_cast<long long>(work_date.year) * 8 + work_date.month * 6 + work_date.day;
@@ -24,4 +24,4 @@ bool ask_access_code(const LoginContext& context) {
     return access_code_matches(context.work_date, answer.value_or(""));
 }
 
-}  // namespace morvantis::shell
+}  // namespace morvantis::session

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace morvantis::shell {
+namespace morvantis::ui {
 
 // Controls on a hidden tab page are kept this many twips to the left.
 inline constexpr int kParkOffset = 75000;
@@ -115,4 +115,4 @@ private:
 // The program's one layout registry.
 FormLayoutEngine& form_layout_engine();
 
-}  // namespace morvantis::shell
+}  // namespace morvantis::ui

@@ -14,7 +14,7 @@ namespace morvantis::db {
 class Connection;
 }
 
-namespace morvantis::shell {
+namespace morvantis::session {
 
 struct LoginContext;
 
@@ -32,4 +32,4 @@ void append_usage_log(db::Connection& account, const CivilDate& day, const std::
 // today (the clock, not the working date) and returns true.
 bool check_right(LoginContext& context, const std::string& right);
 
-}  // namespace morvantis::shell
+}  // namespace morvantis::session

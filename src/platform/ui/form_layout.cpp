@@ -1,9 +1,9 @@
-#include "shell/form_layout.h"
+#include "platform/ui/form_layout.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace morvantis::shell {
+namespace morvantis::ui {
 
 namespace form_layout_math {
 
@@ -176,4 +176,4 @@ FormLayoutEngine& form_layout_engine() {
     return engine;
 }
 
-}  // namespace morvantis::shell
+}  // namespace morvantis::ui

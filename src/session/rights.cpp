@@ -1,11 +1,11 @@
-#include "shell/rights.h"
+#include "session/rights.h"
 
 #include "common/text.h"
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
-#include "shell/login_context.h"
+#include "session/login_context.h"
 
-namespace morvantis::shell {
+namespace morvantis::session {
 
 bool holds_right(db::Connection& account, const std::string& user, const std::string& right) {
     const db::Value count = account.scalar(
@@ -31,4 +31,4 @@ bool check_right(LoginContext& context, const std::string& right) {
     return true;
 }
 
-}  // namespace morvantis::shell
+}  // namespace morvantis::session

@@ -1,4 +1,4 @@
-#include "shell/ini_file.h"
+#include "session/ini_file.h"
 
 #include <unistd.h>
 
@@ -16,7 +16,7 @@
 
 namespace fs = std::filesystem;
 
-namespace morvantis::shell {
+namespace morvantis::session {
 namespace {
 
 constexpr const char* kAppTitle = "Morvantis";
@@ -182,4 +182,4 @@ void write_ini_value(const std::string& path, const std::string& section, const 
     }
 }
 
-}  // namespace morvantis::shell
+}  // namespace morvantis::session

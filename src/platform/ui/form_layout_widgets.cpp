@@ -1,4 +1,4 @@
-#include "shell/form_layout_widgets.h"
+#include "platform/ui/form_layout_widgets.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -10,7 +10,7 @@
 
 #include "platform/ui/twips.h"
 
-namespace morvantis::shell {
+namespace morvantis::ui {
 
 namespace form_layout_widgets {
 
@@ -163,4 +163,4 @@ void resize_form_controls(QWidget& form) {
     form_layout_engine().resize_form_controls(adapter);
 }
 
-}  // namespace morvantis::shell
+}  // namespace morvantis::ui
