@@ -16,7 +16,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The two programs and what they need, not the tests.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target orvexa morvantis_server prepare_embedded
 	@$(BUILD)/tools/prepare_embedded $(BUILD)/bin
 	@$(BUILD)/bin/orvexa
 

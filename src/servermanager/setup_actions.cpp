@@ -5,11 +5,9 @@
 #include "platform/db/backup_file.h"
 #include "platform/ui/messages.h"
 #include "session/ini_file.h"
-#include "shell/startup.h"
 
 namespace morvantis::servermanager {
 namespace {
-
 
 // Message boxes of this window carry no standard icon.
 void plain(const std::string& text) { ui::messages().plain(text); }
