@@ -5,7 +5,6 @@
 #include "platform/db/backup_file.h"
 #include "platform/ui/messages.h"
 #include "session/ini_file.h"
-#include "shell/startup.h"
 
 namespace morvantis::servermanager {
 namespace {
