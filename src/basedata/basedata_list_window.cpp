@@ -133,11 +133,6 @@ BaseDataListWindow::BaseDataListWindow(session::WindowCatalog& catalog, BaseData
     resize(ui::twips_to_pixels(kWindowWidth), ui::twips_to_pixels(kWindowHeight));
 }
 
-void BaseDataListWindow::hand_over() {
-    context_.caller_form = this;
-    context_.current_table_name = list_.table;
-}
-
 void BaseDataListWindow::load() {
     lbtitle->setText(QString::fromStdString(list_title(context_.company_name, list_.title)));
     lbtitle->adjustSize();
@@ -151,8 +146,6 @@ void BaseDataListWindow::load() {
     }
     if (vsgrid1->row_count() > 0) vsgrid1->set_current(0, 0);
     if (list_.table.empty() || !list_.footer_at_load) return;
-    context_.caller_form = this;
-    context_.current_table_name = list_.table;
     show_footer_totals();
 }
 
@@ -195,7 +188,6 @@ void BaseDataListWindow::add_record() {
 
 void BaseDataListWindow::modify_record() {
     if (list_.read_only) return;
-    hand_over();
     auto& recordset = Adodc1->recordset();
     int row = vsgrid1->current_row();
     if (Adodc1->is_open() && row >= 0) recordset.move_to(row);
@@ -208,7 +200,6 @@ void BaseDataListWindow::modify_record() {
 
 void BaseDataListWindow::delete_record() {
     if (list_.read_only) return;
-    context_.current_table_name = list_.table;
     int row = vsgrid1->current_row();
     if (Adodc1->is_open() && row >= 0) Adodc1->recordset().move_to(row);
     forms::delete_current_record(*Adodc1, vsgrid1, [this] { show_footer_totals(); });
@@ -216,8 +207,6 @@ void BaseDataListWindow::delete_record() {
 
 void BaseDataListWindow::search() {
     if (list_.read_only) return;
-    hand_over();
-    context_.query_mode = "0";
     queries::open_query_window(catalog_, this, list_.table, "0", lbtitle->text().toStdString());
 }
 

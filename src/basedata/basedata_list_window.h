@@ -90,7 +90,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void hand_over();
     void center_frame();
 
     session::WindowCatalog& catalog_;

@@ -20,6 +20,7 @@
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"
 #include "printing/document_print.h"
+#include "printing/list_print.h"
 #include "printing/printable_grid.h"
 #include "printing/settings_window.h"
 #include "queries/query_window.h"
@@ -53,8 +54,7 @@ void print_document(forms::DocumentWindow& window, const std::string& signature)
 }
 
 void open_document_settings(forms::DocumentWindow& window) {
-    window.context().settings_document_name = window.document_kind().settings_name;
-    printing::open_settings_window(window.context(), &window);
+    printing::open_settings_window(window.context(), window.document_kind().settings_name, &window);
 }
 
 void open_line_query(forms::DocumentWindow& window, session::WindowCatalog& catalog, const std::string& lines_table) {
@@ -66,14 +66,7 @@ void open_line_query(forms::DocumentWindow& window, session::WindowCatalog& cata
 }
 
 void open_document_list(forms::DocumentWindow& window, session::WindowCatalog& catalog) {
-    session::LoginContext& context = window.context();
-    const kinds::DocumentKind& kind = window.document_kind();
-    context.current_table_name = kind.header_table;
-    context.document_header_table = kind.header_table;
-    context.document_line_table = kind.lines_table;
-    context.document_line_procedure = kind.line_procedure;
-    context.caller_form = &window;
-    forms::open_document_browse(catalog, window, window.lbtitle->text().toStdString());
+    forms::open_document_browse(catalog, window, window.lbtitle->text().toStdString(), printing::print_list_to_excel);
 }
 
 void tidy_kind_documents(forms::DocumentWindow& window) {

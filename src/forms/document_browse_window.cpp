@@ -19,8 +19,6 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
-#include "printing/grid_print.h"
-#include "printing/printable_grid.h"
 #include "platform/ui/document_background.h"
 #include "platform/ui/form_layout_widgets.h"
 #include "session/login_context.h"
@@ -100,8 +98,9 @@ void DocumentBrowseWindow::closeEvent(QCloseEvent* event) {
 
 DocumentForm* DocumentBrowseWindow::opener() const { return opener_widget_ ? opener_ : nullptr; }
 
-void DocumentBrowseWindow::prepare(DocumentForm& opener, const std::string& title) {
+void DocumentBrowseWindow::prepare(DocumentForm& opener, const std::string& title, BrowsePrint print) {
     opener_ = &opener;
+    print_ = std::move(print);
     opener_widget_ = opener.widget();
     lbtitle->setText(QString::fromStdString(title));
     lbtitle->adjustSize();
@@ -144,10 +143,9 @@ bool DocumentBrowseWindow::search() {
 }
 
 bool DocumentBrowseWindow::print() {
-    if (!context_.account_connection || table_.empty()) return false;
-    printing::ModelPrintableGrid grid(*vsgrid1->model());
-    return printing::print_grid_to_excel(*context_.account_connection, trim(table_) + "djbrow.xls", grid,
-                                         lbtitle->text().toStdString(), "3", "", "");
+    if (!context_.account_connection || table_.empty() || !print_) return false;
+    return print_(*context_.account_connection, *vsgrid1->model(), trim(table_) + "djbrow.xls",
+                  lbtitle->text().toStdString());
 }
 
 bool DocumentBrowseWindow::load_row(int row) {
@@ -181,19 +179,12 @@ void DocumentBrowseWindow::resizeEvent(QResizeEvent* event) {
 }
 
 DocumentBrowseWindow* open_document_browse(session::WindowCatalog& catalog, DocumentForm& opener,
-                                           const std::string& opener_title) {
-    session::LoginContext& context = catalog.context();
-    const kinds::DocumentKind& kind = opener.document_kind();
-    context.current_table_name = kind.header_table;
-    context.document_header_table = kind.header_table;
-    context.document_line_table = kind.lines_table;
-    context.document_line_procedure = kind.line_procedure;
-    context.caller_form = opener.widget();
+                                           const std::string& opener_title, BrowsePrint print) {
     if (!catalog.has(kBrowseWindowName))
         catalog.add(kBrowseWindowName, [](session::WindowCatalog& c) { return new DocumentBrowseWindow(c); });
     auto* window = dynamic_cast<DocumentBrowseWindow*>(catalog.open(kBrowseWindowName));
     if (!window) return nullptr;
-    window->prepare(opener, opener_title + kBrowseTitleSuffix);
+    window->prepare(opener, opener_title + kBrowseTitleSuffix, std::move(print));
     return window;
 }
 

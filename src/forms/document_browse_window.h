@@ -11,16 +11,21 @@
 // the double-click.
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "forms/filter_panel.h"
 
+class QAbstractItemModel;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 
+namespace morvantis::db {
+class Connection;
+}
 namespace morvantis::session {
 class WindowCatalog;
 struct LoginContext;
@@ -40,15 +45,21 @@ inline constexpr const char* kBrowseWindowCaption = "单据浏览窗口";
 // Follows the opener's title in the list's title.
 inline constexpr const char* kBrowseTitleSuffix = "单据浏览";
 
+// The print of the listed rows through the named template under the list's
+// title, given by the opener (the windows do not print by themselves);
+// false when nothing was printed.
+using BrowsePrint = std::function<bool(db::Connection& account_connection, QAbstractItemModel& rows,
+                                       const std::string& template_name, const std::string& title)>;
+
 class DocumentBrowseWindow : public QWidget {
     Q_OBJECT
 public:
     explicit DocumentBrowseWindow(session::WindowCatalog& catalog, QWidget* parent = nullptr);
 
-    // Takes over an opener and the title. The field lists and the list (the
-    // shown columns, by number) are read again when the opener's kind
-    // differs from the one listed.
-    void prepare(DocumentForm& opener, const std::string& title);
+    // Takes over an opener, the title and the print. The field lists and the
+    // list (the shown columns, by number) are read again when the opener's
+    // kind differs from the one listed.
+    void prepare(DocumentForm& opener, const std::string& title, BrowsePrint print);
     // The header table listed.
     const std::string& table() const { return table_; }
     DocumentForm* opener() const;
@@ -56,7 +67,8 @@ public:
     // The search button: every column of the header rows, filtered by the
     // rows' conditions. False when the search failed (shown).
     bool search();
-    // The print button; false when nothing was printed (the print says why).
+    // The print button; false when nothing was printed (the print says why,
+    // or no print was given).
     bool print();
     // The double-click on data row `row`: loads that document into the
     // opener and closes the list. False when nothing was loaded (no such
@@ -86,14 +98,13 @@ private:
     std::string table_;
     QPointer<QWidget> opener_widget_;
     DocumentForm* opener_ = nullptr;
+    BrowsePrint print_;
 };
 
-// The browse button of a document window: the hand-over values of its kind
-// (current_table_name, document_header_table, document_line_table,
-// document_line_procedure, caller_form), then the list, created or brought
-// to the front, titled `opener_title` + "单据浏览". nullptr when it could
-// not be opened.
+// The browse button of a document window: the list of the opener's kind,
+// created or brought to the front, titled `opener_title` + "单据浏览" and
+// printing through `print`. nullptr when it could not be opened.
 DocumentBrowseWindow* open_document_browse(session::WindowCatalog& catalog, DocumentForm& opener,
-                                           const std::string& opener_title);
+                                           const std::string& opener_title, BrowsePrint print);
 
 }  // namespace morvantis::forms

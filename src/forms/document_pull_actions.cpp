@@ -19,13 +19,10 @@ bool document_is_posted(DocumentForm& form) {
     return kinds::document_is_posted(*context.account_connection, form.document_kind(), *number);
 }
 
-std::optional<PullList> prepare_pull_list(DocumentForm& form, const std::string& field_name, int field_number,
+std::optional<PullList> prepare_pull_list(DocumentForm& form, const std::string& field_name,
                                           const std::string& rule_mask) {
     session::LoginContext& context = form.context();
     const kinds::DocumentKind& kind = form.document_kind();
-    context.caller_form = form.widget();
-    context.current_table_name = kind.header_table;
-    context.pull_target_line_table = kind.lines_table;
     if (!context.account_connection) return std::nullopt;
     db::Connection& connection = *context.account_connection;
     // Only the pull variant of the lookup rule opens the list.
@@ -33,7 +30,6 @@ std::optional<PullList> prepare_pull_list(DocumentForm& form, const std::string&
     try {
         std::optional<std::string> prefix = pull_source_prefix(connection, kind.header_table, field_name);
         if (!prefix) return std::nullopt;
-        context.lookup_field_index = field_number;
         if (document_is_posted(form)) {
             ui::messages().info(kPostedDocumentMessage);
             return std::nullopt;
@@ -41,7 +37,6 @@ std::optional<PullList> prepare_pull_list(DocumentForm& form, const std::string&
         PullList list{*prefix,
                       build_import_picker_select(connection, kind.lines_table, *prefix) + " where djzt=? order by dh",
                       {kOpenOrderState}};
-        context.pull_source_table = *prefix;
         return list;
     } catch (const std::exception& e) {
         ui::messages().info(std::string("打开调单列表失败：") + e.what());

@@ -20,18 +20,17 @@ bool document_is_posted(DocumentForm& form);
 
 // The pull label of a document window: checks the pull field
 // (`field_name` of the window's header table, its row's lookup mask
-// character 4 being "3"), sets the hand-over values (caller_form,
-// current_table_name, pull_target_line_table, pull_source_table,
-// lookup_field_index := field_number) and returns the list to show.
+// character 4 being "3") and returns the list to show, which names the
+// order table pulled from.
 // nullopt (nothing shown) when the field is no pull field or the mask has no
 // pull variant; a posted receiving document is refused with "该单据已入帐,
 // 不能新增！". Failures to build the list are shown and give nullopt.
-std::optional<PullList> prepare_pull_list(DocumentForm& form, const std::string& field_name, int field_number = 1,
+std::optional<PullList> prepare_pull_list(DocumentForm& form, const std::string& field_name,
                                           const std::string& rule_mask = kPullRuleMask);
 
 // prepare_pull_list, then the pick list `FrmLoadForm` modal over it; returns
 // when it has closed. False when nothing was shown.
-bool show_pull_document_list(DocumentForm& form, const std::string& field_name, int field_number = 1,
+bool show_pull_document_list(DocumentForm& form, const std::string& field_name,
                              const std::string& rule_mask = kPullRuleMask);
 
 // The pull of order `source_number` (prefix `source_prefix`) into the

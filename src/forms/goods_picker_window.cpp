@@ -41,14 +41,16 @@ void picker_failed(const std::exception& e) { ui::messages().info(std::string("�
 
 }  // namespace
 
-GoodsPickerWindow::GoodsPickerWindow(DocumentForm& opener, PickerTable table, QWidget* parent)
+GoodsPickerWindow::GoodsPickerWindow(DocumentForm& opener, PickerTable table, const std::string& line_layout,
+                                     QWidget* parent)
     : QDialog(parent),
       frame1(new QFrame(this)),
       Frame2(new QGroupBox(QStringLiteral("过滤条件"), frame1)),
       filter(Frame2),
       opener_(opener),
       context_(opener.context()),
-      table_(table) {
+      table_(table),
+      line_layout_(line_layout) {
     setObjectName(table == PickerTable::Goods ? "browsespda" : "browsespdamx");
     setWindowTitle(QString::fromUtf8(kGoodsPickerCaption));
     setModal(true);
@@ -148,8 +150,7 @@ bool GoodsPickerWindow::pick_row(int row) {
         rows.move_to(row);
         std::vector<KeyCondition> keys{{"xh", trim(rows.value(key_field).text())}};
         if (table_ == PickerTable::Stock) keys.push_back({"ck", trim(rows.value(0).text())});
-        query = goods_query(*context_.account_connection, context_.current_table_name, trim(rows.field_name(key_field)),
-                            keys);
+        query = goods_query(*context_.account_connection, line_layout_, trim(rows.field_name(key_field)), keys);
     } catch (const std::exception& e) {
         picker_failed(e);
         reject();
@@ -180,11 +181,7 @@ void GoodsPickerWindow::resizeEvent(QResizeEvent* event) {
     frame1->move(std::max(0, (width() - frame1->width()) / 2), std::max(0, (height() - frame1->height()) / 2));
 }
 
-bool hand_over_to_picker(DocumentForm& opener, const std::string& caller_tag, const std::string& line_layout) {
-    session::LoginContext& context = opener.context();
-    context.caller_tag = caller_tag;
-    context.caller_form = opener.widget();
-    context.current_table_name = line_layout;
+bool picker_may_open(DocumentForm& opener) {
     try {
         if (document_is_posted(opener)) {
             ui::messages().info(kPostedDocumentMessage);
@@ -200,11 +197,10 @@ bool hand_over_to_picker(DocumentForm& opener, const std::string& caller_tag, co
 namespace {
 
 template <typename Fill>
-bool open_picker_window(DocumentForm& opener, PickerTable table, const std::string& caller_tag,
-                        const std::string& line_layout, Fill fill) {
+bool open_picker_window(DocumentForm& opener, PickerTable table, const std::string& line_layout, Fill fill) {
     if (!opener.context().account_connection) return false;
-    if (!hand_over_to_picker(opener, caller_tag, line_layout)) return false;
-    GoodsPickerWindow window(opener, table, opener.widget());
+    if (!picker_may_open(opener)) return false;
+    GoodsPickerWindow window(opener, table, line_layout, opener.widget());
     try {
         fill(window);
     } catch (const std::exception& e) {
@@ -217,14 +213,12 @@ bool open_picker_window(DocumentForm& opener, PickerTable table, const std::stri
 
 }  // namespace
 
-bool open_goods_picker(DocumentForm& opener, const std::string& caller_tag, const std::string& line_layout) {
-    return open_picker_window(opener, PickerTable::Goods, caller_tag, line_layout,
-                              [](GoodsPickerWindow& w) { w.show_all(); });
+bool open_goods_picker(DocumentForm& opener, const std::string& line_layout) {
+    return open_picker_window(opener, PickerTable::Goods, line_layout, [](GoodsPickerWindow& w) { w.show_all(); });
 }
 
-bool open_stock_picker(DocumentForm& opener, const std::string& caller_tag, const std::string& line_layout,
-                       const std::string& warehouse) {
-    return open_picker_window(opener, PickerTable::Stock, caller_tag, line_layout,
+bool open_stock_picker(DocumentForm& opener, const std::string& line_layout, const std::string& warehouse) {
+    return open_picker_window(opener, PickerTable::Stock, line_layout,
                               [&](GoodsPickerWindow& w) { w.restrict_to_warehouse(warehouse); });
 }
 

@@ -9,10 +9,9 @@
 // the picked goods through the line layout's goods query, shows the lines
 // again and closes the picker.
 //
-// Openers set nothing themselves: open_goods_picker / open_stock_picker
-// take the hand-over values (caller_tag, caller_form, current_table_name =
-// the line layout, such as "ADDCGD2"), refuse a posted document and show
-// the picker modal.
+// Openers go through open_goods_picker / open_stock_picker, which give the
+// picker the opener's line layout (such as "ADDCGD2", whose goods query
+// fills the line), refuse a posted document and show the picker modal.
 #include <QDialog>
 #include <string>
 #include <vector>
@@ -48,7 +47,9 @@ enum class PickerTable {
 class GoodsPickerWindow : public QDialog {
     Q_OBJECT
 public:
-    GoodsPickerWindow(DocumentForm& opener, PickerTable table, QWidget* parent = nullptr);
+    // `line_layout`: the opener's line layout, whose goods query fills the line.
+    GoodsPickerWindow(DocumentForm& opener, PickerTable table, const std::string& line_layout,
+                      QWidget* parent = nullptr);
 
     PickerTable table() const { return table_; }
     const char* table_name() const;
@@ -82,21 +83,20 @@ private:
     DocumentForm& opener_;
     session::LoginContext& context_;
     PickerTable table_;
+    std::string line_layout_;
 };
 
-// The opener's steps before a picker is shown: the hand-over values
-// (caller_tag, caller_form, current_table_name = `line_layout`), then the
-// refusal of a posted document ("该单据已入帐,不能新增！"). False when refused.
-bool hand_over_to_picker(DocumentForm& opener, const std::string& caller_tag, const std::string& line_layout);
+// The opener's check before a picker is shown: the refusal of a posted
+// document ("该单据已入帐,不能新增！"). False when refused.
+bool picker_may_open(DocumentForm& opener);
 
 // The goods picker of the purchase order, stock-in, sales order and
 // stock-out windows. False when it was not shown (a posted document, no
 // account set, a list that cannot be read; each said to the operator).
-bool open_goods_picker(DocumentForm& opener, const std::string& caller_tag, const std::string& line_layout);
+bool open_goods_picker(DocumentForm& opener, const std::string& line_layout);
 
 // The stock picker of the damage, assembly, split and transfer windows,
 // listing the stock of `warehouse` (the opener checks first that it has one).
-bool open_stock_picker(DocumentForm& opener, const std::string& caller_tag, const std::string& line_layout,
-                       const std::string& warehouse);
+bool open_stock_picker(DocumentForm& opener, const std::string& line_layout, const std::string& warehouse);
 
 }  // namespace morvantis::forms

@@ -55,8 +55,8 @@ void PickListWindow::prepare(QWidget* opener, int lookup_field_index, const std:
     // Names of suppliers and customers are long: every column as wide as its
     // texts need, up to most of the list's width.
     vsgrid1->fit_columns(600, 6000);
-    context_.lookup_field_index = lookup_field_index;
-    context_.choice_opener_form = opener;
+    lookup_field_index_ = lookup_field_index;
+    opener_ = opener;
     Label1->setText(QString::fromStdString(caption));
 }
 
@@ -64,9 +64,9 @@ bool PickListWindow::pick_row(int row) {
     if (row < 0 || row >= vsgrid1->row_count()) return false;
     std::vector<std::string> texts;
     for (int c = 0; c < vsgrid1->column_count(); ++c) texts.push_back(vsgrid1->text(row, c).toStdString());
-    if (auto* form = dynamic_cast<FieldArrays*>(context_.choice_opener_form)) {
+    if (auto* form = dynamic_cast<FieldArrays*>(opener_.data())) {
         auto& boxes = form->Text1();
-        for (auto& [box, text] : pick_targets(texts, context_.lookup_field_index, static_cast<int>(boxes.size())))
+        for (auto& [box, text] : pick_targets(texts, lookup_field_index_, static_cast<int>(boxes.size())))
             if (boxes[box]) boxes[box]->setText(QString::fromStdString(text));
     }
     accept();

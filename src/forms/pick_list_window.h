@@ -5,6 +5,7 @@
 // started the lookup and the boxes after it, then closes the list. Esc and
 // the cancel button close it without copying.
 #include <QDialog>
+#include <QPointer>
 #include <string>
 
 #include "platform/db/value.h"
@@ -27,16 +28,19 @@ class PickListWindow : public QDialog {
 public:
     explicit PickListWindow(session::LoginContext& context, QWidget* parent = nullptr);
 
-    // The opener's steps before the list is shown: `lookup_field_index`
-    // (1-based box number), the list filled from `select` on the account-set
-    // connection, `choice_opener_form` and the caption of the looked-up field.
-    // Throws (db::DbError) when the select is refused; the hand-over values
-    // are then left as they were.
+    // The opener's steps before the list is shown: the list filled from
+    // `select` on the account-set connection, the opener whose boxes take the
+    // pick from box `lookup_field_index` (1-based) on, and the caption of the
+    // looked-up field. Throws (db::DbError) when the select is refused; the
+    // opener and box are then left as they were.
     void prepare(QWidget* opener, int lookup_field_index, const std::string& caption, const std::string& select,
                  const db::Params& params = {});
-    // Copies the data row `row` into `choice_opener_form`'s boxes and closes
-    // the list. False (and nothing copied) when there is no such row.
+    // Copies the data row `row` into the opener's boxes and closes the list.
+    // False (and nothing copied) when there is no such row.
     bool pick_row(int row);
+
+    QWidget* opener() const { return opener_.data(); }
+    int lookup_field_index() const { return lookup_field_index_; }
 
     QLabel* Label1;
     ui::Grid* vsgrid1;
@@ -48,6 +52,8 @@ protected:
 
 private:
     session::LoginContext& context_;
+    QPointer<QWidget> opener_;
+    int lookup_field_index_ = 0;
 };
 
 // Prepares the pick list and shows it modal; returns when it has closed.

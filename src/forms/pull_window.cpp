@@ -61,6 +61,7 @@ PullWindow::PullWindow(DocumentForm& form, QWidget* parent) : QDialog(parent), f
 void PullWindow::show_list(const PullList& list) {
     open_data_control(*Adodc1, form_.context(), list.select, list.params);
     vsgrid1->bind(Adodc1);
+    source_prefix_ = list.source_prefix;
 }
 
 bool PullWindow::pick_row(int row) {
@@ -74,7 +75,7 @@ bool PullWindow::pull_typed_number() { return pull(trim(Text1->text().toStdStrin
 
 bool PullWindow::pull(const std::string& number) {
     if (!ui::messages().ask_yes_no(pull_question(number), ui::kSoftwareTitle, ui::Icon::None)) return false;
-    switch (import_source_document(form_, form_.context().pull_source_table, number)) {
+    switch (import_source_document(form_, source_prefix_, number)) {
         case PullOutcome::Pulled: accept(); return true;
         case PullOutcome::Posted:
             // Nothing else on the list can go into a posted document.
@@ -94,9 +95,8 @@ void PullWindow::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-bool show_pull_document_list(DocumentForm& form, const std::string& field_name, int field_number,
-                             const std::string& rule_mask) {
-    std::optional<PullList> list = prepare_pull_list(form, field_name, field_number, rule_mask);
+bool show_pull_document_list(DocumentForm& form, const std::string& field_name, const std::string& rule_mask) {
+    std::optional<PullList> list = prepare_pull_list(form, field_name, rule_mask);
     if (!list) return false;
     PullWindow window(form, form.widget());
     try {

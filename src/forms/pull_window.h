@@ -28,7 +28,8 @@ class PullWindow : public QDialog {
 public:
     explicit PullWindow(DocumentForm& form, QWidget* parent = nullptr);
 
-    // Fills the list; throws db::DbError when the select is refused.
+    // Fills the list and takes over the order table it names; throws
+    // db::DbError when the select is refused.
     void show_list(const PullList& list);
 
     // The double-click on data row `row`: the order of that line, after the
@@ -51,6 +52,7 @@ private:
     bool pull(const std::string& number);
 
     DocumentForm& form_;
+    std::string source_prefix_;
 };
 
 }  // namespace morvantis::forms

@@ -40,15 +40,12 @@ QLabel* add_line_under_result_title(QFrame* frame, const QString& name) {
 
 queries::QueryWindow* make_stock_condition_window(session::WindowCatalog& catalog) {
     session::LoginContext& context = catalog.context();
-    // The query window reads its fields from the table handed over.
-    context.current_table_name = kStockBalanceTable;
-    auto* window = new queries::QueryWindow(catalog);
+    auto* window = new queries::QueryWindow(catalog, kStockBalanceTable);
     window->setObjectName(kStockConditionWindow);
     window->setWindowTitle(QStringLiteral("库存台帐"));
     window->lbtitle->setText(QString::fromStdString(trim(context.company_name) + "库存台帐"));
     window->lbtitle->adjustSize();
     window->set_result_handler([&catalog, window](const std::string& select, const forms::SqlCondition& where) {
-        catalog.context().current_table_name = kStockBalanceTable;
         auto* list = dynamic_cast<StockListWindow*>(catalog.open(kStockListWindow));
         if (!list) {
             ui::messages().info("不能打开库存台帐明细窗口。");

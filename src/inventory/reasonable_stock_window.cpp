@@ -120,7 +120,6 @@ void ReasonableStockWindow::load() {
     lbtitle->setText(QString::fromStdString(trim(context_.company_name) + "合理库存"));
     lbtitle->adjustSize();
     lbtitle->move((frame1->width() - lbtitle->width()) / 2, ui::twips_to_pixels(120));
-    context_.current_table_name = kReasonableStockTable;
     if (!context_.account_connection) return;
     try {
         filter->clear_fields();
@@ -148,7 +147,6 @@ void ReasonableStockWindow::show_conditions(StockBand band) {
 void ReasonableStockWindow::hide_conditions() { Picture1->hide(); }
 
 void ReasonableStockWindow::apply_conditions() {
-    context_.current_table_name = kReasonableStockTable;
     Picture1->hide();
     if (!context_.account_connection) return;
     const StockBandInfo* band = stock_band_named(Lcxlb->text().toStdString());

@@ -47,8 +47,8 @@ std::string settings_std(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(session::LoginContext& context, QWidget* parent)
-    : QDialog(parent), context_(context), document_name_(context.settings_document_name) {
+SettingsWindow::SettingsWindow(session::LoginContext& context, const std::string& document_name, QWidget* parent)
+    : QDialog(parent), context_(context), document_name_(document_name) {
     setObjectName("frmsetting");
     setWindowTitle(QStringLiteral("系统设定"));
     setModal(true);
@@ -259,8 +259,8 @@ void SettingsWindow::fill_salesmen() {
     }
 }
 
-void open_settings_window(session::LoginContext& context, QWidget* parent) {
-    SettingsWindow window(context, parent);
+void open_settings_window(session::LoginContext& context, const std::string& document_name, QWidget* parent) {
+    SettingsWindow window(context, document_name, parent);
     if (!window.load()) return;
     window.exec();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // frmsetting ("系统设定"): the modal window over one row of table `setting`,
-// the row of the context's settings_document_name at opening. Tab "打印参数"
+// the row of the document name it is opened for. Tab "打印参数"
 // holds the print settings, tab "价格体系" the entry settings; save writes
 // the row and reads it again, exit closes without saving. The tiny
 // captionless button at the left edge fills the stock-out lines' salesmen.
@@ -30,7 +30,7 @@ struct DocumentSettings;
 class SettingsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit SettingsWindow(session::LoginContext& context, QWidget* parent = nullptr);
+    SettingsWindow(session::LoginContext& context, const std::string& document_name, QWidget* parent = nullptr);
 
     const std::string& document_name() const { return document_name_; }
 
@@ -67,9 +67,9 @@ private:
     bool loaded_ = false;
 };
 
-// What the settings button of a document window calls after setting
-// `settings_document_name`: the window, modal over `parent`. Without the
-// row (or without an account set) a message says so and no window opens.
-void open_settings_window(session::LoginContext& context, QWidget* parent);
+// The settings button of a document window: the window of the row
+// `document_name`, modal over `parent`. Without the row (or without an
+// account set) a message says so and no window opens.
+void open_settings_window(session::LoginContext& context, const std::string& document_name, QWidget* parent);
 
 }  // namespace morvantis::printing

@@ -40,7 +40,7 @@ void query_failed(const std::exception& e) { ui::messages().info(std::string("�
 
 }  // namespace
 
-QueryWindow::QueryWindow(session::WindowCatalog& catalog, QWidget* parent)
+QueryWindow::QueryWindow(session::WindowCatalog& catalog, const std::string& table, QWidget* parent)
     : QWidget(parent),
       frame1(new QFrame(this)),
       filter(frame1),
@@ -119,8 +119,7 @@ QueryWindow::QueryWindow(session::WindowCatalog& catalog, QWidget* parent)
     connect(uc_yes1, &ui::PictureButton::pressed, this, ui::window_action([this] { run_query(); }));
     connect(uc_cancel1, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
 
-    // The lists of the table handed over; prepare() takes the opener and title.
-    table_ = trim(context_.current_table_name);
+    table_ = trim(table);
     load_field_lists();
 }
 
@@ -137,14 +136,15 @@ void QueryWindow::load_field_lists() {
     filter.fill_fields(lists);
 }
 
-void QueryWindow::prepare(const std::string& title) {
-    opener_ = context_.caller_form;
+void QueryWindow::prepare(QWidget* opener, const std::string& table, const std::string& mode,
+                          const std::string& title) {
+    opener_ = opener;
+    mode_ = trim(mode);
     lbtitle->setText(QString::fromStdString(title));
     centre_title();
     // A window still open from another table shows that table's fields no more.
-    std::string table = trim(context_.current_table_name);
-    if (table != table_) {
-        table_ = table;
+    if (trim(table) != table_) {
+        table_ = trim(table);
         load_field_lists();
         filter.clear_values();
     }
@@ -164,7 +164,6 @@ bool QueryWindow::run_query() {
     std::vector<std::string> captions;
     for (auto& row : filter.rows()) captions.push_back(row.caption);
 
-    std::string mode = trim(context_.query_mode);
     forms::QueryCondition condition;
     std::string select;
     try {
@@ -184,8 +183,8 @@ bool QueryWindow::run_query() {
         return false;
     }
     if (result_handler_) return result_handler_(select, condition.where);
-    if (mode.empty()) return false;
-    switch (mode.front()) {
+    if (mode_.empty()) return false;
+    switch (mode_.front()) {
         case '0': return requery_opener(select, condition.where);
         case '1': return show_result(select, condition.where);
         default: return false;
@@ -232,8 +231,7 @@ bool QueryWindow::show_result(const std::string& select, const forms::SqlConditi
         ui::messages().info("不能打开查询结果窗口。");
         return false;
     }
-    return window->show_result(trim(context_.current_table_name), lbtitle->text().toStdString() + "结果", select,
-                               where);
+    return window->show_result(table_, lbtitle->text().toStdString() + "结果", select, where);
 }
 
 void QueryWindow::set_result_handler(ResultHandler handler) {
@@ -244,7 +242,6 @@ void QueryWindow::set_result_handler(ResultHandler handler) {
 
 void QueryWindow::lookup(int row) {
     if (row < 0 || row >= forms::kQueryRowCount) return;
-    context_.lookup_field_index = row + 1;
     std::string caption = trim(combo_text(filter.Combo1[row]));
     if (caption.empty()) {
         ui::messages().info(kChooseFieldFirstMessage);
@@ -264,15 +261,10 @@ void QueryWindow::show_pick_list(int lookup_field_index, const std::string& capt
 
 QueryWindow* open_query_window(session::WindowCatalog& catalog, QWidget* opener, const std::string& table,
                                const std::string& mode, const std::string& opener_title) {
-    // The hand-over values come first: creating the window reads the table.
-    session::LoginContext& context = catalog.context();
-    context.caller_form = opener;
-    context.current_table_name = table;
-    context.query_mode = mode;
-    auto* window = dynamic_cast<QueryWindow*>(catalog.open(kQueryWindowName));
-    if (!window) return nullptr;
-    window->prepare(opener_title + "查询");
-    return window;
+    auto prepare = [&](QWidget& w) {
+        if (auto* query = dynamic_cast<QueryWindow*>(&w)) query->prepare(opener, table, mode, opener_title + "查询");
+    };
+    return dynamic_cast<QueryWindow*>(catalog.open(kQueryWindowName, false, false, prepare));
 }
 
 }  // namespace morvantis::queries

@@ -5,9 +5,8 @@
 // footer pairs); mode "1" shows the matching lines in the result window
 // `cxjg` and stays open for further queries.
 //
-// Openers go through open_query_window(), which sets the hand-over values
-// (`caller_form`, `current_table_name`, `query_mode`) before the window is
-// created, so its field lists come from the right table.
+// Openers go through open_query_window(), which tells the window its opener,
+// table and mode as it opens, so its field lists come from the right table.
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -41,13 +40,19 @@ inline constexpr const char* kChooseFieldFirstMessage = "请先选择需要查�
 class QueryWindow : public QWidget, public forms::FieldSlots<> {
     Q_OBJECT
 public:
-    explicit QueryWindow(session::WindowCatalog& catalog, QWidget* parent = nullptr);
+    // `table`: the table whose fields the rows offer from the start (a
+    // window opened through open_query_window is told it by prepare()).
+    explicit QueryWindow(session::WindowCatalog& catalog, const std::string& table = {}, QWidget* parent = nullptr);
 
-    // Takes over the hand-over values of this opening: the opener, the table
-    // (the field lists are filled again when it differs from the one they
-    // show) and the title, which becomes `lbtitle` centred on `frame1`.
-    void prepare(const std::string& title);
+    // Takes over this opening: the opener, the table (the field lists are
+    // filled again when it differs from the one they show), the mode ("0"
+    // re-queries the opener's list, "1" shows the result window; leading and
+    // trailing blanks do not count) and the title, which becomes `lbtitle`
+    // centred on `frame1`.
+    void prepare(QWidget* opener, const std::string& table, const std::string& mode, const std::string& title);
     const std::string& table() const { return table_; }
+    QWidget* opener() const { return opener_.data(); }
+    const std::string& mode() const { return mode_; }
 
     // OK: builds the condition from the rows and runs the query in the
     // opener's mode. False when nothing was queried (an error, shown to the
@@ -90,11 +95,12 @@ private:
     std::string table_;
     QuerySource source_;  // what the last query read
     QPointer<QWidget> opener_;
+    std::string mode_;
     ResultHandler result_handler_;
 };
 
-// The opening contract of a search button: the hand-over values, then the
-// window (created, or brought to the front) with the title "<opener's title>查询".
+// The opening contract of a search button: the window (created, or brought
+// to the front) over `table`, with the title "<opener's title>查询".
 // `mode` "0" re-queries the opener's list, "1" opens the result window over
 // the lines table. Returns the window, nullptr when it could not be opened.
 QueryWindow* open_query_window(session::WindowCatalog& catalog, QWidget* opener, const std::string& table,

@@ -1,9 +1,10 @@
 #pragma once
-// The login values and hand-over variables of one running program, in one
-// object that the windows receive. The start-up and the login set the login
-// values; a window that opens a shared window sets the hand-over values just
-// before it opens it; the document windows and the document framework signal
-// each other through the document flags.
+// The login values of one running program, in one object that the windows
+// receive: the start-up and the login set them. A window that opens another
+// tells it what it opens with (constructor or open function), and a picker
+// gives what it picked back to its opener; the hand-over variables and
+// document flags below remain only for the add/modify, rule and document
+// windows that still read them.
 #include <memory>
 #include <string>
 
@@ -37,11 +38,6 @@ struct LoginContext {
     int lookup_field_index = 0;
     QWidget* choice_opener_form = nullptr;
     std::string pull_target_line_table;
-    std::string pull_source_table;
-    std::string caller_tag;
-    std::string settings_document_name;
-    std::string picked_voucher_number;
-    std::string voucher_edit_mode;
 
     // --- Document-form flags and context ---
     std::string document_header_table;

@@ -66,11 +66,15 @@ void WindowCatalog::present(QWidget* window, bool modal, bool maximized, WindowK
     mdi_area_->setActiveSubWindow(sub);
 }
 
-QWidget* WindowCatalog::open(const std::string& name, bool modal, bool maximized) {
+QWidget* WindowCatalog::open(const std::string& name, bool modal, bool maximized, const WindowPrepare& prepare) {
     const WindowKind kind = kind_of(name);
     const bool shows_modal = modal || kind == WindowKind::Modal;
     try {
-        QWidget* window = registry_.open(name, [&](QWidget* w) { present(w, modal, maximized, kind); });
+        if (QWidget* existing = registry_.find(name); existing && prepare) prepare(*existing);
+        QWidget* window = registry_.open(name, [&](QWidget* w) {
+            if (prepare) prepare(*w);
+            present(w, modal, maximized, kind);
+        });
         return shows_modal ? nullptr : window;
     } catch (const std::exception& e) {
         // A window that fails while it loads is reported; the program goes on.
@@ -99,8 +103,10 @@ bool WindowCatalog::run_statistics(const std::string& right, const std::string& 
         ui::messages().info("权限检查失败：" + std::string(e.what()));
         return false;
     }
-    context_.current_table_name = table;
-    if (QWidget* window = open(kStatisticsWindow, false, maximized))
+    auto tell_table = [&table](QWidget& window) {
+        if (auto* statistics = dynamic_cast<StatisticsWindow*>(&window)) statistics->prepare_statistics(table);
+    };
+    if (QWidget* window = open(kStatisticsWindow, false, maximized, tell_table))
         set_statistics_title(*window, trim(context_.company_name) + right);
     return true;
 }

@@ -34,6 +34,16 @@ enum class WindowKind {
 inline constexpr const char* kStatisticsWindow = "tj";
 
 using WindowFactory = std::function<QWidget*(WindowCatalog&)>;
+// What an opener tells a window before it is shown: called on the window
+// just created, or on the open window before it comes to the front.
+using WindowPrepare = std::function<void(QWidget&)>;
+
+// The window that every statistics entry opens, told the table of the entry.
+class StatisticsWindow {
+public:
+    virtual ~StatisticsWindow() = default;
+    virtual void prepare_statistics(const std::string& table) = 0;
+};
 
 class WindowCatalog {
 public:
@@ -55,17 +65,19 @@ public:
     // `modal` shows it modal whatever its kind; `maximized` opens a child
     // window maximised (the navigation windows' way). Returns the open
     // window; nullptr without a factory, and after a modal window closed.
-    QWidget* open(const std::string& name, bool modal = false, bool maximized = false);
+    // `prepare`, when given, runs on the window before it is shown.
+    QWidget* open(const std::string& name, bool modal = false, bool maximized = false,
+                  const WindowPrepare& prepare = {});
 
     // A menu entry or navigation spot: the rights check with `right` (none
     // when it is empty), then the window. False when refused or unavailable.
     bool run_function(const std::string& right, const std::string& window, bool modal = false,
                       bool maximized = false);
 
-    // A statistics entry or spot: the rights check, then `current_table_name`
-    // becomes `table` before the statistics window is created (its load reads
-    // it), and its title label `lbtitle` shows the company name followed by
-    // the right name, centred on its top panel `frame1`.
+    // A statistics entry or spot: the rights check, then the statistics
+    // window, told `table` before it is shown (a StatisticsWindow's
+    // prepare_statistics), and its title label `lbtitle` shows the company
+    // name followed by the right name, centred on its top panel `frame1`.
     bool run_statistics(const std::string& right, const std::string& table, bool maximized = false);
 
 private:

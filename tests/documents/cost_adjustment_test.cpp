@@ -94,7 +94,7 @@ TEST_P(CostAdjustmentTest, TheQueryNarrowsTheListInPlaceAndThePrintFillsItsTempl
     auto* query = qobject_cast<queries::QueryWindow*>(catalog->registry().find(queries::kQueryWindowName));
     ASSERT_TRUE(query);
     EXPECT_EQ(query->table(), "CBTZ");
-    EXPECT_EQ(context.query_mode, "0");
+    EXPECT_EQ(query->mode(), "0");
     query->filter.Combo1[0]->setCurrentText("型号");
     query->filter.Text1[0]->setText("B200");
     ASSERT_TRUE(query->run_query());

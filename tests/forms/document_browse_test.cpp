@@ -18,6 +18,7 @@
 #include "platform/excel/recording_workbook.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "printing/list_print.h"
 #include "printing/print_output.h"
 #include "session/window_catalog.h"
 
@@ -63,21 +64,20 @@ protected:
 
 TEST_P(DocumentBrowseTest, ListsTheKindByNumberAndLoadsTheChosenDocumentIntoTheOpener) {
     FakeDocumentForm form(context, "出仓单");
-    DocumentBrowseWindow* browse = open_document_browse(catalog, form, "出仓单");
+    DocumentBrowseWindow* browse = open_document_browse(catalog, form, "出仓单", printing::print_list_to_excel);
     ASSERT_NE(browse, nullptr);
     EXPECT_EQ(browse->windowTitle().toStdString(), "单据浏览窗口");
     EXPECT_EQ(browse->lbtitle->text().toStdString(), "出仓单单据浏览");
-    EXPECT_EQ(context.current_table_name, "CCD1");
-    EXPECT_EQ(context.document_header_table, "CCD1");
-    EXPECT_EQ(context.document_line_table, "CCD2");
-    EXPECT_EQ(context.document_line_procedure, "addCCD2");
-    EXPECT_EQ(context.caller_form, &form);
+    EXPECT_EQ(browse->table(), "CCD1");
+    ASSERT_EQ(browse->opener(), &form);
+    EXPECT_EQ(browse->opener()->document_kind().lines_table, "CCD2");
+    EXPECT_EQ(browse->opener()->document_kind().line_procedure, "addCCD2");
     EXPECT_EQ(column(*browse->vsgrid1, 0), (std::vector<std::string>{"C1", "C2", "C3"}));
     EXPECT_EQ(browse->vsgrid1->caption(0).toStdString(), "单号");
     EXPECT_GT(browse->filter.Combo1[0]->findText("客户编码"), 0);
 
     // Opened again from the same kind: the same window, brought forward.
-    EXPECT_EQ(open_document_browse(catalog, form, "出仓单"), browse);
+    EXPECT_EQ(open_document_browse(catalog, form, "出仓单", printing::print_list_to_excel), browse);
 
     EXPECT_TRUE(browse->load_row(1));
     EXPECT_EQ(form.loaded, (std::vector<std::string>{"C2"}));
@@ -92,7 +92,7 @@ TEST_P(DocumentBrowseTest, ListsTheKindByNumberAndLoadsTheChosenDocumentIntoTheO
 
 TEST_P(DocumentBrowseTest, SearchJoinsTheRowsAndShowsEveryColumn) {
     FakeDocumentForm form(context, "出仓单");
-    DocumentBrowseWindow* browse = open_document_browse(catalog, form, "出仓单");
+    DocumentBrowseWindow* browse = open_document_browse(catalog, form, "出仓单", printing::print_list_to_excel);
     ASSERT_NE(browse, nullptr);
     const int shown_columns = browse->vsgrid1->column_count();
 
@@ -127,7 +127,7 @@ TEST_P(DocumentBrowseTest, PrintsTheListThroughTheKindsTemplate) {
     excel::ScopedRecordingApplications workbooks;
 
     FakeDocumentForm form(context, "出仓单");
-    DocumentBrowseWindow* browse = open_document_browse(catalog, form, "出仓单");
+    DocumentBrowseWindow* browse = open_document_browse(catalog, form, "出仓单", printing::print_list_to_excel);
     ASSERT_NE(browse, nullptr);
     EXPECT_TRUE(browse->print());
     set_program_folder("");
@@ -142,7 +142,7 @@ TEST_P(DocumentBrowseTest, PrintsTheListThroughTheKindsTemplate) {
 
 TEST_P(DocumentBrowseTest, AListWhoseOpenerClosedIgnoresTheDoubleClick) {
     auto* form = new FakeDocumentForm(context, "出仓单");
-    DocumentBrowseWindow* browse = open_document_browse(catalog, *form, "出仓单");
+    DocumentBrowseWindow* browse = open_document_browse(catalog, *form, "出仓单", printing::print_list_to_excel);
     ASSERT_NE(browse, nullptr);
     delete form;
     EXPECT_EQ(browse->opener(), nullptr);
@@ -152,7 +152,7 @@ TEST_P(DocumentBrowseTest, AListWhoseOpenerClosedIgnoresTheDoubleClick) {
 
     // Another kind's window takes the list over, which lists its kind; an empty list ignores the double-click.
     FakeDocumentForm order(context, "销售订单");
-    EXPECT_EQ(open_document_browse(catalog, order, "销售订单"), browse);
+    EXPECT_EQ(open_document_browse(catalog, order, "销售订单", printing::print_list_to_excel), browse);
     EXPECT_EQ(browse->table(), "xsdj1");
     EXPECT_EQ(browse->vsgrid1->row_count(), 0);
     EXPECT_FALSE(browse->load_row(0));

@@ -87,11 +87,6 @@ TEST_P(DocumentPullTest, DoubleClickPullsTheWholeOrderAndAsksForCompletion) {
     auto list = prepare_pull_list(form, "CGDH");
     ASSERT_TRUE(list);
     EXPECT_EQ(list->source_prefix, "cgd");
-    EXPECT_EQ(context.pull_source_table, "cgd");
-    EXPECT_EQ(context.pull_target_line_table, "JCD2");
-    EXPECT_EQ(context.current_table_name, "JCD1");
-    EXPECT_EQ(context.caller_form, &form);
-    EXPECT_EQ(context.lookup_field_index, 1);
 
     PullWindow window(form);
     EXPECT_EQ(window.windowTitle().toStdString(), "调单选择");
@@ -148,6 +143,7 @@ TEST_P(DocumentPullTest, DoubleClickPullsTheWholeOrderAndAsksForCompletion) {
 
     // A completed order can still be typed in.
     PullWindow third(form);
+    third.show_list(*prepare_pull_list(form, "CGDH"));
     third.Text1->setText("P1");
     messages->answers = {Answer::Yes, Answer::No};
     EXPECT_TRUE(third.pull_typed_number());
@@ -202,7 +198,7 @@ TEST_P(DocumentPullTest, RefusedPullsChangeNothingAndKeepTheListOpen) {
     // A field that is no pull field, or a mask without the pull variant: nothing at all.
     messages->clear();
     EXPECT_FALSE(prepare_pull_list(form, "gysbm"));
-    EXPECT_FALSE(prepare_pull_list(form, "CGDH", 1, "0001000"));
+    EXPECT_FALSE(prepare_pull_list(form, "CGDH", "0001000"));
     EXPECT_TRUE(messages->shown.empty());
     EXPECT_EQ(order_state("cgd1", "P1"), "未完成;");
 }

@@ -136,8 +136,8 @@ TEST_P(FormsWindowsTest, PickListFillsTheOpenersBoxesFromTheLookedUpOneOn) {
 
     PickListWindow list(context);
     list.prepare(&opener, 2, "编码", "select bm as 编码, mc as 名称, sl from lsda order by bm");
-    EXPECT_EQ(context.lookup_field_index, 2);
-    EXPECT_EQ(context.choice_opener_form, &opener);
+    EXPECT_EQ(list.lookup_field_index(), 2);
+    EXPECT_EQ(list.opener(), &opener);
     EXPECT_EQ(list.Label1->text(), "编码");
     ASSERT_EQ(list.vsgrid1->column_count(), 3);
     ASSERT_TRUE(list.pick_row(1));
@@ -161,10 +161,12 @@ TEST_P(FormsWindowsTest, PickListFillsTheOpenersBoxesFromTheLookedUpOneOn) {
     EXPECT_EQ(opener.texts[0]->text(), "");
     EXPECT_FALSE(third.pick_row(7));
 
-    // A refused select leaves the hand-over values alone.
+    // A refused select leaves the opener and box alone.
     PickListWindow broken(context);
+    broken.prepare(&opener, 1, "编码", "select bm from lsda order by bm");
     EXPECT_THROW(broken.prepare(nullptr, 9, "x", "select nothing from nowhere"), std::exception);
-    EXPECT_EQ(context.lookup_field_index, 1);
+    EXPECT_EQ(broken.lookup_field_index(), 1);
+    EXPECT_EQ(broken.opener(), &opener);
 }
 
 TEST_P(FormsWindowsTest, PickListColumnsFitTheirContents) {

@@ -180,12 +180,9 @@ TEST_P(GoodsFillTest, GoodsPickerFillsTheStockOutLineWithoutCost) {
     FakeDocumentForm form(context, "出仓单");
     form.load_document("C9");
 
-    ASSERT_TRUE(hand_over_to_picker(form, "frmCCD", "ADDCCD2"));
-    EXPECT_EQ(context.caller_tag, "frmCCD");
-    EXPECT_EQ(context.caller_form, &form);
-    EXPECT_EQ(context.current_table_name, "ADDCCD2");
+    ASSERT_TRUE(picker_may_open(form));
 
-    GoodsPickerWindow picker(form, PickerTable::Goods);
+    GoodsPickerWindow picker(form, PickerTable::Goods, "ADDCCD2");
     EXPECT_EQ(picker.windowTitle().toStdString(), "商品档案浏览");
     picker.show_all();
     ASSERT_EQ(picker.vsgrid1->row_count(), 3);
@@ -210,11 +207,11 @@ TEST_P(GoodsFillTest, PickerRefusesAPostedDocument) {
     FakeDocumentForm form(context, "出仓单");
     form.load_document("C9");
 
-    EXPECT_FALSE(hand_over_to_picker(form, "frmCCD", "ADDCCD2"));
+    EXPECT_FALSE(picker_may_open(form));
     EXPECT_EQ(messages->texts(), (std::vector<std::string>{"该单据已入帐,不能新增！"}));
 
     // Posted while the list was open.
-    GoodsPickerWindow picker(form, PickerTable::Goods);
+    GoodsPickerWindow picker(form, PickerTable::Goods, "ADDCCD2");
     picker.show_all();
     EXPECT_FALSE(picker.pick_row(0));
     EXPECT_EQ(messages->shown.size(), 2u);
@@ -225,7 +222,7 @@ TEST_P(GoodsFillTest, PickerRefusesAPostedDocument) {
 
 TEST_P(GoodsFillTest, PickerSearchJoinsTheFilledRowsAndSkipsMismatches) {
     FakeDocumentForm form(context, "采购单");
-    GoodsPickerWindow picker(form, PickerTable::Goods);
+    GoodsPickerWindow picker(form, PickerTable::Goods, "ADDCGD2");
     picker.show_all();
     ASSERT_EQ(picker.filter.Combo1[0]->findText("售价") >= 0, true);
     auto set_row = [&](int k, const char* caption, const char* op, const char* value) {
@@ -269,8 +266,8 @@ TEST_P(GoodsFillTest, StockPickerFillsFromTheWarehouseOfThePickedRow) {
     FakeDocumentForm form(context, "出仓单");
     form.load_document("C9");
 
-    ASSERT_TRUE(hand_over_to_picker(form, "frmPSD", "ADDSTK2"));
-    GoodsPickerWindow picker(form, PickerTable::Stock);
+    ASSERT_TRUE(picker_may_open(form));
+    GoodsPickerWindow picker(form, PickerTable::Stock, "ADDSTK2");
     picker.restrict_to_warehouse("W2");
     ASSERT_EQ(picker.vsgrid1->row_count(), 1);
     const int shown_columns = picker.vsgrid1->column_count();

@@ -25,7 +25,6 @@ protected:
         EngineTest::SetUp();
         context.account_connection = test_server->connect(test_server->create_from_template());
         context.company_name = " 示例商贸有限公司 ";
-        context.settings_document_name = "出仓单";
     }
     void TearDown() override {
         context.account_connection.reset();
@@ -162,7 +161,7 @@ TEST_P(Settings, SalesmanFillCopiesEachHeadersOwnSalesman) {
 }
 
 TEST_P(Settings, WindowEditsTheRowOfItsName) {
-    SettingsWindow window(context);
+    SettingsWindow window(context, "出仓单");
     EXPECT_EQ(window.windowTitle(), "系统设定");
     EXPECT_EQ(window.lbtitle->text(), "示例商贸有限公司系统设定");
     ASSERT_EQ(window.SSTab1->count(), 2);
@@ -218,21 +217,19 @@ TEST_P(Settings, WindowEditsTheRowOfItsName) {
 }
 
 TEST_P(Settings, WindowOfOtherNamesAndOfAMissingRow) {
-    context.settings_document_name = "采购单";
-    SettingsWindow purchase(context);
+    SettingsWindow purchase(context, "采购单");
     ASSERT_TRUE(purchase.load());
     purchase.Command1->click();
     EXPECT_TRUE(messages->shown.empty()) << "the fill belongs to the stock-out settings";
 
-    context.settings_document_name = "没有的单据";
-    SettingsWindow missing(context);
+    SettingsWindow missing(context, "没有的单据");
     EXPECT_FALSE(missing.load());
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_NE(messages->shown[0].text.find("没有的单据"), std::string::npos);
     EXPECT_FALSE(missing.save());
     // The opening says so once and shows no window.
     messages->clear();
-    open_settings_window(context, nullptr);
+    open_settings_window(context, "没有的单据", nullptr);
     EXPECT_EQ(messages->shown.size(), 1u);
 }
 

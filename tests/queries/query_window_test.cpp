@@ -130,7 +130,7 @@ TEST_P(QueryWindowTest, ResultModeShowsTheMatchingLinesWithEveryColumnAndTheirTo
     QWidget opener;
     QueryWindow* cx = open_query_window(catalog, &opener, "gdmx", " 1", "采购单");
     ASSERT_NE(cx, nullptr);
-    EXPECT_EQ(context.caller_form, &opener);
+    EXPECT_EQ(cx->opener(), &opener);
     EXPECT_EQ(cx->lbtitle->text().toStdString(), "采购单查询");
     EXPECT_EQ(cx->filter.Combo1[0]->count(), 6);  // an empty entry and the five fields
     EXPECT_EQ(cx->filter.Combo2[0]->currentText().toStdString(), "=");
@@ -205,8 +205,7 @@ TEST_P(QueryWindowTest, ARefusedQueryIsReportedAndLeavesTheOpenersListAsItWas) {
     // An opener that has gone: a message, nothing queried.
     connection->execute("delete from gridoption where tablename='gdmx' and fieldname='gg'");
     messages->clear();
-    context.caller_form = nullptr;
-    cx->prepare("商品档案查询");
+    cx->prepare(nullptr, "gdmx", "0", "商品档案查询");
     EXPECT_FALSE(cx->run_query());
     EXPECT_EQ(messages->shown.size(), 1u);
 }

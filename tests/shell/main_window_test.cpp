@@ -26,9 +26,9 @@ namespace {
 
 // A statistics window as the query subsystem will build it: a title label on
 // a top panel, and the table it was created for.
-class FakeStatistics : public QWidget {
+class FakeStatistics : public QWidget, public session::StatisticsWindow {
 public:
-    explicit FakeStatistics(const std::string& table) : table(table) {
+    FakeStatistics() {
         setObjectName("tj");
         auto* panel = new QWidget(this);
         panel->setObjectName("frame1");
@@ -37,6 +37,7 @@ public:
         label->setObjectName("lbtitle");
         ++created;
     }
+    void prepare_statistics(const std::string& t) override { table = t; }
     std::string table;
     static inline int created = 0;
 };
@@ -55,7 +56,7 @@ protected:
             w->setWindowTitle("出仓单");
             return w;
         });
-        catalog->add("tj", [](session::WindowCatalog& c) { return new FakeStatistics(c.context().current_table_name); });
+        catalog->add("tj", [](session::WindowCatalog&) { return new FakeStatistics(); });
         FakeStatistics::created = 0;
     }
     void TearDown() override {
@@ -153,14 +154,14 @@ TEST_P(MainWindowTest, StatisticsEntriesHandTheTableAndTitleTheOneWindow) {
     w.action("JHTJ")->trigger();
     ASSERT_EQ(child_count(), 1);
     auto* tj = static_cast<FakeStatistics*>(w.mdi_area()->subWindowList()[0]->widget());
-    EXPECT_EQ(tj->table, "JCD2");  // set before the window was created
+    EXPECT_EQ(tj->table, "JCD2");  // told before the window was shown
     auto* title = tj->findChild<QLabel*>("lbtitle");
     EXPECT_EQ(title->text(), "华东商贸进货查询/统计");
     EXPECT_EQ(title->x(), (600 - title->width()) / 2);
 
     w.action("XSTJ")->trigger();
     EXPECT_EQ(FakeStatistics::created, 1);
-    EXPECT_EQ(context.current_table_name, "CCD2");
+    EXPECT_EQ(tj->table, "CCD2");
     EXPECT_EQ(title->text(), "华东商贸销售查询/统计");
     context.company_name = "  ";
     w.action("KCTJ")->trigger();

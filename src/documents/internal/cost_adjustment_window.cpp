@@ -154,8 +154,6 @@ void CostAdjustmentWindow::add_record() {
 }
 
 void CostAdjustmentWindow::modify_record() {
-    context_.caller_form = this;
-    context_.current_table_name = kCostAdjustmentTable;
     if (!on_current_row()) {
         ui::messages().info(kNoRowToModifyMessage);
         return;
@@ -170,7 +168,6 @@ void CostAdjustmentWindow::modify_record() {
 }
 
 void CostAdjustmentWindow::delete_record() {
-    context_.current_table_name = kCostAdjustmentTable;
     if (!on_current_row()) return;
     if (current_row_posted()) {
         ui::messages().info(kPostedNoDeleteMessage);

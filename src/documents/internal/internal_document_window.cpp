@@ -63,7 +63,7 @@ void InternalDocumentWindow::open_goods_picker() {
         ui::messages().info(std::string(internal_.no_warehouse_message));
         return;
     }
-    forms::open_stock_picker(*this, std::string(internal_.caller_tag), ascii_upper(kind_.line_procedure), warehouse);
+    forms::open_stock_picker(*this, ascii_upper(kind_.line_procedure), warehouse);
 }
 
 void InternalDocumentWindow::new_command() {

@@ -106,7 +106,7 @@ void TradeDocumentWindow::open_goods_picker() {
             return;
         }
     }
-    forms::open_goods_picker(*this, std::string(trade_.caller_tag), layout);
+    forms::open_goods_picker(*this, layout);
 }
 
 void TradeDocumentWindow::new_command() {
