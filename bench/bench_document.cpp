@@ -12,6 +12,7 @@
 #include "kinds/document_kinds.h"
 #include "forms/document_lines.h"
 #include "forms/document_numbering.h"
+#include "forms/rule_messages.h"
 #include "metadata/gridoption.h"
 #include "platform/db/backup_file.h"
 #include "platform/db/server.h"
@@ -75,7 +76,9 @@ void BM_SaveDocumentOf20Lines(benchmark::State& state) {
         else text = row.caption() + "值";
         header.fields.emplace_back(row.gridcaption, text);
     }
-    for (auto _ : state) forms::save_document(account.context, kind, header, number);
+    forms::HeaderValues values = forms::read_header_values(header);
+    const rules::RuleContext context = forms::rule_context(account.context);
+    for (auto _ : state) forms::save_document(context, kind, values, number);
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -5,8 +5,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
-#include "rules/rule_host.h"
-#include "session/login_context.h"
 
 namespace morvantis::basedata {
 
@@ -14,12 +12,12 @@ namespace {
 
 // The text of the shown row with column `column` (PP, XH), read from the
 // field of its `xh`, and that row's trimmed caption; both blank without one.
-std::pair<std::string, std::string> field_by_column(const metadata::Layout& layout, rules::RuleHost& form,
+std::pair<std::string, std::string> field_by_column(const metadata::Layout& layout, const forms::HeaderValues& fields,
                                                     std::string_view column) {
     for (const metadata::GridOptionRow* row : layout.shown()) {
         if (!iequals(row->column(), column)) continue;
         int index = row->xh - 1;
-        std::string text = index >= 0 && index < form.field_count() ? form.field_text(index) : "";
+        std::string text = index >= 0 && index < static_cast<int>(fields.size()) ? fields[index].text : "";
         return {trim(text), row->caption()};
     }
     return {"", ""};
@@ -29,11 +27,11 @@ forms::RecordWrite refused(const std::string& message) { return {0, message}; }
 
 }  // namespace
 
-forms::RecordWrite insert_price_list_rows(session::LoginContext& context, rules::RuleHost& form,
+forms::RecordWrite insert_price_list_rows(db::Connection* account_connection, const forms::HeaderValues& fields,
                                           ui::DataControl& target, std::string_view table_name) {
     auto& recordset = target.recordset();
     db::Connection* connection = recordset.connection();
-    if (!connection) connection = context.account_connection.get();
+    if (!connection) connection = account_connection;
     if (!connection) return refused(std::string(forms::kRecordSaveFailedMessage) + "\n没有数据库连接");
 
     metadata::Layout layout;
@@ -41,8 +39,8 @@ forms::RecordWrite insert_price_list_rows(session::LoginContext& context, rules:
     std::string brand_caption, model_caption;
     try {
         layout = metadata::Layout::load(*connection, table_name);
-        auto [model, model_cap] = field_by_column(layout, form, "XH");
-        auto [brand, brand_cap] = field_by_column(layout, form, "PP");
+        auto [model, model_cap] = field_by_column(layout, fields, "XH");
+        auto [brand, brand_cap] = field_by_column(layout, fields, "PP");
         model_caption = model_cap;
         brand_caption = brand_cap;
         if (brand.empty() && model.empty()) return refused(kNoBrandOrModelMessage);
@@ -67,11 +65,13 @@ forms::RecordWrite insert_price_list_rows(session::LoginContext& context, rules:
             recordset.add_new();
             adding = true;
             for (int k = 0;
-                 k < static_cast<int>(shown.size()) && k < forms::kAddModifySlotCount && k < form.field_count(); ++k) {
-                if (!form.field_visible(k)) continue;
+                 k < static_cast<int>(shown.size()) && k < forms::kAddModifySlotCount &&
+                 k < static_cast<int>(fields.size());
+                 ++k) {
+                if (!fields[k].visible) continue;
                 const metadata::GridOptionRow& row = *shown[k];
                 std::string caption = row.caption();
-                std::string text = form.field_text(k);
+                const std::string& text = fields[k].text;
                 metadata::FieldClass field_class = row.field_class();
                 if (field_class != metadata::FieldClass::Number && field_class != metadata::FieldClass::Date &&
                     (caption == brand_caption || caption == model_caption)) {

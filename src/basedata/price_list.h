@@ -17,7 +17,9 @@ inline constexpr const char* kNoGoodsMatchedMessage = "没有找到符合品牌�
 // stored per item, with the item's brand and model and the window's other
 // values, all in one transaction. Refuses an empty brand and model, and says
 // so when no goods item matched; nothing is stored then.
-forms::RecordWrite insert_price_list_rows(session::LoginContext& context, rules::RuleHost& form,
+// `fields` are the add window's fields; the rows are written through
+// `target`'s connection, else through `account_connection`.
+forms::RecordWrite insert_price_list_rows(db::Connection* account_connection, const forms::HeaderValues& fields,
                                           ui::DataControl& target, std::string_view table_name);
 
 }  // namespace morvantis::basedata

@@ -24,6 +24,7 @@
 #include "printing/printable_grid.h"
 #include "printing/settings_window.h"
 #include "queries/query_window.h"
+#include "forms/rule_messages.h"
 #include "rules/field_rules.h"
 #include "session/login_context.h"
 #include "session/rights.h"
@@ -125,8 +126,10 @@ bool delete_current_line(forms::DocumentWindow& window, bool saves_without_line)
     forms::DocumentBusy busy(context);
     grid.rebind();
     for (int c = 0; c < grid.column_count(); ++c)
-        rules::apply_grid_cell_rules(context, window, c + 1, kind.line_procedure, grid.caption(c).toStdString(),
-                                     rules::masks::kGridLineDeleted);
+        forms::show_rule_outcome(rules::apply_grid_cell_rules(forms::rule_context(context), window, c + 1,
+                                                              kind.line_procedure, grid.caption(c).toStdString(),
+                                                              rules::masks::kGridLineDeleted),
+                                 window);
     return true;
 }
 

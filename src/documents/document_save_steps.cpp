@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "forms/document_form.h"
 #include "forms/document_header.h"
+#include "forms/rule_messages.h"
 #include "kinds/document_kind.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
@@ -27,14 +28,20 @@ bool document_still_stored(forms::DocumentForm& form, const std::string& number)
     return false;
 }
 
+bool lines_shown(forms::DocumentForm& form) {
+    rules::LineHost* lines = form.lines();
+    return lines && lines->grid_line_count() > 0;
+}
+
 bool validate_document_header(forms::DocumentForm& form) {
     session::LoginContext& context = form.context();
     const kinds::DocumentKind& kind = form.document_kind();
-    context.validation_passed = true;
     context.current_table_name = kind.header_table;
     context.caller_form = form.widget();
     rules::PagedRecordAccess header(form.header_control().recordset());
-    return rules::run_validation_pass(context, form, &header, kind.header_table, rules::masks::kStockDocumentSave);
+    return forms::show_rule_outcome(rules::run_validation_pass(forms::rule_context(context), form, &header,
+                                                               kind.header_table, rules::masks::kStockDocumentSave),
+                                    form);
 }
 
 }  // namespace morvantis::documents

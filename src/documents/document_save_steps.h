@@ -1,6 +1,7 @@
 #pragma once
 // The steps the save buttons of every document window share: a header
-// value by its caption, and the save's field rules over the header.
+// value by its caption, whether the window shows lines, and the save's
+// field rules over the header.
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ std::string header_text(const rules::RuleHost& form, std::string_view caption);
 // (a tidy may have removed it); when it is not, the operator is told
 // (forms::kDocumentGoneNoSaveMessage) and the save is to stop.
 bool document_still_stored(forms::DocumentForm& form, const std::string& number);
+
+// Whether the window's lines grid shows any line (the header totals of a
+// window without lines read "0.00").
+bool lines_shown(forms::DocumentForm& form);
 
 // The save's field rules (required, type, unique within the document
 // table) over every shown header field, with the hand-over values set;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "forms/header_values.h"
 #include "metadata/gridoption.h"
 
 namespace morvantis::session {
@@ -92,8 +93,10 @@ RecordWrite update_record_from_form(ui::DataControl& target, const AddModifyLayo
                                     const std::vector<std::string>& texts);
 
 // An add that a table stores its own way (the price list: one row per
-// matching goods item), in place of insert_record_from_form.
-using AddWriter = std::function<RecordWrite(session::LoginContext& context, rules::RuleHost& form,
+// matching goods item), in place of insert_record_from_form: the account
+// connection (null when none is open), the window's fields as values
+// (field i, checked by the rules), the list to write through and its table.
+using AddWriter = std::function<RecordWrite(db::Connection* account_connection, const HeaderValues& fields,
                                             ui::DataControl& target, std::string_view table)>;
 
 // What the add and modify windows use of the list window that opened them.

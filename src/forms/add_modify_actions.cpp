@@ -1,5 +1,6 @@
 #include "forms/add_modify_actions.h"
 
+#include "forms/rule_messages.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/messages.h"
@@ -11,9 +12,8 @@ namespace morvantis::forms {
 
 namespace {
 
-bool tell(session::LoginContext& context, const RecordWrite& write) {
+bool tell(const RecordWrite& write) {
     ui::messages().info(write.message);
-    context.validation_passed = write.ok();
     return write.ok();
 }
 
@@ -21,21 +21,26 @@ bool tell(session::LoginContext& context, const RecordWrite& write) {
 
 bool save_add_form(session::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
                    ui::DataControl& caller, const AddWriter& writer) {
-    rules::run_validation_pass(context, form, nullptr, layout.table, rules::masks::kAddSave, kAddModifySlotCount);
-    rules::check_composite_unique(context, form, nullptr, layout.table, rules::masks::kCompositeAdd);
-    if (!context.validation_passed) return false;
-    return tell(context, writer ? writer(context, form, caller, layout.table)
+    const rules::RuleContext rules_context = rule_context(context);
+    rules::RuleOutcome checked = rules::run_validation_pass(rules_context, form, nullptr, layout.table,
+                                                            rules::masks::kAddSave, kAddModifySlotCount);
+    checked.append(rules::check_composite_unique(rules_context, form, nullptr, layout.table,
+                                                 rules::masks::kCompositeAdd));
+    if (!show_rule_outcome(checked, form)) return false;
+    return tell(writer ? writer(context.account_connection.get(), read_header_values(form), caller, layout.table)
                                 : insert_record_from_form(caller, layout, form_texts(form, layout)));
 }
 
 bool save_modify_form(session::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
                       ui::DataControl& caller) {
     rules::PagedRecordAccess current(caller.recordset());
-    rules::run_validation_pass(context, form, &current, layout.table, rules::masks::kModifySave,
-                               kAddModifySlotCount);
-    rules::check_composite_unique(context, form, &current, layout.table, rules::masks::kCompositeModify);
-    if (!context.validation_passed) return false;
-    return tell(context, update_record_from_form(caller, layout, form_texts(form, layout)));
+    const rules::RuleContext rules_context = rule_context(context);
+    rules::RuleOutcome checked = rules::run_validation_pass(rules_context, form, &current, layout.table,
+                                                            rules::masks::kModifySave, kAddModifySlotCount);
+    checked.append(rules::check_composite_unique(rules_context, form, &current, layout.table,
+                                                 rules::masks::kCompositeModify));
+    if (!show_rule_outcome(checked, form)) return false;
+    return tell(update_record_from_form(caller, layout, form_texts(form, layout)));
 }
 
 }  // namespace morvantis::forms

@@ -2,9 +2,8 @@
 // The saves of the add and modify windows around the writes of
 // add_modify.h: the field rules over every visible field ("11100011"
 // adding, "11200011" modifying; every failing field reports), then the
-// composite key ("001", "002"), then the write, whose message is told.
-// True when stored; the context's `validation_passed` tells the same (the
-// rules' hand-over).
+// composite key ("001", "002"), their messages shown in that order, then
+// the write, whose message is told. True when stored.
 #include "forms/add_modify.h"
 
 namespace morvantis::forms {

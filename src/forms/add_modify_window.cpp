@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "forms/add_modify_actions.h"
 #include "forms/pick_list_window.h"
+#include "forms/rule_messages.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/messages.h"
@@ -120,12 +121,16 @@ bool AddModifyWindow::load() {
         }
         if (adding) {
             rules::PagedRecordAccess* none = nullptr;
-            rules::apply_rules_to_fields(context_, *this, none, context_.current_table_name,
-                                         rules::masks::kAddLoad, layout_.last_field_index());
+            show_rule_outcome(rules::apply_rules_to_fields(rule_context(context_), *this, none,
+                                                           context_.current_table_name, rules::masks::kAddLoad,
+                                                           layout_.last_field_index()),
+                              *this);
         } else {
             rules::PagedRecordAccess current_record(caller->recordset());
-            rules::apply_rules_to_fields(context_, *this, &current_record, context_.current_table_name,
-                                         rules::masks::kModifyLoad, layout_.last_field_index());
+            show_rule_outcome(rules::apply_rules_to_fields(rule_context(context_), *this, &current_record,
+                                                           context_.current_table_name, rules::masks::kModifyLoad,
+                                                           layout_.last_field_index()),
+                              *this);
         }
     } catch (const std::exception& e) {
         ui::messages().info(std::string("打开") + (adding ? kAddWindowCaption : kModifyWindowCaption) +
@@ -153,15 +158,18 @@ bool AddModifyWindow::save() {
 
 void AddModifyWindow::lookup_pressed(int slot) {
     if (slot >= static_cast<int>(layout_.fields.size())) return;
-    context_.lookup_field_index = slot + 1;
-    rules::apply_field_rules(context_, *this, nullptr, slot + 1, context_.current_table_name,
-                             labels_[slot]->text().toStdString(), rules::masks::kLookupButton);
+    show_rule_outcome(rules::apply_field_rules(rule_context(context_), *this, nullptr, slot + 1,
+                                               context_.current_table_name, labels_[slot]->text().toStdString(),
+                                               rules::masks::kLookupButton),
+                      *this);
 }
 
 void AddModifyWindow::enter_pressed(int slot) {
     if (slot >= static_cast<int>(layout_.fields.size()) || texts_[slot]->isHidden()) return;
-    rules::apply_field_rules(context_, *this, nullptr, slot + 1, context_.current_table_name,
-                             labels_[slot]->text().toStdString(), rules::masks::kEnterLookup);
+    show_rule_outcome(rules::apply_field_rules(rule_context(context_), *this, nullptr, slot + 1,
+                                               context_.current_table_name, labels_[slot]->text().toStdString(),
+                                               rules::masks::kEnterLookup),
+                      *this);
 }
 
 void AddModifyWindow::keyPressEvent(QKeyEvent* event) {

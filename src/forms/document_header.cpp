@@ -1,13 +1,16 @@
 #include "forms/document_header.h"
 
+#include <utility>
+
 #include "common/date_text.h"
 #include "common/text.h"
 #include "kinds/document_kind.h"
 #include "platform/db/column_value.h"
 #include "platform/db/connection.h"
-#include "platform/ui/messages.h"
+#include "forms/header_values_host.h"
+#include "rules/field_rules.h"
 #include "rules/rule_host.h"
-#include "session/login_context.h"
+#include "rules/rule_outcome.h"
 
 namespace morvantis::forms {
 
@@ -27,16 +30,17 @@ std::string header_display_text(const metadata::GridOptionRow& row, const db::Va
     }
 }
 
-std::string field_default_text(const session::LoginContext& context, const std::string& mr_data) {
+std::string field_default_text(const rules::RuleContext& context, const std::string& mr_data) {
     std::string trimmed = trim(mr_data);
     if (trimmed.empty()) return {};
     if (trimmed.front() != '#') return mr_data;
     if (trimmed == "#WORKTIME") return format_date(context.work_date);
-    if (trimmed == "#WORKNAME") return context.current_user;
+    if (trimmed == "#WORKNAME") return context.operator_name;
     return {};
 }
 
-void fill_read_only_defaults(const session::LoginContext& context, const metadata::Layout& header, rules::RuleHost& form) {
+void fill_read_only_defaults(const rules::RuleContext& context, const metadata::Layout& header,
+                             rules::RuleHost& form) {
     int slot = 0;
     for (auto& row : header.rows()) {
         if (slot >= form.field_count()) break;
@@ -67,21 +71,21 @@ bool document_header_exists(db::Connection& connection, const kinds::DocumentKin
                 .rows.empty();
 }
 
-void write_document_header(db::Connection& connection, const metadata::Layout& header, const rules::RuleHost& form,
+void write_document_header(db::Connection& connection, const metadata::Layout& header, const HeaderValues& values,
                            const std::string& number) {
     db::TableDef table = db::require_table_def(connection, header.table());
     std::string assignments;
     db::Params params;
     int slot = 0;
     for (auto& row : header.rows()) {
-        if (slot >= form.field_count()) break;
-        if (form.field_visible(slot) && !row.column().empty()) {
+        if (slot >= static_cast<int>(values.size())) break;
+        if (values[slot].visible && !row.column().empty()) {
             const db::ColumnDef* column = table.column(row.column());
             if (!column)
                 throw db::DbError(db::DbError::Kind::NotFound, "表" + table.name + "中没有字段" + row.column());
             if (!assignments.empty()) assignments += ", ";
             assignments += connection.quote_identifier(column->name) + " = ?";
-            params.push_back(field_value(*column, row.caption(), trim(form.field_text(slot))));
+            params.push_back(field_value(*column, row.caption(), trim(values[slot].text)));
         }
         ++slot;
     }
@@ -95,7 +99,7 @@ void write_document_header(db::Connection& connection, const metadata::Layout& h
 }
 
 void copy_header_to_lines(db::Connection& connection, const metadata::Layout& header, const kinds::DocumentKind& kind,
-                          const rules::RuleHost& form, const std::string& number) {
+                          const HeaderValues& values, const std::string& number) {
     metadata::Layout lines = metadata::Layout::load(connection, kind.lines_table);
     db::TableDef table = db::require_table_def(connection, kind.lines_table);
     std::string assignments;
@@ -103,12 +107,12 @@ void copy_header_to_lines(db::Connection& connection, const metadata::Layout& he
     for (auto& row : header.rows()) {
         const metadata::GridOptionRow* line_row = lines.find_by_column(row.column());
         int slot = row.xh - 1;
-        if (!line_row || slot < 0 || slot >= form.field_count()) continue;
+        if (!line_row || slot < 0 || slot >= static_cast<int>(values.size())) continue;
         const db::ColumnDef* column = table.column(line_row->column());
         if (!column) throw db::DbError(db::DbError::Kind::NotFound, "表" + table.name + "中没有字段" + line_row->column());
         if (!assignments.empty()) assignments += ", ";
         assignments += connection.quote_identifier(column->name) + " = ?";
-        params.push_back(field_value(*column, row.caption(), form.field_text(slot)));
+        params.push_back(field_value(*column, row.caption(), values[slot].text));
     }
     if (assignments.empty()) return;
     params.push_back(number);
@@ -116,27 +120,38 @@ void copy_header_to_lines(db::Connection& connection, const metadata::Layout& he
                        params);
 }
 
-bool drop_document_voucher(db::Connection& connection, rules::RuleHost& form, int slot,
-                           const std::string& voucher_number, const VoucherRemoval& remove) {
-    if (slot < 0 || slot >= form.field_count() || form.field_text(slot) != kVoucherMadeState) return true;
-    if (auto booked = remove(connection, voucher_number)) {
-        ui::messages().info("该单据的记帐凭证" + trim(voucher_number) + *booked + ",不能删除,单据不能修改！");
-        return false;
-    }
+VoucherDrop drop_document_voucher(db::Connection& connection, rules::RuleHost& form, int slot,
+                                  const std::string& voucher_number, const VoucherRemoval& remove) {
+    if (slot < 0 || slot >= form.field_count() || form.field_text(slot) != kVoucherMadeState) return {};
+    if (auto booked = remove(connection, voucher_number))
+        return {"该单据的记帐凭证" + trim(voucher_number) + *booked + ",不能删除,单据不能修改！"};
     form.set_field_text(slot, kVoucherNotMadeState);
-    return true;
+    return {};
 }
 
-void save_document(session::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& form,
-                   const std::string& number) {
-    if (!context.account_connection) throw db::DbError(db::DbError::Kind::Connection, "没有连接帐套数据库");
-    db::Connection& connection = *context.account_connection;
-    metadata::Layout header = metadata::Layout::load(connection, kind.header_table);
+rules::RuleOutcome total_document_header(const rules::RuleContext& context, const kinds::DocumentKind& kind,
+                                         HeaderValues& header, bool lines_shown, const std::string& number) {
+    if (!context.connection) throw db::DbError(db::DbError::Kind::Connection, "没有连接帐套数据库");
+    auto totals = rules::header_totals_from_db(*context.connection, kind.lines_table, number,
+                                               rules::masks::kHeaderTotals, static_cast<int>(header.size()),
+                                               lines_shown);
+    HeaderValuesHost host(header, context, kind.header_table);
+    for (auto& total : totals) host.set_field_text(total.field, total.text);
+    return std::move(host.outcome());
+}
+
+rules::RuleOutcome save_document(const rules::RuleContext& context, const kinds::DocumentKind& kind,
+                                 HeaderValues& header, const std::string& number) {
+    if (!context.connection) throw db::DbError(db::DbError::Kind::Connection, "没有连接帐套数据库");
+    db::Connection& connection = *context.connection;
+    metadata::Layout layout = metadata::Layout::load(connection, kind.header_table);
     db::Transaction transaction(connection);
-    fill_read_only_defaults(context, header, form);
-    write_document_header(connection, header, form, number);
-    copy_header_to_lines(connection, header, kind, form, number);
+    HeaderValuesHost host(header, context, kind.header_table);
+    fill_read_only_defaults(context, layout, host);
+    write_document_header(connection, layout, header, number);
+    copy_header_to_lines(connection, layout, kind, header, number);
     transaction.commit();
+    return std::move(host.outcome());
 }
 
 }  // namespace morvantis::forms

@@ -9,14 +9,14 @@
 #include <optional>
 #include <string>
 
+#include "forms/header_values.h"
 #include "metadata/gridoption.h"
 #include "platform/db/value.h"
 
-namespace morvantis::session {
-struct LoginContext;
-}
 namespace morvantis::rules {
 class RuleHost;
+struct RuleContext;
+struct RuleOutcome;
 }
 namespace morvantis::db {
 class Connection;
@@ -35,11 +35,13 @@ std::string header_display_text(const metadata::GridOptionRow& row, const db::Va
 
 // The default of an `mr_data`: "#WORKTIME" the working date "YYYY-MM-DD",
 // "#WORKNAME" the operator, another "#..." nothing, any other text as stored.
-std::string field_default_text(const session::LoginContext& context, const std::string& mr_data);
+std::string field_default_text(const rules::RuleContext& context, const std::string& mr_data);
 
 // The save's defaults: every empty, visible, disabled (read-only) field
-// whose row has a default gets it. Enabled fields keep what they hold.
-void fill_read_only_defaults(const session::LoginContext& context, const metadata::Layout& header, rules::RuleHost& form);
+// whose row has a default gets it, written through `form` (a change of the
+// field). Enabled fields keep what they hold.
+void fill_read_only_defaults(const rules::RuleContext& context, const metadata::Layout& header,
+                             rules::RuleHost& form);
 
 // A document whose header row is gone (the tidy removes a document left
 // without lines, perhaps the one a window still shows) is never saved and
@@ -56,34 +58,50 @@ bool document_header_exists(db::Connection& connection, const kinds::DocumentKin
 // null; a text that does not fit its column throws db::DbError (Invalid)
 // with a message naming the field; a header row that is no longer stored
 // throws db::DbError (NotFound) with kDocumentGoneNoSaveMessage.
-void write_document_header(db::Connection& connection, const metadata::Layout& header, const rules::RuleHost& form,
+void write_document_header(db::Connection& connection, const metadata::Layout& header, const HeaderValues& values,
                            const std::string& number);
 
 // Copies every header field whose column the lines table's field rows also
 // name into all lines of `number` (one statement), the slot's text as it
 // stands, shown or not.
 void copy_header_to_lines(db::Connection& connection, const metadata::Layout& header, const kinds::DocumentKind& kind,
-                          const rules::RuleHost& form, const std::string& number);
+                          const HeaderValues& values, const std::string& number);
 
 // The voucher made from a document, removed before the document is saved
 // again: when field `slot` reads exactly "已转入", `remove` deletes the
 // voucher `voucher_number` (header and lines), inside the caller's
 // transaction, and the field then reads "未转入". A voucher already posted to
 // the ledger or closed is never deleted: `remove` hands back its booked state
-// instead, the operator is told and the result is false, so the save stops
-// with nothing changed. The vouchers are the ledger's: the kind's window
+// instead, and the result is the refusal to tell the operator, so the save
+// stops with nothing changed. The vouchers are the ledger's: the kind's window
 // passes the ledger's removal (ledger::delete_unbooked_voucher) in.
 inline constexpr const char* kVoucherMadeState = "已转入";
 inline constexpr const char* kVoucherNotMadeState = "未转入";
 // Deletes a voucher unless it is booked; the booked state when it was kept.
 using VoucherRemoval = std::function<std::optional<std::string>(db::Connection&, const std::string& voucher_number)>;
-bool drop_document_voucher(db::Connection& connection, rules::RuleHost& form, int slot,
-                           const std::string& voucher_number, const VoucherRemoval& remove);
+struct VoucherDrop {
+    std::optional<std::string> refusal;  // the message when the voucher is booked
+    explicit operator bool() const { return !refusal; }  // the save may go on
+};
+VoucherDrop drop_document_voucher(db::Connection& connection, rules::RuleHost& form, int slot,
+                                  const std::string& voucher_number, const VoucherRemoval& remove);
+
+// The header totals from the stored lines of `number` (mask "0000003" of
+// the kind's lines table, rules::header_totals_from_db) written into
+// `header`, with the header formulas they start; `lines_shown` is whether
+// the window shows any line. Returns what those formulas reported. Throws
+// rules::HeaderTotalsRefused before anything is written when a total
+// cannot be computed.
+rules::RuleOutcome total_document_header(const rules::RuleContext& context, const kinds::DocumentKind& kind,
+                                         HeaderValues& header, bool lines_shown, const std::string& number);
 
 // The defaults, the header record and the copy into the lines, in one
-// transaction (joining the caller's): the document is stored whole or not
-// at all. Throws db::DbError when the database refuses.
-void save_document(session::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& form,
-                   const std::string& number);
+// transaction (joining the caller's) on the context's connection: the
+// document is stored whole or not at all. `header` is the header as the
+// window showed it and ends as the window is to show it (the defaults
+// written, with the header formulas they start). Returns what those
+// formulas reported. Throws db::DbError when the database refuses.
+rules::RuleOutcome save_document(const rules::RuleContext& context, const kinds::DocumentKind& kind,
+                                 HeaderValues& header, const std::string& number);
 
 }  // namespace morvantis::forms

@@ -31,6 +31,7 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
+#include "forms/rule_messages.h"
 #include "rules/field_rules.h"
 #include "platform/ui/document_background.h"
 #include "platform/ui/form_layout_widgets.h"
@@ -338,8 +339,9 @@ void DocumentWindow::show_document_header() {
 
 void DocumentWindow::apply_read_only_rules() {
     rules::PagedRecordAccess header(Adodc2->recordset());
-    rules::apply_rules_to_fields(context_, *this, &header, context_.current_table_name, rules::masks::kDocumentLoad,
-                                 context_.last_field_index);
+    show_rule_outcome(rules::apply_rules_to_fields(rule_context(context_), *this, &header, context_.current_table_name,
+                                                   rules::masks::kDocumentLoad, context_.last_field_index),
+                      *this);
 }
 
 std::optional<std::string> DocumentWindow::document_number() {
@@ -414,8 +416,9 @@ std::optional<DocumentWindow::NewChoice> DocumentWindow::add_document_or_line() 
         for (int i = 0; i < static_cast<int>(texts_.size()); ++i) set_field_text(i, "");
         for (int i = 0; i < static_cast<int>(labels_.size()); ++i)
             if (trim(labels_[i]->text().toStdString()) == "单号") set_field_text(i, number);
-        rules::apply_rules_to_fields(context_, *this, nullptr, kind_.header_table, rules::masks::kNewDocument,
-                                     context_.last_field_index);
+        show_rule_outcome(rules::apply_rules_to_fields(rule_context(context_), *this, nullptr, kind_.header_table,
+                                                       rules::masks::kNewDocument, context_.last_field_index),
+                          *this);
         try {
             bind_document_recordsets(number);
         } catch (const std::exception& e) {
@@ -478,8 +481,9 @@ std::string DocumentWindow::text_of_column(const std::string& column) const {
 void DocumentWindow::header_text_changed(int slot) {
     if (texts_[slot]->isHidden() || !context_.account_connection) return;
     rules::PagedRecordAccess header(Adodc2->recordset());
-    rules::apply_field_rules(context_, *this, &header, slot + 1, kind_.header_table,
-                             labels_[slot]->text().toStdString(), rules::masks::kHeaderChange);
+    show_rule_outcome(rules::apply_field_rules(rule_context(context_), *this, &header, slot + 1, kind_.header_table,
+                                               labels_[slot]->text().toStdString(), rules::masks::kHeaderChange),
+                      *this);
 }
 
 void DocumentWindow::header_enter(int slot) {
@@ -487,16 +491,18 @@ void DocumentWindow::header_enter(int slot) {
     context_.current_table_name = kind_.header_table;
     context_.caller_form = this;
     rules::PagedRecordAccess header(Adodc2->recordset());
-    rules::apply_field_rules(context_, *this, &header, slot + 1, kind_.header_table,
-                             labels_[slot]->text().toStdString(), rules::masks::kEnterLookup);
+    show_rule_outcome(rules::apply_field_rules(rule_context(context_), *this, &header, slot + 1, kind_.header_table,
+                                               labels_[slot]->text().toStdString(), rules::masks::kEnterLookup),
+                      *this);
 }
 
 void DocumentWindow::header_lookup(int slot) {
     if (!context_.account_connection) return;
     context_.current_table_name = kind_.header_table;
-    context_.lookup_field_index = slot + 1;
-    rules::apply_field_rules(context_, *this, nullptr, slot + 1, context_.current_table_name,
-                             labels_[slot]->text().toStdString(), rules::masks::kLookupButton);
+    show_rule_outcome(rules::apply_field_rules(rule_context(context_), *this, nullptr, slot + 1,
+                                               context_.current_table_name, labels_[slot]->text().toStdString(),
+                                               rules::masks::kLookupButton),
+                      *this);
 }
 
 bool DocumentWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -533,18 +539,20 @@ bool DocumentWindow::allow_cell_edit(int row, int column) {
         int field = header.field_index("rzzt");
         if (!header.eof() && field >= 0 && kinds::is_posted_state(header.value(field).text())) return false;
     }
-    context_.cell_read_only = false;
     std::string caption = vsgrid1->caption(column).toStdString();
-    rules::apply_field_rules(context_, *this, nullptr, column + 2, kind_.line_procedure, caption,
-                             rules::masks::kGridBeforeEdit);
-    return !context_.cell_read_only;
+    rules::RuleOutcome outcome = rules::apply_field_rules(rule_context(context_), *this, nullptr, column + 2,
+                                                          kind_.line_procedure, caption, rules::masks::kGridBeforeEdit);
+    show_rule_outcome(outcome, *this);
+    return !outcome.cell_read_only;
 }
 
 void DocumentWindow::after_cell_edit(int row, int column) {
     if (context_.document_busy) return;
     vsgrid1->set_current(row, column);
-    rules::apply_grid_cell_rules(context_, *this, column + 1, kind_.line_procedure,
-                                 vsgrid1->caption(column).toStdString(), rules::masks::kGridAfterEdit);
+    show_rule_outcome(rules::apply_grid_cell_rules(rule_context(context_), *this, column + 1, kind_.line_procedure,
+                                                   vsgrid1->caption(column).toStdString(),
+                                                   rules::masks::kGridAfterEdit),
+                      *this);
     vsgrid1->refresh_rows();
 }
 

@@ -24,6 +24,7 @@
 #include "queries/query_condition.h"
 #include "queries/query_result_window.h"
 #include "queries/query_windows.h"
+#include "forms/rule_messages.h"
 #include "rules/field_rules.h"
 #include "platform/ui/document_background.h"
 #include "session/login_context.h"
@@ -247,7 +248,9 @@ void QueryWindow::lookup(int row) {
         ui::messages().info(kChooseFieldFirstMessage);
         return;
     }
-    rules::apply_field_rules(context_, *this, nullptr, row + 1, table_, caption, rules::masks::kValuesInUse);
+    forms::show_rule_outcome(rules::apply_field_rules(forms::rule_context(context_), *this, nullptr, row + 1, table_,
+                                                      caption, rules::masks::kValuesInUse),
+                             *this);
 }
 
 std::string QueryWindow::field_caption(int index) const { return combo_text(filter.Combo1.at(index)); }

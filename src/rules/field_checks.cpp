@@ -6,11 +6,9 @@
 #include "common/date_text.h"
 #include "common/text.h"
 #include "platform/db/connection.h"
-#include "platform/ui/messages.h"
 #include "rules/field_rules.h"
 #include "rules/formula.h"
 #include "rules/rule_call.h"
-#include "session/login_context.h"
 
 namespace morvantis::rules {
 namespace detail {
@@ -138,12 +136,13 @@ const metadata::GridOptionRow* row_with_xh(const metadata::Layout& layout, int x
 
 }  // namespace
 
-void check_composite_unique(session::LoginContext& context, RuleHost& form, RecordAccess* data_control,
-                            std::string_view table_name, std::string_view mode) {
+RuleOutcome check_composite_unique(const RuleContext& context, RuleHost& form, RecordAccess* data_control,
+                                   std::string_view table_name, std::string_view mode) {
+    RuleOutcome outcome;
     std::string m = trim(mode);
     char d = m.size() >= 3 ? m[2] : '0';
-    if ((d != '1' && d != '2') || !context.account_connection) return;
-    db::Connection& connection = *context.account_connection;
+    if ((d != '1' && d != '2') || !context.connection) return outcome;
+    db::Connection& connection = *context.connection;
     try {
         metadata::Layout layout = metadata::Layout::load(connection, table_name);
         std::optional<db::TableDef> table;
@@ -206,15 +205,15 @@ void check_composite_unique(session::LoginContext& context, RuleHost& form, Reco
                 "select 1 from " + connection.quote_identifier(table->name) + " where " + condition + " limit 1",
                 params);
             if (!result.rows.empty()) {
-                ui::messages().plain(kCompositeMessage);
-                context.validation_passed = false;
-                return;
+                outcome.tell_plain(kCompositeMessage);
+                outcome.passed = false;
+                return outcome;
             }
         }
     } catch (const db::DbError& e) {
-        ui::messages().info(std::string("复合唯一检查无法执行: ") + e.what());
-        context.validation_passed = false;
+        outcome.refuse(std::string("复合唯一检查无法执行: ") + e.what());
     }
+    return outcome;
 }
 
 }  // namespace morvantis::rules

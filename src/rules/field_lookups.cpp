@@ -7,10 +7,8 @@
 // dropped.
 #include "common/text.h"
 #include "platform/db/connection.h"
-#include "platform/ui/messages.h"
 #include "rules/field_rules.h"
 #include "rules/rule_call.h"
-#include "session/login_context.h"
 
 namespace morvantis::rules::detail {
 namespace {
@@ -20,12 +18,12 @@ void offer_lookup_list(FieldCall& call) {
     if (xz.empty() || xz.front() == '#') return;  // no list, or a pull field offered elsewhere
     std::string select = trim(call.row.xzfieldname);
     if (select.empty()) return;
-    call.context.lookup_field_index = call.field_index;
+    call.outcome.lookup_field = call.field_index;
     call.form.show_pick_list(call.field_index, call.row.gridcaption, call.row.xzfieldname, {});
 }
 
 void offer_values_in_use(FieldCall& call) {
-    call.context.lookup_field_index = call.field_index;
+    call.outcome.lookup_field = call.field_index;
     db::TableDef table = db::require_table_def(call.connection, call.table_name);
     const db::ColumnDef& column = db::require_column_def(table, call.row.fieldname);
     std::string name = call.connection.quote_identifier(column.name);
@@ -35,7 +33,7 @@ void offer_values_in_use(FieldCall& call) {
 }
 
 void complete_typed_text(FieldCall& call) {
-    call.context.lookup_field_index = call.field_index;
+    call.outcome.lookup_field = call.field_index;
     std::string base = trim(call.row.xzfieldname1);
     if (base.empty() || !call.has_field()) return;
     std::string typed = trim(call.text());
@@ -57,7 +55,7 @@ void complete_typed_text(FieldCall& call) {
     db::Params pattern{"%" + typed + "%"};
     auto found = call.connection.query(pattern_select, pattern);
     if (found.rows.empty()) {
-        ui::messages().plain(kLookupMissMessage);
+        call.outcome.tell_plain(kLookupMissMessage);
         return;
     }
     call.form.show_pick_list(call.field_index, call.row.gridcaption, pattern_select, pattern);

@@ -5,9 +5,7 @@
 #include "common/date_text.h"
 #include "common/text.h"
 #include "platform/db/connection.h"
-#include "platform/ui/messages.h"
 #include "rules/rule_call.h"
-#include "session/login_context.h"
 
 namespace morvantis::rules {
 
@@ -24,20 +22,19 @@ std::string FieldCall::text() const { return has_field() ? form.field_text(box()
 char FieldCall::digit(int position) const { return mask_digit(rule_mask, position); }
 
 bool report_failure(FieldCall& call, const char* message) {
-    ui::messages().info(call.row.gridcaption + message);
-    call.context.validation_passed = false;
-    if (call.has_field() && call.form.field_enabled(call.box())) call.form.focus_field(call.box());
+    call.outcome.refuse(call.row.gridcaption + message);
+    if (call.has_field() && call.form.field_enabled(call.box())) call.outcome.focus_field = call.box();
     return false;
 }
 
 // Position 5: "1" disables the field; "2" answers the grid's before-edit
-// handler through `cell_read_only` and leaves the field alone.
+// handler through the outcome's `cell_read_only` and leaves the field alone.
 void apply_read_only(FieldCall& call) {
     char d = call.digit(5);
     if (d == '1') {
         if (call.row.appreadonly && call.has_field()) call.form.set_field_enabled(call.box(), false);
     } else if (d == '2') {
-        call.context.cell_read_only = call.row.appreadonly;
+        call.outcome.cell_read_only = call.row.appreadonly;
     }
 }
 
@@ -53,7 +50,7 @@ void apply_default(FieldCall& call) {
         if (keyword == "#WORKTIME")
             value = format_date(call.context.work_date);
         else if (keyword == "#WORKNAME")
-            value = call.context.current_user;
+            value = call.context.operator_name;
         call.form.set_field_text(call.box(), value);
     } else {
         call.form.set_field_text(call.box(), call.row.mr_data);
@@ -62,28 +59,37 @@ void apply_default(FieldCall& call) {
 
 }  // namespace detail
 
-void apply_field_rules(session::LoginContext& context, RuleHost& form, RecordAccess* data_control, int field_index,
-                       std::string_view table_name, std::string_view field_caption, std::string_view rule_mask) {
-    if (!context.account_connection) return;
-    db::Connection& connection = *context.account_connection;
+void RuleOutcome::append(RuleOutcome&& later) {
+    passed = passed && later.passed;
+    for (auto& message : later.messages) messages.push_back(std::move(message));
+    if (later.focus_field) focus_field = later.focus_field;
+    cell_read_only = later.cell_read_only;
+    if (later.lookup_field) lookup_field = later.lookup_field;
+}
+
+RuleOutcome apply_field_rules(const RuleContext& context, RuleHost& form, RecordAccess* data_control,
+                              int field_index, std::string_view table_name, std::string_view field_caption,
+                              std::string_view rule_mask) {
+    RuleOutcome outcome;
+    if (!context.connection) return outcome;
+    db::Connection& connection = *context.connection;
     metadata::Layout layout;
     const metadata::GridOptionRow* row = nullptr;
     try {
         layout = metadata::Layout::load(connection, table_name);
         row = layout.find_by_caption(trim(field_caption));
     } catch (const db::DbError& e) {
-        ui::messages().info(trim(field_caption) + "的字段规则无法读取: " + e.what());
-        context.validation_passed = false;
-        return;
+        outcome.refuse(trim(field_caption) + "的字段规则无法读取: " + e.what());
+        return outcome;
     }
-    if (!row) return;
+    if (!row) return outcome;
 
-    detail::FieldCall call{context,    connection,    form,      data_control, field_index,
-                           table_name, field_caption, rule_mask, *row};
+    detail::FieldCall call{context,     outcome,    connection,    form,      data_control,
+                           field_index, table_name, field_caption, rule_mask, *row};
     try {
-        if (!detail::check_required(call)) return;
-        if (!detail::check_value_type(call)) return;
-        if (!detail::check_unique(call)) return;
+        if (!detail::check_required(call)) return outcome;
+        if (!detail::check_value_type(call)) return outcome;
+        if (!detail::check_unique(call)) return outcome;
         detail::apply_lookup(call);
         detail::apply_read_only(call);
         detail::apply_default(call);
@@ -92,28 +98,32 @@ void apply_field_rules(session::LoginContext& context, RuleHost& form, RecordAcc
     } catch (const db::DbError& e) {
         // A rule whose query the database refuses (a faulty lookup select, a
         // missing table) must not let a save go on unchecked.
-        ui::messages().info(row->gridcaption + "的字段规则无法执行: " + e.what());
-        context.validation_passed = false;
+        outcome.refuse(row->gridcaption + "的字段规则无法执行: " + e.what());
     }
+    return outcome;
 }
 
-bool run_validation_pass(session::LoginContext& context, RuleHost& form, RecordAccess* data_control,
-                         std::string_view table_name, std::string_view rule_mask, int field_limit) {
-    context.validation_passed = true;
+RuleOutcome run_validation_pass(const RuleContext& context, RuleHost& form, RecordAccess* data_control,
+                                std::string_view table_name, std::string_view rule_mask, int field_limit) {
+    RuleOutcome outcome;
     int count = form.field_count();
     if (field_limit >= 0) count = std::min(count, field_limit);
     for (int i = 0; i < count; ++i) {
         if (!form.field_visible(i)) continue;
-        apply_field_rules(context, form, data_control, i + 1, table_name, form.field_caption(i), rule_mask);
+        outcome.append(
+            apply_field_rules(context, form, data_control, i + 1, table_name, form.field_caption(i), rule_mask));
     }
-    return context.validation_passed;
+    return outcome;
 }
 
-void apply_rules_to_fields(session::LoginContext& context, RuleHost& form, RecordAccess* data_control,
-                           std::string_view table_name, std::string_view rule_mask, int last_field_index) {
+RuleOutcome apply_rules_to_fields(const RuleContext& context, RuleHost& form, RecordAccess* data_control,
+                                  std::string_view table_name, std::string_view rule_mask, int last_field_index) {
+    RuleOutcome outcome;
     int last = std::min(last_field_index, form.field_count() - 1);
     for (int i = 0; i <= last; ++i)
-        apply_field_rules(context, form, data_control, i + 1, table_name, form.field_caption(i), rule_mask);
+        outcome.append(
+            apply_field_rules(context, form, data_control, i + 1, table_name, form.field_caption(i), rule_mask));
+    return outcome;
 }
 
 }  // namespace morvantis::rules

@@ -13,21 +13,26 @@
 //   4 lookup: "1" pick list, "2" values in use, "3" typed text
 //
 // "0", a digit a rule does not know and a missing character switch the rule
-// off. The positions run in order; a failed check (1, 2, 3, 8) shows the
-// caption followed by its message, clears `validation_passed`, moves the
-// focus to the field when it is enabled and ends the call.
+// off. The positions run in order; a failed check (1, 2, 3, 8) reports the
+// caption followed by its message, fails the outcome, asks for the focus on
+// the field when it is enabled and ends the call.
 //
 // The engine keeps no state between calls and reads the rule row afresh on
-// every call. A database error inside a rule is shown to the operator and
-// fails the validation; it never leaves the engine.
+// every call. It shows nothing: every call returns a RuleOutcome with the
+// messages in the order they arose, which the window shows. A database
+// error inside a rule becomes such a message and fails the outcome; it never
+// leaves the engine. Lookups and formulas act on the window through
+// RuleHost as they run (a write is a change of the field, a pick list is
+// modal).
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "rules/rule_host.h"
+#include <vector>
 
-namespace morvantis::session {
-struct LoginContext;
-}
+#include "rules/rule_host.h"
+#include "rules/rule_outcome.h"
+
 namespace morvantis::rules {
 
 // Mask characters a window passes (positions counted from 1).
@@ -69,44 +74,61 @@ inline constexpr const char* kLookupMissMessage = "输入错误，请查正再�
 // (element field_index - 1 of the window's fields). `data_control` is the
 // record the window edits (nullptr when it has none); only the unique check
 // of a modify ("2") and of a document header ("3") reads it.
-void apply_field_rules(session::LoginContext& context, RuleHost& form, RecordAccess* data_control, int field_index,
-                       std::string_view table_name, std::string_view field_caption, std::string_view rule_mask);
+RuleOutcome apply_field_rules(const RuleContext& context, RuleHost& form, RecordAccess* data_control,
+                              int field_index, std::string_view table_name, std::string_view field_caption,
+                              std::string_view rule_mask);
 
-// A save's validation pass: `validation_passed` := True, then the rules of
-// every visible field from index 0 (up to `field_limit` fields when it is
-// not negative) with the field's caption; the pass goes on after a failure.
-// Returns `validation_passed`.
-bool run_validation_pass(session::LoginContext& context, RuleHost& form, RecordAccess* data_control,
-                         std::string_view table_name, std::string_view rule_mask, int field_limit = -1);
+// A save's validation pass: the rules of every visible field from index 0
+// (up to `field_limit` fields when it is not negative) with the field's
+// caption; the pass goes on after a failure, so every failing field
+// reports, and the last failure's field takes the focus.
+RuleOutcome run_validation_pass(const RuleContext& context, RuleHost& form, RecordAccess* data_control,
+                                std::string_view table_name, std::string_view rule_mask, int field_limit = -1);
 
 // The load-time calls (read-only, defaults): every field 0 to `last_field_index`.
-void apply_rules_to_fields(session::LoginContext& context, RuleHost& form, RecordAccess* data_control,
-                           std::string_view table_name, std::string_view rule_mask, int last_field_index);
+RuleOutcome apply_rules_to_fields(const RuleContext& context, RuleHost& form, RecordAccess* data_control,
+                                  std::string_view table_name, std::string_view rule_mask, int last_field_index);
 
 // The composite key of the add ("001") and modify ("002") windows: for each
 // `gridoption` row of the table with a `someonly`, the fields it names (two
 // characters per `xh`) must not together repeat a stored record; a modify
-// compares with the other records only. On a repeat: "编码复合性查询重复错误."
-// and `validation_passed` := False.
-void check_composite_unique(session::LoginContext& context, RuleHost& form, RecordAccess* data_control,
-                            std::string_view table_name, std::string_view mode);
+// compares with the other records only. On a repeat the outcome fails with
+// the plain message "编码复合性查询重复错误.".
+RuleOutcome check_composite_unique(const RuleContext& context, RuleHost& form, RecordAccess* data_control,
+                                   std::string_view table_name, std::string_view mode);
+
+// A header total: the text header field `field` (from 0) is to show.
+struct HeaderTotal {
+    int field = 0;
+    std::string text;
+    bool operator==(const HeaderTotal&) const = default;
+};
+
+// The header totals cannot be computed (a query the database refuses, a
+// column the lines table lacks); what() is the operator's message.
+class HeaderTotalsRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The header totals from the stored lines of document `document_no`
-// (mask position 7 "3"): each "#NN" formula of the lines table's rows writes
-// the total of its column into header field NN. All totals are computed
-// before any is written: when one cannot be (a query the database refuses,
-// a column the lines table lacks) a message is shown, nothing is written,
-// `validation_passed` := False and the result is false, so the save stops
-// before it stores anything.
-bool recalc_header_totals_from_db(session::LoginContext& context, RuleHost& form, std::string_view lines_table,
-                                  std::string_view document_no, std::string_view rule_mask);
+// (mask position 7 "3"), for a header of `field_count` fields: each "#NN"
+// formula of the lines table's rows gives header field NN the total of its
+// column, "0.00" each when `lines_shown` is false (the window shows no line).
+// In `xh` order, `calc` before `calc1` before `calc2`: a later total of the
+// same field stands. Another mask gives none. Every total is computed
+// before any is handed back: throws HeaderTotalsRefused when one cannot be,
+// so the save stops before it stores anything.
+std::vector<HeaderTotal> header_totals_from_db(db::Connection& connection, std::string_view lines_table,
+                                               std::string_view document_no, std::string_view rule_mask,
+                                               int field_count, bool lines_shown);
 
 // One column of a document's lines grid (the line-grid layout add<X>2):
 // the null default of the current line's cell, then under "2" the column's
 // line formulas (each write stored at once) and grid totals, under "3" its
 // grid totals only. `column_index` is the grid column a total sums.
-void apply_grid_cell_rules(session::LoginContext& context, RuleHost& form, int column_index,
-                           std::string_view lines_grid_table, std::string_view field_caption,
-                           std::string_view rule_mask);
+RuleOutcome apply_grid_cell_rules(const RuleContext& context, RuleHost& form, int column_index,
+                                  std::string_view lines_grid_table, std::string_view field_caption,
+                                  std::string_view rule_mask);
 
 }  // namespace morvantis::rules

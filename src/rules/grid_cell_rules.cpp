@@ -6,12 +6,10 @@
 #include "common/date_text.h"
 #include "common/text.h"
 #include "platform/db/connection.h"
-#include "platform/ui/messages.h"
 #include "rules/field_rules.h"
 #include "rules/formula.h"
 #include "rules/formula_records.h"
 #include "rules/rule_call.h"
-#include "session/login_context.h"
 
 namespace morvantis::rules {
 
@@ -46,7 +44,7 @@ int line_field_named(LineHost& lines, std::string_view name) {
     return -1;
 }
 
-db::Value null_default(metadata::FieldClass cls, const session::LoginContext& context) {
+db::Value null_default(metadata::FieldClass cls, const RuleContext& context) {
     switch (cls) {
         case metadata::FieldClass::Text: return db::Value(" ");
         case metadata::FieldClass::Number: return db::Value(Decimal(0));
@@ -107,16 +105,17 @@ void write_column_totals(RuleHost& form, LineHost& lines, const metadata::Layout
 
 }  // namespace
 
-void apply_grid_cell_rules(session::LoginContext& context, RuleHost& form, int column_index,
-                           std::string_view lines_grid_table, std::string_view field_caption,
-                           std::string_view rule_mask) {
-    if (!context.account_connection) return;
-    db::Connection& connection = *context.account_connection;
+RuleOutcome apply_grid_cell_rules(const RuleContext& context, RuleHost& form, int column_index,
+                                  std::string_view lines_grid_table, std::string_view field_caption,
+                                  std::string_view rule_mask) {
+    RuleOutcome outcome;
+    if (!context.connection) return outcome;
+    db::Connection& connection = *context.connection;
     LineHost* lines = form.lines();
     try {
         metadata::Layout layout = metadata::Layout::load(connection, lines_grid_table);
         const metadata::GridOptionRow* row = layout.find_by_caption(trim(field_caption));
-        if (!row) return;
+        if (!row) return outcome;
         const bool current = lines && lines->has_current_line();
 
         if (current) {
@@ -165,8 +164,9 @@ void apply_grid_cell_rules(session::LoginContext& context, RuleHost& form, int c
             if (is_column_total_text(alternative)) write_grid_total(form, lines, column_index, alternative);
         }
     } catch (const db::DbError& e) {
-        ui::messages().info(trim(field_caption) + "的计算结果无法保存: " + e.what());
+        outcome.inform(trim(field_caption) + "的计算结果无法保存: " + e.what());
     }
+    return outcome;
 }
 
 }  // namespace morvantis::rules

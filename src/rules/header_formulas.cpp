@@ -1,19 +1,17 @@
 // The computed header fields: the header formula step (mask position 7 "1")
 // evaluates a field's `calc` and `calc1` on the header fields whenever the
-// field changes or is saved, and recalc_header_totals_from_db writes the
-// header totals from a document's stored lines when it is saved.
+// field changes or is saved, and header_totals_from_db computes the header
+// totals from a document's stored lines when it is saved.
 #include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "common/text.h"
 #include "platform/db/connection.h"
-#include "platform/ui/messages.h"
 #include "rules/field_rules.h"
 #include "rules/formula.h"
 #include "rules/formula_records.h"
 #include "rules/rule_call.h"
-#include "session/login_context.h"
 
 namespace morvantis::rules {
 
@@ -74,13 +72,11 @@ std::string calc1_total_text(const Decimal& total) {
 
 }  // namespace
 
-bool recalc_header_totals_from_db(session::LoginContext& context, RuleHost& form, std::string_view lines_table,
-                                  std::string_view document_no, std::string_view rule_mask) {
-    if (mask_digit(rule_mask, 7) != '3' || !context.account_connection) return true;
-    db::Connection& connection = *context.account_connection;
-    LineHost* lines = form.lines();
-    const bool grid_has_lines = lines && lines->grid_line_count() > 0;
-    std::vector<std::pair<int, std::string>> writes;
+std::vector<HeaderTotal> header_totals_from_db(db::Connection& connection, std::string_view lines_table,
+                                               std::string_view document_no, std::string_view rule_mask,
+                                               int field_count, bool lines_shown) {
+    std::vector<HeaderTotal> totals;
+    if (mask_digit(rule_mask, 7) != '3') return totals;
     try {
         metadata::Layout layout = metadata::Layout::load(connection, lines_table);
         std::optional<db::TableDef> table;
@@ -91,9 +87,9 @@ bool recalc_header_totals_from_db(session::LoginContext& context, RuleHost& form
                 std::string text = formula_text(*column_text);
                 if (!is_column_total_text(text)) continue;
                 auto target = parse_column_total(text);
-                if (!target || *target > form.field_count()) continue;  // names no header field
-                if (!grid_has_lines) {
-                    writes.emplace_back(*target, "0.00");
+                if (!target || *target > field_count) continue;  // names no header field
+                if (!lines_shown) {
+                    totals.push_back({*target - 1, "0.00"});
                     continue;
                 }
                 if (!table) table = db::require_table_def(connection, lines_table);
@@ -105,22 +101,17 @@ bool recalc_header_totals_from_db(session::LoginContext& context, RuleHost& form
                                                     {trim(document_no)});
                 auto sum = total.decimal();
                 if (!sum)
-                    writes.emplace_back(*target, "0");
+                    totals.push_back({*target - 1, "0"});
                 else if (kind == TotalColumn::Calc1)
-                    writes.emplace_back(*target, calc1_total_text(*sum));
+                    totals.push_back({*target - 1, calc1_total_text(*sum)});
                 else
-                    writes.emplace_back(*target, sum->fixed(2));
+                    totals.push_back({*target - 1, sum->fixed(2)});
             }
         }
     } catch (const db::DbError& e) {
-        ui::messages().info(std::string("单据合计无法计算,单据没有保存: ") + e.what());
-        context.validation_passed = false;
-        return false;
+        throw HeaderTotalsRefused(std::string("单据合计无法计算,单据没有保存: ") + e.what());
     }
-    // In `xh` order, `calc` before `calc1` before `calc2`: a later write into
-    // the same field stands.
-    for (auto& [target, text] : writes) form.set_field_text(target - 1, text);
-    return true;
+    return totals;
 }
 
 }  // namespace morvantis::rules

@@ -6,10 +6,8 @@
 
 #include "metadata/gridoption.h"
 #include "rules/rule_host.h"
+#include "rules/rule_outcome.h"
 
-namespace morvantis::session {
-struct LoginContext;
-}
 namespace morvantis::db {
 class Connection;
 struct TableDef;
@@ -19,7 +17,8 @@ struct ColumnDef;
 namespace morvantis::rules::detail {
 
 struct FieldCall {
-    session::LoginContext& context;
+    const RuleContext& context;
+    RuleOutcome& outcome;
     db::Connection& connection;
     RuleHost& form;
     RecordAccess* data_control;
@@ -36,8 +35,8 @@ struct FieldCall {
     char digit(int position) const;
 };
 
-// Shows caption + message, clears the validation flag and moves the focus to
-// the field when it is enabled. Always returns false (the call ends).
+// Fails the outcome with caption + message and asks for the focus on the
+// field when it is enabled. Always returns false (the call ends).
 bool report_failure(FieldCall& call, const char* message);
 
 // Positions of apply_field_rules; the checks return false when they failed

@@ -70,7 +70,6 @@ TEST_P(AddModifyTest, AddStoresOneRecordAtTheEndOfTheList) {
     auto form = form_for(layout, {"02", "  门市仓 ", "建设路 8 号", "", "", ""});
 
     EXPECT_TRUE(forms::save_add_form(context, form, layout, *list));
-    EXPECT_TRUE(context.validation_passed);
     EXPECT_EQ(messages->texts(), std::vector<std::string>{"保存成功!"});
     auto& rs = list->recordset();
     EXPECT_EQ(rs.fetched_count(), 2);
@@ -104,7 +103,6 @@ TEST_P(AddModifyTest, EveryRefusalOfTheFieldRulesIsShownAndNothingIsWritten) {
         auto form = form_for(layout, k.texts);
         std::int64_t before = count("select count(*) as n from " + k.table);
         EXPECT_FALSE(forms::save_add_form(context, form, layout, *list)) << k.table;
-        EXPECT_FALSE(context.validation_passed);
         EXPECT_EQ(messages->texts(), k.expected) << k.table;
         EXPECT_EQ(count("select count(*) as n from " + k.table), before) << k.table;
     }
@@ -135,7 +133,6 @@ TEST_P(AddModifyTest, AFailedWriteNamesTheFieldAndLeavesTheListAsItWas) {
     auto form = form_for(layout, {too_long, "新仓"});
 
     EXPECT_FALSE(forms::save_add_form(context, form, layout, *list));
-    EXPECT_FALSE(context.validation_passed);
     EXPECT_EQ(messages->texts(),
               std::vector<std::string>{"保存失败,请确认数据的正确性和数据的长度:仓库编码:" + too_long});
     EXPECT_EQ(count("select count(*) as n from ckda"), 1);
@@ -218,7 +215,6 @@ TEST_P(AddModifyTest, PriceListStoresOneRowPerMatchingGoodsItem) {
         }
         EXPECT_EQ(got, k.stored) << k.brand << "|" << k.model;
         EXPECT_EQ(stored, !k.stored.empty());
-        EXPECT_EQ(context.validation_passed, !k.stored.empty());
         EXPECT_EQ(list->recordset().fetched_count(), static_cast<int>(k.stored.size()));
         EXPECT_EQ(messages->texts(), std::vector<std::string>{k.stored.empty() ? basedata::kNoGoodsMatchedMessage
                                                                                : forms::kRecordSavedMessage});

@@ -138,6 +138,13 @@ protected:
         return -1;
     }
     void set(FakeWindow& w, const std::string& caption, const std::string& text) { w.fields[slot(w, caption)].text = text; }
+    // Saves the window's header as the save actions do: read as values,
+    // stored, then shown in the window again.
+    void save(FakeWindow& w, const DocumentKind& kind, const std::string& number) {
+        HeaderValues header = read_header_values(w);
+        show_outcome(save_document(rules_context(), kind, header, number), w);
+        show_header_values(w, header);
+    }
 };
 
 TEST_P(DocumentSaveTest, TheHeaderIsWrittenAndItsSharedFieldsReachEveryLine) {
@@ -156,7 +163,7 @@ TEST_P(DocumentSaveTest, TheHeaderIsWrittenAndItsSharedFieldsReachEveryLine) {
     w.fields[slot(w, "制单人")].enabled = false;   // empty and read-only: takes its default
     w.fields[slot(w, "入帐状态")].enabled = false;
     set(w, "备注", "");                            // enabled: stays empty
-    save_document(context, stock_in, w, number);
+    save(w, stock_in, number);
 
     auto header = c().query("select rq, ck, fkje, zje, zdr, rzzt, djbz from JCD1 where dh = ?", {number});
     ASSERT_EQ(header.rows.size(), 1u);
@@ -188,13 +195,13 @@ TEST_P(DocumentSaveTest, HiddenFieldsAreCopiedButNotWrittenAndAFaultyFieldWrites
     set(w, "单号", number);
     set(w, "原单号", "NEW");
     w.fields[slot(w, "原单号")].visible = false;
-    save_document(context, stock_in, w, number);
+    save(w, stock_in, number);
     EXPECT_EQ(text("select ydh from JCD1 where dh = ?", {number}), "OLD");
     EXPECT_EQ(text("select ydh from JCD2 where dh = ?", {number}), "NEW");
 
     set(w, "仓库", "二号库");
     set(w, "付款金额", "12a");
-    EXPECT_THROW(save_document(context, stock_in, w, number), db::DbError);
+    EXPECT_THROW(save(w, stock_in, number), db::DbError);
     EXPECT_EQ(trim(text("select ck from JCD1 where dh = ?", {number})), "");
     EXPECT_EQ(trim(text("select ck from JCD2 where dh = ?", {number})), "");
 }
@@ -251,11 +258,12 @@ TEST_P(DocumentSaveTest, ADocumentsVoucherGoesBeforeItIsSavedAgainUnlessItIsBook
     for (const char* booked : {"已登帐", "已结转"}) {
         voucher(booked);
         w.fields[1].text = kVoucherMadeState;
-        messages->clear();
-        EXPECT_FALSE(drop_document_voucher(c(), w, 1, "BB1", ledger::delete_unbooked_voucher)) << booked;
+        auto dropped = drop_document_voucher(c(), w, 1, "BB1", ledger::delete_unbooked_voucher);
+        EXPECT_FALSE(dropped) << booked;
         EXPECT_EQ(stored(), 2);
         EXPECT_EQ(w.fields[1].text, kVoucherMadeState);
-        EXPECT_EQ(messages->shown.size(), 1u);
+        ASSERT_TRUE(dropped.refusal);
+        EXPECT_EQ(*dropped.refusal, std::string("该单据的记帐凭证BB1") + booked + ",不能删除,单据不能修改！");
     }
 }
 

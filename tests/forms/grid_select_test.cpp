@@ -322,8 +322,9 @@ TEST_P(InternalFormulaTest, ProductAndAdjustmentFormulasComputeTheirFields) {
     adjustment.set_field_text(8, "2.5");
     adjustment.set_field_text(9, "3.25");
     for (int slot = 0; slot < adjustment.field_count(); ++slot)
-        rules::apply_field_rules(context, adjustment, nullptr, slot + 1, "cbtz", adjustment.fields[slot].caption,
-                                 rules::masks::kHeaderChange);
+        show_outcome(rules::apply_field_rules(rules_context(), adjustment, nullptr, slot + 1, "cbtz",
+                                              adjustment.fields[slot].caption, rules::masks::kHeaderChange),
+                     adjustment);
     EXPECT_EQ(adjustment.text(12), "0.75");
     EXPECT_EQ(adjustment.text(11), "7.50");
 }

@@ -82,10 +82,12 @@ protected:
     // Runs one field under a mask and returns the messages it showed.
     std::vector<std::string> run(FakeWindow& w, int field, const std::string& mask, RecordAccess* record = nullptr) {
         messages->clear();
-        context.validation_passed = true;
-        apply_field_rules(context, w, record, field, "khda", w.fields[field - 1].caption, mask);
+        last = show_outcome(apply_field_rules(rules_context(), w, record, field, "khda", w.fields[field - 1].caption, mask),
+                     w);
         return messages->texts();
     }
+
+    RuleOutcome last;  // of the last call
 };
 
 TEST_P(FieldChecksTest, EachCheckReportsItsMessageAndEndsTheCall) {
@@ -130,11 +132,11 @@ TEST_P(FieldChecksTest, EachCheckReportsItsMessageAndEndsTheCall) {
             ASSERT_EQ(shown, std::vector<std::string>{c.message});
             EXPECT_EQ(messages->shown.front().title, "软件信息");
             EXPECT_EQ(messages->shown.front().icon, ui::Icon::Information);
-            EXPECT_FALSE(context.validation_passed);
+            EXPECT_FALSE(last.passed);
             EXPECT_EQ(w.focused, c.field - 1);
         } else {
             EXPECT_TRUE(shown.empty());
-            EXPECT_TRUE(context.validation_passed);
+            EXPECT_TRUE(last.passed);
         }
         EXPECT_EQ(w.fields[c.field - 1].text, c.text);  // a check never changes the text
     }
@@ -154,7 +156,7 @@ TEST_P(FieldChecksTest, AFailureSkipsTheLaterPositionsOfThatField) {
     w.fields[0].text = "";
     w.focused = -1;
     run(w, 1, "1");
-    EXPECT_FALSE(context.validation_passed);
+    EXPECT_FALSE(last.passed);
     EXPECT_EQ(w.focused, -1);
 }
 
@@ -162,22 +164,22 @@ TEST_P(FieldChecksTest, AValidationPassChecksEveryVisibleFieldAndFocusesTheLastF
     c().execute("update gridoption set appnull=1 where gridcaption='客户名称'");
     auto w = form("", "");
     w.fields.push_back({"隐藏", "", true, false});
-    EXPECT_FALSE(run_validation_pass(context, w, nullptr, "khda", "11100011"));
+    EXPECT_FALSE(show_outcome(run_validation_pass(rules_context(), w, nullptr, "khda", "11100011"), w).passed);
     EXPECT_EQ(messages->texts(), (std::vector<std::string>{"客户编码不能为空!", "客户名称不能为空!"}));
     EXPECT_EQ(w.focused, 1);
 
     auto good = form();
-    EXPECT_TRUE(run_validation_pass(context, good, nullptr, "khda", "11100011"));
+    EXPECT_TRUE(show_outcome(run_validation_pass(rules_context(), good, nullptr, "khda", "11100011"), good).passed);
     // A limit of fields, as the add window passes 22.
     messages->clear();
-    EXPECT_TRUE(run_validation_pass(context, w, nullptr, "khda", "1", 0));
+    EXPECT_TRUE(show_outcome(run_validation_pass(rules_context(), w, nullptr, "khda", "1", 0), w).passed);
     EXPECT_TRUE(messages->texts().empty());
 }
 
 TEST_P(FieldChecksTest, TheRuleRowIsFoundByTrimmedCaptionAndTheLowestXh) {
     auto w = form("");
     messages->clear();
-    apply_field_rules(context, w, nullptr, 1, "khda  ", "  客户编码 ", "1");
+    show_outcome(apply_field_rules(rules_context(), w, nullptr, 1, "khda  ", "  客户编码 ", "1"), w);
     EXPECT_EQ(messages->texts(), std::vector<std::string>{"客户编码不能为空!"});
 
     // A second row of the same caption with a higher xh does not govern.
@@ -190,7 +192,7 @@ TEST_P(FieldChecksTest, TheRuleRowIsFoundByTrimmedCaptionAndTheLowestXh) {
     // No row: nothing, whatever the mask.
     auto other = window({{"无此字段", ""}});
     EXPECT_TRUE(run(other, 1, "11111111").empty());
-    EXPECT_TRUE(context.validation_passed);
+    EXPECT_TRUE(last.passed);
 }
 
 TEST_P(FieldChecksTest, UniqueValuesInTheirThreeVariants) {
@@ -244,15 +246,14 @@ TEST_P(FieldChecksTest, ARuleWhoseQueryFailsStopsTheSave) {
     auto shown = run(w, 1, "001");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown.front().find("客户编码"), std::string::npos);
-    EXPECT_FALSE(context.validation_passed);
+    EXPECT_FALSE(last.passed);
 }
 
 class CompositeKeyTest : public FieldChecksTest {
 protected:
     std::vector<std::string> check(FakeWindow& w, const std::string& mode, RecordAccess* record = nullptr) {
         messages->clear();
-        context.validation_passed = true;
-        check_composite_unique(context, w, record, "khda", mode);
+        last = show_outcome(check_composite_unique(rules_context(), w, record, "khda", mode), w);
         return messages->texts();
     }
 };
@@ -263,13 +264,13 @@ TEST_P(CompositeKeyTest, TheKeyFieldsTogetherMustNotRepeat) {
 
     auto both = form("0001", "甲公司");
     EXPECT_EQ(check(both, "001"), repeat);
-    EXPECT_FALSE(context.validation_passed);
+    EXPECT_FALSE(last.passed);
     EXPECT_EQ(messages->shown.front().icon, ui::Icon::None);
     EXPECT_EQ(messages->shown.front().buttons, ui::Buttons::Ok);
 
     auto one = form("0001", "乙公司");
     EXPECT_TRUE(check(one, "001").empty());
-    EXPECT_TRUE(context.validation_passed);
+    EXPECT_TRUE(last.passed);
 
     // The same key on two rows: one message at most.
     c().execute("update gridoption set someonly='0102' where xh=2 and tablename='khda'");

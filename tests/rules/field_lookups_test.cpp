@@ -46,15 +46,17 @@ protected:
             c(),
             {.xh = 4, .table = "xsdj1", .caption = "客户名称", .field = "khmc", .xz = "khda", .xzfieldname = list});
         add_rule(c(), {.xh = 1, .table = "khda", .caption = "类别", .field = "lb"});
-        context.lookup_field_index = 77;
     }
 
     FakeWindow header() { return window({{"单号", ""}, {"业务员", ""}, {"客户编码", ""}, {"客户名称", ""}}); }
 
     void lookup(FakeWindow& w, int field, const std::string& mask) {
         messages->clear();
-        apply_field_rules(context, w, nullptr, field, "xsdj1", w.fields[field - 1].caption, mask);
+        last = show_outcome(
+            apply_field_rules(rules_context(), w, nullptr, field, "xsdj1", w.fields[field - 1].caption, mask), w);
     }
+
+    RuleOutcome last;  // of the last lookup
 };
 
 TEST_P(FieldLookupsTest, ThePickListFillsTheLookupFieldAndTheFollowingOnes) {
@@ -65,7 +67,7 @@ TEST_P(FieldLookupsTest, ThePickListFillsTheLookupFieldAndTheFollowingOnes) {
     EXPECT_EQ(w.pick_lists[0].lookup_field_index, 3);
     EXPECT_EQ(w.pick_lists[0].caption, "客户编码");
     EXPECT_EQ(w.pick_lists[0].rows.size(), 4u);
-    EXPECT_EQ(context.lookup_field_index, 3);
+    EXPECT_EQ(last.lookup_field, 3);
     EXPECT_EQ(w.text(3), "K002");
     EXPECT_EQ(w.text(4), "乙公司");
 
@@ -87,7 +89,7 @@ TEST_P(FieldLookupsTest, PullFieldsAndFieldsWithoutALookupOfferNothing) {
     lookup(w, 1, "00010");
     lookup(w, 2, "00010");
     EXPECT_TRUE(w.pick_lists.empty());
-    EXPECT_EQ(context.lookup_field_index, 77);
+    EXPECT_EQ(last.lookup_field, 0);
     // An empty `xz` offers nothing either.
     c().execute("update gridoption set xz='' where gridcaption='客户编码'");
     lookup(w, 3, "00010");
@@ -98,7 +100,7 @@ TEST_P(FieldLookupsTest, TheValuesInUseAreListedOnceEach) {
     auto query = window({{"类别", ""}});
     query.pick_row = 0;
     messages->clear();
-    apply_field_rules(context, query, nullptr, 1, "khda", "类别", "00020");
+    last = show_outcome(apply_field_rules(rules_context(), query, nullptr, 1, "khda", "类别", "00020"), query);
     ASSERT_EQ(query.pick_lists.size(), 1u);
     auto& rows = query.pick_lists[0].rows;
     ASSERT_EQ(rows.size(), 3u);  // 零售 twice, 批发, null
@@ -107,7 +109,7 @@ TEST_P(FieldLookupsTest, TheValuesInUseAreListedOnceEach) {
     EXPECT_EQ(values, (std::set<std::string>{"零售", "批发", "<null>"}));
     auto result = c().query(query.pick_lists[0].select);
     EXPECT_EQ(result.columns.at(0).name, "类别");  // under the caption
-    EXPECT_EQ(context.lookup_field_index, 1);
+    EXPECT_EQ(last.lookup_field, 1);
 }
 
 TEST_P(FieldLookupsTest, TypedTextIsCompletedByExactMatchThenByPattern) {
@@ -158,21 +160,20 @@ TEST_P(FieldLookupsTest, TypedTextFoundNowhereIsReportedAndKept) {
         SCOPED_TRACE(typed);
         auto w = header();
         w.fields[2].text = typed;
-        context.validation_passed = true;
         lookup(w, 3, "0003000");
         EXPECT_EQ(messages->texts(), std::vector<std::string>{"输入错误，请查正再输入。"});
         EXPECT_EQ(messages->shown.front().icon, ui::Icon::None);
         EXPECT_TRUE(w.pick_lists.empty());
         EXPECT_EQ(w.text(3), typed);
-        EXPECT_TRUE(context.validation_passed);
-        EXPECT_EQ(context.lookup_field_index, 3);
+        EXPECT_TRUE(last.passed);
+        EXPECT_EQ(last.lookup_field, 3);
     }
     // Without a typing query nothing more happens.
     auto w = header();
     w.fields[3].text = "甲";
     lookup(w, 4, "0003000");
     EXPECT_TRUE(messages->texts().empty());
-    EXPECT_EQ(context.lookup_field_index, 4);
+    EXPECT_EQ(last.lookup_field, 4);
 }
 
 TEST_P(FieldLookupsTest, AFaultyLookupSelectIsReportedWithoutAWindow) {

@@ -99,7 +99,9 @@ protected:
     }
 
     void edit(int column, const std::string& mask = masks::kGridAfterEdit) {
-        apply_grid_cell_rules(context, *form, column, layout, lines->line_field_name(column - 1), mask);
+        show_outcome(apply_grid_cell_rules(rules_context(), *form, column, layout, lines->line_field_name(column - 1),
+                                           mask),
+                     *form);
     }
 
     db::Value stored(const char* table, const char* column, std::int64_t id) {

@@ -75,7 +75,9 @@ TEST_P(HeaderFormulasTest, OnlyTheLengthsTheStepTakesAreEvaluated) {
     w.fields[4].text = "2";
     w.fields[5].text = "3";
     for (int field = 1; field <= 4; ++field)
-        apply_field_rules(context, w, nullptr, field, "cgd1", "字段" + std::to_string(field), "0000001");
+        show_outcome(apply_field_rules(rules_context(), w, nullptr, field, "cgd1", "字段" + std::to_string(field),
+                                       "0000001"),
+                     w);
     EXPECT_EQ(w.text(7), "");
     EXPECT_EQ(w.text(8), "5.00");
 }
@@ -98,7 +100,7 @@ TEST_P(HeaderFormulasTest, TheAddWindowComputesOncePerFieldAtSave) {
     auto w = window(numbered_fields(4));  // no change handling
     w.fields[0].text = "1";
     w.fields[1].text = "2";
-    EXPECT_TRUE(run_validation_pass(context, w, nullptr, "cgd1", masks::kAddSave, 22));
+    EXPECT_TRUE(show_outcome(run_validation_pass(rules_context(), w, nullptr, "cgd1", masks::kAddSave, 22), w).passed);
     EXPECT_EQ(w.text(3), "3.00");
     EXPECT_EQ(w.text(4), "6.00");  // field 3's step ran after field 1 had written it
 }
@@ -146,6 +148,22 @@ protected:
             "insert into CGD2 (dh, je, sl) values (?, ?, ?)",
             {dh, je ? db::Value(Decimal::from(je)) : db::Value(), sl ? db::Value(Decimal::from(sl)) : db::Value()});
     }
+
+    // The totals of document `dh` written into the window's fields, as a
+    // save shows them; false, with the refusal shown, when they cannot be
+    // computed.
+    bool write_totals(FakeWindow& w, const char* lines_table, const std::string& dh, const std::string& mask) {
+        try {
+            LineHost* lines = w.lines();
+            for (auto& total : header_totals_from_db(c(), lines_table, dh, mask, w.field_count(),
+                                                     lines && lines->grid_line_count() > 0))
+                w.set_field_text(total.field, total.text);
+            return true;
+        } catch (const HeaderTotalsRefused& refusal) {
+            ui::messages().info(refusal.what());
+            return false;
+        }
+    }
 };
 
 TEST_P(HeaderTotalsTest, TotalsComeFromTheStoredLines) {
@@ -172,7 +190,7 @@ TEST_P(HeaderTotalsTest, TotalsComeFromTheStoredLines) {
         auto w = document();
         ShownLines shown(2);
         w.line_host = &shown;
-        EXPECT_TRUE(recalc_header_totals_from_db(context, w, "CGD2", c.dh, masks::kHeaderTotals));
+        EXPECT_TRUE(write_totals(w, "CGD2", c.dh, masks::kHeaderTotals));
         EXPECT_EQ(w.text(12), c.je);
         EXPECT_EQ(w.text(10), c.sl1);
         EXPECT_EQ(w.text(11), c.sl2);
@@ -181,14 +199,14 @@ TEST_P(HeaderTotalsTest, TotalsComeFromTheStoredLines) {
     auto empty = document();
     ShownLines none(0);
     empty.line_host = &none;
-    EXPECT_TRUE(recalc_header_totals_from_db(context, empty, "CGD2", "D1", masks::kHeaderTotals));
+    EXPECT_TRUE(write_totals(empty, "CGD2", "D1", masks::kHeaderTotals));
     EXPECT_EQ(empty.text(12), "0.00");
     EXPECT_EQ(empty.text(10), "0.00");
     // Only "3" at position 7 computes.
     auto other = document();
     ShownLines one(1);
     other.line_host = &one;
-    EXPECT_TRUE(recalc_header_totals_from_db(context, other, "CGD2", "D1", "0000002"));
+    EXPECT_TRUE(write_totals(other, "CGD2", "D1", "0000002"));
     EXPECT_TRUE(other.writes.empty());
 }
 
@@ -199,7 +217,7 @@ TEST_P(HeaderTotalsTest, TotalsChainIntoHeaderFormulas) {
     w.fields[7].text = "2";
     ShownLines shown(1);
     w.line_host = &shown;
-    EXPECT_TRUE(recalc_header_totals_from_db(context, w, "cgd2", "D1", masks::kHeaderTotals));
+    EXPECT_TRUE(write_totals(w, "cgd2", "D1", masks::kHeaderTotals));
     EXPECT_EQ(w.text(9), "20.00");
 }
 
@@ -209,16 +227,14 @@ TEST_P(HeaderTotalsTest, AFailingTotalStopsTheSaveBeforeAnythingIsWritten) {
     auto w = document();
     ShownLines shown(1);
     w.line_host = &shown;
-    context.validation_passed = true;
-    EXPECT_FALSE(recalc_header_totals_from_db(context, w, "CGD2", "D1", masks::kHeaderTotals));
+    EXPECT_FALSE(write_totals(w, "CGD2", "D1", masks::kHeaderTotals));
     EXPECT_TRUE(w.writes.empty());  // not even the good total of field 12
-    EXPECT_FALSE(context.validation_passed);
     ASSERT_EQ(messages->texts().size(), 1u);
 
     // A target past the window's fields is skipped; the rest goes on.
     c().execute("update gridoption set fieldname='sl', calc1='#40', calc2=null where tablename='CGD2' and xh=3");
     messages->clear();
-    EXPECT_TRUE(recalc_header_totals_from_db(context, w, "CGD2", "D1", masks::kHeaderTotals));
+    EXPECT_TRUE(write_totals(w, "CGD2", "D1", masks::kHeaderTotals));
     EXPECT_EQ(w.text(12), "10.00");
     EXPECT_TRUE(messages->texts().empty());
 }

@@ -49,7 +49,7 @@ protected:
 
 TEST_P(ReadOnlyDefaultsTest, DefaultsReplaceWhatTheFieldsHold) {
     auto w = header();
-    apply_rules_to_fields(context, w, nullptr, "cgd1", masks::kNewDocument, 5);
+    show_outcome(apply_rules_to_fields(rules_context(), w, nullptr, "cgd1", masks::kNewDocument, 5), w);
     EXPECT_EQ(w.text(1), "2024-03-05");
     EXPECT_EQ(w.text(2), "张三");
     EXPECT_EQ(w.text(3), "");  // the keyword in lower case is no keyword
@@ -65,7 +65,7 @@ TEST_P(ReadOnlyDefaultsTest, DefaultsReplaceWhatTheFieldsHold) {
 
 TEST_P(ReadOnlyDefaultsTest, ReadOnlyFieldsAreDisabledOrReportedToTheGrid) {
     auto w = header();
-    apply_rules_to_fields(context, w, nullptr, "cgd1", masks::kDocumentLoad, 5);
+    show_outcome(apply_rules_to_fields(rules_context(), w, nullptr, "cgd1", masks::kDocumentLoad, 5), w);
     EXPECT_FALSE(w.fields[0].enabled);
     EXPECT_TRUE(w.fields[1].enabled);
     EXPECT_EQ(w.text(1), "typed");  // "00001" writes no default
@@ -78,9 +78,9 @@ TEST_P(ReadOnlyDefaultsTest, ReadOnlyFieldsAreDisabledOrReportedToTheGrid) {
     };
     for (auto& c : {Case{"单价", false, true}, Case{"数量", true, false}, Case{"无此列", false, false}}) {
         SCOPED_TRACE(c.caption);
-        context.cell_read_only = c.before;
-        apply_field_rules(context, w, nullptr, 8, "addcgd2", c.caption, masks::kGridBeforeEdit);
-        EXPECT_EQ(context.cell_read_only, c.expected);
+        auto outcome = show_outcome(
+            apply_field_rules(rules_context(), w, nullptr, 8, "addcgd2", c.caption, masks::kGridBeforeEdit), w);
+        EXPECT_EQ(outcome.cell_read_only, c.expected);
     }
     EXPECT_TRUE(w.fields[1].enabled);  // the header is not touched
 }

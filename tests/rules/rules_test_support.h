@@ -9,6 +9,7 @@
 
 #include "common/text.h"
 #include "forms/pick_list.h"
+#include "forms/rule_messages.h"
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
 #include "rules/field_rules.h"
@@ -49,8 +50,9 @@ public:
         writes.push_back(index);
         if (context && !change_table.empty() && field.visible) {
             ++change_steps;
-            rules::apply_field_rules(*context, *this, nullptr, index + 1, change_table, field.caption,
-                                     rules::masks::kHeaderChange);
+            forms::show_rule_outcome(rules::apply_field_rules(forms::rule_context(*context), *this, nullptr, index + 1,
+                                                              change_table, field.caption, rules::masks::kHeaderChange),
+                                     *this);
         }
     }
     std::string field_caption(int index) const override { return fields.at(index).caption; }
@@ -141,13 +143,19 @@ protected:
         context.account_connection = test_server->connect(database);
         context.work_date = CivilDate{2024, 3, 5};
         context.current_user = "张三";
-        context.validation_passed = true;
     }
     void TearDown() override {
         context.account_connection.reset();
         EngineTest::TearDown();
     }
     db::Connection& c() { return *context.account_connection; }
+    rules::RuleContext rules_context() const { return forms::rule_context(context); }
+
+    // Shows a rule call's outcome as the window would, and hands it on.
+    rules::RuleOutcome show_outcome(rules::RuleOutcome outcome, rules::RuleHost& form) {
+        forms::show_rule_outcome(outcome, form);
+        return outcome;
+    }
 
     // A table of the test's own in place of the template's table of that
     // name and its field rows.

@@ -8,7 +8,7 @@
 #include "kinds/internal_facet.h"
 #include "platform/db/connection.h"
 #include "rules/field_rules.h"
-#include "session/login_context.h"
+#include "rules/rule_outcome.h"
 
 namespace morvantis::documents {
 
@@ -75,9 +75,10 @@ void spread_amount_over_lines(db::Connection& connection, const kinds::DocumentK
     if (!without_price.empty()) connection.execute_many("update " + table + " set je = ? where ID = ?", without_price);
 }
 
-bool store_internal_document(session::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& header,
-                             const InternalHeaderValues& values) {
-    db::Connection& connection = *context.account_connection;
+rules::RuleOutcome store_internal_document(const rules::RuleContext& context, const kinds::DocumentKind& kind,
+                                           forms::HeaderValues& header, bool lines_shown,
+                                           const InternalHeaderValues& values) {
+    db::Connection& connection = *context.connection;
     const kinds::InternalWindow& window = *kind.internal;
     const std::string& number = values.number;
     db::Transaction transaction(connection);
@@ -90,11 +91,10 @@ bool store_internal_document(session::LoginContext& context, const kinds::Docume
         transaction.commit();  // refused before any write: only the reads end, a caller's transaction stays usable
         throw;
     }
-    if (!rules::recalc_header_totals_from_db(context, header, kind.lines_table, number, rules::masks::kHeaderTotals))
-        return false;
-    forms::save_document(context, kind, header, number);
+    rules::RuleOutcome changes = forms::total_document_header(context, kind, header, lines_shown, number);
+    changes.append(forms::save_document(context, kind, header, number));
     transaction.commit();
-    return true;
+    return changes;
 }
 
 }  // namespace morvantis::documents

@@ -10,10 +10,8 @@
 #include <string>
 
 #include "common/decimal.h"
+#include "forms/header_values.h"
 
-namespace morvantis::session {
-struct LoginContext;
-}
 namespace morvantis::db {
 class Connection;
 }
@@ -21,7 +19,8 @@ namespace morvantis::kinds {
 struct DocumentKind;
 }
 namespace morvantis::rules {
-class RuleHost;
+struct RuleContext;
+struct RuleOutcome;
 }
 namespace morvantis::documents {
 
@@ -58,14 +57,17 @@ void spread_amount_over_lines(db::Connection& connection, const kinds::DocumentK
                               const Decimal& amount);
 
 // Stores the document `values.number` of `kind` (a kind with an internal
-// window facet) in one transaction, joining the caller's: the kind's line
-// checks (InternalSaveRefused, nothing written), the amount spread, the
-// header totals computed into `header` (the header fields as the rules see
-// them) from the stored lines, then the header record written from `header`
-// and copied into the lines. False when the totals cannot be computed (the
-// rules said why; the caller's transaction is then left to roll back).
-// Throws db::DbError.
-bool store_internal_document(session::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& header,
-                             const InternalHeaderValues& values);
+// window facet) in one transaction, joining the caller's, on the context's
+// connection: the kind's line checks (InternalSaveRefused, nothing
+// written), the amount spread, the header totals computed into `header`
+// (the header as the window shows it; `lines_shown` whether it shows any
+// line) from the stored lines, then the header record written from
+// `header` and copied into the lines. `header` ends as the window is to
+// show it; returns what the header formulas reported on the way. Throws
+// rules::HeaderTotalsRefused when the totals cannot be computed and
+// db::DbError when the database refuses a write; nothing is stored then.
+rules::RuleOutcome store_internal_document(const rules::RuleContext& context, const kinds::DocumentKind& kind,
+                                           forms::HeaderValues& header, bool lines_shown,
+                                           const InternalHeaderValues& values);
 
 }  // namespace morvantis::documents

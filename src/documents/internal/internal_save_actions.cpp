@@ -6,6 +6,8 @@
 #include "documents/internal/internal_save.h"
 #include "forms/document_busy.h"
 #include "forms/document_form.h"
+#include "forms/header_values.h"
+#include "forms/rule_messages.h"
 #include "kinds/document_kind.h"
 #include "kinds/internal_facet.h"
 #include "kinds/posting_state.h"
@@ -44,7 +46,11 @@ bool save_internal_document(forms::DocumentForm& form) {
         {
             forms::DocumentBusy busy(context);
             if (!validate_document_header(form)) return false;
-            if (!store_internal_document(context, kind, form, values)) return false;
+            forms::HeaderValues header = forms::read_header_values(form);
+            const rules::RuleOutcome changes =
+                store_internal_document(forms::rule_context(context), kind, header, lines_shown(form), values);
+            forms::show_rule_outcome(changes, form);
+            forms::show_header_values(form, header);
         }
         form.rebind_lines();
         ui::messages().info(kSavedMessage);
@@ -55,6 +61,9 @@ bool save_internal_document(forms::DocumentForm& form) {
             ui::messages().plain(refusal.what());
         else
             ui::messages().info(refusal.what());
+        return false;
+    } catch (const rules::HeaderTotalsRefused& refusal) {
+        ui::messages().info(refusal.what());
         return false;
     } catch (const std::exception& e) {
         ui::messages().info("保存失败,单据没有保存:\n" + std::string(e.what()));

@@ -1,8 +1,10 @@
 #pragma once
 // The save button of the internal stock document windows around the
 // service of internal_save.h: refuses a posted document, shows the stored
-// lines again, runs the header field rules, stores the document and tells
-// "保存成功!". A refused save changes nothing.
+// lines again, runs the header field rules, stores the document from the
+// header's values, shows the header as stored (its totals) and tells
+// "保存成功!". A refused save changes nothing; a total that cannot be
+// computed is told as such.
 namespace morvantis::forms {
 class DocumentForm;
 }

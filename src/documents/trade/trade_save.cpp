@@ -8,8 +8,7 @@
 #include "kinds/stock_facet.h"
 #include "platform/db/connection.h"
 #include "posting/stock_check.h"
-#include "rules/field_rules.h"
-#include "session/login_context.h"
+#include "rules/rule_outcome.h"
 
 namespace morvantis::documents {
 
@@ -82,9 +81,10 @@ SaleCheck check_sale_lines(db::Connection& connection, const kinds::DocumentKind
     return check;
 }
 
-bool store_trade_document(session::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& header,
-                          const TradeHeaderValues& values) {
-    db::Connection& connection = *context.account_connection;
+rules::RuleOutcome store_trade_document(const rules::RuleContext& context, const kinds::DocumentKind& kind,
+                                        forms::HeaderValues& header, bool lines_shown,
+                                        const TradeHeaderValues& values) {
+    db::Connection& connection = *context.connection;
     const std::string& number = values.number;
     db::Transaction transaction(connection);
     if (kind.issue_cost)
@@ -93,11 +93,10 @@ bool store_trade_document(session::LoginContext& context, const kinds::DocumentK
                            {number});
     if (kind.rules.negates_returns && is_return(kind, values)) negate_return_lines(connection, kind, number);
     forms::delete_blank_lines(connection, kind, kind.rules.blank_lines_on_save, number);
-    if (!rules::recalc_header_totals_from_db(context, header, kind.lines_table, number, rules::masks::kHeaderTotals))
-        return false;
-    forms::save_document(context, kind, header, number);
+    rules::RuleOutcome changes = forms::total_document_header(context, kind, header, lines_shown, number);
+    changes.append(forms::save_document(context, kind, header, number));
     transaction.commit();
-    return true;
+    return changes;
 }
 
 }  // namespace morvantis::documents

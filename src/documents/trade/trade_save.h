@@ -11,10 +11,8 @@
 #include <vector>
 
 #include "documents/document_messages.h"
+#include "forms/header_values.h"
 
-namespace morvantis::session {
-struct LoginContext;
-}
 namespace morvantis::db {
 class Connection;
 }
@@ -22,7 +20,8 @@ namespace morvantis::kinds {
 struct DocumentKind;
 }
 namespace morvantis::rules {
-class RuleHost;
+struct RuleContext;
+struct RuleOutcome;
 }
 namespace morvantis::documents {
 
@@ -63,12 +62,16 @@ SaleCheck check_sale_lines(db::Connection& connection, const kinds::DocumentKind
                            const TradeHeaderValues& values);
 
 // Stores the document `values.number` in one transaction (joining the
-// caller's): the lines as the kind requires, the header totals computed
-// into `header` (the header fields as the rules see them) from the stored
-// lines, then the header record written from `header` and copied into the
-// lines. False when the totals cannot be computed (the rules said why); the
-// caller's transaction is then left to roll back. Throws db::DbError.
-bool store_trade_document(session::LoginContext& context, const kinds::DocumentKind& kind, rules::RuleHost& header,
-                          const TradeHeaderValues& values);
+// caller's) on the context's connection: the lines as the kind requires,
+// the header totals computed into `header` (the header as the window shows
+// it; `lines_shown` whether it shows any line) from the stored lines, then
+// the header record written from `header` and copied into the lines.
+// `header` ends as the window is to show it; returns what the header
+// formulas reported on the way. Throws rules::HeaderTotalsRefused when the
+// totals cannot be computed and db::DbError when the database refuses a
+// write; nothing is stored then (the transaction rolls back).
+rules::RuleOutcome store_trade_document(const rules::RuleContext& context, const kinds::DocumentKind& kind,
+                                        forms::HeaderValues& header, bool lines_shown,
+                                        const TradeHeaderValues& values);
 
 }  // namespace morvantis::documents

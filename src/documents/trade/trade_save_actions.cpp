@@ -4,6 +4,8 @@
 #include "documents/document_save_steps.h"
 #include "forms/document_busy.h"
 #include "forms/document_form.h"
+#include "forms/header_values.h"
+#include "forms/rule_messages.h"
 #include "kinds/document_kind.h"
 #include "kinds/posting_state.h"
 #include "kinds/trade_facet.h"
@@ -64,12 +66,19 @@ SaveOutcome save_trade_document(forms::DocumentForm& form) {
         for (auto& message : check.messages) ui::messages().info(message);
         if (check.refused) return SaveOutcome::Refused;
 
-        if (!store_trade_document(context, kind, form, values)) return SaveOutcome::Refused;
+        forms::HeaderValues header = forms::read_header_values(form);
+        const rules::RuleOutcome changes =
+            store_trade_document(forms::rule_context(context), kind, header, lines_shown(form), values);
+        forms::show_rule_outcome(changes, form);
+        forms::show_header_values(form, header);
 
         form.rebind_lines();
         ui::messages().info(kSavedMessage);
         if (kind.rules.posts) context.save_succeeded = !check.short_of_stock;
         return check.short_of_stock ? SaveOutcome::SavedShort : SaveOutcome::Saved;
+    } catch (const rules::HeaderTotalsRefused& refusal) {
+        ui::messages().info(refusal.what());
+        return SaveOutcome::Refused;
     } catch (const std::exception& e) {
         ui::messages().info("保存失败,单据没有保存:\n" + std::string(e.what()));
         form.rebind_lines();

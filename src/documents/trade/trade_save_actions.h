@@ -2,8 +2,10 @@
 // The save button of the trade document windows around the service of
 // trade_save.h: reads the header values by their captions, refuses a
 // posted document and a sale without its department, runs the header field
-// rules, shows the sale checks' messages, stores the document and tells
-// "保存成功!". A refused save changes nothing.
+// rules, shows the sale checks' messages, stores the document from the
+// header's values, shows the header as stored (its totals) and tells
+// "保存成功!". A refused save changes nothing; a total that cannot be
+// computed is told as such.
 #include "documents/trade/trade_save.h"
 
 namespace morvantis::forms {
