@@ -59,20 +59,11 @@ void open_document_settings(forms::DocumentWindow& window) {
 
 void open_line_query(forms::DocumentWindow& window, session::WindowCatalog& catalog, const std::string& lines_table) {
     session::LoginContext& context = window.context();
-    context.caller_form = &window;
     context.query_mode = "1";
-    context.current_table_name = lines_table;
     queries::open_query_window(catalog, &window, lines_table, "1", window.lbtitle->text().toStdString());
 }
 
 void open_document_list(forms::DocumentWindow& window, session::WindowCatalog& catalog) {
-    session::LoginContext& context = window.context();
-    const kinds::DocumentKind& kind = window.document_kind();
-    context.current_table_name = kind.header_table;
-    context.document_header_table = kind.header_table;
-    context.document_line_table = kind.lines_table;
-    context.document_line_procedure = kind.line_procedure;
-    context.caller_form = &window;
     forms::open_document_browse(catalog, window, window.lbtitle->text().toStdString());
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "documents/document_messages.h"
+#include "documents/save_outcome.h"
 
 namespace morvantis::session {
 struct LoginContext;
@@ -27,12 +28,6 @@ class RuleHost;
 namespace morvantis::documents {
 
 inline constexpr const char* kChooseDepartmentMessage = "请选择部门";
-
-enum class SaveOutcome {
-    Refused,     // nothing was written (a message said why)
-    Saved,       // stored
-    SavedShort,  // stored, with missing or insufficient stock reported
-};
 
 // The header values the save depends on, trimmed.
 struct TradeHeaderValues {
