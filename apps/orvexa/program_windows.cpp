@@ -2,7 +2,7 @@
 
 #include "basedata/basedata_windows.h"
 #include "documents/internal/internal_windows.h"
-#include "documents/trade/trade_document_window.h"
+#include "documents/trade/trade_family.h"
 #include "inventory/stock_count_windows.h"
 #include "inventory/inventory_windows.h"
 #include "ledger/accounts/account_windows.h"

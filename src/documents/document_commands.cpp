@@ -60,9 +60,7 @@ void open_document_settings(forms::DocumentWindow& window) {
 
 void open_line_query(forms::DocumentWindow& window, session::WindowCatalog& catalog, const std::string& lines_table) {
     session::LoginContext& context = window.context();
-    context.caller_form = &window;
     context.query_mode = "1";
-    context.current_table_name = lines_table;
     queries::open_query_window(catalog, &window, lines_table, "1", window.lbtitle->text().toStdString());
 }
 

@@ -64,20 +64,25 @@ std::string create_document(db::Connection& connection, const kinds::DocumentKin
     return number;
 }
 
-std::string blank_line_condition(kinds::BlankLines rule, std::string_view model, std::string_view brand) {
-    const std::string xh(model), pp(brand);
+std::string blank_line_condition(kinds::BlankLines rule, std::string_view key, std::string_view brand) {
+    const std::string xh(key), pp(brand);
     switch (rule) {
     case kinds::BlankLines::None: return {};
     case kinds::BlankLines::ModelEmpty: return "trim(" + xh + ") = ''";
     case kinds::BlankLines::ModelOrBrand:
+        if (pp.empty()) return xh + " is null or trim(" + xh + ") = ''";
         return xh + " is null or " + pp + " is null or trim(" + xh + ") = '' or trim(" + pp + ") = ''";
     }
     return {};
 }
 
+std::string blank_line_condition(const kinds::DocumentKind& kind, kinds::BlankLines rule) {
+    return blank_line_condition(rule, kind.blank_line_columns.key, kind.blank_line_columns.brand);
+}
+
 void delete_blank_lines(db::Connection& connection, const kinds::DocumentKind& kind, kinds::BlankLines rule,
                         const std::optional<std::string>& number) {
-    const std::string condition = blank_line_condition(rule);
+    const std::string condition = blank_line_condition(kind, rule);
     if (condition.empty()) return;
     const std::string sql = "delete from " + connection.quote_identifier(kind.lines_table) + " where (" + condition + ")";
     if (number)

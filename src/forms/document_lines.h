@@ -33,14 +33,19 @@ std::string create_document(db::Connection& connection, const kinds::DocumentKin
 void insert_blank_line(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
                        const CivilDate& work_date, const std::string& key);
 
-// The condition that picks the blank lines under `rule`, over the goods
-// model and brand columns as given (quoted by the caller where needed):
-//   ModelEmpty     trim(xh) = ''
-//   ModelOrBrand   xh is null or pp is null or trim(xh) = '' or trim(pp) = ''
+// The condition that picks the blank lines under `rule`, over the key and
+// brand columns as given (quoted by the caller where needed):
+//   ModelEmpty     trim(key) = ''
+//   ModelOrBrand   key is null or brand is null or trim(key) = '' or trim(brand) = ''
+//                  (key is null or trim(key) = '' for lines without a brand)
 // "" for BlankLines::None.
-std::string blank_line_condition(kinds::BlankLines rule, std::string_view model = "xh", std::string_view brand = "pp");
+std::string blank_line_condition(kinds::BlankLines rule, std::string_view key = "xh", std::string_view brand = "pp");
+// The same over the kind's blank-line columns (its goods model and brand, or
+// the account code of account lines).
+std::string blank_line_condition(const kinds::DocumentKind& kind, kinds::BlankLines rule);
 
-// Deletes the blank lines under `rule` from the kind's lines table: of
+// Deletes the blank lines under `rule` (over the kind's blank-line columns)
+// from the kind's lines table: of
 // document `number`, or of every document when it is nullopt. Inside the
 // caller's transaction; nothing for BlankLines::None.
 void delete_blank_lines(db::Connection& connection, const kinds::DocumentKind& kind, kinds::BlankLines rule,

@@ -101,7 +101,7 @@ void tidy_documents(db::Connection& connection, const kinds::DocumentKind& kind)
     const std::string posted = "trim(" + headers + ".rzzt) = ?";
     const db::Params state = keeps_state ? db::Params{kinds::kPosted} : db::Params{};
     db::Transaction transaction(connection);
-    const std::string blank = blank_line_condition(kind.rules.blank_lines_on_tidy);
+    const std::string blank = blank_line_condition(kind, kind.rules.blank_lines_on_tidy);
     if (!blank.empty())
         connection.execute("delete from " + lines + " where (" + blank + ")" +
                                (keeps_state ? " and not exists (select 1 from " + headers + " where " + headers +

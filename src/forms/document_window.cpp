@@ -112,10 +112,10 @@ DocumentWindow::DocumentWindow(session::WindowCatalog& catalog, const kinds::Doc
         ui::run_window_action([&] { allowed = allow_cell_edit(row, column); });
         return allowed;
     });
-    connect(vsgrid1, &ui::Grid::editor_key_pressed, this, [this](int key) { context_.last_grid_key = grid_key(key); });
+    connect(vsgrid1, &ui::Grid::editor_key_pressed, this, [this](int key) { last_grid_key_ = grid_key(key); });
     connect(vsgrid1, &ui::Grid::edit_finished, this, [this] {
-        if (context_.last_grid_key != 13) return;
-        context_.last_grid_key = 0;
+        if (last_grid_key_ != 13) return;
+        last_grid_key_ = 0;
         // After the editor has closed and its value is stored.
         QTimer::singleShot(0, this, ui::window_action([this] {
             enter_in_cell(vsgrid1->current_row(), vsgrid1->current_column());
@@ -140,7 +140,6 @@ DocumentWindow::DocumentWindow(session::WindowCatalog& catalog, const kinds::Doc
 }
 
 DocumentWindow::~DocumentWindow() {
-    if (context_.caller_form == this) context_.caller_form = nullptr;
     if (context_.choice_opener_form == this) context_.choice_opener_form = nullptr;
 }
 
@@ -256,10 +255,8 @@ void DocumentWindow::open_without_document() {
     lbtitle->setText(QString::fromStdString(company + kind_.kind));
     lbtitle->adjustSize();
     lbtitle->move((frame1->width() - lbtitle->width()) / 2, lbtitle->y());
-    context_.current_document_number.clear();
     try {
-        bind_document_recordsets(context_.current_document_number);
-        context_.current_table_name = kind_.header_table;
+        bind_document_recordsets("");
         layout_document_header();
         show_document_header();
         apply_read_only_rules();
@@ -317,7 +314,7 @@ void DocumentWindow::layout_document_header() {
             buttons_[i]->setVisible(xz.empty() || xz.front() != '#');
         }
         texts_[i]->show();
-        context_.last_field_index = i;
+        last_field_index_ = i;
     }
 }
 
@@ -339,8 +336,8 @@ void DocumentWindow::show_document_header() {
 
 void DocumentWindow::apply_read_only_rules() {
     rules::PagedRecordAccess header(Adodc2->recordset());
-    show_rule_outcome(rules::apply_rules_to_fields(rule_context(context_), *this, &header, context_.current_table_name,
-                                                   rules::masks::kDocumentLoad, context_.last_field_index),
+    show_rule_outcome(rules::apply_rules_to_fields(rule_context(context_), *this, &header, kind_.header_table,
+                                                   rules::masks::kDocumentLoad, last_field_index_),
                       *this);
 }
 
@@ -358,12 +355,10 @@ std::optional<std::string> DocumentWindow::document_number() {
 void DocumentWindow::load_document(const std::string& number) {
     DocumentBusy busy(context_);
     try {
-        context_.current_table_name = kind_.header_table;
         bind_document_recordsets(number);
         layout_document_header();
         show_document_header();
         apply_read_only_rules();
-        context_.current_document_number = trim(number);
     } catch (const std::exception& e) {
         ui::messages().info("读取单据失败:\n" + std::string(e.what()));
     }
@@ -399,7 +394,7 @@ std::optional<DocumentWindow::NewChoice> DocumentWindow::add_document_or_line() 
                          ui::Buttons::YesNoCancel, std::nullopt};
     ui::Answer answer = ui::messages().show(question);
     // The last header field of the leading run of shown fields.
-    for (int i = 0; i < static_cast<int>(texts_.size()) && !texts_[i]->isHidden(); ++i) context_.last_field_index = i;
+    for (int i = 0; i < static_cast<int>(texts_.size()) && !texts_[i]->isHidden(); ++i) last_field_index_ = i;
     if (answer == ui::Answer::Cancel || !context_.account_connection) return std::nullopt;
     db::Connection& connection = *context_.account_connection;
 
@@ -412,12 +407,11 @@ std::optional<DocumentWindow::NewChoice> DocumentWindow::add_document_or_line() 
             return std::nullopt;
         }
         DocumentBusy busy(context_);
-        context_.new_document_number = number;
         for (int i = 0; i < static_cast<int>(texts_.size()); ++i) set_field_text(i, "");
         for (int i = 0; i < static_cast<int>(labels_.size()); ++i)
             if (trim(labels_[i]->text().toStdString()) == "单号") set_field_text(i, number);
         show_rule_outcome(rules::apply_rules_to_fields(rule_context(context_), *this, nullptr, kind_.header_table,
-                                                       rules::masks::kNewDocument, context_.last_field_index),
+                                                       rules::masks::kNewDocument, last_field_index_),
                           *this);
         try {
             bind_document_recordsets(number);
@@ -488,8 +482,6 @@ void DocumentWindow::header_text_changed(int slot) {
 
 void DocumentWindow::header_enter(int slot) {
     if (texts_[slot]->isHidden() || !context_.account_connection) return;
-    context_.current_table_name = kind_.header_table;
-    context_.caller_form = this;
     rules::PagedRecordAccess header(Adodc2->recordset());
     show_rule_outcome(rules::apply_field_rules(rule_context(context_), *this, &header, slot + 1, kind_.header_table,
                                                labels_[slot]->text().toStdString(), rules::masks::kEnterLookup),
@@ -498,10 +490,8 @@ void DocumentWindow::header_enter(int slot) {
 
 void DocumentWindow::header_lookup(int slot) {
     if (!context_.account_connection) return;
-    context_.current_table_name = kind_.header_table;
-    show_rule_outcome(rules::apply_field_rules(rule_context(context_), *this, nullptr, slot + 1,
-                                               context_.current_table_name, labels_[slot]->text().toStdString(),
-                                               rules::masks::kLookupButton),
+    show_rule_outcome(rules::apply_field_rules(rule_context(context_), *this, nullptr, slot + 1, kind_.header_table,
+                                               labels_[slot]->text().toStdString(), rules::masks::kLookupButton),
                       *this);
 }
 
@@ -573,11 +563,10 @@ void DocumentWindow::enter_in_cell(int row, int column) {
             return;
         }
         vsgrid1->set_current(row, 0);
-        context_.goods_found = false;
-        fill_line_from_code(code);
+        const bool found = fill_line_from_code(code);
         vsgrid1->refresh_rows();
         int next = 0;
-        if (context_.goods_found) {
+        if (found) {
             for (auto& r : rows)
                 if (r.xh > 1 && !r.appreadonly) {
                     next = r.xh - 1;
@@ -630,11 +619,6 @@ void DocumentWindow::move_to_neighbour(bool previous) {
         ui::messages().info(previous ? "数据已移动到最上一条." : "数据已移动到最后一条.");
         return;
     }
-    context_.current_table_name = kind_.header_table;
-    context_.document_header_table = kind_.header_table;
-    context_.document_line_table = kind_.lines_table;
-    context_.document_line_procedure = kind_.line_procedure;
-    context_.caller_form = this;
     load_document(neighbour.text());
 }
 

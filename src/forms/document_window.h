@@ -76,6 +76,8 @@ public:
 
     const metadata::Layout& header_layout() const { return header_layout_; }
     const metadata::Layout& line_layout() const { return line_layout_; }
+    // The last header slot the load-time rules run over.
+    int last_field_index() const { return last_field_index_; }
 
     // --- DocumentForm ---
     const kinds::DocumentKind& document_kind() const override { return kind_; }
@@ -135,9 +137,9 @@ public:
     QLabel* lcaption;
 
 protected:
-    // Fills the current line from the goods master for a typed code; sets
-    // `goods_found`.
-    virtual void fill_line_from_code(const std::string& code) {}
+    // Fills the current line from the goods master for a typed code; true
+    // when goods were found.
+    virtual bool fill_line_from_code(const std::string& code) { return false; }
     // The browse button: the kind's goods picker.
     virtual void open_goods_picker() {}
     // After the lines were bound to a document or the window resized: the
@@ -175,6 +177,9 @@ private:
     metadata::Layout line_layout_;
     std::unique_ptr<rules::RecordsetLines> line_host_;
     int link_left_ = 120;
+    int last_field_index_ = 0;
+    // The key that ended the last cell edit (13 for Enter), 0 once handled.
+    int last_grid_key_ = 0;
 };
 
 // The header slot geometry of a window with `slots` slots: slot i stands in

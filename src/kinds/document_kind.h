@@ -2,31 +2,39 @@
 // A document kind: the names every kind has (its tables, its line
 // procedure, its numbering key, its settings row, its print right and
 // template), what it does with its documents (DocumentRules), and the
-// optional facets of the kinds that have them: how it posts to stock, the
-// issue cost its lines keep, its vouchers, the constants of its trade
-// window. Generic code asks the facet it needs (`kind.stock`,
-// `kind.rules.negates_returns`); it never asks which kind it has, nor spells
-// a kind's tables.
+// window facet every kind carries (window_facet.h), and the optional facets
+// of the kinds that have them: how it posts to stock, the issue cost its
+// lines keep, its vouchers. Generic code asks the facet it needs
+// (`kind.stock`, `kind.rules.negates_returns`); it never asks which kind it
+// has, nor spells a kind's tables.
 //
-// The table of the twelve kinds is document_kinds.cpp; the facets are
-// declared in stock_facet.h, voucher_facet.h, trade_facet.h and
-// internal_facet.h.
+// The table of the twelve kinds is document_kinds.cpp; the optional facets
+// are declared in stock_facet.h and voucher_facet.h.
 #include <string>
 #include <string_view>
+
+#include "kinds/window_facet.h"
 
 namespace morvantis::kinds {
 
 struct StockPosting;      // stock_facet.h
 struct IssueCost;         // stock_facet.h
 struct DocumentVouchers;  // voucher_facet.h
-struct TradeWindow;       // trade_facet.h
-struct InternalWindow;    // internal_facet.h
 
-// Which lines count as blank, for the save and the tidy that remove them.
+// Which lines count as blank, for the save and the tidy that remove them,
+// in terms of the kind's blank-line columns (BlankLineColumns).
 enum class BlankLines {
     None,          // none are removed
-    ModelEmpty,    // a goods model that is empty or blank (a null one stays)
-    ModelOrBrand,  // no goods model or no brand: null, empty or blank
+    ModelEmpty,    // a key (goods model, account code) that is empty or blank (a null one stays)
+    ModelOrBrand,  // no key or no brand: null, empty or blank
+};
+
+// The line columns that tell a blank line: the key, the first line column
+// (the goods model on goods lines, the account code on account lines), and
+// the goods brand.
+struct BlankLineColumns {
+    std::string_view key = "xh";
+    std::string_view brand = "pp";
 };
 
 // What a kind does with its documents.
@@ -65,11 +73,11 @@ struct DocumentKind {
     // The width of the lines grid's row-marker column in twips; 0: as the grid draws it.
     int row_header_twips = 0;
     DocumentRules rules;
+    BlankLineColumns blank_line_columns;
+    DocumentWindowFacet window;
     const StockPosting* stock = nullptr;         // posts to the stock balance and ledger
     const IssueCost* issue_cost = nullptr;       // its lines keep the cost they went out at
     const DocumentVouchers* vouchers = nullptr;  // posting makes vouchers of it
-    const TradeWindow* trade = nullptr;          // opens in the trade document window
-    const InternalWindow* internal = nullptr;    // opens in the internal stock document window
 };
 
 }  // namespace morvantis::kinds

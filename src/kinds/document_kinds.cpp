@@ -1,9 +1,7 @@
 #include "kinds/document_kinds.h"
 
 #include "common/text.h"
-#include "kinds/internal_facet.h"
 #include "kinds/stock_facet.h"
-#include "kinds/trade_facet.h"
 #include "kinds/voucher_facet.h"
 
 namespace morvantis::kinds {
@@ -57,100 +55,27 @@ const DocumentVouchers kStockOutVouchers{{"出仓单", "C", "出仓单", "jhxs"}
 // The damage voucher: one case, no payment.
 const DocumentVouchers kDamageVouchers{{"破损单", "P", "破损单", "", "破损单"}, {}};
 
-// --- The trade window ---
+// --- The windows: the family, the lines table of the query and the
+// signature of the print ---
 
 constexpr std::string_view kSignatureGoods =
     "地区经理：         财务主管：         物流主管：         仓管：         业务员：         经手人：        ";
 constexpr std::string_view kSignatureCustomer =
     "地区经理：         财务主管：         物流主管：         仓管：         客户：         经手人：        ";
+constexpr std::string_view kSignatureExpense = "地区经理：     财务主管：     出纳：     收款人：     经手人：    ";
 
-// The links of a window: their captions and what each opens.
-struct Links {
-    std::string_view label2, label3, label4;
-    TradeLink action2;
-    TradeHistory goods_history, partner_history;
-};
-
-TradeWindow trade_window(std::string_view caller_tag, std::string_view query_table, std::string_view signature,
-                         const Links& links, std::string_view pull_field, std::string_view partner_column) {
-    TradeWindow window;
-    window.caller_tag = caller_tag;
-    window.query_table = query_table;
-    window.signature = signature;
-    window.label2 = links.label2;
-    window.label3 = links.label3;
-    window.label4 = links.label4;
-    window.action2 = links.action2;
-    window.goods_history = links.goods_history;
-    window.partner_history = links.partner_history;
-    window.pull_field = pull_field;
-    window.partner_column = partner_column;
-    return window;
+constexpr DocumentWindowFacet trade_window(std::string_view query_table, std::string_view signature) {
+    return {WindowFamily::Trade, query_table, signature};
+}
+constexpr DocumentWindowFacet internal_window(std::string_view query_table) {
+    return {WindowFamily::Internal, query_table, kSignatureGoods};
+}
+constexpr DocumentWindowFacet expense_window(std::string_view query_table) {
+    return {WindowFamily::Expense, query_table, kSignatureExpense};
 }
 
-const TradeWindow kPurchaseWindow =
-    trade_window("frmcgd", "cgd2", kSignatureGoods,
-                 {"成本查询", "商品采购记录", "供方采购记录", TradeLink::CostQuery, TradeHistory::GoodsPurchases,
-                  TradeHistory::SupplierPurchases},
-                 "", "gysbm");
-const TradeWindow kStockInWindow = [] {
-    TradeWindow w = trade_window("frmJCD", "JCD2", kSignatureGoods,
-                                 {"调采购单", "商品进货记录", "供方进货记录", TradeLink::PullOrders,
-                                  TradeHistory::GoodsReceipts, TradeHistory::SupplierReceipts},
-                                 "CGDH", "gysbm");
-    w.unpost_asks_access_code = true;
-    w.rereads_lines_before_save = true;
-    return w;
-}();
-const TradeWindow kSalesOrderWindow = [] {
-    TradeWindow w = trade_window("frmxsdj", "XSDJ2", kSignatureCustomer, {}, "", "");
-    w.saves_after_empty_delete = true;
-    return w;
-}();
-const TradeWindow kStockOutWindow = [] {
-    TradeWindow w = trade_window("frmCCD", "CCD2", kSignatureCustomer,
-                                 {"调销售订单", "商品出仓记录", "客户出仓记录", TradeLink::PullOrders,
-                                  TradeHistory::GoodsIssues, TradeHistory::CustomerIssues},
-                                 "GDH", "khbm");
-    w.sale_lines = true;
-    w.batch_repost = true;
-    w.saves_after_empty_delete = true;
-    return w;
-}();
-
-// --- The internal stock document window ---
-
-InternalWindow internal_window(std::string_view caller_tag, std::string_view query_table,
-                               std::string_view warehouse_caption, std::string_view no_warehouse_message) {
-    InternalWindow window;
-    window.caller_tag = caller_tag;
-    window.query_table = query_table;
-    window.signature = kSignatureGoods;
-    window.warehouse_caption = warehouse_caption;
-    window.no_warehouse_message = no_warehouse_message;
-    return window;
-}
-
-constexpr std::string_view kEnterWarehouseMessage = "请先输入仓库信息！";
-
-const InternalWindow kDamageWindow = internal_window("frmPSD", "PSD2", "仓库", kEnterWarehouseMessage);
-const InternalWindow kAssemblyWindow = [] {
-    InternalWindow w = internal_window("frmZZD", "ZZD2", "仓库", kEnterWarehouseMessage);
-    w.checks_brands = true;
-    return w;
-}();
-const InternalWindow kSplitWindow = [] {
-    InternalWindow w = internal_window("frmCFD", "CFD2", "仓库", kEnterWarehouseMessage);
-    w.checks_brands = true;
-    w.spread_amount_caption = "总金额";
-    w.product_column = "ZZXH";
-    return w;
-}();
-const InternalWindow kTransferWindow = [] {
-    InternalWindow w = internal_window("frmdbd", "DBD2", "调出库", "请先选择仓库名称");
-    w.target_warehouse_caption = "调入库";
-    return w;
-}();
+// The lines of the expense kinds name an account in their first column.
+constexpr BlankLineColumns kAccountLines{"km_code", ""};
 
 // --- What the kinds do ---
 
@@ -209,20 +134,20 @@ std::vector<DocumentKind> make_kinds() {
     std::vector<DocumentKind> kinds;
 
     DocumentKind purchase = row("采购单", "frmcgd", "cgd1", "cgd2", "addcgd2", 22, "采购单", "采购单打印", "cgd.xls");
-    purchase.trade = &kPurchaseWindow;
+    purchase.window = trade_window("cgd2", kSignatureGoods);
     kinds.push_back(purchase);
 
     DocumentKind stock_in = row("进仓单", "frmjcd", "JCD1", "JCD2", "addJCD2", 24, "进仓单", "进仓单打印", "JCD.xls");
     stock_in.rules = stock_in_rules();
     stock_in.stock = &kStockInPosting;
     stock_in.vouchers = &kStockInVouchers;
-    stock_in.trade = &kStockInWindow;
+    stock_in.window = trade_window("JCD2", kSignatureGoods);
     kinds.push_back(stock_in);
 
     DocumentKind sales = row("销售订单", "frmxsdj", "xsdj1", "xsdj2", "addxsdj2", 22, "销售订单", "销售订单打印",
                              "xsdj.xls");
     sales.rules = sales_order_rules();
-    sales.trade = &kSalesOrderWindow;
+    sales.window = trade_window("XSDJ2", kSignatureCustomer);
     kinds.push_back(sales);
 
     DocumentKind stock_out = row("出仓单", "frmccd", "CCD1", "CCD2", "addCCD2", 24, "出仓单", "出仓单打印", "CCD.xls");
@@ -231,39 +156,46 @@ std::vector<DocumentKind> make_kinds() {
     stock_out.stock = &kStockOutPosting;
     stock_out.issue_cost = &kStockOutCost;
     stock_out.vouchers = &kStockOutVouchers;
-    stock_out.trade = &kStockOutWindow;
+    stock_out.window = trade_window("CCD2", kSignatureCustomer);
     kinds.push_back(stock_out);
 
     DocumentKind transfer = row("调拨单", "frmdbd", "dbd1", "dbd2", "adddbd2", 24, "调拨单", "调拨单打印", "dbd.xls");
     transfer.stock = &kTransferPosting;
     transfer.rules = internal_rules();
-    transfer.internal = &kTransferWindow;
+    transfer.window = internal_window("DBD2");
     kinds.push_back(transfer);
 
     DocumentKind assembly = row("组装单", "frmzzd", "ZZD1", "ZZD2", "addZZD2", 24, "组装单", "组装单打印", "ZZD.xls");
     assembly.stock = &kAssemblyPosting;
     assembly.rules = internal_rules();
-    assembly.internal = &kAssemblyWindow;
+    assembly.window = internal_window("ZZD2");
     kinds.push_back(assembly);
 
     DocumentKind split = row("拆分单", "frmcfd", "CFD1", "CFD2", "addCFD2", 24, "拆分单", "拆分单打印", "CFD.xls");
     split.stock = &kSplitPosting;
     split.rules = internal_rules();
-    split.internal = &kSplitWindow;
+    split.window = internal_window("CFD2");
     kinds.push_back(split);
 
     DocumentKind damage = row("破损单", "frmpsd", "PSD1", "PSD2", "addPSD2", 24, "破损单", "破损单打印", "PSD.xls");
     damage.stock = &kDamagePosting;
     damage.rules = internal_rules();
     damage.vouchers = &kDamageVouchers;
-    damage.internal = &kDamageWindow;
+    damage.window = internal_window("PSD2");
     kinds.push_back(damage);
-    kinds.push_back(row("报销单", "frmbxd", "BXD1", "BXD2", "addBXD2", 22, "报销单", "报销单打印", "BXD.xls"));
-    kinds.push_back(row("其它收入", "frmqtsr", "qtsr1", "qtsr2", "addqtsr2", 22, "其它收入", "其它收入打印", "qtsr.xls"));
-    kinds.push_back(row("应付往来费用", "frmWLFY", "WLFY1", "WLFY2", "addWLFY2", 22, "往来费用", "应付往来费用打印",
-                        "WLFYyf.xls"));
-    kinds.push_back(row("应收往来费用", "frmWLFYkh", "WLFYkh1", "WLFYkh2", "addWLFYkh2", 22, "客户往来费用",
-                        "应收往来费用打印", "WLFYkh.xls"));
+    // The expense kinds: account lines.
+    auto expense = [&](const char* kind, const char* form, const char* header, const char* lines,
+                       const char* procedure, const char* settings, const char* right, const char* print_template) {
+        DocumentKind expense_kind = row(kind, form, header, lines, procedure, 22, settings, right, print_template);
+        expense_kind.blank_line_columns = kAccountLines;
+        expense_kind.window = expense_window(lines);
+        kinds.push_back(expense_kind);
+    };
+    expense("报销单", "frmbxd", "BXD1", "BXD2", "addBXD2", "报销单", "报销单打印", "BXD.xls");
+    expense("其它收入", "frmqtsr", "qtsr1", "qtsr2", "addqtsr2", "其它收入", "其它收入打印", "qtsr.xls");
+    expense("应付往来费用", "frmWLFY", "WLFY1", "WLFY2", "addWLFY2", "往来费用", "应付往来费用打印", "WLFYyf.xls");
+    expense("应收往来费用", "frmWLFYkh", "WLFYkh1", "WLFYkh2", "addWLFYkh2", "客户往来费用", "应收往来费用打印",
+            "WLFYkh.xls");
     return kinds;
 }
 

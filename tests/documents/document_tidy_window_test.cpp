@@ -8,8 +8,9 @@
 #include <functional>
 
 #include "documents/document_messages.h"
-#include "documents/internal/internal_document_window.h"
-#include "documents/trade/trade_document_window.h"
+#include "documents/business_document_window.h"
+#include "documents/internal/internal_family.h"
+#include "documents/trade/trade_family.h"
 #include "documents/trade_test_support.h"
 #include "forms/document_header.h"
 #include "kinds/document_kinds.h"
@@ -26,10 +27,10 @@ class DocumentTidyWindowTest : public TradeTest {
 protected:
     using Make = std::function<std::unique_ptr<forms::DocumentWindow>(const kinds::DocumentKind&)>;
     Make trade = [this](const kinds::DocumentKind& kind) -> std::unique_ptr<forms::DocumentWindow> {
-        return std::make_unique<documents::TradeDocumentWindow>(*catalog, kind);
+        return std::make_unique<documents::BusinessDocumentWindow>(*catalog, kind, documents::trade_family());
     };
     Make internal = [this](const kinds::DocumentKind& kind) -> std::unique_ptr<forms::DocumentWindow> {
-        return std::make_unique<documents::InternalDocumentWindow>(*catalog, kind);
+        return std::make_unique<documents::BusinessDocumentWindow>(*catalog, kind, documents::internal_family());
     };
     std::string new_document(forms::DocumentWindow& w) {
         messages->answers.push_back(Answer::No);

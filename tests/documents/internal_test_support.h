@@ -9,7 +9,8 @@
 #include <string>
 
 #include "common/decimal.h"
-#include "documents/internal/internal_document_window.h"
+#include "documents/business_document_window.h"
+#include "documents/internal/internal_family.h"
 #include "kinds/document_kinds.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
@@ -40,29 +41,30 @@ protected:
             {std::string(warehouse), std::string(goods), q, d, (q * d).rounded(2)});
     }
 
-    std::unique_ptr<documents::InternalDocumentWindow> open(const char* kind) {
-        auto window = std::make_unique<documents::InternalDocumentWindow>(*catalog, *kinds::find_document_kind(kind));
+    std::unique_ptr<documents::BusinessDocumentWindow> open(const char* kind) {
+        auto window = std::make_unique<documents::BusinessDocumentWindow>(*catalog, *kinds::find_document_kind(kind),
+                                                                        documents::internal_family());
         window->open_without_document();
         return window;
     }
-    std::string new_document(documents::InternalDocumentWindow& w) {
+    std::string new_document(documents::BusinessDocumentWindow& w) {
         messages->answers.push_back(ui::Answer::No);
         w.add_document_or_line();
         return w.text_of_caption("单号");
     }
-    void new_line(documents::InternalDocumentWindow& w) {
+    void new_line(documents::BusinessDocumentWindow& w) {
         messages->answers.push_back(ui::Answer::Yes);
         w.add_document_or_line();
     }
-    void field(documents::InternalDocumentWindow& w, const char* caption, const std::string& text) {
+    void field(documents::BusinessDocumentWindow& w, const char* caption, const std::string& text) {
         w.set_field_text(w.slot_of_caption(caption), text);
     }
-    int column(documents::InternalDocumentWindow& w, const char* caption) {
+    int column(documents::BusinessDocumentWindow& w, const char* caption) {
         for (int c = 0; c < w.vsgrid1->column_count(); ++c)
             if (w.vsgrid1->caption(c).toStdString() == caption) return c;
         return -1;
     }
-    void type_cell(documents::InternalDocumentWindow& w, int row, const char* caption, const std::string& value) {
+    void type_cell(documents::BusinessDocumentWindow& w, int row, const char* caption, const std::string& value) {
         auto* model = w.vsgrid1->model();
         int col = column(w, caption);
         ASSERT_GE(col, 0) << caption;
@@ -71,7 +73,7 @@ protected:
     }
     // Line `row`: the goods code typed and Enter pressed, then the quantity
     // and the price typed.
-    void enter_line(documents::InternalDocumentWindow& w, int row, const char* code, const char* quantity,
+    void enter_line(documents::BusinessDocumentWindow& w, int row, const char* code, const char* quantity,
                     const char* price) {
         type_cell(w, row, "型号", code);
         w.enter_in_cell(row, 0);

@@ -28,7 +28,8 @@
 namespace morvantis::testing {
 namespace {
 
-using documents::InternalDocumentWindow;
+using documents::BusinessDocumentWindow;
+using documents::SaveOutcome;
 using ui::Answer;
 
 class InternalWindowTest : public InternalDocumentTest {
@@ -44,9 +45,10 @@ protected:
 };
 
 // The split's window with its pick lists recorded instead of shown.
-class RecordingSplitWindow : public InternalDocumentWindow {
+class RecordingSplitWindow : public BusinessDocumentWindow {
 public:
-    using InternalDocumentWindow::InternalDocumentWindow;
+    explicit RecordingSplitWindow(session::WindowCatalog& catalog)
+        : BusinessDocumentWindow(catalog, *kinds::find_document_kind("拆分单"), documents::internal_family()) {}
     struct Pick {
         int field;
         std::string caption, select;
@@ -62,10 +64,10 @@ public:
 TEST_P(InternalWindowTest, EachWindowOpensFromItsMenuEntryAfterTheRightsCheck) {
     orvexa::register_program_windows(*catalog);
     for (auto& kind : kinds::document_kinds()) {
-        if (!kind.internal) continue;
+        if (kind.window.family != kinds::WindowFamily::Internal) continue;
         SCOPED_TRACE(kind.form);
         ASSERT_TRUE(catalog->run_function(kind.kind, kind.form));
-        auto* window = qobject_cast<InternalDocumentWindow*>(catalog->registry().find(kind.form));
+        auto* window = qobject_cast<BusinessDocumentWindow*>(catalog->registry().find(kind.form));
         ASSERT_TRUE(window);
         EXPECT_EQ(window->lbtitle->text().toStdString(), "演示公司" + kind.kind);
         EXPECT_TRUE(window->uc_rz1 && window->uc_frz1);
@@ -143,7 +145,7 @@ TEST_P(InternalWindowTest, TheSplitSpreadsItsAmountOverItsLinesByQuantity) {
     new_line(*w);
     enter_line(*w, 2, "B200", "3", "9");
     messages->clear();
-    ASSERT_TRUE(w->save());
+    ASSERT_TRUE(w->save() == SaveOutcome::Saved);
     EXPECT_TRUE(context.save_succeeded);
     EXPECT_EQ(messages->texts(), std::vector<std::string>{documents::kSavedMessage});
     auto lines = [&] {
@@ -162,7 +164,7 @@ TEST_P(InternalWindowTest, TheSplitSpreadsItsAmountOverItsLinesByQuantity) {
     field(*w, "总金额", "200");
     messages->clear();
     context.save_succeeded = true;
-    EXPECT_FALSE(w->save());
+    EXPECT_FALSE(w->save() == SaveOutcome::Saved);
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text, documents::kInvalidLinesMessage);
     EXPECT_EQ(messages->shown[0].icon, ui::Icon::None);
@@ -170,12 +172,12 @@ TEST_P(InternalWindowTest, TheSplitSpreadsItsAmountOverItsLinesByQuantity) {
     EXPECT_EQ(number("select ZJE from CFD1 where dh = ?", {dh}), Decimal(100));
     EXPECT_EQ(lines()[2], "50.00@16.666667");
     c().execute("update CFD2 set pp = null where dh = ? and xh = 'C300'", {dh});
-    ASSERT_TRUE(w->save());
+    ASSERT_TRUE(w->save() == SaveOutcome::Saved);
     EXPECT_EQ(lines(), (std::vector<std::string>{"33.33@33.330000", "66.67@33.335000", "100.00@33.333333"}));
 }
 
 TEST_P(InternalWindowTest, TheSplitsProductIsLookedUpInTheStockOfItsWarehouse) {
-    RecordingSplitWindow w(*catalog, *kinds::find_document_kind("拆分单"));
+    RecordingSplitWindow w(*catalog);
     w.open_without_document();
     new_document(w);
     const int product = w.slot_of_column("ZZXH");
@@ -352,7 +354,7 @@ TEST_P(InternalWindowTest, TheTidyKeepsPostedDocumentsAndTheArrowsWalkTheNumbers
 
     w->load_document("20240305001");
     messages->clear();
-    EXPECT_FALSE(w->save());
+    EXPECT_FALSE(w->save() == SaveOutcome::Saved);
     EXPECT_EQ(messages->texts(), std::vector<std::string>{documents::kPostedNoSaveMessage});
     w->show_next_document();
     EXPECT_EQ(w->document_number(), "20240305003");
@@ -370,7 +372,7 @@ TEST_P(InternalWindowTest, TheQueryListsTheKindsLinesAndThePrintFillsItsTemplate
     field(*w, "调出库", "一号库");
     field(*w, "调入库", "二号库");
     enter_line(*w, 0, "A100", "4", "6");
-    ASSERT_TRUE(w->save());
+    ASSERT_TRUE(w->save() == SaveOutcome::Saved);
 
     w->search_lines();
     auto* query = qobject_cast<queries::QueryWindow*>(catalog->registry().find(queries::kQueryWindowName));

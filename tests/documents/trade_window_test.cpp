@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "documents/trade/trade_document_window.h"
+#include "documents/business_document_window.h"
+#include "documents/trade/trade_family.h"
 #include "documents/trade/trade_save_actions.h"
 #include "documents/trade_test_support.h"
 #include "kinds/document_kinds.h"
 #include "kinds/stock_facet.h"
-#include "kinds/trade_facet.h"
 #include "session/access_code.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
@@ -31,31 +31,31 @@ using ui::Answer;
 
 class TradeWindowTest : public TradeTest {
 protected:
-    std::unique_ptr<TradeDocumentWindow> open(const char* kind) {
-        auto window = std::make_unique<TradeDocumentWindow>(*catalog, *kinds::find_document_kind(kind));
+    std::unique_ptr<BusinessDocumentWindow> open(const char* kind) {
+        auto window = std::make_unique<BusinessDocumentWindow>(*catalog, *kinds::find_document_kind(kind), trade_family());
         window->open_without_document();
         return window;
     }
-    std::string new_document(TradeDocumentWindow& w) {
+    std::string new_document(BusinessDocumentWindow& w) {
         messages->answers.push_back(Answer::No);
         w.add_document_or_line();
         return w.text_of_caption("单号");
     }
-    void field(TradeDocumentWindow& w, const char* caption, const char* text) {
+    void field(BusinessDocumentWindow& w, const char* caption, const char* text) {
         w.set_field_text(w.slot_of_caption(caption), text);
     }
-    int column(TradeDocumentWindow& w, const char* caption) {
+    int column(BusinessDocumentWindow& w, const char* caption) {
         for (int c = 0; c < w.vsgrid1->column_count(); ++c)
             if (w.vsgrid1->caption(c).toStdString() == caption) return c;
         return -1;
     }
-    void type_cell(TradeDocumentWindow& w, int row, const char* caption, const char* value) {
+    void type_cell(BusinessDocumentWindow& w, int row, const char* caption, const char* value) {
         auto* model = w.vsgrid1->model();
         w.vsgrid1->set_current(row, column(w, caption));
         ASSERT_TRUE(model->setData(model->index(row, column(w, caption)), QString::fromUtf8(value), Qt::EditRole));
     }
     // A stock-out of 东方建材 from 一号库 by 零售部, line 1: goods A100 typed as "a100".
-    std::string stock_out_with_line(TradeDocumentWindow& w, const char* quantity, const char* price) {
+    std::string stock_out_with_line(BusinessDocumentWindow& w, const char* quantity, const char* price) {
         std::string dh = new_document(w);
         field(w, "客户编码", "K01");
         field(w, "客户名称", "东方建材");
@@ -77,14 +77,14 @@ protected:
 TEST_P(TradeWindowTest, EachKindOpensFromItsMenuEntryWithItsOwnControls) {
     orvexa::register_program_windows(*catalog);
     for (auto& kind : kinds::document_kinds()) {
-        if (!kind.trade) continue;
+        if (kind.window.family != kinds::WindowFamily::Trade) continue;
         SCOPED_TRACE(kind.form);
         ASSERT_TRUE(catalog->run_function(kind.kind, kind.form));
-        auto* window = qobject_cast<TradeDocumentWindow*>(catalog->registry().find(kind.form));
+        auto* window = qobject_cast<BusinessDocumentWindow*>(catalog->registry().find(kind.form));
         ASSERT_TRUE(window);
         EXPECT_EQ(window->lbtitle->text().toStdString(), "演示公司" + kind.kind);
         EXPECT_EQ(window->uc_rz1 != nullptr, kind.rules.posts);
-        EXPECT_EQ(window->Label2 ? window->Label2->text().toStdString() : std::string(), kind.trade->label2);
+        EXPECT_EQ(window->Label2 ? window->Label2->text().toStdString() : std::string(), trade_steps(kind)->label2);
         EXPECT_FALSE(window->document_number());
         window->close();
     }
@@ -262,11 +262,11 @@ TEST_P(TradeWindowTest, TheBatchRepostPostsEveryPostedStockOutAgainBehindItsCode
     c().execute("update CCD2 set ck = '二号库' where dh = 'C1'");
     auto w = open("出仓单");
     messages->inputs = {std::string("tovelk417")};
-    w->batch_repost();
+    batch_repost(*w);
     EXPECT_EQ(count("select count(*) from sptz"), 0);
     messages->inputs = {std::string(posting::kBatchRepostAccessCode)};
     messages->answers = {Answer::Yes};
-    w->batch_repost();
+    batch_repost(*w);
     EXPECT_TRUE(messages->saw("型号：B200在仓库:一号库 没有进销记录！"));
     EXPECT_EQ(number("select xysl from spdamx where xh = 'A100'"), Decimal(8));
     EXPECT_EQ(count("select count(*) from sptz where dh = 'C1'"), 1);

@@ -60,7 +60,7 @@ TEST_P(DocumentWindowTest, OpensWithNoDocumentAndTheHeaderLaidOutFromItsRows) {
     EXPECT_FALSE(window->document_number());
     const Layout header = Layout::load(c(), "JCD1");
     auto shown = header.shown();
-    ASSERT_EQ(context.last_field_index, static_cast<int>(shown.size()) - 1);
+    ASSERT_EQ(window->last_field_index(), static_cast<int>(shown.size()) - 1);
     for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
         EXPECT_EQ(window->Label1()[i]->text().toStdString(), shown[i]->gridcaption);
         EXPECT_FALSE(window->Text1()[i]->isHidden());

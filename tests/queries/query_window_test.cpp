@@ -290,7 +290,6 @@ TEST_P(QueryWindowTest, LookupListsTheValuesInUseOrAsksForAFieldFirst) {
     set_row(*cx, 2, "品名", "=", "");
     cx->Command1()[2]->click();
     EXPECT_EQ(cx->picked_index, 3);
-    EXPECT_EQ(context.lookup_field_index, 3);
     EXPECT_EQ(cx->picked_caption, "品名");
     // abc and ABC are one value to the database.
     EXPECT_EQ(cx->listed.rows.size(), 2u);

@@ -10,7 +10,8 @@
 
 #include "basedata/basedata_list_window.h"
 #include "basedata/basedata_lists.h"
-#include "documents/trade/trade_document_window.h"
+#include "documents/business_document_window.h"
+#include "documents/trade/trade_family.h"
 #include "documents/trade_test_support.h"
 #include "kinds/document_kinds.h"
 #include "platform/ui/picture_button.h"
@@ -60,7 +61,8 @@ protected:
 
 TEST_P(WindowActionsTest, AFailingConnectionIsShownAndChangesNothing) {
     // A stock-out with one line on screen, and the other windows open.
-    auto trade = std::make_unique<documents::TradeDocumentWindow>(*catalog, *kinds::find_document_kind("出仓单"));
+    auto trade = std::make_unique<documents::BusinessDocumentWindow>(*catalog, *kinds::find_document_kind("出仓单"),
+                                                                    documents::trade_family());
     trade->open_without_document();
     messages->answers.push_back(ui::Answer::No);
     trade->add_document_or_line();

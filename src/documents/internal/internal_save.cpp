@@ -5,7 +5,7 @@
 #include "common/text.h"
 #include "forms/document_header.h"
 #include "kinds/document_kind.h"
-#include "kinds/internal_facet.h"
+#include "documents/internal/internal_kinds.h"
 #include "platform/db/connection.h"
 #include "rules/field_rules.h"
 #include "rules/rule_outcome.h"
@@ -19,7 +19,7 @@ constexpr int kPricePlaces = 6;
 
 // The amount the split's header field holds: a plain number, or the rules'
 // own message for a field that is none.
-Decimal spread_amount_of(const kinds::InternalWindow& window, const std::string& text) {
+Decimal spread_amount_of(const InternalSteps& window, const std::string& text) {
     auto amount = Decimal::parse(trim(text));
     if (!amount) throw InternalSaveRefused(std::string(window.spread_amount_caption) + rules::kNumberMessage, false);
     return amount->rounded(kAmountPlaces);
@@ -79,7 +79,7 @@ rules::RuleOutcome store_internal_document(const rules::RuleContext& context, co
                                            forms::HeaderValues& header, bool lines_shown,
                                            const InternalHeaderValues& values) {
     db::Connection& connection = *context.connection;
-    const kinds::InternalWindow& window = *kind.internal;
+    const InternalSteps& window = *internal_steps(kind);
     const std::string& number = values.number;
     db::Transaction transaction(connection);
     try {

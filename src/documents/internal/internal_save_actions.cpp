@@ -3,13 +3,13 @@
 #include "common/text.h"
 #include "documents/document_messages.h"
 #include "documents/document_save_steps.h"
+#include "documents/internal/internal_kinds.h"
 #include "documents/internal/internal_save.h"
 #include "forms/document_busy.h"
 #include "forms/document_form.h"
 #include "forms/header_values.h"
 #include "forms/rule_messages.h"
 #include "kinds/document_kind.h"
-#include "kinds/internal_facet.h"
 #include "kinds/posting_state.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
@@ -25,15 +25,16 @@ bool save_internal_document(forms::DocumentForm& form) {
     if (!context.account_connection) return false;
     db::Connection& connection = *context.account_connection;
     const kinds::DocumentKind& kind = form.document_kind();
-    if (!kind.internal) return false;
+    const InternalSteps* steps = internal_steps(kind);
+    if (!steps) return false;
     if (!form.document_number()) {
         ui::messages().info(kNoDocumentToSaveMessage);
         return false;
     }
     InternalHeaderValues values{header_text(form, "单号"), ""};
     if (values.number.empty()) return false;
-    if (!kind.internal->spread_amount_caption.empty())
-        values.spread_amount = header_text(form, kind.internal->spread_amount_caption);
+    if (!steps->spread_amount_caption.empty())
+        values.spread_amount = header_text(form, steps->spread_amount_caption);
 
     try {
         if (kinds::document_is_posted(connection, kind, values.number)) {

@@ -1,6 +1,6 @@
 #pragma once
 // The windows of the internal stock documents in the window catalogue: the
-// document window of every kind with an internal window facet, and the
+// document window of every kind of the internal family, and the
 // cost adjustment list `frmcbtz`.
 namespace morvantis::session {
 class WindowCatalog;

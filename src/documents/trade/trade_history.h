@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "kinds/trade_facet.h"
+#include "documents/trade/trade_kinds.h"
 #include "platform/db/value.h"
 
 class QWidget;
@@ -17,9 +17,6 @@ namespace morvantis::session {
 struct LoginContext;
 }
 namespace morvantis::documents {
-
-// The lookups, named where the trade facet names them (kinds/trade_facet.h).
-using kinds::TradeHistory;
 
 struct TradeHistoryLookup {
     const char* title;           // followed by the goods model (and "/" and the partner)

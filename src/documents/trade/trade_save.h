@@ -12,6 +12,7 @@
 
 #include "documents/document_messages.h"
 #include "forms/header_values.h"
+#include "documents/save_outcome.h"
 
 namespace morvantis::db {
 class Connection;
@@ -26,12 +27,6 @@ struct RuleOutcome;
 namespace morvantis::documents {
 
 inline constexpr const char* kChooseDepartmentMessage = "请选择部门";
-
-enum class SaveOutcome {
-    Refused,     // nothing was written (a message said why)
-    Saved,       // stored
-    SavedShort,  // stored, with missing or insufficient stock reported
-};
 
 // The header values the save depends on, trimmed.
 struct TradeHeaderValues {

@@ -8,7 +8,7 @@
 #include "forms/rule_messages.h"
 #include "kinds/document_kind.h"
 #include "kinds/posting_state.h"
-#include "kinds/trade_facet.h"
+#include "documents/trade/trade_kinds.h"
 #include "platform/db/connection.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
@@ -53,7 +53,7 @@ SaveOutcome save_trade_document(forms::DocumentForm& form) {
             return SaveOutcome::Refused;
         }
         if (!document_still_stored(form, values.number)) return SaveOutcome::Refused;
-        if (kind.trade && kind.trade->rereads_lines_before_save) form.rebind_lines();
+        if (const TradeSteps* steps = trade_steps(kind); steps && steps->rereads_lines_before_save) form.rebind_lines();
         if (kind.rules.checks_sale_prices && values.department.empty()) {
             ui::messages().info(kChooseDepartmentMessage);
             return SaveOutcome::Refused;

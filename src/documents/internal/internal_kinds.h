@@ -1,16 +1,16 @@
 #pragma once
-// The internal window facet of a document kind: the constants of the
-// internal stock document window (documents/internal) in which the damage,
-// assembly, split and transfer documents differ beyond their names, and the
-// steps that only some of them add to the shared window.
+// The internal family's constants of each of its kinds: what the damage,
+// assembly, split and transfer documents do differently in the one
+// business document window, beyond the window facet every kind has.
 #include <string_view>
 
 namespace morvantis::kinds {
+struct DocumentKind;
+}
 
-struct InternalWindow {
-    std::string_view caller_tag;   // the stock picker's opener tag
-    std::string_view query_table;  // the lines table handed to the query window
-    std::string_view signature;    // the signature line handed to the print
+namespace morvantis::documents {
+
+struct InternalSteps {
     // The header field whose warehouse the goods of the lines come from, and
     // what is said when it is empty.
     std::string_view warehouse_caption;
@@ -29,4 +29,7 @@ struct InternalWindow {
     std::string_view product_column{};
 };
 
-}  // namespace morvantis::kinds
+// The internal steps of `kind`; nullptr for a kind outside the internal family.
+const InternalSteps* internal_steps(const kinds::DocumentKind& kind);
+
+}  // namespace morvantis::documents

@@ -1,10 +1,14 @@
 #pragma once
-// The trade facet of a document kind: the constants of the trade document
-// window (documents/trade) in which the purchase order, the stock-in, the
-// sales order and the stock-out differ beyond their names.
+// The trade family's constants of each of its kinds: what the purchase
+// order, the stock-in, the sales order and the stock-out do differently in
+// the one business document window, beyond the window facet every kind has.
 #include <string_view>
 
 namespace morvantis::kinds {
+struct DocumentKind;
+}
+
+namespace morvantis::documents {
 
 // What a link over the header opens.
 enum class TradeLink { None, CostQuery, PullOrders, GoodsHistory, PartnerHistory };
@@ -20,10 +24,7 @@ enum class TradeHistory {
     CustomerIssues,     // 客户出仓记录 (stock-out; customer khbm)
 };
 
-struct TradeWindow {
-    std::string_view caller_tag;   // the goods picker's opener tag
-    std::string_view query_table;  // the lines table handed to the query window
-    std::string_view signature;    // the signature line handed to the print
+struct TradeSteps {
     // The three links of Frame3 (empty caption: no link) and what the first opens.
     std::string_view label2, label3, label4;
     TradeLink action2 = TradeLink::None;
@@ -48,4 +49,7 @@ struct TradeWindow {
     bool saves_after_empty_delete = false;
 };
 
-}  // namespace morvantis::kinds
+// The trade steps of `kind`; nullptr for a kind outside the trade family.
+const TradeSteps* trade_steps(const kinds::DocumentKind& kind);
+
+}  // namespace morvantis::documents

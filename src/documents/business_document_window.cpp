@@ -1,0 +1,123 @@
+#include "documents/business_document_window.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include "documents/document_commands.h"
+#include "documents/document_family.h"
+#include "documents/document_posting_actions.h"
+#include "kinds/document_kinds.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/picture_button.h"
+#include "platform/ui/window_action.h"
+#include "session/login_context.h"
+#include "session/window_catalog.h"
+
+namespace morvantis::documents {
+
+BusinessDocumentWindow::BusinessDocumentWindow(session::WindowCatalog& catalog, const kinds::DocumentKind& kind,
+                                               const DocumentFamily& family, QWidget* parent)
+    : forms::DocumentWindow(catalog, kind, parent), family_(family) {
+    auto action = [this](auto step) { return ui::window_action(this, step); };
+    connect(uc_save1, &ui::PictureButton::pressed, this, action(&BusinessDocumentWindow::save));
+    connect(uc_delete1, &ui::PictureButton::pressed, this, action(&BusinessDocumentWindow::delete_line));
+    connect(uc_datamodi1, &QPushButton::clicked, this, action(&BusinessDocumentWindow::tidy));
+    connect(uc_print1, &ui::PictureButton::pressed, this, action(&BusinessDocumentWindow::print));
+    connect(uc_option1, &ui::PictureButton::pressed, this, action(&BusinessDocumentWindow::open_settings));
+    connect(uc_search1, &ui::PictureButton::pressed, this, action(&BusinessDocumentWindow::search_lines));
+    connect(unlook1, &QPushButton::clicked, this, action(&BusinessDocumentWindow::browse_documents));
+    if (kind_.rules.posts) {
+        add_posting_buttons();
+        connect(uc_rz1, &QPushButton::clicked, this, action(&BusinessDocumentWindow::post));
+        connect(uc_frz1, &QPushButton::clicked, this, action(&BusinessDocumentWindow::unpost));
+    }
+    family_.add_controls(*this);
+    if (!Label2) Frame3->hide();
+}
+
+// --- Lines ---
+
+bool BusinessDocumentWindow::fill_line_from_code(const std::string& code) {
+    return family_.fill_line_from_code(*this, code);
+}
+
+void BusinessDocumentWindow::open_goods_picker() { family_.open_goods_picker(*this); }
+
+void BusinessDocumentWindow::new_command() {
+    family_.before_new_command(*this);
+    add_document_or_line();
+    after_lines_bound();
+    int last = vsgrid1->row_count() - 1;
+    if (last >= 0) vsgrid1->set_current(last, 0);
+    vsgrid1->set_column_width_twips(0, 2000);
+    vsgrid1->setFocus();
+    place_browse_button();
+}
+
+void BusinessDocumentWindow::header_lookup(int slot) {
+    if (family_.look_up_header_field(*this, slot)) return;
+    forms::DocumentWindow::header_lookup(slot);
+}
+
+// --- Save, delete, tidy ---
+
+SaveOutcome BusinessDocumentWindow::save() {
+    SaveOutcome outcome = family_.save(*this);
+    after_lines_bound();
+    return outcome;
+}
+
+void BusinessDocumentWindow::delete_line() {
+    if (delete_current_line(*this, family_.saves_after_empty_delete(kind_))) save();
+}
+
+void BusinessDocumentWindow::tidy() { tidy_kind_documents(*this); }
+
+// --- Posting ---
+
+void BusinessDocumentWindow::post() {
+    if (!kind_.rules.posts || !family_.ready_to_post(*this)) return;
+    context_.save_succeeded = false;
+    // Only a document saved without stock problems is posted, as stored.
+    if (save() != SaveOutcome::Saved) return;
+    context_.save_succeeded = false;
+    post_from_window(*this);
+    after_lines_bound();
+}
+
+void BusinessDocumentWindow::unpost() {
+    if (!kind_.rules.posts) return;
+    context_.save_succeeded = false;
+    unpost_from_window(*this, family_.unpost_asks_access_code(kind_));
+    after_lines_bound();
+}
+
+// --- Print, settings, query, browse ---
+
+void BusinessDocumentWindow::print() { print_document(*this, std::string(kind_.window.signature)); }
+
+void BusinessDocumentWindow::open_settings() { open_document_settings(*this); }
+
+void BusinessDocumentWindow::search_lines() {
+    open_line_query(*this, catalog_, std::string(kind_.window.query_table));
+}
+
+void BusinessDocumentWindow::browse_documents() { open_document_list(*this, catalog_); }
+
+void register_document_windows(session::WindowCatalog& catalog, kinds::WindowFamily family_kind,
+                               const DocumentFamily& family) {
+    for (const kinds::DocumentKind& kind : kinds::document_kinds()) {
+        if (kind.window.family != family_kind) continue;
+        catalog.add(
+            kind.form,
+            [&kind, &family](session::WindowCatalog& c) {
+                auto* window = new BusinessDocumentWindow(c, kind, family);
+                window->open_without_document();
+                return window;
+            },
+            session::WindowKind::MaximizedChild);
+    }
+}
+
+}  // namespace morvantis::documents

@@ -1,0 +1,101 @@
+// The table of the document kinds against the template account set and the
+// program: every kind whose window the program registers has what that
+// window and its commands reach for, so that a kind row cannot name a table,
+// a layout, a settings row, a right, a template or a menu entry that is not
+// there.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "common/program_folder.h"
+#include "common/text.h"
+#include "forms/document_lines.h"
+#include "forms/line_procedure.h"
+#include "kinds/document_kinds.h"
+#include "metadata/gridoption.h"
+#include "orvexa/program_windows.h"
+#include "printing/report_workbook.h"
+#include "shell/menu_table.h"
+#include "support/window_test.h"
+
+namespace morvantis::testing {
+namespace {
+
+class DocumentKindsTest : public WindowTest {
+protected:
+    std::int64_t count(const std::string& sql, const db::Params& params) {
+        return c().scalar(sql, params).integer().value_or(0);
+    }
+    bool in_menu(const std::string& form) {
+        auto found = [&](const auto& self, const std::vector<shell::MenuEntry>& entries) -> bool {
+            for (const auto& entry : entries)
+                if (iequals(entry.window, form) || self(self, entry.children)) return true;
+            return false;
+        };
+        for (const auto& menu : shell::main_menus())
+            if (found(found, menu.entries)) return true;
+        return false;
+    }
+};
+
+TEST_P(DocumentKindsTest, EveryRegisteredKindHasItsTablesLayoutsSettingsRightTemplateAndMenuEntry) {
+    orvexa::register_program_windows(*catalog);
+    // The print templates stand in the program folder beside the programs.
+    set_program_folder(std::filesystem::path(template_path()).parent_path().parent_path().string());
+    int registered = 0;
+    for (const kinds::DocumentKind& kind : kinds::document_kinds()) {
+        if (!catalog->has(kind.form)) continue;
+        SCOPED_TRACE(kind.form);
+        ++registered;
+        EXPECT_TRUE(c().has_table(kind.header_table));
+        EXPECT_TRUE(c().has_table(kind.lines_table));
+        const metadata::Layout header = metadata::Layout::load(c(), kind.header_table);
+        const metadata::Layout lines = metadata::Layout::load(c(), kind.line_procedure);
+        EXPECT_FALSE(header.shown().empty());
+        EXPECT_FALSE(lines.shown().empty());
+        EXPECT_TRUE(forms::generate_line_procedure(c(), kind.line_procedure));
+        EXPECT_TRUE(iequals(kind.window.query_table, kind.lines_table));
+        EXPECT_EQ(count("select count(*) from setting where djmc = ?", {kind.settings_name}), 1);
+        EXPECT_GE(count("select count(*) from qxsz where x0 = ? or x1 = ? or x2 = ? or x3 = ? or x4 = ? or x5 = ?",
+                        db::Params(6, db::Value(kind.print_right))),
+                  1);
+        EXPECT_TRUE(printing::find_template(kind.print_template));
+        EXPECT_TRUE(in_menu(kind.form));
+    }
+    set_program_folder("");
+    EXPECT_GE(registered, 8);
+}
+
+// Each kind's blank lines in terms of its own lines: the goods model (and
+// brand) of goods lines, the account code of the expense kinds' lines.
+TEST(DocumentKindBlankLines, TheConditionIsBuiltOverTheKindsOwnLineColumns) {
+    struct Case {
+        const char* kind;
+        kinds::BlankLines rule;
+        const char* condition;
+    };
+    const Case cases[] = {
+        {"出仓单", kinds::BlankLines::ModelOrBrand, "xh is null or pp is null or trim(xh) = '' or trim(pp) = ''"},
+        {"采购单", kinds::BlankLines::ModelEmpty, "trim(xh) = ''"},
+        {"调拨单", kinds::BlankLines::None, ""},
+        {"报销单", kinds::BlankLines::ModelEmpty, "trim(km_code) = ''"},
+        {"应收往来费用", kinds::BlankLines::ModelOrBrand, "km_code is null or trim(km_code) = ''"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(forms::blank_line_condition(*kinds::find_document_kind(c.kind), c.rule), c.condition);
+    }
+    // Every goods kind keeps the goods model and brand; every other kind names its key.
+    for (const kinds::DocumentKind& kind : kinds::document_kinds()) {
+        SCOPED_TRACE(kind.form);
+        const bool account_lines = kind.window.family == kinds::WindowFamily::Expense;
+        EXPECT_EQ(kind.blank_line_columns.key, account_lines ? "km_code" : "xh");
+        EXPECT_EQ(kind.blank_line_columns.brand, account_lines ? "" : "pp");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DocumentKindsTest, EngineValues(), EngineName);
+
+}  // namespace
+}  // namespace morvantis::testing
