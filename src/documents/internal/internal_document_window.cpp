@@ -138,14 +138,12 @@ void InternalDocumentWindow::post() {
     // Only a saved document is posted, as stored.
     context_.save_succeeded = false;
     if (!save()) return;
-    context_.save_succeeded = false;
-    post_from_window(*this);
+    context_.save_succeeded = post_from_window(*this);
     after_lines_bound();
 }
 
 void InternalDocumentWindow::unpost() {
-    context_.save_succeeded = false;
-    unpost_from_window(*this, true);
+    context_.save_succeeded = unpost_from_window(*this, true);
     after_lines_bound();
 }
 

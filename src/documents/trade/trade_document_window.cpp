@@ -143,15 +143,13 @@ void TradeDocumentWindow::post() {
     context_.save_succeeded = false;
     // Only a document saved without stock problems is posted.
     if (save() != SaveOutcome::Saved) return;
-    context_.save_succeeded = false;
-    post_from_window(*this);
+    context_.save_succeeded = post_from_window(*this);
     after_lines_bound();
 }
 
 void TradeDocumentWindow::unpost() {
     if (!kind_.rules.posts) return;
-    context_.save_succeeded = false;
-    unpost_from_window(*this, trade_.unpost_asks_access_code);
+    context_.save_succeeded = unpost_from_window(*this, trade_.unpost_asks_access_code);
     after_lines_bound();
 }
 
