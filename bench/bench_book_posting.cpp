@@ -47,7 +47,7 @@ bool is_posted(db::Connection& c, Kind kind, const std::string& dh) {
 }
 
 void post(db::Connection& c, Kind kind, const std::string& dh) {
-    documents::post_with_vouchers(c, trade_kind(kind), dh, "张三", {}, [] { return true; });
+    documents::post_document(c, trade_kind(kind), dh, "张三", documents::ask_posting_questions(c, trade_kind(kind), dh, {}, [] { return true; }));
 }
 
 // The stored document as its window reads it: header and lines.
@@ -58,7 +58,7 @@ void read_document(db::Connection& c, Kind kind, const std::string& dh) {
         c.query("select * from " + c.quote_identifier(k.lines_table) + " where dh = ? order by ID", {dh}));
 }
 
-void unpost(db::Connection& c, Kind kind, const std::string& dh) { documents::unpost_with_vouchers(c, trade_kind(kind), dh); }
+void unpost(db::Connection& c, Kind kind, const std::string& dh) { documents::unpost_document(c, trade_kind(kind), dh); }
 
 // What the batch re-post does for each posted stock-out document.
 void repost_step(db::Connection& c, const std::string& dh) {
@@ -70,7 +70,7 @@ void repost_step(db::Connection& c, const std::string& dh) {
         c.scalar("select ck from " + c.quote_identifier(kind.header_table) + " where dh = ?", {dh}).text();
     auto shortages = posting::check_stock(c, posting::line_stock_needs(c, kind, dh, warehouse));
     if (!shortages.empty()) throw std::runtime_error("stock short for " + dh);
-    documents::repost_with_vouchers(c, trade_kind(Kind::StockOut), dh, "张三", {}, [] { return true; });
+    documents::repost_document(c, trade_kind(Kind::StockOut), dh, "张三", documents::ask_posting_questions(c, trade_kind(Kind::StockOut), dh, {}, [] { return true; }));
 }
 
 // --- The benchmarks ---

@@ -71,9 +71,9 @@ void stock_out_query(db::Connection& c) {
 
 const kinds::DocumentKind& stock_out() { return *kinds::find_document_kind("出仓单"); }
 void post_stock_out(db::Connection& c, const std::string& dh) {
-    documents::post_with_vouchers(c, stock_out(), dh, "张三", {}, [] { return true; });
+    documents::post_document(c, stock_out(), dh, "张三", documents::ask_posting_questions(c, stock_out(), dh, {}, [] { return true; }));
 }
-void unpost_stock_out(db::Connection& c, const std::string& dh) { documents::unpost_with_vouchers(c, stock_out(), dh); }
+void unpost_stock_out(db::Connection& c, const std::string& dh) { documents::unpost_document(c, stock_out(), dh); }
 bool stock_out_posted(db::Connection& c, const std::string& dh) {
     return kinds::document_is_posted(c, stock_out(), dh);
 }

@@ -21,7 +21,8 @@
 #include "kinds/document_kinds.h"
 #include "platform/db/server.h"
 #include "platform/db/sql_script.h"
-#include "posting/stock_posting.h"
+#include "documents/document_posting.h"
+#include "documents/document_posting_stock.h"
 #include "bench_common.h"
 #include "ratio_reporter.h"
 
@@ -110,9 +111,13 @@ void BM_PostStockInDocuments(benchmark::State& state) {
     run_script(*connection, kDocumentTables);
     store_documents(*connection);
     const kinds::DocumentKind& stock_in = *kinds::find_document_kind("进仓单");
+    // The stock step alone: the bench's book has no voucher tables.
+    documents::PostingSteps steps;
+    steps.push_back(documents::stock_posting_step());
     for (auto _ : state) {
         for (int d = 0; d < kDocuments; ++d)
-            posting::post_stock_document(*connection, stock_in, document_number(d));
+            documents::run_posting(*connection, stock_in, document_number(d), documents::PostingAction::Post, "", {},
+                                   steps);
     }
     auto rows = connection->scalar("select count(*) from sptz").text();
     if (rows != std::to_string(kDocuments * kLinesPerDocument)) state.SkipWithError("ledger rows missing");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/db/connection.h"
+#include "posting/stock_book.h"
 #include "platform/ui/messages.h"
 
 namespace morvantis::basedata {
@@ -57,14 +58,8 @@ StartOutcome start_system(db::Connection& connection) {
         return StartOutcome::Declined;
     try {
         db::Transaction transaction(connection);
-        connection.execute(
-            "update spdamx set xysl=coalesce(qcsl,0), xydj=coalesce(qcdj,0), xyje=coalesce(qcje,0), "
-            "sl1=0, je1=0, sl2=0, je2=0");
+        posting::open_stock_book(connection, kOpeningStockKind);
         set_started_flag(connection, true);
-        connection.execute(
-            "insert into sptz (ck, zy, xh, sl, dj, je, jcsl, JCDj, jcje, xh_id) "
-            "select ck, '期初库存' as zy, xh, xysl as sl, xydj as dj, xyje as je, xysl as jcsl, xydj as JCDj, "
-            "xyje as jcje, id as xh_id from spdamx order by id");
         transaction.commit();
     } catch (const std::exception& e) {
         return report_failure("系统启用", e);
@@ -86,9 +81,8 @@ StartOutcome unstart_system(db::Connection& connection) {
                                        ui::Answer::No))
             return StartOutcome::Declined;
         db::Transaction transaction(connection);
-        connection.execute("update spdamx set xysl=0, xydj=0, xyje=0, sl1=0, je1=0, sl2=0, je2=0");
+        posting::clear_stock_book(connection);
         set_started_flag(connection, false);
-        connection.execute("delete from sptz");
         transaction.commit();
     } catch (const std::exception& e) {
         return report_failure("系统反启用", e);

@@ -78,17 +78,14 @@ void BusinessDocumentWindow::tidy() { tidy_kind_documents(*this); }
 
 void BusinessDocumentWindow::post() {
     if (!kind_.rules.posts || !family_.ready_to_post(*this)) return;
-    context_.save_succeeded = false;
     // Only a document saved without stock problems is posted, as stored.
     if (save() != SaveOutcome::Saved) return;
-    context_.save_succeeded = false;
     post_from_window(*this);
     after_lines_bound();
 }
 
 void BusinessDocumentWindow::unpost() {
     if (!kind_.rules.posts) return;
-    context_.save_succeeded = false;
     unpost_from_window(*this, family_.unpost_asks_access_code(kind_));
     after_lines_bound();
 }

@@ -37,62 +37,66 @@ void show_all(const std::vector<std::string>& messages) {
 
 }  // namespace
 
-void post_from_window(forms::DocumentForm& form) {
+bool post_from_window(forms::DocumentForm& form) {
     session::LoginContext& context = form.context();
     const kinds::DocumentKind& kind = form.document_kind();
     auto number = form.document_number();
-    if (!number || !context.account_connection) return;
+    if (!number || !context.account_connection) return false;
     db::Connection& connection = *context.account_connection;
     const std::string dh = trim(*number);
     try {
         if (kinds::document_is_posted(connection, kind, dh)) {
             ui::messages().info(posting::kAlreadyPostedMessage);
-            return;
+            return false;
         }
-        if (!ui::messages().ask_yes_no(posting::kPostQuestion, ui::kSoftwareTitle, ui::Icon::Information)) return;
+        if (!ui::messages().ask_yes_no(posting::kPostQuestion, ui::kSoftwareTitle, ui::Icon::Information))
+            return false;
         if (auto problem = voucher_problem(connection, kind, dh)) {
             ui::messages().info(*problem);
-            return;
+            return false;
         }
         PostingAnswers answers =
             ask_posting_questions(connection, kind, dh, ask_cost_in_input_box(), ask_replace_in_question_box());
         std::vector<std::string> messages;
         {
             forms::DocumentBusy busy(context);
-            messages = post_with_vouchers(connection, kind, dh, context.current_user, answers);
+            messages = post_document(connection, kind, dh, context.current_user, answers).messages;
         }
-        context.save_succeeded = true;
         form.load_document(dh);
         ui::messages().info("保存成功!");
         show_all(messages);
+        return true;
     } catch (const std::exception& e) {
         ui::messages().info(std::string("入帐失败,单据没有入帐:\n") + e.what());
+        return false;
     }
 }
 
-void unpost_from_window(forms::DocumentForm& form, bool ask_access_code) {
+bool unpost_from_window(forms::DocumentForm& form, bool ask_access_code) {
     session::LoginContext& context = form.context();
     const kinds::DocumentKind& kind = form.document_kind();
-    if (ask_access_code && !session::ask_access_code(context)) return;
+    if (ask_access_code && !session::ask_access_code(context)) return false;
     auto number = form.document_number();
-    if (!number || !context.account_connection) return;
+    if (!number || !context.account_connection) return false;
     db::Connection& connection = *context.account_connection;
     const std::string dh = trim(*number);
     try {
         if (!kinds::document_is_posted(connection, kind, dh)) {
             ui::messages().info(posting::kNotPostedMessage);
-            return;
+            return false;
         }
-        if (!ui::messages().ask_yes_no(posting::kUnpostQuestion, ui::kSoftwareTitle, ui::Icon::Information)) return;
+        if (!ui::messages().ask_yes_no(posting::kUnpostQuestion, ui::kSoftwareTitle, ui::Icon::Information))
+            return false;
         {
             forms::DocumentBusy busy(context);
-            unpost_with_vouchers(connection, kind, dh);
+            unpost_document(connection, kind, dh);
         }
-        context.save_succeeded = true;
         form.load_document(dh);
         ui::messages().info("保存成功!");
+        return true;
     } catch (const std::exception& e) {
         ui::messages().info(std::string("反入帐失败,单据没有改动:\n") + e.what());
+        return false;
     }
 }
 
@@ -121,7 +125,6 @@ void repost_posted_documents(forms::DocumentWindow& window) {
             window.lcaption->setText(QString::fromStdString(dh));
             window.lcaption->show();
             window.lcaption->repaint();
-            context.current_document_number = dh;
             try {
                 window.bind_document_recordsets(dh);
                 // The stock the posting issues from: the header's warehouse.
@@ -135,11 +138,9 @@ void repost_posted_documents(forms::DocumentWindow& window) {
                     posting::check_stock(connection, posting::line_stock_needs(connection, kind, dh, warehouse));
                 show_all(shortages);
                 if (!shortages.empty()) continue;
-                context.save_succeeded = false;
                 PostingAnswers answers = ask_posting_questions(connection, kind, dh, ask_cost_in_input_box(),
                                                                ask_replace_in_question_box());
-                auto messages = repost_with_vouchers(connection, kind, dh, context.current_user, answers);
-                context.save_succeeded = true;
+                auto messages = repost_document(connection, kind, dh, context.current_user, answers).messages;
                 last_posted = dh;
                 show_all(messages);
             } catch (const std::exception& e) {

@@ -12,12 +12,12 @@ namespace morvantis::documents {
 
 // The post button after a successful save: the stored state's guard, the
 // question, the issue costs and voucher replacements asked, then the
-// posting with its vouchers; sets `save_succeeded`.
-void post_from_window(forms::DocumentForm& form);
+// posting through the driver. True when the document was posted.
+bool post_from_window(forms::DocumentForm& form);
 // The unpost button: the access code first when `ask_access_code`, the
 // stored state's guard, the question, then the unposting with the removal
-// of the document's vouchers; sets `save_succeeded`.
-void unpost_from_window(forms::DocumentForm& form, bool ask_access_code);
+// of the document's vouchers. True when the document was unposted.
+bool unpost_from_window(forms::DocumentForm& form, bool ask_access_code);
 // The batch re-post behind its access code: every posted document of the
 // window's kind that its stock covers is posted once more.
 void repost_posted_documents(forms::DocumentWindow& window);

@@ -8,7 +8,7 @@
 #include "common/text.h"
 #include "kinds/posting_state.h"
 #include "platform/db/connection.h"
-#include "posting/balance_store.h"
+#include "posting/stock_book.h"
 #include "posting/stock_balance.h"
 
 namespace morvantis::inventory {
@@ -58,7 +58,7 @@ std::map<std::string, posting::GoodsAttributes> counted_goods_texts(db::Connecti
 
 StockCountPostResult post_stock_count(db::Connection& connection, const CountProgress& progress) {
     db::Transaction transaction(connection);
-    connection.lock_table_for_update("spdamx");
+    posting::lock_stock_book(connection);
     const std::vector<CountRow> rows = unposted_count_rows(connection);
     if (rows.empty()) {
         transaction.commit();  // nothing written: only the reads end
@@ -87,7 +87,7 @@ StockCountPostResult post_stock_count(db::Connection& connection, const CountPro
     balances.load(connection);
 
     std::vector<db::Connection::BatchStatement> statements;
-    statements.push_back({"update spdamx set flag='0' where flag is null or flag<>'0'", {}});
+    posting::append_count_marks_cleared(statements);
     std::vector<db::Row> ledger;
     ledger.reserve(rows.size());
     StockCountPostResult result;
@@ -133,12 +133,10 @@ StockCountPostResult post_stock_count(db::Connection& connection, const CountPro
     std::vector<db::Connection::BatchStatement> flags;
     for (const PairKey& key : order) {
         const CountRow& first = *pairs.at(key).rows.front();
-        flags.push_back({"update spdamx set flag='1' where ck=? and xh=?", {first.ck, first.xh}});
+        posting::append_counted_mark(flags, first.ck, first.xh);
     }
     connection.execute_batch(flags);
-    static const std::vector<std::string> columns{"ck", "zy",  "dh",   "ydh",  "xh",    "sl",   "dj",
-                                                  "je", "jcsl", "JCDj", "jcje", "xh_id", "cbdj", "frz"};
-    connection.insert_rows("sptz", columns, std::move(ledger));
+    posting::append_ledger(connection, std::move(ledger));
     transaction.commit();
     return result;
 }

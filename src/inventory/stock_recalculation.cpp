@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "inventory/stock_replay.h"
 #include "platform/db/connection.h"
+#include "posting/stock_book.h"
 
 namespace morvantis::inventory {
 
@@ -57,7 +58,7 @@ public:
         std::int64_t reported = 0;
         while (true) {
             db::Transaction transaction(connection_);
-            connection_.lock_table_for_update("spdamx");
+            posting::lock_stock_book(connection_);
             std::vector<RecalculatedRow> balances = read_balances(lower);
             bool last = static_cast<int>(balances.size()) < group_;
             std::optional<RangeBound> upper;
@@ -157,7 +158,7 @@ private:
         result.ledger_rows += static_cast<std::int64_t>(ledger.rows.size());
         result.ledger_rows_changed += write_running_balances(connection_, rewrites);
 
-        std::vector<db::Params> updates;
+        std::vector<posting::RecalculatedBalance> updates;
         for (const RecalculatedRow& balance : balances) {
             posting::Balance figures;
             if (auto it = replayed.find(folded_pair_key(balance.pair.goods, balance.pair.warehouse)); it != replayed.end())
@@ -165,11 +166,9 @@ private:
             bool same = balance.xysl && balance.xysl->rounded(2) == figures.xysl && balance.xyje &&
                         balance.xyje->rounded(2) == figures.xyje && balance.xydj &&
                         balance.xydj->rounded(6) == figures.xydj;
-            if (!same) updates.push_back({figures.xysl, figures.xyje, figures.xydj, balance.id});
+            if (!same) updates.push_back({balance.id, figures.xysl, figures.xyje, figures.xydj});
         }
-        if (!updates.empty())
-            result.balance_rows_changed +=
-                connection_.execute_many("update spdamx set xysl=?, xyje=?, xydj=? where id=?", updates);
+        result.balance_rows_changed += posting::write_recalculated_balances(connection_, updates);
     }
 
     db::Connection& connection_;

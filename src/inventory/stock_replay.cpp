@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "platform/db/connection.h"
 #include "posting/ledger_movements.h"
+#include "posting/stock_book.h"
 
 namespace morvantis::inventory {
 
@@ -113,42 +114,16 @@ posting::Balance replay_entries(const std::vector<LedgerEntry>& rows, std::vecto
 }
 
 std::int64_t write_running_balances(db::Connection& connection, const std::vector<RowRewrite>& rewrites) {
-    if (rewrites.empty()) return 0;
-    // Many rows a statement, updated from a list of parameter rows; the
-    // statements come in two sizes, so their texts stay prepared.
-    constexpr std::size_t kRowsPerStatement = 250;
-    const std::vector<std::string> row{connection.typed_parameter(db::ColumnType::integer()),
-                                       connection.typed_parameter(db::ColumnType::decimal(20, 2)),
-                                       connection.typed_parameter(db::ColumnType::decimal(20, 6)),
-                                       connection.typed_parameter(db::ColumnType::decimal(20, 2))};
-    auto statement = [&row](std::size_t rows) {
-        return "update sptz set jcsl=v.column2, JCDj=v.column3, jcje=v.column4 from " +
-               db::values_rows(static_cast<int>(rows), row) + " as v where sptz.id=v.column1";
-    };
-    db::Transaction transaction(connection);
-    std::int64_t written = 0;
-    const std::string full = statement(kRowsPerStatement);
-    std::size_t first = 0;
-    for (; rewrites.size() - first >= kRowsPerStatement; first += kRowsPerStatement) {
-        db::Params params;
-        params.reserve(kRowsPerStatement * 4);
-        for (std::size_t i = first; i < first + kRowsPerStatement; ++i)
-            params.insert(params.end(), {rewrites[i].id, rewrites[i].running.jcsl, rewrites[i].running.jcdj,
-                                         rewrites[i].running.jcje});
-        written += connection.execute(full, params);
-    }
-    // The rest one row a statement, sent together.
-    std::vector<db::Params> rest;
-    for (std::size_t i = first; i < rewrites.size(); ++i)
-        rest.push_back({rewrites[i].id, rewrites[i].running.jcsl, rewrites[i].running.jcdj, rewrites[i].running.jcje});
-    if (!rest.empty()) written += connection.execute_many(statement(1), rest);
-    transaction.commit();
-    return written;
+    std::vector<posting::LedgerRunningBalance> rows;
+    rows.reserve(rewrites.size());
+    for (const RowRewrite& rewrite : rewrites)
+        rows.push_back({rewrite.id, rewrite.running.jcsl, rewrite.running.jcdj, rewrite.running.jcje});
+    return posting::write_running_balances(connection, rows);
 }
 
 PairReplayResult replay_stock_ledger(db::Connection& connection, std::string_view warehouse, std::string_view goods) {
     db::Transaction transaction(connection);
-    connection.lock_table_for_update("spdamx");
+    posting::lock_stock_book(connection);
     std::vector<LedgerEntry> rows = read_pair_ledger(connection, warehouse, goods);
     std::vector<RowRewrite> changed;
     PairReplayResult result;

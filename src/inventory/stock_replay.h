@@ -115,7 +115,7 @@ struct RowRewrite {
 };
 posting::Balance replay_entries(const std::vector<LedgerEntry>& rows, std::vector<RowRewrite>* changed = nullptr);
 
-// Writes the running balances of the rows, one statement for all, in the
+// Writes the running balances of the rows through the stock book, in the
 // caller's transaction (or one of its own). Returns the rows written.
 std::int64_t write_running_balances(db::Connection& connection, const std::vector<RowRewrite>& rewrites);
 

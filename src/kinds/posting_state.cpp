@@ -1,5 +1,7 @@
 #include "kinds/posting_state.h"
 
+#include <vector>
+
 #include "common/text.h"
 #include "kinds/document_kind.h"
 #include "platform/db/connection.h"
@@ -22,6 +24,18 @@ std::optional<std::string> stored_posting_state(db::Connection& connection, cons
 bool document_is_posted(db::Connection& connection, const DocumentKind& kind, const std::string& number) {
     auto state = stored_posting_state(connection, kind, number);
     return state && is_posted_state(*state);
+}
+
+void write_posting_state(db::Connection& connection, const DocumentKind& kind, const std::string& number,
+                         const char* state) {
+    const std::string dh = trim(number);
+    std::vector<db::Connection::BatchStatement> statements;
+    statements.push_back({"update " + connection.quote_identifier(kind.header_table) + " set rzzt=? where dh=?",
+                          {state, dh}});
+    if (db::require_table_def(connection, kind.lines_table).column("rzzt"))
+        statements.push_back({"update " + connection.quote_identifier(kind.lines_table) + " set rzzt=? where dh=?",
+                              {state, dh}});
+    connection.execute_batch(statements);
 }
 
 }  // namespace morvantis::kinds

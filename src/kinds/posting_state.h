@@ -2,7 +2,8 @@
 // The posting state `rzzt` that the header (and the lines) of a posting
 // kind carry: "已入帐" once posted, "未入帐" otherwise. One reading of it for
 // every check that refuses to change a posted document (the save, the line
-// delete, a new line, the pull, the goods pickers, the posting itself).
+// delete, a new line, the pull, the goods pickers, the posting driver), and
+// one writing of it, the posting driver's.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,5 +32,11 @@ std::optional<std::string> stored_posting_state(db::Connection& connection, cons
 // Whether the stored document is posted: false without such a document or
 // for a kind that keeps no posting state.
 bool document_is_posted(db::Connection& connection, const DocumentKind& kind, const std::string& number);
+
+// Writes `state` into the header row of `number` (trimmed) and into its
+// lines when the lines table keeps a posting state: what the posting driver
+// does under its locks, inside its transaction. Throws db::DbError.
+void write_posting_state(db::Connection& connection, const DocumentKind& kind, const std::string& number,
+                         const char* state);
 
 }  // namespace morvantis::kinds

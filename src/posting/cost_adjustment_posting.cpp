@@ -7,7 +7,7 @@
 #include "common/text.h"
 #include "kinds/posting_state.h"
 #include "platform/db/connection.h"
-#include "posting/balance_store.h"
+#include "posting/stock_book.h"
 #include "posting/ledger_movements.h"
 #include "posting/stock_balance.h"
 
@@ -41,7 +41,7 @@ bool same_at_scale(const std::optional<Decimal>& entered, const Decimal& stored,
 CostAdjustmentResult run_adjustments(db::Connection& connection, ListAction action, const WithinAdjustment& within) {
     const bool posting = action == ListAction::Post;
     db::Transaction transaction(connection);
-    connection.lock_table_for_update("spdamx");
+    posting::lock_stock_book(connection);
     std::vector<AdjustmentRow> rows = rows_to_process(connection, action);
     BalanceBook balances;
     for (const AdjustmentRow& row : rows) balances.want(row.ck, row.xh, {});
@@ -90,9 +90,7 @@ CostAdjustmentResult run_adjustments(db::Connection& connection, ListAction acti
     }
     balances.append_updates(connection, statements);
     connection.execute_batch(statements);
-    static const std::vector<std::string> columns{"ck", "zy",  "dh",   "ydh",  "xh",    "sl",   "dj",
-                                                  "je", "jcsl", "JCDj", "jcje", "xh_id", "cbdj", "frz"};
-    connection.insert_rows("sptz", columns, std::move(ledger));
+    posting::append_ledger(connection, std::move(ledger));
     if (within) within();
     transaction.commit();
     return result;

@@ -3,7 +3,7 @@
 #include "common/text.h"
 #include "kinds/document_kind.h"
 #include "platform/db/connection.h"
-#include "posting/balance_store.h"
+#include "posting/stock_book.h"
 
 namespace morvantis::posting {
 

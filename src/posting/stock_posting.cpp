@@ -12,20 +12,21 @@
 #include "kinds/posting_state.h"
 #include "kinds/stock_facet.h"
 #include "platform/db/connection.h"
-#include "posting/balance_store.h"
+#include "posting/stock_book.h"
 #include "posting/ledger_movements.h"
 #include "posting/stock_balance.h"
 
 namespace morvantis::posting {
 
-namespace {
+// Named, not anonymous: the planned movement the header hands out holds them.
+namespace stock_posting_detail {
 
 using kinds::Direction;
 
 // A typed cost must fit a unit-cost column, numeric(20,6).
 const Decimal kLargestUnitCost = Decimal::from("99999999999999.999999");
 
-enum class Action { Post, Repost, Unpost };
+using Action = StockAction;
 
 const char* action_word(Action action) {
     return action == Action::Unpost ? "反入帐" : "入帐";
@@ -71,7 +72,6 @@ struct Header {
     std::vector<std::string> warehouses;  // of each pass, trimmed
     std::string type;                     // `djlx`, trimmed
     std::optional<std::string> date;      // `rq` as "YYYY-MM-DD", when it holds a date
-    std::string state;                    // `rzzt`, trimmed
     // Assembly and split: the product.
     std::string product;  // `zzxh`, trimmed
     GoodsAttributes product_attributes;
@@ -93,7 +93,6 @@ struct Line {
 struct Document {
     Header header;
     std::vector<Line> lines;
-    bool lines_have_state = false;  // the lines table carries `rzzt`
     std::vector<std::string_view> ledger_kinds;  // of each pass
 };
 
@@ -112,7 +111,6 @@ std::optional<Header> read_header(db::Connection& connection, const kinds::Docum
     Fields fields(rows, rows.rows.front());
     for (const kinds::StockPass& pass : stock.passes) header.warehouses.push_back(trim(fields.text(pass.warehouse_column)));
     header.type = trim(fields.text("djlx"));
-    header.state = trim(fields.text("rzzt"));
     if (auto date = parse_date(fields.text("rq"))) header.date = format_date(*date);
     if (stock.has_product()) {
         header.product = trim(fields.text("zzxh"));
@@ -130,7 +128,6 @@ std::optional<Header> read_header(db::Connection& connection, const kinds::Docum
 void read_lines(db::Connection& connection, const kinds::DocumentKind& kind, Document& document) {
     auto rows = connection.query(
         "select * from " + table_name(connection, kind.lines_table) + " where dh=? order by ID", {document.header.number});
-    document.lines_have_state = rows.column_index("rzzt") >= 0;
     const bool has_source_number = rows.column_index("ydh") >= 0;
     for (const db::Row& row : rows.rows) {
         Fields fields(rows, row);
@@ -166,19 +163,13 @@ std::string_view lines_ledger_kind(const kinds::DocumentKind& kind, const kinds:
                          kind.kind + "的单据类型为\"" + header.type + "\"，" + allowed);
 }
 
-// Reads the stored document and runs every check that refuses the
-// operation. Runs inside the operation's transaction, after the balance
-// table is locked, so two clients cannot both pass the state check of one
-// document: that check is the claim of the document.
+// Reads the stored document and runs every check of the stock that refuses
+// the operation (the posting state is the driver's).
 Document read_document(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
                        Action action) {
     auto header = read_header(connection, kind, number);
     if (!header)
         throw PostingRefused(PostingRefused::Reason::NoDocument, "找不到单号为" + trim(number) + "的" + kind.kind + "！");
-    if (action == Action::Post && kinds::is_posted_state(header->state))
-        throw PostingRefused(PostingRefused::Reason::AlreadyPosted, kAlreadyPostedMessage);
-    if (action == Action::Unpost && !kinds::is_posted_state(header->state))
-        throw PostingRefused(PostingRefused::Reason::NotPosted, kNotPostedMessage);
     Document document;
     for (const kinds::StockPass& pass : kind.stock->passes)
         document.ledger_kinds.push_back(lines_ledger_kind(kind, pass, *header, action));
@@ -193,40 +184,6 @@ Document read_document(db::Connection& connection, const kinds::DocumentKind& ki
     read_lines(connection, kind, document);
     return document;
 }
-
-// --- The issue costs typed by the operator ---
-
-// Thrown while the movements are computed outside a caller's transaction:
-// the line issuing `goods` needs a typed cost before the posting can go on.
-struct CostWanted {
-    std::string goods;
-};
-
-// The answers to the issue-cost questions of one posting, in the order the
-// lines asked them.
-class CostAnswers {
-public:
-    explicit CostAnswers(const IssueCostPrompt& ask) : ask_(ask) {}
-    void restart() { next_ = 0; }
-    // The cost of the next line that issues `goods` at a cost of 0. When it
-    // was not answered yet: asked now when `ask_now`, else CostWanted.
-    Decimal cost_for(const std::string& goods, bool ask_now) {
-        if (!ask_) return Decimal().rounded(6);
-        if (next_ < answers_.size()) {
-            if (iequals(answers_[next_].first, goods)) return answers_[next_++].second;
-            answers_.resize(next_);  // the stock changed meanwhile: ask again from here
-        }
-        if (!ask_now) throw CostWanted{goods};
-        ask(goods);
-        return answers_[next_++].second;
-    }
-    void ask(const std::string& goods) { answers_.emplace_back(goods, issue_cost_from_answer(ask_(goods))); }
-
-private:
-    const IssueCostPrompt& ask_;
-    std::vector<std::pair<std::string, Decimal>> answers_;
-    std::size_t next_ = 0;
-};
 
 // --- The movements of one document, computed in memory ---
 
@@ -297,7 +254,7 @@ RecordedCosts recorded_costs(db::Connection& connection, const kinds::DocumentKi
 class Planner {
 public:
     Planner(db::Connection& connection, const kinds::DocumentKind& kind, const Document& document, Action action,
-            CostAnswers& answers, bool ask_now)
+            IssueCostAnswers& answers, bool ask_now)
         : connection_(connection),
           kind_(kind),
           stock_(*kind.stock),
@@ -405,7 +362,7 @@ private:
     const kinds::StockPosting& stock_;
     const Document& document_;
     Action action_;
-    CostAnswers& answers_;
+    IssueCostAnswers& answers_;
     bool ask_now_;
     RecordedCosts recorded_;
 };
@@ -418,8 +375,6 @@ db::Value negated(const db::Value& value) {
 }
 
 std::int64_t insert_ledger_rows(db::Connection& connection, const std::vector<LedgerRow>& rows) {
-    static const std::vector<std::string> columns{"ck", "zy",  "dh",   "ydh",  "xh",    "sl",   "dj",
-                                                  "je", "jcsl", "JCDj", "jcje", "xh_id", "cbdj", "frz"};
     std::vector<db::Row> values;
     values.reserve(rows.size());
     for (const LedgerRow& row : rows) {
@@ -430,7 +385,7 @@ std::int64_t insert_ledger_rows(db::Connection& connection, const std::vector<Le
                           row.movement.cost ? db::Value(row.movement.cost->rounded(6)) : db::Value(),
                           mirror ? 1 : 0});
     }
-    return connection.insert_rows("sptz", columns, std::move(values));
+    return append_ledger(connection, std::move(values));
 }
 
 PostingResult write(db::Connection& connection, const kinds::DocumentKind& kind, const Document& document,
@@ -465,49 +420,15 @@ PostingResult write(db::Connection& connection, const kinds::DocumentKind& kind,
                                   connection.quote_identifier(kind.issue_cost->header_total) + "=? where dh=?",
                               {*result.cost_total, number}});
     }
-    const char* state = action == Action::Unpost ? kinds::kNotPosted : kinds::kPosted;
-    statements.push_back({"update " + table_name(connection, kind.header_table) + " set rzzt=? where dh=?",
-                          {state, number}});
-    if (document.lines_have_state)
-        statements.push_back({"update " + table_name(connection, kind.lines_table) + " set rzzt=? where dh=?",
-                              {state, number}});
     connection.execute_batch(statements);
     plan.balances.insert_new_rows(connection);
     result.ledger_rows = static_cast<int>(insert_ledger_rows(connection, plan.ledger));
     return result;
 }
 
-PostingResult run(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
-                  const IssueCostPrompt& ask_cost, const WithinPosting& within, Action action) {
-    stock_of(kind);
-    // Inside a caller's transaction the reading cannot be let go to ask.
-    const bool ask_now = connection.in_transaction();
-    CostAnswers answers(ask_cost);
-    for (;;) {
-        db::Transaction transaction(connection);
-        connection.lock_table_for_update("spdamx");
-        Document document;
-        Plan plan;
-        try {
-            document = read_document(connection, kind, number, action);
-            answers.restart();
-            plan = Planner(connection, kind, document, action, answers, ask_now).plan();
-        } catch (const PostingRefused&) {
-            transaction.commit();  // nothing written: only the reads end
-            throw;
-        } catch (const CostWanted& wanted) {
-            transaction.commit();  // nothing written: ask with the balances free
-            answers.ask(wanted.goods);
-            continue;
-        }
-        PostingResult result = write(connection, kind, document, plan, action);
-        if (within) within();
-        transaction.commit();
-        return result;
-    }
-}
+}  // namespace stock_posting_detail
 
-}  // namespace
+using namespace stock_posting_detail;
 
 std::string issue_cost_prompt(const std::string& goods_model) {
     return "型号:" + goods_model + "成本单价为零，请重新输入成本单价：";
@@ -531,21 +452,44 @@ Decimal issue_cost_from_answer(const std::optional<std::string>& answer) {
     return cost;
 }
 
-PostingResult post_stock_document(db::Connection& connection, const kinds::DocumentKind& kind,
-                                  const std::string& number, const IssueCostPrompt& ask_cost,
-                                  const WithinPosting& within) {
-    return run(connection, kind, number, ask_cost, within, Action::Post);
+Decimal IssueCostAnswers::cost_for(const std::string& goods, bool ask_now) {
+    if (!ask_) return Decimal().rounded(6);
+    if (next_ < answers_.size()) {
+        if (iequals(answers_[next_].first, goods)) return answers_[next_++].second;
+        answers_.resize(next_);  // the stock changed meanwhile: ask again from here
+    }
+    if (!ask_now) throw IssueCostWanted{goods};
+    ask(goods);
+    return answers_[next_++].second;
 }
 
-PostingResult repost_stock_document_quietly(db::Connection& connection, const kinds::DocumentKind& kind,
-                                            const std::string& number, const IssueCostPrompt& ask_cost,
-                                            const WithinPosting& within) {
-    return run(connection, kind, number, ask_cost, within, Action::Repost);
+void IssueCostAnswers::ask(const std::string& goods) {
+    answers_.emplace_back(goods, issue_cost_from_answer(ask_(goods)));
 }
 
-PostingResult unpost_stock_document(db::Connection& connection, const kinds::DocumentKind& kind,
-                                    const std::string& number, const WithinPosting& within) {
-    return run(connection, kind, number, {}, within, Action::Unpost);
+struct StockMovement::Planned {
+    const kinds::DocumentKind& kind;
+    Action action;
+    Document document;
+    Plan plan;
+};
+
+StockMovement::StockMovement(std::unique_ptr<Planned> planned) : planned_(std::move(planned)) {}
+StockMovement::StockMovement(StockMovement&&) noexcept = default;
+StockMovement& StockMovement::operator=(StockMovement&&) noexcept = default;
+StockMovement::~StockMovement() = default;
+
+StockMovement StockMovement::plan(db::Connection& connection, const kinds::DocumentKind& kind,
+                                  const std::string& number, StockAction action, IssueCostAnswers& costs,
+                                  bool ask_now) {
+    stock_of(kind);
+    auto planned = std::make_unique<Planned>(Planned{kind, action, read_document(connection, kind, number, action), {}});
+    planned->plan = Planner(connection, kind, planned->document, action, costs, ask_now).plan();
+    return StockMovement(std::move(planned));
+}
+
+PostingResult StockMovement::write(db::Connection& connection) const {
+    return stock_posting_detail::write(connection, planned_->kind, planned_->document, planned_->plan, planned_->action);
 }
 
 std::vector<std::string> posted_documents(db::Connection& connection, const kinds::DocumentKind& kind) {

@@ -15,34 +15,27 @@
 // confirmation questions first, show the refusals (PostingRefused::what())
 // and answer the issue-cost question through the callback.
 //
-// Each call is one transaction (joining the caller's when there is one):
-// balances, ledger rows, cost prices, cost total and posting state all
-// change or none does. The balance table is locked for the transaction, so
-// postings run one after the other and the ledger's `id` order is the order
-// in which balances moved; the stored state is read under that lock, so a
-// document is posted (or unposted) once. A document's work is a few
-// statements: the header, its lines and the balances of all its lines read
-// at once, the movements computed in memory by the balance rules
-// (stock_balance.h), then the balance updates, cost prices and states sent
-// together and the ledger rows inserted together.
+// The engine is the stock step of the document posting driver
+// (documents/document_posting.h), which owns the transaction, the lock of
+// the stock book (posting/stock_book.h), the posting state and the
+// issue-cost questions. A movement is planned first (the header, its lines
+// and the balances of all its lines read at once, the movements computed in
+// memory by the balance rules, stock_balance.h), with every refusal found
+// before anything is written; then written (the balance updates and cost
+// prices sent together, the ledger rows inserted together).
 //
-// The issue-cost question is asked before the transaction that writes: the
-// posting reads the document, finds the first line that would issue at a
-// cost of 0, ends its reading transaction, asks, and starts again with the
-// answer (so the operator never holds other clients' postings waiting).
-// Inside a caller's transaction it cannot let go, and asks there, before
-// anything of the posting is written: a caller that must write in the same
-// transaction passes its work as `within` instead of opening one.
-//
-// A refusal is found before anything is written and leaves a caller's
-// transaction usable; any other failure (a database error, an exception
-// from the cost callback or from `within`) rolls the work back, and inside
-// a caller's transaction rolls that back too.
+// A line that would issue at a cost of 0 takes the operator's answer from
+// IssueCostAnswers; an answer not given yet is IssueCostWanted, thrown while
+// planning, so the driver can end its reading transaction, ask with the
+// balances free, and plan again.
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/decimal.h"
@@ -81,7 +74,9 @@ bool batch_repost_access_granted(const std::optional<std::string>& answer);
 // The sign of a direction as the windows pass it: "+" receipt, "-" issue.
 std::string_view direction_text(kinds::Direction direction);
 
-// Why a posting or unposting was refused. Nothing was written.
+// Why a posting or unposting was refused. Nothing was written. The posting
+// driver refuses NoDocument, AlreadyPosted and NotPosted from the stored
+// state; the stock step the rest.
 class PostingRefused : public std::runtime_error {
 public:
     enum class Reason {
@@ -111,10 +106,6 @@ using IssueCostPrompt = std::function<std::optional<std::string>(const std::stri
 // number too large for a unit cost.
 Decimal issue_cost_from_answer(const std::optional<std::string>& answer);
 
-// Work that belongs in the posting's transaction (the document's
-// vouchers): runs after the stock moved, before the commit.
-using WithinPosting = std::function<void()>;
-
 // What a posting did.
 struct PostingResult {
     int lines_moved = 0;  // lines with a goods model, each moved one balance row
@@ -123,43 +114,77 @@ struct PostingResult {
     std::optional<Decimal> cost_total;
 };
 
-// Posts the stored document `number` of `kind` (a kind with a stock facet):
-// in each pass every line with a goods model moves its balance in the
-// pass's warehouse (receipt, issue at cost or issue at its amount), the
-// lines and an assembly's or split's product get their ledger rows (with
-// the unit cost an issue went out at), the lines of a kind that keeps its
-// issue cost get it (and the header the total), and the header and all
-// lines get `rzzt` "已入帐".
-// Throws PostingRefused (NoDocument, AlreadyPosted, InvalidType,
-// NoWarehouse, InvalidCost), db::DbError, or whatever `ask_cost` or
-// `within` throws.
-PostingResult post_stock_document(db::Connection& connection, const kinds::DocumentKind& kind,
-                                  const std::string& number, const IssueCostPrompt& ask_cost = {},
-                                  const WithinPosting& within = {});
+// What the stock step does with the stored document.
+//  Post: in each pass every line with a goods model moves its balance in
+//  the pass's warehouse (receipt, issue at cost or issue at its amount),
+//  the lines and an assembly's or split's product get their ledger rows
+//  (with the unit cost an issue went out at), the lines of a kind that
+//  keeps its issue cost get it (and the header the total).
+//  Repost: the same, whatever the stored state (the batch re-post).
+//  Unpost: every movement of the posting is reversed on the columns it
+//  moved, in the posting's order: a received line goes back out at its
+//  amount, a line issued at cost comes back at the cost it went out at
+//  (the one the line keeps, or the one its ledger row recorded), a line
+//  issued at its amount comes back at that amount, the assembled product
+//  goes back out of the receipts, the split product comes back at the cost
+//  it left at; every ledger row the posting wrote gets a mirror row
+//  (quantity and amount negated, the same cost, `frz` 1). The kept issue
+//  costs and the cost total stay; the balance dates too, unless the kind's
+//  unposting dates its rows.
+enum class StockAction { Post, Repost, Unpost };
 
-// Unposts the stored document: every movement of the posting is reversed
-// on the columns it moved, in the posting's order: a received line goes
-// back out at its amount, a line issued at cost comes back at the cost it
-// went out at (the one the line keeps, or the one its ledger row recorded),
-// a line issued at its amount comes back at that amount, the assembled
-// product goes back out of the receipts, the split product comes back at
-// the cost it left at; every ledger row the posting wrote gets a mirror
-// row (quantity and amount negated, the same cost, `frz` 1), and `rzzt`
-// becomes "未入帐" in the header and all lines. The kept issue costs and the
-// cost total stay; the balance dates too, unless the kind's unposting
-// dates its rows.
-// Throws PostingRefused (NoDocument, NotPosted, InvalidType, NoWarehouse),
-// db::DbError or what `within` throws.
-PostingResult unpost_stock_document(db::Connection& connection, const kinds::DocumentKind& kind,
-                                    const std::string& number, const WithinPosting& within = {});
+// Thrown while planning when the line issuing `goods` at a cost of 0 has no
+// answer yet and the planner may not ask now: nothing was written.
+struct IssueCostWanted {
+    std::string goods;
+};
 
-// The batch re-post of one document: posts it as post_stock_document does,
-// whatever its stored state, asking nothing but the issue cost. Throws
-// PostingRefused (NoDocument, InvalidType, NoWarehouse, InvalidCost),
-// db::DbError, or what `ask_cost` or `within` throws.
-PostingResult repost_stock_document_quietly(db::Connection& connection, const kinds::DocumentKind& kind,
-                                            const std::string& number, const IssueCostPrompt& ask_cost = {},
-                                            const WithinPosting& within = {});
+// The answers to the issue-cost questions of one posting, in the order the
+// lines asked them; kept across the driver's restarts, so a question is
+// asked again only when the stock it was asked for changed meanwhile.
+class IssueCostAnswers {
+public:
+    explicit IssueCostAnswers(IssueCostPrompt ask) : ask_(std::move(ask)) {}
+    // Before each planning: the lines ask from the first answer again.
+    void restart() { next_ = 0; }
+    // The cost of the next line that issues `goods` at a cost of 0: its
+    // answer, asked now when `ask_now`, else IssueCostWanted. Without a
+    // prompt, 0.
+    Decimal cost_for(const std::string& goods, bool ask_now);
+    // Asks the question for `goods` and keeps the answer (rounded).
+    void ask(const std::string& goods);
+
+private:
+    IssueCostPrompt ask_;
+    std::vector<std::pair<std::string, Decimal>> answers_;
+    std::size_t next_ = 0;
+};
+
+// The stock movement of one document, planned and not yet written. Planned
+// and written inside the driver's transaction, after lock_stock_book, so
+// the balances it read are the ones it writes.
+class StockMovement {
+public:
+    // Reads the stored document of `kind` (a kind with a stock facet) and
+    // computes its movements; writes nothing. Throws PostingRefused
+    // (NoDocument, InvalidType, NoWarehouse, InvalidCost), IssueCostWanted,
+    // db::DbError, or what the cost prompt throws.
+    static StockMovement plan(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
+                              StockAction action, IssueCostAnswers& costs, bool ask_now);
+
+    // Writes the planned movement: balances, kept costs and cost total,
+    // ledger rows. Throws db::DbError.
+    PostingResult write(db::Connection& connection) const;
+
+    StockMovement(StockMovement&&) noexcept;
+    StockMovement& operator=(StockMovement&&) noexcept;
+    ~StockMovement();
+
+private:
+    struct Planned;
+    explicit StockMovement(std::unique_ptr<Planned> planned);
+    std::unique_ptr<Planned> planned_;
+};
 
 // The numbers of the kind's posted documents, in number order: what the
 // batch re-post walks.

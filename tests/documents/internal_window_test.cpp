@@ -146,7 +146,6 @@ TEST_P(InternalWindowTest, TheSplitSpreadsItsAmountOverItsLinesByQuantity) {
     enter_line(*w, 2, "B200", "3", "9");
     messages->clear();
     ASSERT_TRUE(w->save() == SaveOutcome::Saved);
-    EXPECT_TRUE(context.save_succeeded);
     EXPECT_EQ(messages->texts(), std::vector<std::string>{documents::kSavedMessage});
     auto lines = [&] {
         std::vector<std::string> out;
@@ -163,12 +162,10 @@ TEST_P(InternalWindowTest, TheSplitSpreadsItsAmountOverItsLinesByQuantity) {
     c().execute("update CFD2 set pp = '  ' where dh = ? and xh = 'C300'", {dh});
     field(*w, "总金额", "200");
     messages->clear();
-    context.save_succeeded = true;
     EXPECT_FALSE(w->save() == SaveOutcome::Saved);
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text, documents::kInvalidLinesMessage);
     EXPECT_EQ(messages->shown[0].icon, ui::Icon::None);
-    EXPECT_FALSE(context.save_succeeded);
     EXPECT_EQ(number("select ZJE from CFD1 where dh = ?", {dh}), Decimal(100));
     EXPECT_EQ(lines()[2], "50.00@16.666667");
     c().execute("update CFD2 set pp = null where dh = ? and xh = 'C300'", {dh});

@@ -20,7 +20,8 @@ const kinds::DocumentKind& stock_out() { return *kinds::find_document_kind("出�
 class TradePostingTest : public TradeTest {
 protected:
     std::vector<std::string> post(const kinds::DocumentKind& trade, const std::string& dh) {
-        return post_with_vouchers(c(), trade, dh, "张三", {}, [] { return true; });
+        return post_document(c(), trade, dh, "张三", ask_posting_questions(c(), trade, dh, {}, [] { return true; }))
+            .messages;
     }
     // The balance of A100 in 一号库: quantity, amount, unit cost, period receipts and issues.
     std::vector<std::string> balance() {
@@ -78,7 +79,7 @@ TEST_P(TradePostingTest, ADayOfTradeMovesStockAtMovingAverageCostAndWritesItsVou
     EXPECT_FALSE(ledger::voucher_exists(c(), "SC2"));  // no payment, no money voucher
 
     // The first stock-out comes back at the cost it went out with.
-    unpost_with_vouchers(c(), stock_out(), "C1");
+    unpost_document(c(), stock_out(), "C1");
     EXPECT_EQ(balance(), (Lines{"19.00", "109.33", "5.754211", "23.00", "132.00", "4.00", "22.67"}));
     EXPECT_FALSE(ledger::voucher_exists(c(), "CC1"));
     EXPECT_FALSE(ledger::voucher_exists(c(), "SC1"));
@@ -112,7 +113,7 @@ TEST_P(TradePostingTest, AVoucherPostedToTheLedgerKeepsItsDocumentPosted) {
     for (const char* flag : {"已登帐", "已结转"}) {
         c().execute("update jzpz1 set flag = ? where j1 = 'JJ1'", {flag});
         c().execute("update jzpz2 set flag = ? where j0 = 'JJ1'", {flag});
-        EXPECT_THROW(unpost_with_vouchers(c(), stock_in(), "J1"), DocumentPostingRefused);
+        EXPECT_THROW(unpost_document(c(), stock_in(), "J1"), DocumentPostingRefused);
         EXPECT_EQ(text("select rzzt from JCD1 where dh = 'J1'"), "已入帐");
         EXPECT_EQ(number("select xysl from spdamx where xh = 'A100'"), Decimal(10));
         EXPECT_EQ(count("select count(*) from sptz"), 1);
@@ -156,10 +157,11 @@ TEST_P(TradePostingTest, TheBatchRepostAsksBeforeReplacingAVoucherAndPostsOnAnsw
     post(stock_in(), "J1");
     post(stock_out(), "C1");
     int asked = 0;
-    auto messages = repost_with_vouchers(c(), stock_out(), "C1", "张三", {}, [&] {
+    auto answers = ask_posting_questions(c(), stock_out(), "C1", {}, [&] {
         ++asked;
         return false;
     });
+    auto messages = repost_document(c(), stock_out(), "C1", "张三", answers).messages;
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(messages.empty() || messages.front().empty());
     EXPECT_EQ(number("select xysl from spdamx where xh = 'A100'"), Decimal(6));  // issued once more

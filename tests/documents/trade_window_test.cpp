@@ -131,11 +131,9 @@ TEST_P(TradeWindowTest, TheStockOutSaveHoldsThePriceFloorAndReportsShortStock) {
     // At the floor the save goes through, but no stock row means no posting.
     type_cell(*w, 0, "单价", "10");
     messages->clear();
-    context.save_succeeded = true;
     EXPECT_EQ(w->save(), SaveOutcome::SavedShort);
     EXPECT_TRUE(messages->saw("型号：A100在仓库:一号库 没有进销记录！"));
     EXPECT_TRUE(messages->saw("保存成功!"));
-    EXPECT_FALSE(context.save_succeeded);
     EXPECT_EQ(text("select rq from CCD1 where dh = ?", {dh}), "2024-03-05");
     EXPECT_EQ(number("select zje from CCD1 where dh = ?", {dh}), Decimal(20));
     EXPECT_EQ(text("select khbm from CCD2 where dh = ?", {dh}), "K01");
@@ -146,7 +144,6 @@ TEST_P(TradeWindowTest, TheStockOutSaveHoldsThePriceFloorAndReportsShortStock) {
     EXPECT_TRUE(messages->saw("库存不足！型号：A100的库存为：1.00"));
     c().execute("update spdamx set xysl = 5");
     EXPECT_EQ(w->save(), SaveOutcome::Saved);
-    EXPECT_TRUE(context.save_succeeded);
 
     field(*w, "部门", "");
     messages->clear();

@@ -70,30 +70,30 @@ protected:
         open_stock("分仓", "A1", "4", "12", "48");
         auto answer = [](const std::string&) -> std::optional<std::string> { return "6"; };
         make_document(kStockIn, "J1", "入库单", "总仓", "2024-03-01", {{"A1", "5", "13", "65"}, {"C3", "3", "7", "21"}});
-        posting::post_stock_document(c(), kStockIn, "J1");
+        post_stock_document(c(), kStockIn, "J1");
         make_document(kStockOut, "C1", "出仓单", "总仓", "2024-03-01",
                       {{"A1", "4", "20", "80"}, {"N1", "2", "9", "18"}});
-        posting::post_stock_document(c(), kStockOut, "C1", answer);
+        post_stock_document(c(), kStockOut, "C1", answer);
         make_document(kStockIn, "J2", "退货单", "总仓", "2024-03-01", {{"A1", "-1", "13", "-13"}});
-        posting::post_stock_document(c(), kStockIn, "J2");
+        post_stock_document(c(), kStockIn, "J2");
         make_document(kStockOut, "C2", "退货单", "总仓", "2024-03-01", {{"A1", "-1", "20", "-20"}});
-        posting::post_stock_document(c(), kStockOut, "C2");
+        post_stock_document(c(), kStockOut, "C2");
         make_transfer("T1", "总仓", "分仓", "2024-03-01", {{"A1", "2", "11", "22"}, {"B2", "4", "2.5", "10"}});
-        posting::post_stock_document(c(), kTransfer, "T1");
+        post_stock_document(c(), kTransfer, "T1");
         make_document(kDamage, "P1", "", "分仓", "2024-03-01", {{"A1", "1", "12.5", "12.5"}});
-        posting::post_stock_document(c(), kDamage, "P1");
+        post_stock_document(c(), kDamage, "P1");
         make_document(kAssembly, "Z1", "", "总仓", "2024-03-01", {{"B2", "3", "3", "9"}, {"C3", "1", "8", "8"}},
                       "未入帐", TestProduct{"X1", "1", "30", "30"});
-        posting::post_stock_document(c(), kAssembly, "Z1");
+        post_stock_document(c(), kAssembly, "Z1");
         make_document(kSplit, "F1", "", "总仓", "2024-03-01", {{"Q1", "1", "20", "20"}, {"Q2", "2", "5", "10"}},
                       "未入帐", TestProduct{"X1", "1", "30", "30"});
-        posting::post_stock_document(c(), kSplit, "F1");
+        post_stock_document(c(), kSplit, "F1");
         adjust_cost("总仓", "A1", "11.5");
-        posting::unpost_stock_document(c(), kStockOut, "C1");
-        posting::post_stock_document(c(), kStockOut, "C1", answer);
+        unpost_stock_document(c(), kStockOut, "C1");
+        post_stock_document(c(), kStockOut, "C1", answer);
         store_count("总仓", "B2", {{"10", "2", "20"}, {"4", "2.5", "10"}});
         make_document(kStockOut, "C3", "出仓单", "总仓", "2024-03-01", {{"B2", "1", "4", "4"}});
-        posting::post_stock_document(c(), kStockOut, "C3");
+        post_stock_document(c(), kStockOut, "C3");
     }
 
     // Every balance row's pair, in `id` order.

@@ -43,7 +43,7 @@ TEST_P(StockReplayTest, EveryPairReplaysToItsStoredBalanceAndKeepsItsRunningBala
 TEST_P(StockReplayTest, ThePairIsBoundAndFoundAsTheDatabaseComparesNames) {
     open_stock("O'Neil 仓", "ab1", "2", "5", "10");
     make_document(kStockOut, "C1", "出仓单", "O'Neil 仓", "2024-03-01", {{"ab1", "1", "9", "9"}});
-    posting::post_stock_document(c(), kStockOut, "C1");
+    post_stock_document(c(), kStockOut, "C1");
     open_stock("总仓", "AB1", "7", "1", "7");
 
     auto result = inventory::replay_stock_ledger(c(), " O'Neil 仓 ", "AB1 ");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "common/decimal.h"
 #include "common/text.h"
+#include "documents/document_posting.h"
+#include "documents/document_posting_stock.h"
 #include "inventory/stock_replay.h"
 #include "platform/db/connection.h"
 #include "kinds/document_kinds.h"
@@ -31,6 +34,51 @@ inline const kinds::DocumentKind& kAssembly = *kinds::find_document_kind("组装
 inline const kinds::DocumentKind& kSplit = *kinds::find_document_kind("拆分单");
 inline const kinds::DocumentKind& kTransfer = *kinds::find_document_kind("调拨单");
 inline const kinds::DocumentKind& kDamage = *kinds::find_document_kind("破损单");
+
+// Work of the caller's that joins a posting's transaction after the stock
+// moved (the vouchers, or a failure in their place).
+class WorkStep : public documents::PostingStep {
+public:
+    explicit WorkStep(std::function<void()> work) : work_(std::move(work)) {}
+    void lock(db::Connection&) override {}
+    void prepare(const documents::PostingRun&) override {}
+    void write(const documents::PostingRun&, documents::PostingOutcome&) override { work_(); }
+
+private:
+    std::function<void()> work_;
+};
+
+// The posting driver with the stock step alone (the vouchers of the kinds
+// are the voucher tests' part), and `within` as a further step.
+inline posting::PostingResult run_stock_posting(db::Connection& connection, const kinds::DocumentKind& kind,
+                                                const std::string& number, documents::PostingAction action,
+                                                const posting::IssueCostPrompt& ask_cost,
+                                                std::function<void()> within) {
+    documents::PostingSteps steps;
+    steps.push_back(documents::stock_posting_step());
+    if (within) steps.push_back(std::make_unique<WorkStep>(std::move(within)));
+    documents::PostingAnswers answers;
+    answers.ask_cost = ask_cost;
+    return documents::run_posting(connection, kind, number, action, "", answers, steps).stock;
+}
+
+inline posting::PostingResult post_stock_document(db::Connection& connection, const kinds::DocumentKind& kind,
+                                                  const std::string& number,
+                                                  const posting::IssueCostPrompt& ask_cost = {},
+                                                  std::function<void()> within = {}) {
+    return run_stock_posting(connection, kind, number, documents::PostingAction::Post, ask_cost, std::move(within));
+}
+
+inline posting::PostingResult repost_stock_document_quietly(db::Connection& connection,
+                                                            const kinds::DocumentKind& kind, const std::string& number,
+                                                            const posting::IssueCostPrompt& ask_cost = {}) {
+    return run_stock_posting(connection, kind, number, documents::PostingAction::Repost, ask_cost, {});
+}
+
+inline posting::PostingResult unpost_stock_document(db::Connection& connection, const kinds::DocumentKind& kind,
+                                                    const std::string& number) {
+    return run_stock_posting(connection, kind, number, documents::PostingAction::Unpost, {}, {});
+}
 
 struct TestLine {
     TestLine(std::string xh_in, std::string sl_in, std::string dj_in, std::string je_in, std::string ck_in = "",

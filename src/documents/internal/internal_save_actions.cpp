@@ -43,7 +43,6 @@ bool save_internal_document(forms::DocumentForm& form) {
         }
         if (!document_still_stored(form, values.number)) return false;
         form.rebind_lines();
-        context.save_succeeded = false;
         {
             forms::DocumentBusy busy(context);
             if (!validate_document_header(form)) return false;
@@ -55,7 +54,6 @@ bool save_internal_document(forms::DocumentForm& form) {
         }
         form.rebind_lines();
         ui::messages().info(kSavedMessage);
-        context.save_succeeded = true;
         return true;
     } catch (const InternalSaveRefused& refusal) {
         if (refusal.plain())

@@ -12,8 +12,6 @@ class DocumentForm;
 namespace morvantis::documents {
 
 // Runs the kind's save on the window's document; true when it was stored.
-// Clears `save_succeeded` once the posted check has passed and sets it
-// after a stored save, as the post buttons' hand-over.
 bool save_internal_document(forms::DocumentForm& form);
 
 }  // namespace morvantis::documents

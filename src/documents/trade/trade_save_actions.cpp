@@ -74,7 +74,6 @@ SaveOutcome save_trade_document(forms::DocumentForm& form) {
 
         form.rebind_lines();
         ui::messages().info(kSavedMessage);
-        if (kind.rules.posts) context.save_succeeded = !check.short_of_stock;
         return check.short_of_stock ? SaveOutcome::SavedShort : SaveOutcome::Saved;
     } catch (const rules::HeaderTotalsRefused& refusal) {
         ui::messages().info(refusal.what());

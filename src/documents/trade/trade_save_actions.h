@@ -23,9 +23,8 @@ namespace morvantis::documents {
 // none is shown (the sale is then refused with "请选择部门").
 TradeHeaderValues trade_header_values(const rules::RuleHost& form);
 
-// Runs the kind's save on the window's document. Also sets `save_succeeded`
-// for the kinds that post, as the post button's hand-over: true after a save
-// without stock problems.
+// Runs the kind's save on the window's document: Saved, SavedShort (stored,
+// with stock problems told, not fit for posting) or Refused.
 SaveOutcome save_trade_document(forms::DocumentForm& form);
 
 }  // namespace morvantis::documents

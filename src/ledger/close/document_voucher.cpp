@@ -102,37 +102,59 @@ Voucher build_voucher(const DocumentVoucherRequest& r, const SourceRecord& heade
 
 }  // namespace document_voucher_detail
 
-namespace {
+namespace document_voucher_detail {
 
-MakeResult make_from_header(db::Connection& connection, const DocumentVoucherRequest& request,
-                            const std::optional<SourceRecord>& known_header, const ReplaceQuestion& ask) {
-    namespace dvd = document_voucher_detail;
+// The voucher built from the document, or why it cannot be.
+struct Built {
     std::string number;
-    Voucher voucher;
+    std::optional<Voucher> voucher;
+    std::string refusal;
+};
+
+Built build(db::Connection& connection, const DocumentVoucherRequest& request,
+            const std::optional<SourceRecord>& known_header) {
+    Built built;
     try {
-        const SourceRecord header = known_header ? *known_header : dvd::read_header(connection, request);
+        const SourceRecord header = known_header ? *known_header : read_header(connection, request);
         auto dh = trim(header.value("dh").text());
-        if (dh.empty()) throw dvd::Refusal{std::string("单据号为空") + dvd::kCannotMake};
-        number = trim(request.number_prefix + dh);
-        if (auto problem = voucher_number_problem(number)) throw dvd::Refusal{*problem};
-        auto rows = dvd::read_templates(connection, request, header);
-        voucher = dvd::build_voucher(request, header, rows, number);
-    } catch (const dvd::Refusal& refusal) {
-        return {MakeResult::Outcome::Refused, number, refusal.message};
+        if (dh.empty()) throw Refusal{std::string("单据号为空") + kCannotMake};
+        built.number = trim(request.number_prefix + dh);
+        if (auto problem = voucher_number_problem(built.number)) throw Refusal{*problem};
+        auto rows = read_templates(connection, request, header);
+        built.voucher = build_voucher(request, header, rows, built.number);
+    } catch (const Refusal& refusal) {
+        built.refusal = refusal.message;
     }
-    return store_generated_voucher(connection, voucher, ask, voucher_made_message(request.form_name, request.category));
+    return built;
 }
 
-}  // namespace
+}  // namespace document_voucher_detail
 
 MakeResult make_voucher_from_document(db::Connection& connection, const DocumentVoucherRequest& request,
                                       const ReplaceQuestion& ask) {
-    return make_from_header(connection, request, std::nullopt, ask);
+    namespace dvd = document_voucher_detail;
+    dvd::Built built = dvd::build(connection, request, std::nullopt);
+    if (!built.voucher) return {MakeResult::Outcome::Refused, built.number, built.refusal};
+    // The question comes before the voucher's transaction, so no lock is
+    // held while the operator answers; the store checks again under it.
+    bool replace = false;
+    if (voucher_exists(connection, built.number)) {
+        if (auto booked = voucher_booked_state(connection, built.number))
+            return {MakeResult::Outcome::Refused, built.number, booked_voucher_refusal(built.number, *booked)};
+        replace = ask && ask();
+        if (!replace) return {MakeResult::Outcome::Kept, built.number, {}};
+    }
+    return store_generated_voucher(connection, *built.voucher, replace,
+                                   voucher_made_message(request.form_name, request.category));
 }
 
 MakeResult make_voucher_from_document(db::Connection& connection, const DocumentVoucherRequest& request,
-                                      const SourceRecord& header, const ReplaceQuestion& ask) {
-    return make_from_header(connection, request, header, ask);
+                                      const SourceRecord& header, bool replace) {
+    namespace dvd = document_voucher_detail;
+    dvd::Built built = dvd::build(connection, request, header);
+    if (!built.voucher) return {MakeResult::Outcome::Refused, built.number, built.refusal};
+    return store_generated_voucher(connection, *built.voucher, replace,
+                                   voucher_made_message(request.form_name, request.category));
 }
 
 }  // namespace morvantis::ledger

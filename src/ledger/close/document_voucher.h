@@ -5,8 +5,8 @@
 // of the document. The voucher is numbered by a prefix letter and the
 // document number ("J", "F", "C", "S", "P" + dh) and starts as "未审核".
 //
-// The caller runs it inside the transaction that posts the document and
-// shows the returned message after that transaction has committed.
+// The caller shows the returned message after its transaction has
+// committed.
 #include <string>
 
 #include "ledger/close/generated_voucher.h"
@@ -35,13 +35,18 @@ struct DocumentVoucherRequest {
 // number, a voucher number over 20 characters, no template row of the kind
 // and case, a template naming a column the header lacks or an amount column
 // that holds no number, a date that is not a date, or an old voucher that
-// is posted or closed. Database failures throw db::DbError.
+// is posted or closed. The question is asked only for a stored voucher that
+// may be replaced, after every other refusal and before the voucher's own
+// transaction: call it outside a transaction. Database failures throw
+// db::DbError.
 MakeResult make_voucher_from_document(db::Connection& connection, const DocumentVoucherRequest& request,
                                       const ReplaceQuestion& ask);
-// The same from the header record the caller has just read (select * of the
-// request's header table by its number, in the same transaction), which
-// spares reading it again: a posting that makes its vouchers has it.
+// The same inside the caller's transaction (a posting that makes its
+// vouchers), from the header record the caller has just read (select * of
+// the request's header table by its number, in that transaction), with the
+// operator's answer asked before that transaction began: a stored voucher
+// is replaced when `replace`, kept otherwise.
 MakeResult make_voucher_from_document(db::Connection& connection, const DocumentVoucherRequest& request,
-                                      const SourceRecord& header, const ReplaceQuestion& ask);
+                                      const SourceRecord& header, bool replace);
 
 }  // namespace morvantis::ledger

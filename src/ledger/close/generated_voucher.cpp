@@ -12,24 +12,24 @@ MakeResult refused(std::string number, std::string message) {
     return {MakeResult::Outcome::Refused, std::move(number), std::move(message)};
 }
 
-std::string booked_message(const std::string& number, const std::string& state) {
+}  // namespace generated_voucher_detail
+
+std::string booked_voucher_refusal(const std::string& number, const std::string& state) {
     return "记帐凭证" + number + state + ",不能删除后重新转入！";
 }
-
-}  // namespace generated_voucher_detail
 
 std::string voucher_made_message(std::string_view form_name, std::string_view second_name) {
     return "产生" + trim(form_name) + "*" + trim(second_name) + "记帐凭证转入完毕！";
 }
 
-MakeResult store_generated_voucher(db::Connection& connection, const Voucher& voucher, const ReplaceQuestion& ask,
+MakeResult store_generated_voucher(db::Connection& connection, const Voucher& voucher, bool replace,
                                    std::string made_message) {
     namespace gvd = generated_voucher_detail;
     auto number = trim(voucher.header.number);
     if (auto problem = voucher_number_problem(number)) return gvd::refused(number, *problem);
 
-    // The test, the question and the replacement run under the voucher
-    // lock, so no other client can post or write the number in between.
+    // The test and the replacement run under the voucher lock, so no other
+    // client can post or write the number in between.
     db::Transaction transaction(connection);
     lock_voucher_tables(connection);
     if (voucher_exists(connection, number)) {
@@ -37,9 +37,9 @@ MakeResult store_generated_voucher(db::Connection& connection, const Voucher& vo
         // transaction stays usable.
         if (auto booked = voucher_booked_state(connection, number)) {
             transaction.commit();
-            return gvd::refused(number, gvd::booked_message(number, *booked));
+            return gvd::refused(number, booked_voucher_refusal(number, *booked));
         }
-        if (!ask()) {
+        if (!replace) {
             transaction.commit();
             return {MakeResult::Outcome::Kept, number, {}};
         }

@@ -1,6 +1,7 @@
 #pragma once
 // What every voucher maker shares: the replace step for a number that is
-// already stored, the closing message, and the result handed back to the
+// already stored (the answer asked before, the state checked again under the
+// voucher lock), the closing message, and the result handed back to the
 // calling window, which shows the message itself once its own transaction
 // has committed.
 #include <functional>
@@ -37,15 +38,20 @@ struct MakeResult {
 // "产生" + kind + "*" + second name + "记帐凭证转入完毕！", both trimmed.
 std::string voucher_made_message(std::string_view form_name, std::string_view second_name);
 
-// Writes a generated voucher under its number. When a voucher of the number
-// is stored (a header or lines), it is replaced only after `ask` says Yes,
-// and never when it is posted or closed: that is refused, since deleting it
-// would take booked amounts out of the ledger. The deletion of the old
-// voucher and the writing of the new one are one transaction that joins the
-// caller's; the test and the question already run under the voucher lock
-// (lock_voucher_tables), so no other client writes or posts the number in
-// between. `made_message` is returned with a Made result.
-MakeResult store_generated_voucher(db::Connection& connection, const Voucher& voucher, const ReplaceQuestion& ask,
+// Writes a generated voucher under its number, inside a transaction that
+// joins the caller's, under the voucher lock (lock_voucher_tables), so no
+// other client writes or posts the number in between. The operator was
+// asked before any transaction: `replace` is the answer. A voucher of the
+// number that is stored (a header or lines) is replaced when `replace`,
+// kept otherwise (also when it was stored only after the question), and
+// never replaced when it is posted or closed: that is refused, since
+// deleting it would take booked amounts out of the ledger. Nothing is asked
+// here. `made_message` is returned with a Made result.
+MakeResult store_generated_voucher(db::Connection& connection, const Voucher& voucher, bool replace,
                                    std::string made_message);
+
+// The refusal of a voucher maker whose number is stored posted or closed:
+// "记帐凭证" + number + state + ",不能删除后重新转入！".
+std::string booked_voucher_refusal(const std::string& number, const std::string& state);
 
 }  // namespace morvantis::ledger

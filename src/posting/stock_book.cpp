@@ -1,4 +1,4 @@
-#include "posting/balance_store.h"
+#include "posting/stock_book.h"
 
 #include <algorithm>
 #include <set>
@@ -33,6 +33,86 @@ std::string bound_list(const std::set<std::string>& values, db::Params& params) 
 }
 
 }  // namespace
+
+void lock_stock_book(db::Connection& connection) { connection.lock_table_for_update("spdamx"); }
+
+std::int64_t append_ledger(db::Connection& connection, std::vector<db::Row> rows) {
+    static const std::vector<std::string> columns{"ck", "zy",  "dh",   "ydh",  "xh",    "sl",   "dj",
+                                                  "je", "jcsl", "JCDj", "jcje", "xh_id", "cbdj", "frz"};
+    return connection.insert_rows("sptz", columns, std::move(rows));
+}
+
+std::int64_t write_running_balances(db::Connection& connection, const std::vector<LedgerRunningBalance>& rows) {
+    if (rows.empty()) return 0;
+    // Many rows a statement, updated from a list of parameter rows; the
+    // statements come in two sizes, so their texts stay prepared.
+    constexpr std::size_t kRowsPerStatement = 250;
+    const std::vector<std::string> row{connection.typed_parameter(db::ColumnType::integer()),
+                                       connection.typed_parameter(db::ColumnType::decimal(20, 2)),
+                                       connection.typed_parameter(db::ColumnType::decimal(20, 6)),
+                                       connection.typed_parameter(db::ColumnType::decimal(20, 2))};
+    auto statement = [&row](std::size_t size) {
+        return "update sptz set jcsl=v.column2, JCDj=v.column3, jcje=v.column4 from " +
+               db::values_rows(static_cast<int>(size), row) + " as v where sptz.id=v.column1";
+    };
+    db::Transaction transaction(connection);
+    std::int64_t written = 0;
+    const std::string full = statement(kRowsPerStatement);
+    std::size_t first = 0;
+    for (; rows.size() - first >= kRowsPerStatement; first += kRowsPerStatement) {
+        db::Params params;
+        params.reserve(kRowsPerStatement * 4);
+        for (std::size_t i = first; i < first + kRowsPerStatement; ++i)
+            params.insert(params.end(), {rows[i].id, rows[i].jcsl, rows[i].jcdj, rows[i].jcje});
+        written += connection.execute(full, params);
+    }
+    // The rest one row a statement, sent together.
+    std::vector<db::Params> rest;
+    for (std::size_t i = first; i < rows.size(); ++i) rest.push_back({rows[i].id, rows[i].jcsl, rows[i].jcdj, rows[i].jcje});
+    if (!rest.empty()) written += connection.execute_many(statement(1), rest);
+    transaction.commit();
+    return written;
+}
+
+std::int64_t write_recalculated_balances(db::Connection& connection,
+                                         const std::vector<RecalculatedBalance>& balances) {
+    if (balances.empty()) return 0;
+    std::vector<db::Params> updates;
+    updates.reserve(balances.size());
+    for (const RecalculatedBalance& b : balances) updates.push_back({b.xysl, b.xyje, b.xydj, b.id});
+    return connection.execute_many("update spdamx set xysl=?, xyje=?, xydj=? where id=?", updates);
+}
+
+void append_count_marks_cleared(std::vector<db::Connection::BatchStatement>& statements) {
+    statements.push_back({"update spdamx set flag='0' where flag is null or flag<>'0'", {}});
+}
+
+void append_counted_mark(std::vector<db::Connection::BatchStatement>& statements, const std::string& warehouse,
+                         const std::string& goods) {
+    statements.push_back({"update spdamx set flag='1' where ck=? and xh=?", {warehouse, goods}});
+}
+
+void open_stock_book(db::Connection& connection, const std::string& ledger_kind) {
+    db::Transaction transaction(connection);
+    lock_stock_book(connection);
+    connection.execute(
+        "update spdamx set xysl=coalesce(qcsl,0), xydj=coalesce(qcdj,0), xyje=coalesce(qcje,0), "
+        "sl1=0, je1=0, sl2=0, je2=0");
+    connection.execute(
+        "insert into sptz (ck, zy, xh, sl, dj, je, jcsl, JCDj, jcje, xh_id) "
+        "select ck, " + connection.typed_parameter(db::ColumnType::text()) + " as zy, xh, xysl as sl, xydj as dj, xyje as je, xysl as jcsl, xydj as JCDj, "
+        "xyje as jcje, id as xh_id from spdamx order by id",
+        {ledger_kind});
+    transaction.commit();
+}
+
+void clear_stock_book(db::Connection& connection) {
+    db::Transaction transaction(connection);
+    lock_stock_book(connection);
+    connection.execute("update spdamx set xysl=0, xydj=0, xyje=0, sl1=0, je1=0, sl2=0, je2=0");
+    connection.execute("delete from sptz");
+    transaction.commit();
+}
 
 std::size_t padded_rows(std::size_t rows) {
     std::size_t size = 1;

@@ -1,0 +1,74 @@
+#pragma once
+// One step of the document posting driver (document_posting.h): the part of
+// a posting that one facet of the kind owns (its stock, its vouchers; cash
+// and receivables can join the same way). The driver opens the transaction,
+// takes each step's lock, checks the posting state, prepares every step
+// (reads and refusals, nothing written), then writes every step and the
+// posting state, and commits. A step neither opens a transaction, nor
+// reads or writes the posting state, nor asks or shows anything.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "posting/stock_posting.h"
+
+namespace morvantis::db {
+class Connection;
+}
+namespace morvantis::kinds {
+struct DocumentKind;
+}
+
+namespace morvantis::documents {
+
+// Post: a document not posted; Repost: the batch re-post, whatever its
+// state; Unpost: a posted document.
+enum class PostingAction { Post, Repost, Unpost };
+
+// The operator's answers to a posting, asked before its transaction begins:
+// the issue-cost question (asked by the driver, with no lock held, when a
+// line first issues at a cost of 0), and whether each stored voucher the
+// posting would make again is to be replaced.
+struct PostingAnswers {
+    posting::IssueCostPrompt ask_cost;
+    std::map<std::string, bool> replacements;
+
+    // Yes for a voucher the operator agreed to replace; a voucher stored
+    // only after the question is kept.
+    bool replaces(const std::string& voucher) const;
+};
+
+// What a posting did: the stock step's figures and the messages to show
+// once the transaction has committed (the vouchers' closing messages).
+struct PostingOutcome {
+    posting::PostingResult stock;
+    std::vector<std::string> messages;
+};
+
+// One run of the driver, as its steps see it.
+struct PostingRun {
+    db::Connection& connection;
+    const kinds::DocumentKind& kind;
+    std::string number;  // trimmed
+    PostingAction action;
+    std::string user;
+    const PostingAnswers& answers;
+    posting::IssueCostAnswers& costs;
+    // Inside a caller's transaction the driver cannot let go of its reads
+    // to ask: the issue cost is asked while planning.
+    bool ask_now = false;
+};
+
+class PostingStep {
+public:
+    virtual ~PostingStep() = default;
+    // First in the driver's transaction: the locks of the tables it writes.
+    virtual void lock(db::Connection& connection) = 0;
+    // Reads what the step needs and throws its refusals; writes nothing. May
+    // throw posting::IssueCostWanted, after which the driver starts again.
+    virtual void prepare(const PostingRun& run) = 0;
+    // Writes what prepare planned; adds its figures and messages.
+    virtual void write(const PostingRun& run, PostingOutcome& outcome) = 0;
+};
+
+}  // namespace morvantis::documents
