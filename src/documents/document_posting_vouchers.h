@@ -2,7 +2,7 @@
 // The vouchers of a document kind that makes them (its voucher facet): the
 // goods voucher (the facet's prefix and the number) and, when the document
 // carries a payment, the money voucher. What the posting driver's voucher
-// step (document_posting_steps.h) and the questions asked before a posting
+// step (document_posting_step.h) and the questions asked before a posting
 // (document_posting.h) read of them; nothing here asks or shows anything.
 #include <memory>
 #include <optional>
