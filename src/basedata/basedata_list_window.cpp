@@ -9,7 +9,7 @@
 #include <QResizeEvent>
 
 #include "basedata/price_list.h"
-#include "basedata/system_start.h"
+#include "basedata/system_start_actions.h"
 #include "common/text.h"
 #include "forms/add_modify_window.h"
 #include "forms/footer_window.h"

@@ -4,7 +4,6 @@
 
 #include "platform/db/connection.h"
 #include "posting/stock_book.h"
-#include "platform/ui/messages.h"
 
 namespace morvantis::basedata {
 
@@ -17,11 +16,6 @@ void set_started_flag(db::Connection& connection, bool started) {
     connection.execute(
         "update gridoption set appreadonly=? where tablename='SPDAMX' and fieldname in ('QCSL','QCDJ')",
         {started ? 1 : 0});
-}
-
-StartOutcome report_failure(const char* what, const std::exception& e) {
-    ui::messages().info(std::string(what) + "失败，没有做任何修改：\n" + e.what());
-    return StartOutcome::Failed;
 }
 
 }  // namespace
@@ -38,56 +32,30 @@ StartedFlag read_started_flag(db::Connection& connection) {
     return flag;
 }
 
-StartOutcome start_system(db::Connection& connection) {
-    try {
-        StartedFlag flag = read_started_flag(connection);
-        // Without the flag row a start could never be refused, and every
-        // start would add another set of opening rows.
-        if (!flag.present) {
-            ui::messages().info(kFlagMissingMessage);
-            return StartOutcome::FlagMissing;
-        }
-        if (flag.started) {
-            ui::messages().info(kAlreadyStartedMessage);
-            return StartOutcome::AlreadyStarted;
-        }
-    } catch (const std::exception& e) {
-        return report_failure("系统启用", e);
-    }
-    if (!ui::messages().ask_yes_no(kStartQuestion, ui::kSoftwareTitle, ui::Icon::Information))
-        return StartOutcome::Declined;
-    try {
-        db::Transaction transaction(connection);
-        posting::open_stock_book(connection, kOpeningStockKind);
-        set_started_flag(connection, true);
-        transaction.commit();
-    } catch (const std::exception& e) {
-        return report_failure("系统启用", e);
-    }
-    ui::messages().info(kStartDoneMessage);
+StartOutcome open_opening_stock(db::Connection& connection) {
+    db::Transaction transaction(connection);
+    // Without the flag row a start could never be refused, and every start
+    // would add another set of opening rows.
+    StartedFlag flag = read_started_flag(connection);
+    if (!flag.present) return StartOutcome::FlagMissing;
+    if (flag.started) return StartOutcome::AlreadyStarted;
+    posting::open_stock_book(connection, kOpeningStockKind);
+    set_started_flag(connection, true);
+    transaction.commit();
     return StartOutcome::Done;
 }
 
-StartOutcome unstart_system(db::Connection& connection) {
-    if (!ui::messages().ask_yes_no(kUnstartQuestion, ui::kSoftwareTitle, ui::Icon::Information))
-        return StartOutcome::Declined;
-    try {
-        // The un-start deletes the whole ledger, the rows of posted documents
-        // included: ask once more when there are such rows.
-        db::Value posted =
-            connection.scalar("select count(*) as n from sptz where zy is null or zy<>?", {kOpeningStockKind});
-        if (posted.decimal_or_zero() > Decimal() &&
-            !ui::messages().ask_yes_no(kUnstartPostedQuestion, ui::kSoftwareTitle, ui::Icon::Warning,
-                                       ui::Answer::No))
-            return StartOutcome::Declined;
-        db::Transaction transaction(connection);
-        posting::clear_stock_book(connection);
-        set_started_flag(connection, false);
-        transaction.commit();
-    } catch (const std::exception& e) {
-        return report_failure("系统反启用", e);
-    }
-    ui::messages().info(kUnstartDoneMessage);
+bool ledger_has_posted_rows(db::Connection& connection) {
+    db::Value posted =
+        connection.scalar("select count(*) as n from sptz where zy is null or zy<>?", {kOpeningStockKind});
+    return posted.decimal_or_zero() > Decimal();
+}
+
+StartOutcome close_opening_stock(db::Connection& connection) {
+    db::Transaction transaction(connection);
+    posting::clear_stock_book(connection);
+    set_started_flag(connection, false);
+    transaction.commit();
     return StartOutcome::Done;
 }
 

@@ -9,8 +9,10 @@
 // The un-start zeroes the current stock and the period columns, empties the
 // stock ledger and clears the flag. The opening columns are never touched.
 //
-// Each runs in one transaction: a failure changes nothing. The questions and
-// messages go through the messages service.
+// Each runs in one transaction and re-reads the started flag in it, so that
+// what was asked before still holds when it writes: a failure changes
+// nothing. The questions and messages around them are the window's
+// (system_start_actions.h).
 namespace morvantis::db {
 class Connection;
 }
@@ -28,6 +30,8 @@ inline constexpr const char* kUnstartDoneMessage = "系统反启用完成！";
 inline constexpr const char* kFlagMissingMessage =
     "找不到系统启用标志（gridoption 中表 SPDAMX 字段 QCSL 的记录），不能启用系统。";
 
+// What a start or un-start did; Declined and Failed are the window's (the
+// operator said no; the database refused and the operator was told).
 enum class StartOutcome { Done, Declined, AlreadyStarted, FlagMissing, Failed };
 
 // Whether the started flag is set; nullopt when its row is missing.
@@ -37,7 +41,13 @@ struct StartedFlag {
 };
 StartedFlag read_started_flag(db::Connection& connection);
 
-StartOutcome start_system(db::Connection& connection);
-StartOutcome unstart_system(db::Connection& connection);
+// The start: FlagMissing or AlreadyStarted (nothing written) when the flag
+// says so at the time it writes, Done otherwise. Throws db::DbError.
+StartOutcome open_opening_stock(db::Connection& connection);
+// Whether the stock ledger holds rows besides the opening stock (posted
+// documents), which an un-start deletes too.
+bool ledger_has_posted_rows(db::Connection& connection);
+// The un-start. Throws db::DbError.
+StartOutcome close_opening_stock(db::Connection& connection);
 
 }  // namespace morvantis::basedata
