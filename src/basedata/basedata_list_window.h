@@ -41,8 +41,8 @@ public:
 
     const BaseDataList& list() const { return list_; }
 
-    // The load step: title, the list read anew in its order, the hand-over
-    // and the footer. A failure is shown; the window stays open and empty.
+    // The load step: title, the list read anew in its order and the
+    // footer. A failure is shown; the window stays open and empty.
     void load();
 
     // The buttons.

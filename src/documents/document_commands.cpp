@@ -59,8 +59,6 @@ void open_document_settings(forms::DocumentWindow& window) {
 }
 
 void open_line_query(forms::DocumentWindow& window, session::WindowCatalog& catalog, const std::string& lines_table) {
-    session::LoginContext& context = window.context();
-    context.query_mode = "1";
     queries::open_query_window(catalog, &window, lines_table, "1", window.lbtitle->text().toStdString());
 }
 
@@ -121,7 +119,7 @@ bool delete_current_line(forms::DocumentWindow& window, bool saves_without_line)
     } else if (!saves_without_line) {
         return false;
     }
-    forms::DocumentBusy busy(context);
+    forms::DocumentBusy busy(window);
     grid.rebind();
     for (int c = 0; c < grid.column_count(); ++c)
         forms::show_rule_outcome(rules::apply_grid_cell_rules(forms::rule_context(context), window, c + 1,

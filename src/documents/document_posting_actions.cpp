@@ -59,7 +59,7 @@ bool post_from_window(forms::DocumentForm& form) {
             ask_posting_questions(connection, kind, dh, ask_cost_in_input_box(), ask_replace_in_question_box());
         std::vector<std::string> messages;
         {
-            forms::DocumentBusy busy(context);
+            forms::DocumentBusy busy(form);
             messages = post_document(connection, kind, dh, context.current_user, answers).messages;
         }
         form.load_document(dh);
@@ -88,7 +88,7 @@ bool unpost_from_window(forms::DocumentForm& form, bool ask_access_code) {
         if (!ui::messages().ask_yes_no(posting::kUnpostQuestion, ui::kSoftwareTitle, ui::Icon::Information))
             return false;
         {
-            forms::DocumentBusy busy(context);
+            forms::DocumentBusy busy(form);
             unpost_document(connection, kind, dh);
         }
         form.load_document(dh);
@@ -107,13 +107,11 @@ void repost_posted_documents(forms::DocumentWindow& window) {
     db::Connection& connection = *context.account_connection;
     auto answer = ui::messages().input(ui::kSoftwareTitle, posting::kBatchRepostAccessPrompt, "");
     if (!posting::batch_repost_access_granted(answer)) return;
-    if (!ui::messages().ask_yes_no(posting::kBatchRepostQuestion, ui::kSoftwareTitle, ui::Icon::Information)) {
-        context.document_busy = false;
+    if (!ui::messages().ask_yes_no(posting::kBatchRepostQuestion, ui::kSoftwareTitle, ui::Icon::Information))
         return;
-    }
     std::string last_posted;
     {
-        forms::DocumentBusy busy(context);
+        forms::DocumentBusy busy(window);
         std::vector<std::string> documents;
         try {
             documents = posting::posted_documents(connection, kind);

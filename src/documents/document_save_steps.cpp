@@ -36,8 +36,6 @@ bool lines_shown(forms::DocumentForm& form) {
 bool validate_document_header(forms::DocumentForm& form) {
     session::LoginContext& context = form.context();
     const kinds::DocumentKind& kind = form.document_kind();
-    context.current_table_name = kind.header_table;
-    context.caller_form = form.widget();
     rules::PagedRecordAccess header(form.header_control().recordset());
     return forms::show_rule_outcome(rules::run_validation_pass(forms::rule_context(context), form, &header,
                                                                kind.header_table, rules::masks::kStockDocumentSave),

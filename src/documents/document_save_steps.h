@@ -28,7 +28,7 @@ bool document_still_stored(forms::DocumentForm& form, const std::string& number)
 bool lines_shown(forms::DocumentForm& form);
 
 // The save's field rules (required, type, unique within the document
-// table) over every shown header field, with the hand-over values set;
+// table) over every shown header field of the kind's header table;
 // every failing field says why. True when all passed.
 bool validate_document_header(forms::DocumentForm& form);
 

@@ -8,7 +8,7 @@
 //
 // A list window hands itself over as a ListCaller (typed: its data
 // control, its refresh, its own add for a table that stores an add its own
-// way) and in the login context (`caller_form`, `current_table_name`).
+// way) when it opens the window, with the table the window is over.
 #include <functional>
 #include <optional>
 #include <stdexcept>

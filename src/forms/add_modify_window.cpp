@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <utility>
 
 #include "common/text.h"
 #include "forms/add_modify_actions.h"
@@ -37,8 +38,9 @@ AddModifyWindow::SlotGeometry AddModifyWindow::slot_geometry(int slot) {
     return {144, 1296, 2988, 4296, top};
 }
 
-AddModifyWindow::AddModifyWindow(session::LoginContext& context, AddModifyMode mode, ListCaller& list, QWidget* parent)
-    : QDialog(parent), context_(context), mode_(mode), list_(list) {
+AddModifyWindow::AddModifyWindow(session::LoginContext& context, AddModifyMode mode, ListCaller& list,
+                                 std::string table, QWidget* parent)
+    : QDialog(parent), context_(context), mode_(mode), list_(list), table_(std::move(table)) {
     bool adding = mode == AddModifyMode::Add;
     setObjectName(adding ? kAddWindowName : kModifyWindowName);
     setWindowTitle(QString::fromUtf8(adding ? kAddWindowCaption : kModifyWindowCaption));
@@ -103,7 +105,7 @@ bool AddModifyWindow::load() {
     try {
         if (!context_.account_connection) throw std::runtime_error("没有打开帐套");
         if (!adding && (!caller || !caller->is_open())) throw std::runtime_error("没有要修改的记录");
-        layout_ = add_modify_layout(*context_.account_connection, context_.current_table_name);
+        layout_ = add_modify_layout(*context_.account_connection, table_);
         std::vector<std::string> current;
         if (!adding) current = current_record_texts(caller->recordset(), layout_);
         for (int i = 0; i < static_cast<int>(layout_.fields.size()); ++i) {
@@ -114,7 +116,7 @@ bool AddModifyWindow::load() {
             buttons_[i]->setVisible(slot.lookup_button);
             texts_[i]->show();
         }
-        context_.last_field_index = layout_.last_field_index();
+        last_field_index_ = layout_.last_field_index();
         if (adding) {
             if (auto height = layout_.add_window_height())
                 resize(width(), ui::twips_to_pixels(*height - add_modify_window_detail::kFrameTwips));
@@ -122,14 +124,14 @@ bool AddModifyWindow::load() {
         if (adding) {
             rules::PagedRecordAccess* none = nullptr;
             show_rule_outcome(rules::apply_rules_to_fields(rule_context(context_), *this, none,
-                                                           context_.current_table_name, rules::masks::kAddLoad,
-                                                           layout_.last_field_index()),
+                                                           table_, rules::masks::kAddLoad,
+                                                           last_field_index_),
                               *this);
         } else {
             rules::PagedRecordAccess current_record(caller->recordset());
             show_rule_outcome(rules::apply_rules_to_fields(rule_context(context_), *this, &current_record,
-                                                           context_.current_table_name, rules::masks::kModifyLoad,
-                                                           layout_.last_field_index()),
+                                                           table_, rules::masks::kModifyLoad,
+                                                           last_field_index_),
                               *this);
         }
     } catch (const std::exception& e) {
@@ -159,7 +161,7 @@ bool AddModifyWindow::save() {
 void AddModifyWindow::lookup_pressed(int slot) {
     if (slot >= static_cast<int>(layout_.fields.size())) return;
     show_rule_outcome(rules::apply_field_rules(rule_context(context_), *this, nullptr, slot + 1,
-                                               context_.current_table_name, labels_[slot]->text().toStdString(),
+                                               table_, labels_[slot]->text().toStdString(),
                                                rules::masks::kLookupButton),
                       *this);
 }
@@ -167,7 +169,7 @@ void AddModifyWindow::lookup_pressed(int slot) {
 void AddModifyWindow::enter_pressed(int slot) {
     if (slot >= static_cast<int>(layout_.fields.size()) || texts_[slot]->isHidden()) return;
     show_rule_outcome(rules::apply_field_rules(rule_context(context_), *this, nullptr, slot + 1,
-                                               context_.current_table_name, labels_[slot]->text().toStdString(),
+                                               table_, labels_[slot]->text().toStdString(),
                                                rules::masks::kEnterLookup),
                       *this);
 }
@@ -213,9 +215,7 @@ void AddModifyWindow::show_pick_list(int lookup_field_index, const std::string& 
 }
 
 bool open_add_window(session::LoginContext& context, ListCaller& list, QWidget* caller_form, const std::string& table) {
-    context.caller_form = caller_form;
-    context.current_table_name = table;
-    AddModifyWindow window(context, AddModifyMode::Add, list, caller_form);
+    AddModifyWindow window(context, AddModifyMode::Add, list, table, caller_form);
     if (!window.load()) return false;
     window.exec();
     return true;
@@ -223,9 +223,7 @@ bool open_add_window(session::LoginContext& context, ListCaller& list, QWidget* 
 
 bool open_modify_window(session::LoginContext& context, ListCaller& list, QWidget* caller_form,
                         const std::string& table) {
-    context.caller_form = caller_form;
-    context.current_table_name = table;
-    AddModifyWindow window(context, AddModifyMode::Modify, list, caller_form);
+    AddModifyWindow window(context, AddModifyMode::Modify, list, table, caller_form);
     if (!window.load()) return false;
     window.exec();
     return true;

@@ -27,10 +27,12 @@ class AddModifyWindow : public QDialog, public FieldSlots<> {
     Q_OBJECT
 public:
     // `list` is the list window that opened it: the window writes through
-    // its data control and refreshes it.
-    AddModifyWindow(session::LoginContext& context, AddModifyMode mode, ListCaller& list, QWidget* parent = nullptr);
+    // its data control and refreshes it. `table` is the table whose fields
+    // the window lays out and writes.
+    AddModifyWindow(session::LoginContext& context, AddModifyMode mode, ListCaller& list, std::string table,
+                    QWidget* parent = nullptr);
 
-    // The load: the layout of `current_table_name`, the modify window's texts
+    // The load: the layout of the window's table, the modify window's texts
     // from the current record of the list's data control, then the load rules
     // (read-only and defaults when adding, read-only when modifying). A
     // failure is shown and the result is false: the window is not to be shown.
@@ -40,6 +42,10 @@ public:
 
     AddModifyMode mode() const { return mode_; }
     const AddModifyLayout& layout() const { return layout_; }
+    const std::string& table() const { return table_; }
+    // The index (from 0) of the last laid-out field, set by load(); the
+    // load rules run over the fields up to it.
+    int last_field_index() const { return last_field_index_; }
 
     // --- RuleHost: the pick list over this window ---
     void show_pick_list(int lookup_field_index, const std::string& caption, const std::string& select,
@@ -65,12 +71,14 @@ private:
     session::LoginContext& context_;
     AddModifyMode mode_;
     ListCaller& list_;
+    std::string table_;
     AddModifyLayout layout_;
+    int last_field_index_ = 0;
 };
 
-// The list windows' way to open the windows: hand the list over in the
-// context (`caller_form`, `current_table_name`), load the window over
-// `list` and show it modal. False when it could not be laid out.
+// The list windows' way to open the windows: load the window over `list`
+// and `table`, parented on `caller_form`, and show it modal. False when it
+// could not be laid out.
 bool open_add_window(session::LoginContext& context, ListCaller& list, QWidget* caller_form, const std::string& table);
 bool open_modify_window(session::LoginContext& context, ListCaller& list, QWidget* caller_form,
                         const std::string& table);

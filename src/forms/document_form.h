@@ -47,13 +47,21 @@ public:
     virtual std::optional<std::string> document_number() = 0;
     // Shows another document: binds both data controls to `number`, lays
     // out and fills the header, runs the read-only rule on every header
-    // field; `document_busy` is set meanwhile and cleared on every path.
+    // field; busy() is set meanwhile and cleared on every path.
     virtual void load_document(const std::string& number) = 0;
     // Points the lines at the document on screen again and shows them.
     virtual void rebind_lines() = 0;
     // Shows the lines again as the lines recordset holds them (after a line
     // was written through lines()).
     virtual void refresh_lines() = 0;
+
+    // Set while an operation rewrites the document on screen (see
+    // DocumentBusy): the grid's edit handlers stay silent meanwhile.
+    bool busy() const { return busy_; }
+    void set_busy(bool busy) { busy_ = busy; }
+
+private:
+    bool busy_ = false;
 };
 
 // The kind's row-marker width on the form's lines grid (a kind without one

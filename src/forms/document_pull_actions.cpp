@@ -58,7 +58,7 @@ PullOutcome import_source_document(DocumentForm& form, const std::string& source
         return PullOutcome::NoReceiver;
     }
 
-    DocumentBusy busy(context);
+    DocumentBusy busy(form);
     PullResult result = pull_order_lines(connection, context, form.document_kind(), *number, form.field_count(),
                                          source_prefix, source_number);
     switch (result.outcome) {

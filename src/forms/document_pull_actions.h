@@ -38,7 +38,7 @@ bool show_pull_document_list(DocumentForm& form, const std::string& field_name,
 // into the window's kind, then the header values written into the window's
 // header fields in `xh` order, through its change handling; the lines are
 // shown again; and the completion question follows: Yes marks the order
-// complete. Each refusal is told. `document_busy` is set while copying and
+// complete. Each refusal is told. The form is busy while copying and
 // cleared on every path.
 PullOutcome import_source_document(DocumentForm& form, const std::string& source_prefix,
                                    const std::string& source_number);

@@ -139,9 +139,7 @@ DocumentWindow::DocumentWindow(session::WindowCatalog& catalog, const kinds::Doc
     resize(ui::twips_to_pixels(kDocumentPanelWidth + 300), ui::twips_to_pixels(kDocumentPanelHeight + 600));
 }
 
-DocumentWindow::~DocumentWindow() {
-    if (context_.choice_opener_form == this) context_.choice_opener_form = nullptr;
-}
+DocumentWindow::~DocumentWindow() = default;
 
 void DocumentWindow::build_header_slots() {
     for (int i = 0; i < kind_.header_slots; ++i) {
@@ -353,7 +351,7 @@ std::optional<std::string> DocumentWindow::document_number() {
 }
 
 void DocumentWindow::load_document(const std::string& number) {
-    DocumentBusy busy(context_);
+    DocumentBusy busy(*this);
     try {
         bind_document_recordsets(number);
         layout_document_header();
@@ -406,7 +404,7 @@ std::optional<DocumentWindow::NewChoice> DocumentWindow::add_document_or_line() 
             ui::messages().info("新增单据失败:\n" + std::string(e.what()));
             return std::nullopt;
         }
-        DocumentBusy busy(context_);
+        DocumentBusy busy(*this);
         for (int i = 0; i < static_cast<int>(texts_.size()); ++i) set_field_text(i, "");
         for (int i = 0; i < static_cast<int>(labels_.size()); ++i)
             if (trim(labels_[i]->text().toStdString()) == "单号") set_field_text(i, number);
@@ -437,7 +435,7 @@ std::optional<DocumentWindow::NewChoice> DocumentWindow::add_document_or_line() 
         ui::messages().info("新增记录失败:\n" + std::string(e.what()));
         return NewChoice::Line;
     }
-    DocumentBusy busy(context_);
+    DocumentBusy busy(*this);
     rebind_lines();
     vsgrid1->setFocus();
     return NewChoice::Line;
@@ -537,7 +535,7 @@ bool DocumentWindow::allow_cell_edit(int row, int column) {
 }
 
 void DocumentWindow::after_cell_edit(int row, int column) {
-    if (context_.document_busy) return;
+    if (busy()) return;
     vsgrid1->set_current(row, column);
     show_rule_outcome(rules::apply_grid_cell_rules(rule_context(context_), *this, column + 1, kind_.line_procedure,
                                                    vsgrid1->caption(column).toStdString(),
@@ -546,8 +544,8 @@ void DocumentWindow::after_cell_edit(int row, int column) {
     vsgrid1->refresh_rows();
 }
 
-void DocumentWindow::enter_in_cell(int row, int column) {
-    if (row < 0 || column < 0 || !context_.account_connection) return;
+bool DocumentWindow::enter_in_cell(int row, int column) {
+    if (row < 0 || column < 0 || !context_.account_connection) return false;
     const int grid_column = column + 1;  // the layout's numbering, from 1
     const auto& rows = line_layout_.rows();
     if (grid_column == 1) {
@@ -560,7 +558,7 @@ void DocumentWindow::enter_in_cell(int row, int column) {
         } catch (const std::exception& e) {
             recordset.cancel_update();
             ui::messages().info("保存失败,请确认数据的正确性和数据的长度:\n" + std::string(e.what()));
-            return;
+            return false;
         }
         vsgrid1->set_current(row, 0);
         const bool found = fill_line_from_code(code);
@@ -574,15 +572,16 @@ void DocumentWindow::enter_in_cell(int row, int column) {
                 }
         }
         vsgrid1->open_editor(row, next);
-        return;
+        return found;
     }
     for (auto& r : rows) {
         if (r.xh > grid_column && !r.appreadonly && r.vshow) {
             vsgrid1->open_editor(row, r.xh - 1);
-            return;
+            return false;
         }
     }
     new_command();
+    return false;
 }
 
 void DocumentWindow::place_browse_button() {

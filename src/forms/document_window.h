@@ -103,8 +103,9 @@ public:
     // After an edited cell was stored: the line formulas of its column.
     void after_cell_edit(int row, int column);
     // Enter ending an edit (or pressed on a cell): the goods lookup in the
-    // key column, the walk to the next editable cell elsewhere.
-    void enter_in_cell(int row, int column);
+    // key column, the walk to the next editable cell elsewhere. True when
+    // the code typed in the key column found its goods and filled the line.
+    bool enter_in_cell(int row, int column);
     // The browse button over the key column's current cell.
     void place_browse_button();
 

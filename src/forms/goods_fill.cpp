@@ -78,7 +78,7 @@ void assign_line_value(rules::LineHost& line, std::string_view caption, const db
     if (field >= 0) line.set_line_value(field, value);
 }
 
-FillOutcome store_filled_line(session::LoginContext& context, rules::LineHost& line) {
+FillOutcome store_filled_line(rules::LineHost& line) {
     FillOutcome outcome = FillOutcome::Filled;
     try {
         line.store_line();
@@ -87,18 +87,16 @@ FillOutcome store_filled_line(session::LoginContext& context, rules::LineHost& l
         ui::messages().info(std::string("保存商品资料失败：") + e.what());
         outcome = FillOutcome::Failed;
     }
-    context.goods_found = outcome == FillOutcome::Filled;
     return outcome;
 }
 
 FillOutcome fill_line_from_goods(session::LoginContext& context, rules::LineHost& line, const GoodsQuery& query,
                                  const LineAssignments& also) {
-    context.goods_found = false;
     FoundGoods found = find_goods_record(context, line, query);
     if (found.outcome != FillOutcome::Filled) return found.outcome;
     copy_goods_record(line, found.record, "  ");
     for (auto& [caption, value] : also) assign_line_value(line, caption, value);
-    return store_filled_line(context, line);
+    return store_filled_line(line);
 }
 
 }  // namespace morvantis::forms

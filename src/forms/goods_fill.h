@@ -75,7 +75,6 @@ using LineAssignments = std::vector<std::pair<std::string, db::Value>>;
 // the value's text trimmed and in upper case (numbers as they are). Columns
 // of the record past the line's last column are left out. `also` is then
 // assigned (a caption the line lacks is skipped) and the line is stored once.
-// Sets `goods_found` to whether the line was filled.
 FillOutcome fill_line_from_goods(session::LoginContext& context, rules::LineHost& line, const GoodsQuery& query,
                                  const LineAssignments& also = {});
 
@@ -99,8 +98,7 @@ void copy_goods_record(rules::LineHost& line, const db::Row& record, const char*
 void assign_line_value(rules::LineHost& line, std::string_view caption, const db::Value& value);
 
 // Stores the line once; a refused line is put back as it was and said so.
-// Sets `goods_found` to whether it was stored.
-FillOutcome store_filled_line(session::LoginContext& context, rules::LineHost& line);
+FillOutcome store_filled_line(rules::LineHost& line);
 
 // The line field whose caption (trimmed) is `caption`, -1 when none.
 int line_field_by_caption(rules::LineHost& line, std::string_view caption);

@@ -158,7 +158,6 @@ bool GoodsPickerWindow::pick_row(int row) {
     }
     if (!query) {
         // The opener's layout has no goods query under the list's caption.
-        context_.goods_found = false;
         ui::messages().info(kGoodsNotFoundMessage);
         reject();
         return false;

@@ -96,10 +96,7 @@ TEST_P(BaseDataWindowTest, EveryListOpensFromItsMenuEntryWithItsRowsInOrder) {
 
 TEST_P(BaseDataWindowTest, AddAndModifyWindowsWriteThroughTheListAndRefreshItsFooter) {
     auto list = open("frmqcys");
-    context.caller_form = list.get();
-    context.current_table_name = "qcys";
-
-    forms::AddModifyWindow add(context, forms::AddModifyMode::Add, *list);
+    forms::AddModifyWindow add(context, forms::AddModifyMode::Add, *list, "qcys");
     ASSERT_TRUE(add.load());
     EXPECT_EQ(add.windowTitle().toStdString(), "新增窗口");
     EXPECT_EQ(add.Label1()[0]->text().toStdString(), "客户编码");
@@ -109,7 +106,7 @@ TEST_P(BaseDataWindowTest, AddAndModifyWindowsWriteThroughTheListAndRefreshItsFo
     EXPECT_FALSE(add.Text1()[1]->isEnabled());            // read-only
     EXPECT_EQ(add.Text1()[2]->text().toStdString(), "0");  // default
     EXPECT_EQ(add.Text1()[1]->geometry().left(), 5976 / 15);
-    EXPECT_EQ(context.last_field_index, 3);
+    EXPECT_EQ(add.last_field_index(), 3);
 
     add.Text1()[0]->setText("K002");
     add.Text1()[1]->setText("南湖装饰材料店");
@@ -121,7 +118,7 @@ TEST_P(BaseDataWindowTest, AddAndModifyWindowsWriteThroughTheListAndRefreshItsFo
     // The modify window opens on the current record with its values.
     messages->clear();
     list->Adodc1->recordset().move_first();
-    forms::AddModifyWindow modify(context, forms::AddModifyMode::Modify, *list);
+    forms::AddModifyWindow modify(context, forms::AddModifyMode::Modify, *list, "qcys");
     ASSERT_TRUE(modify.load());
     EXPECT_EQ(modify.Text1()[0]->text().toStdString(), "K001");
     EXPECT_EQ(modify.Text1()[2]->text().toStdString(), "12500.00");
@@ -167,9 +164,7 @@ TEST_P(BaseDataWindowTest, StartButtonReloadsTheOpeningStockAndLocksTheOpeningFi
     for (int r = 0; r < rows; ++r) EXPECT_EQ(stock->vsgrid1->text(r, 7), stock->vsgrid1->text(r, 10)) << r;
 
     // The opening quantity and cost are locked in the modify window now.
-    context.caller_form = stock.get();
-    context.current_table_name = "spdamx";
-    forms::AddModifyWindow modify(context, forms::AddModifyMode::Modify, *stock);
+    forms::AddModifyWindow modify(context, forms::AddModifyMode::Modify, *stock, "spdamx");
     ASSERT_TRUE(modify.load());
     EXPECT_FALSE(modify.Text1()[7]->isEnabled());
     EXPECT_FALSE(modify.Text1()[8]->isEnabled());

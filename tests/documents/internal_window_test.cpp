@@ -95,8 +95,7 @@ TEST_P(InternalWindowTest, TheLinesTakeTheirGoodsFromTheStockOfTheWarehouseAndEn
     new_document(*damage);
     messages->clear();
     type_cell(*damage, 0, "型号", "a100");
-    damage->enter_in_cell(0, 0);
-    EXPECT_FALSE(context.goods_found);
+    EXPECT_FALSE(damage->enter_in_cell(0, 0));
     damage->cmdbrowse->click();
     EXPECT_EQ(messages->texts(), (std::vector<std::string>{"请先输入仓库信息！", "请先输入仓库信息！"}));
     auto empty = open("调拨单");
@@ -109,8 +108,7 @@ TEST_P(InternalWindowTest, TheLinesTakeTheirGoodsFromTheStockOfTheWarehouseAndEn
     std::string dh = new_document(*w);
     field(*w, "调出库", "一号库");
     type_cell(*w, 0, "型号", " a100 ");
-    w->enter_in_cell(0, 0);
-    EXPECT_TRUE(context.goods_found);
+    EXPECT_TRUE(w->enter_in_cell(0, 0));
     auto line = c().query("select xh, pp, dj from dbd2 where dh = ?", {dh});
     ASSERT_EQ(line.rows.size(), 1u);
     EXPECT_EQ(line.rows[0][0].text(), "A100");
@@ -127,9 +125,8 @@ TEST_P(InternalWindowTest, TheLinesTakeTheirGoodsFromTheStockOfTheWarehouseAndEn
     // Goods that only another warehouse holds are not found here.
     messages->clear();
     type_cell(*w, 0, "型号", "D400");
-    w->enter_in_cell(0, 0);
+    EXPECT_FALSE(w->enter_in_cell(0, 0));
     EXPECT_TRUE(messages->saw("输入无效，请确认数据的正确性！"));
-    EXPECT_FALSE(context.goods_found);
 }
 
 TEST_P(InternalWindowTest, TheSplitSpreadsItsAmountOverItsLinesByQuantity) {
@@ -375,7 +372,7 @@ TEST_P(InternalWindowTest, TheQueryListsTheKindsLinesAndThePrintFillsItsTemplate
     auto* query = qobject_cast<queries::QueryWindow*>(catalog->registry().find(queries::kQueryWindowName));
     ASSERT_TRUE(query);
     EXPECT_EQ(query->table(), "DBD2");
-    EXPECT_EQ(context.query_mode, "1");
+    EXPECT_EQ(query->mode(), "1");
     query->close();
 
     TempFolder folder;

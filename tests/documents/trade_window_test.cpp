@@ -100,8 +100,7 @@ TEST_P(TradeWindowTest, ATypedCodeFillsTheStockOutLineWithTheCustomersLastPrice)
     field(*w, "客户编码", "K01");
     field(*w, "仓库", "一号库");
     type_cell(*w, 0, "型号", " a100 ");
-    w->enter_in_cell(0, 0);
-    EXPECT_TRUE(context.goods_found);
+    EXPECT_TRUE(w->enter_in_cell(0, 0));
     auto line = c().query("select xh, pp, gg, dj, cbdj from CCD2 where dh = ?", {dh});
     ASSERT_EQ(line.rows.size(), 1u);
     EXPECT_EQ(line.rows[0][0].text(), "A100");
@@ -115,9 +114,8 @@ TEST_P(TradeWindowTest, ATypedCodeFillsTheStockOutLineWithTheCustomersLastPrice)
     EXPECT_TRUE(w->vsgrid1->view()->isColumnHidden(kinds::find_document_kind("出仓单")->issue_cost->grid_column));
 
     type_cell(*w, 0, "型号", "NOSUCH");
-    w->enter_in_cell(0, 0);
+    EXPECT_FALSE(w->enter_in_cell(0, 0));
     EXPECT_TRUE(messages->saw("输入无效，请确认数据的正确性！"));
-    EXPECT_FALSE(context.goods_found);
 }
 
 TEST_P(TradeWindowTest, TheStockOutSaveHoldsThePriceFloorAndReportsShortStock) {
@@ -270,7 +268,7 @@ TEST_P(TradeWindowTest, TheBatchRepostPostsEveryPostedStockOutAgainBehindItsCode
     EXPECT_EQ(count("select count(*) from sptz where dh = 'C2'"), 0);
     EXPECT_EQ(w->lcaption->text().toStdString(), "C1");  // the last document posted
     EXPECT_EQ(w->document_number(), "C1");
-    EXPECT_FALSE(context.document_busy);
+    EXPECT_FALSE(w->busy());
 }
 
 TEST_P(TradeWindowTest, TheHeaderTotalsFollowTheLineFormulasAsTheLinesAreTyped) {

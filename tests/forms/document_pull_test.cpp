@@ -118,7 +118,7 @@ TEST_P(DocumentPullTest, DoubleClickPullsTheWholeOrderAndAsksForCompletion) {
     EXPECT_EQ(form.changes, (std::vector<std::pair<int, std::string>>{
                                 {2, "入库单"}, {3, "正常入库"}, {4, "G01"}, {5, "华美"}, {7, "总仓"}, {15, "P1"}}));
     EXPECT_EQ(form.busy_while_changed, std::vector<bool>(6, true));
-    EXPECT_FALSE(context.document_busy);
+    EXPECT_FALSE(form.busy());
     // 业务员: the order's null leaves the field as it was.
     EXPECT_EQ(form.texts[8]->text().toStdString(), "李四");
     EXPECT_EQ(form.rebinds, 1);
@@ -179,7 +179,7 @@ TEST_P(DocumentPullTest, RefusedPullsChangeNothingAndKeepTheListOpen) {
         EXPECT_EQ(messages->texts(), c.said);
         EXPECT_EQ(receiving_models("JCD2", "J1"), before);
         EXPECT_TRUE(form.changes.empty());
-        EXPECT_FALSE(context.document_busy);
+        EXPECT_FALSE(form.busy());
         EXPECT_EQ(closed, 0);  // still open
     }
 
@@ -214,7 +214,7 @@ TEST_P(DocumentPullTest, PostedReceivingDocumentIsNotPulledInto) {
     EXPECT_EQ(messages->texts(), (std::vector<std::string>{"该单据已入帐,不能新增！", "该单据已入帐,不能新增！"}));
     EXPECT_EQ(receiving_models("JCD2", "J1"), before);
     EXPECT_TRUE(form.changes.empty());
-    EXPECT_FALSE(context.document_busy);
+    EXPECT_FALSE(form.busy());
 }
 
 TEST_P(DocumentPullTest, AFailingInsertUndoesTheWholePull) {
@@ -230,7 +230,7 @@ TEST_P(DocumentPullTest, AFailingInsertUndoesTheWholePull) {
     // The blank line is back and nothing was appended; the header untouched.
     EXPECT_EQ(receiving_models("JCD2", "J1"), before);
     EXPECT_TRUE(form.changes.empty());
-    EXPECT_FALSE(context.document_busy);
+    EXPECT_FALSE(form.busy());
     EXPECT_EQ(order_state("cgd1", "P1"), "未完成;");
 }
 

@@ -110,7 +110,7 @@ TEST_P(DocumentWindowTest, ALoadedDocumentShowsItsValuesByType) {
     c().execute("insert into JCD1 (dh, rq, ck, zje, rzzt) values ('20240301001', '2024-03-01', '一号库', 3, '未入帐')");
     c().execute("insert into JCD2 (dh, xh, pp, sl, dj, je) values ('20240301001', 'A1', 'P', 2, 1.5, 3)");
     window->load_document("20240301001");
-    EXPECT_FALSE(context.document_busy);
+    EXPECT_FALSE(window->busy());
     EXPECT_EQ(text("单号"), "20240301001");
     EXPECT_EQ(text("日期"), "2024-03-01");
     EXPECT_EQ(text("总金额"), "3.00");

@@ -58,7 +58,7 @@ public:
     }
 
     void load_document(const std::string& number) override {
-        context_.document_busy = true;
+        set_busy(true);
         loaded.push_back(number);
         forms::open_data_control(*Adodc2, context_, "select * from " + kind_.header_table + " where dh=?", {number});
         open_lines(number);
@@ -71,7 +71,7 @@ public:
             bool has = !record.bof() && !record.eof() && record.field_index(row.column()) >= 0;
             texts[i]->setText(has ? QString::fromStdString(record.value(row.column()).text()) : QString());
         }
-        context_.document_busy = false;
+        set_busy(false);
     }
 
     void rebind_lines() override {
@@ -92,7 +92,7 @@ public:
     std::string field_text(int index) const override { return texts.at(index)->text().toStdString(); }
     void set_field_text(int index, const std::string& text) override {
         changes.push_back({index, text});
-        busy_while_changed.push_back(context_.document_busy);
+        busy_while_changed.push_back(busy());
         texts.at(index)->setText(QString::fromStdString(text));
     }
     std::string field_caption(int index) const override { return labels.at(index)->text().toStdString(); }

@@ -53,7 +53,6 @@ TEST_P(GoodsFillTest, TypedCodeFillsTheLineByPositionAndStoresIt) {
     ASSERT_TRUE(query);
     EXPECT_EQ(query->params, (db::Params{"AB-1"}));
     ASSERT_EQ(fill_line_from_goods(context, *form.lines(), *query), FillOutcome::Filled);
-    EXPECT_TRUE(context.goods_found);
     EXPECT_TRUE(messages->shown.empty());
 
     // Upper case; null leaves 规格 as it was; a blank value blanks 色号.
@@ -72,13 +71,11 @@ TEST_P(GoodsFillTest, UnknownCodeSaysSoAndLeavesTheLine) {
     add_document("cgd1", "cgd2", "D1");
     FakeDocumentForm form(context, "采购单");
     form.load_document("D1");
-    context.goods_found = true;
 
     // A quote in the code is a value like any other.
     auto query = goods_query(*context.account_connection, "ADDCGD2", "型号", {{"xh", typed_code("ab'1")}});
     ASSERT_TRUE(query);
     EXPECT_EQ(fill_line_from_goods(context, *form.lines(), *query), FillOutcome::NotFound);
-    EXPECT_FALSE(context.goods_found);
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].text, "输入无效，请确认数据的正确性！");
     EXPECT_EQ(messages->shown[0].title, "软件信息");
@@ -150,7 +147,6 @@ TEST_P(GoodsFillTest, StockOutFillClearsTheCostAndDefaultsThePrice) {
     ASSERT_TRUE(query);
     ASSERT_EQ(fill_stockout_line_from_goods(context, *form.lines(), "出仓单", "K1", "正常出库", "W1", *query),
               FillOutcome::Filled);
-    EXPECT_TRUE(context.goods_found);
     EXPECT_EQ(stored("CCD2", "xh", "C9"), "AB-1");
     EXPECT_EQ(stored("CCD2", "gg", "C9"), "OLD");
     // A blank value writes an empty text here.
@@ -163,7 +159,6 @@ TEST_P(GoodsFillTest, StockOutFillClearsTheCostAndDefaultsThePrice) {
     form.load_document("C9");
     EXPECT_EQ(fill_stockout_line_from_goods(context, *form.lines(), "出仓单", "K1", "赠送出库", "W3", *query),
               FillOutcome::Filled);
-    EXPECT_TRUE(context.goods_found);
     EXPECT_EQ(scalar("select dj from CCD2 where dh='C9'").decimal(), Decimal(5));
     EXPECT_EQ(scalar("select cbdj from CCD2 where dh='C9'").decimal(), Decimal(0));
     EXPECT_TRUE(messages->shown.empty());
@@ -192,7 +187,6 @@ TEST_P(GoodsFillTest, GoodsPickerFillsTheStockOutLineWithoutCost) {
 
     EXPECT_TRUE(picker.pick_row(row));
     EXPECT_EQ(picker.result(), QDialog::Accepted);
-    EXPECT_TRUE(context.goods_found);
     EXPECT_EQ(form.refreshes, 1);
     EXPECT_EQ(stored("CCD2", "xh", "C9"), "CD-2");
     EXPECT_EQ(stored("CCD2", "gg", "C9"), "60X60");

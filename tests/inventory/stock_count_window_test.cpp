@@ -46,10 +46,8 @@ TEST_P(StockCountWindowTest, EnterPostAndMakeTheVoucherFromTheList) {
     // A count row through the add window: the saves compute the counted
     // amount and the differences from the book, and the row is unposted.
     messages->clear();
-    context.caller_form = list;
-    context.current_table_name = "pdb";
     {
-        forms::AddModifyWindow add(context, forms::AddModifyMode::Add, *list);
+        forms::AddModifyWindow add(context, forms::AddModifyMode::Add, *list, "pdb");
         ASSERT_TRUE(add.load());
         EXPECT_EQ(add.Label1()[10]->text().toStdString(), "实盘数量");
         add.Text1()[0]->setText("总仓");

@@ -22,8 +22,6 @@ const InternalSteps& internal_steps_of(const BusinessDocumentWindow& window) {
 
 // The split's product field: the stock of the header's warehouse.
 void look_up_product(BusinessDocumentWindow& window, int slot) {
-    session::LoginContext& context = window.context();
-    context.lookup_field_index = slot + 1;
     const std::string warehouse = stock_warehouse(window);
     if (warehouse.empty()) {
         ui::messages().info(kChooseWarehouseFirstMessage);

@@ -44,7 +44,7 @@ bool save_internal_document(forms::DocumentForm& form) {
         if (!document_still_stored(form, values.number)) return false;
         form.rebind_lines();
         {
-            forms::DocumentBusy busy(context);
+            forms::DocumentBusy busy(form);
             if (!validate_document_header(form)) return false;
             forms::HeaderValues header = forms::read_header_values(form);
             const rules::RuleOutcome changes =

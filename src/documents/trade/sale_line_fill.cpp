@@ -72,7 +72,6 @@ forms::FillOutcome fill_stockout_line_from_goods(session::LoginContext& context,
                                                  const std::string& document_name, const std::string& customer_code,
                                                  const std::string& issue_type, const std::string& warehouse,
                                                  const forms::GoodsQuery& query) {
-    context.goods_found = false;
     forms::FoundGoods found = forms::find_goods_record(context, line, query);
     if (found.outcome != forms::FillOutcome::Filled) return found.outcome;
     forms::copy_goods_record(line, found.record, "");
@@ -91,7 +90,7 @@ forms::FillOutcome fill_stockout_line_from_goods(session::LoginContext& context,
         ui::messages().info(std::string("读取出仓单价失败：") + e.what());
         return forms::FillOutcome::Failed;
     }
-    return forms::store_filled_line(context, line);
+    return forms::store_filled_line(line);
 }
 
 }  // namespace morvantis::documents

@@ -133,9 +133,6 @@ const DocumentFamily& trade_family() {
 }
 
 void pull_orders(BusinessDocumentWindow& window) {
-    session::LoginContext& context = window.context();
-    const kinds::DocumentKind& kind = window.document_kind();
-    context.pull_target_line_table = kind.lines_table;
     forms::show_pull_document_list(window, std::string(trade_steps_of(window).pull_field));
     window.after_lines_bound();
 }

@@ -59,7 +59,7 @@ SaveOutcome save_trade_document(forms::DocumentForm& form) {
             return SaveOutcome::Refused;
         }
 
-        forms::DocumentBusy busy(context);
+        forms::DocumentBusy busy(form);
         if (!validate_document_header(form)) return SaveOutcome::Refused;
 
         SaleCheck check = check_sale_lines(connection, kind, values);
