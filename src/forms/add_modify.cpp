@@ -5,6 +5,7 @@
 #include "common/date_text.h"
 #include "common/decimal.h"
 #include "common/text.h"
+#include "forms/column_text.h"
 #include "forms/forms_error.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
@@ -46,8 +47,7 @@ db::Value stored_value(const db::ColumnDef& column, metadata::FieldClass field_c
     if (field_class == metadata::FieldClass::Date && !trimmed.empty()) {
         if (auto date = parse_date(trimmed)) value = format_date(*date);
     }
-    if (column.type.length > 0 && utf8_length(value) > column.type.length)
-        throw std::invalid_argument("too long");
+    if (!text_fits_column(column, value)) throw std::invalid_argument("too long");
     return value;
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/text.h"
 #include "forms/grid_select.h"
+#include "inventory/inventory_ledger_detail.h"
 #include "inventory/stock_replay.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
@@ -34,6 +35,14 @@ QLabel* add_line_under_result_title(QFrame* frame, const QString& name) {
     label->setObjectName(name);
     if (auto* panel = qobject_cast<QBoxLayout*>(frame->layout())) panel->insertWidget(1, label);
     return label;
+}
+
+// The computed columns at their stored columns' places.
+void show_computed_places(ui::Grid& grid, const std::vector<std::pair<std::string, int>>& places) {
+    for (int c = 0; c < grid.column_count(); ++c)
+        for (auto& [caption, scale] : places)
+            if (iequals(trim(grid.caption(c).toStdString()), trim(caption)))
+                grid.set_column_format(c, scale > 0 ? "0." + std::string(scale, '0') : "0");
 }
 
 }  // namespace
@@ -104,15 +113,16 @@ bool StockLedgerWindow::show_ledger(const std::string& warehouse, const std::str
     } catch (const std::exception& e) {
         ui::messages().info(std::string("重算库存台帐的结存失败：") + e.what());
     }
-    std::string select;
+    LedgerDetailSelect detail;
     try {
-        select = forms::build_grid_select(connection, "sptz", forms::SelectMode::Shown);
+        detail = ledger_detail_select(connection, warehouse, goods);
     } catch (const std::exception& e) {
         ui::messages().info(std::string("查询失败：") + e.what());
         return false;
     }
-    bool shown = show_result("sptz", trim(context_.company_name) + "库存明细", select,
-                             {" where xh=? and ck=?", {goods, warehouse}}, " order by id");
+    bool shown = show_result(kStockLedgerTable, trim(context_.company_name) + "库存明细", detail.select,
+                             {"", detail.params}, detail.order);
+    if (shown) show_computed_places(*vsgrid1, detail.computed_places);
     keep_ledger_caption(this);
     return shown;
 }

@@ -8,7 +8,8 @@
 //   the same condition; a double-click on a row opens its ledger.
 // - `frmkctzmxmx` "库存台帐明细", the ledger of one goods model in one
 //   warehouse: its ledger rows in posting order, their running balances
-//   replayed just before they are listed.
+//   replayed just before they are listed, each row showing what it moved
+//   the balance by (inventory_ledger_detail.h), so that the rows add up.
 // The menu entry opens the condition window after the right "商品台帐";
 // the list and the ledger check no right of their own, also not to print.
 #include <string>
@@ -65,7 +66,7 @@ public:
     explicit StockLedgerWindow(session::LoginContext& context, QWidget* parent = nullptr);
 
     // Replays the ledger of the warehouse and goods model, then lists its
-    // rows (bound values, posting order). A failed replay is told and the
+    // detail rows (bound values, posting order). A failed replay is told and the
     // rows are listed as stored. False when the rows could not be listed.
     bool show_ledger(const std::string& warehouse, const std::string& goods);
 

@@ -1,6 +1,7 @@
 #include "inventory/reasonable_stock.h"
 
 #include "common/text.h"
+#include "platform/db/connection.h"
 
 namespace morvantis::inventory {
 
@@ -40,6 +41,12 @@ const StockBandInfo* stock_band_named(const std::string& caption) {
     for (const StockBandInfo& info : stock_bands())
         if (name == info.caption) return &info;
     return nullptr;
+}
+
+bool main_warehouse_exists(db::Connection& connection) {
+    const db::Params name{std::string(kMainWarehouse)};
+    return !connection.query("select ID from ckda where CKMC=? limit 1", name).rows.empty() ||
+           !connection.query("select ID from spdamx where ck=? limit 1", name).rows.empty();
 }
 
 forms::SqlCondition reasonable_stock_select(db::Connection& connection, StockBand band, forms::SelectMode mode,

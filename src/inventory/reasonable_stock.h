@@ -19,6 +19,7 @@ namespace morvantis::inventory {
 
 inline constexpr const char* kMainWarehouse = "主仓库";
 inline constexpr const char* kReasonableStockTable = "spdamx";
+inline constexpr const char* kNoMainWarehouseMessage = "没有名为“主仓库”的仓库，合理库存无从统计。";
 
 enum class StockBand { Shortage, WithinLimits, Surplus };
 
@@ -33,6 +34,11 @@ const std::vector<StockBandInfo>& stock_bands();
 const StockBandInfo& stock_band(StockBand band);
 // The band of a list name (trimmed); nullptr for any other text.
 const StockBandInfo* stock_band_named(const std::string& caption);
+
+// Whether the account set has the main warehouse: a warehouse of that name
+// in the warehouse list `ckda`, or stock balance rows of it. Without one
+// the three bands are empty whatever the stock.
+bool main_warehouse_exists(db::Connection& connection);
 
 // The band's select over the `gridoption` rows of the stock balance in
 // `mode` (the shown columns as a tab opens, every column once filtered):

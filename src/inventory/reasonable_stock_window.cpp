@@ -126,6 +126,8 @@ void ReasonableStockWindow::load() {
         filter->fill_fields(
             forms::query_field_lists(metadata::Layout::load(*context_.account_connection, kReasonableStockTable)));
         for (const StockBandInfo& info : stock_bands()) open_band(info.band, forms::SelectMode::Shown, {});
+        // Three empty tabs would not say why.
+        if (!main_warehouse_exists(*context_.account_connection)) ui::messages().info(kNoMainWarehouseMessage);
     } catch (const std::exception& e) {
         reasonable_stock_failed(e);
     }

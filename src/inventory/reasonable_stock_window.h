@@ -35,7 +35,8 @@ class ReasonableStockWindow : public QWidget {
 public:
     explicit ReasonableStockWindow(session::WindowCatalog& catalog, QWidget* parent = nullptr);
 
-    // The title, the field lists and the three tabs in their bands. A failure
+    // The title, the field lists and the three tabs in their bands; when the
+    // account set has no main warehouse, a message that says so. A failure
     // is shown; the window stays open.
     void load();
 

@@ -214,6 +214,51 @@ TEST_P(CostAdjustmentTest, PostAllAndUnpostAllFromTheListTakeCB001WithThemUnless
     EXPECT_EQ(count("select count(*) from jzpz2 where j0 = 'CB001'"), 0);
 }
 
+TEST_P(CostAdjustmentTest, TheListShowsToTheCentWhatTheLedgerAndCB001Book) {
+    // 420 at 10.333333 (4340.00) raised to 11.666667: the stock amount
+    // becomes 4900.00, a change of 560.00. The add window's formulas leave
+    // the difference at the cent (1.33) and 420 x 1.33 = 558.60.
+    stock("一号库", "E500", "420", "10.333333");
+    auto formula_row = [&](const char* goods, const char* quantity, const char* old_cost, const char* new_cost) {
+        Decimal q = Decimal::from(quantity), difference = (Decimal::from(new_cost) - Decimal::from(old_cost)).rounded(2);
+        c().execute("insert into cbtz (ck, pp, xh, xysl, ydj, xydj, cjdj, tzje, rzzt) "
+                    "values ('一号库', '东鹏', ?, ?, ?, ?, ?, ?, '未入帐')",
+                    {std::string(goods), q, Decimal::from(old_cost), Decimal::from(new_cost), difference,
+                     (q * difference).rounded(2)});
+    };
+    formula_row("E500", "420", "10.333333", "11.666667");
+    auto list = open_list();
+    ASSERT_EQ(list->vsgrid1->row_count(), 1);
+    auto shown = [&](int row, int column) { return Decimal::from(list->vsgrid1->text(row, column).toStdString()); };
+    EXPECT_EQ(shown(0, 10), Decimal::from("560.00"));     // 调整金额
+    EXPECT_EQ(shown(0, 11), Decimal::from("1.333334"));   // 单价差额
+
+    // A row the add window has just written: the list shows it settled too.
+    // B200 5 at 4.00 (20.00) lowered to 3.333333: 16.67, a change of -3.33
+    // where 5 x -0.67 = -3.35.
+    formula_row("B200", "5", "4", "3.333333");
+    list->rebind_list();
+    ASSERT_EQ(list->vsgrid1->row_count(), 2);
+    Decimal list_total;
+    for (int row = 0; row < list->vsgrid1->row_count(); ++row) list_total += shown(row, 10);
+    EXPECT_EQ(list_total, Decimal::from("556.67"));
+
+    list->post_all();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{posting::kAdjustmentsPostedMessage});
+    EXPECT_EQ(number("select xyje from spdamx where ck = '一号库' and xh = 'E500'"), Decimal::from("4900.00"));
+    EXPECT_EQ(number("select je from sptz where zy = '成本调整' and xh = 'E500'"), Decimal::from("560.00"));
+    EXPECT_EQ(number("select je from sptz where zy = '成本调整' and xh = 'B200'"), Decimal::from("-3.33"));
+    EXPECT_EQ(number("select sum(tzje) from cbtz"), list_total);
+    Decimal after_post;
+    for (int row = 0; row < list->vsgrid1->row_count(); ++row) after_post += shown(row, 10);
+    EXPECT_EQ(after_post, list_total);
+
+    messages->clear();
+    messages->answers = {Answer::Yes};
+    list->make_voucher();
+    EXPECT_EQ(voucher_lines(), (std::vector<std::string>{"511 0.00 556.67", "123 556.67 0.00"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CostAdjustmentTest, EngineValues(), EngineName);
 
 }  // namespace

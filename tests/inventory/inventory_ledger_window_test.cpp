@@ -149,7 +149,11 @@ TEST_P(InventoryLedgerWindowTest, ADoubleClickShowsTheRowsLedgerFreshlyReplayed)
     ASSERT_NE(ledger, nullptr);
     EXPECT_EQ(ledger->lbtitle->text().toStdString(), "演示公司库存明细");
     EXPECT_EQ(ledger->pair_label->text().toStdString(), "仓库:分仓/商品:A1");
-    EXPECT_EQ(ledger->Adodc1->record_source_params(), (db::Params{"A1", "分仓"}));
+    // The pair is bound, last, and never spelled into the text.
+    const db::Params& bound = ledger->Adodc1->record_source_params();
+    ASSERT_GE(bound.size(), 2u);
+    EXPECT_EQ(db::Params(bound.end() - 2, bound.end()), (db::Params{"A1", "分仓"}));
+    EXPECT_EQ(ledger->Adodc1->record_source().find("分仓"), std::string::npos);
     auto& rows = ledger->Adodc1->recordset();
     ASSERT_EQ(rows.record_count(), 3);
     std::vector<std::string> running;
@@ -161,6 +165,12 @@ TEST_P(InventoryLedgerWindowTest, ADoubleClickShowsTheRowsLedgerFreshlyReplayed)
     }
     EXPECT_EQ(running, (std::vector<std::string>{"期初库存 2.00 12.000000 24.00", "入库蓝单 4.00 13.000000 52.00",
                                                  "出仓蓝单 3.00 13.000000 39.00"}));
+    // The issue shows the cost and the amount it took out (the row records
+    // no amount of its own), and the grid shows them at their places.
+    EXPECT_EQ(ledger->vsgrid1->caption(7).toStdString(), "金额");
+    EXPECT_EQ(ledger->vsgrid1->text(2, 5).toStdString() + " " + ledger->vsgrid1->text(2, 6).toStdString() + " " +
+                  ledger->vsgrid1->text(2, 7).toStdString(),
+              "1.00 13.000000 13.00");
     EXPECT_EQ(ledger->template_name(), "kctzmxmx.xls");
     EXPECT_EQ(stocks->template_name(), "cxjg.xls");
     EXPECT_TRUE(messages->shown.empty()) << messages->texts().front();

@@ -149,6 +149,22 @@ TEST_P(ReasonableStockTest, WindowOpensFromItsMenuEntryAndFiltersTheNamedTab) {
     EXPECT_EQ(messages->texts(), std::vector<std::string>{"对不起，你没有进入本功能的权限！"});
 }
 
+TEST_P(ReasonableStockTest, WithoutAMainWarehouseTheWindowSaysSoOnce) {
+    EXPECT_TRUE(main_warehouse_exists(c()));  // its stock rows
+    c().execute("delete from spdamx where ck = ?", {std::string(kMainWarehouse)});
+    EXPECT_FALSE(main_warehouse_exists(c()));
+    c().execute("insert into ckda (ckbm, CKMC) values ('01', '主仓库')");
+    EXPECT_TRUE(main_warehouse_exists(c()));  // a warehouse with no stock yet
+    c().execute("delete from ckda");
+
+    orvexa::register_program_windows(*catalog);
+    ASSERT_TRUE(catalog->run_function("合理库存", "frmhlkc"));
+    auto* window = dynamic_cast<ReasonableStockWindow*>(catalog->registry().find("frmhlkc"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{kNoMainWarehouseMessage});
+    for (const StockBandInfo& info : stock_bands()) EXPECT_EQ(window->grid(info.band).row_count(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ReasonableStockTest, EngineValues(), EngineName);
 
 }  // namespace

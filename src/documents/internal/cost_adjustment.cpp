@@ -1,11 +1,18 @@
 #include "documents/internal/cost_adjustment.h"
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "common/text.h"
 #include "kinds/posting_state.h"
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "ledger/close/summary_voucher.h"
 #include "platform/db/connection.h"
 #include "posting/cost_adjustment_posting.h"
+#include "posting/stock_balance.h"
+#include "posting/stock_book.h"
 
 namespace morvantis::documents {
 
@@ -16,6 +23,52 @@ bool cost_adjustment_is_posted(db::Connection& connection, const db::Value& id) 
 
 namespace {
 
+struct PendingAdjustment {
+    std::int64_t id = 0;
+    std::string ck, xh;  // trimmed
+    std::optional<Decimal> xysl, ydj, xydj, cjdj, tzje;
+};
+
+std::vector<PendingAdjustment> pending_adjustments(db::Connection& connection) {
+    std::vector<PendingAdjustment> rows;
+    for (const db::Row& r :
+         connection.query("select ID, ck, xh, xysl, ydj, xydj, cjdj, tzje, rzzt from cbtz order by ID").rows) {
+        if (kinds::is_posted_state(r[8].text())) continue;
+        rows.push_back({r[0].integer().value_or(0), trim(r[1].text()), trim(r[2].text()), r[3].decimal(),
+                        r[4].decimal(), r[5].decimal(), r[6].decimal(), r[7].decimal()});
+    }
+    return rows;
+}
+
+// The figures a row shows: unit cost difference and adjustment amount.
+struct SettledFigures {
+    std::int64_t id = 0;
+    Decimal cjdj, tzje;
+};
+
+// The pending rows whose stored figures are not those they would book.
+std::vector<SettledFigures> unsettled_adjustments(db::Connection& connection) {
+    std::vector<PendingAdjustment> rows = pending_adjustments(connection);
+    posting::BalanceBook balances;
+    for (const PendingAdjustment& row : rows) balances.want(row.ck, row.xh, {});
+    balances.load(connection, posting::BalanceBook::Load::StoredOnly);
+    std::vector<SettledFigures> unsettled;
+    for (const PendingAdjustment& row : rows) {
+        if (!row.xysl || !row.ydj || !row.xydj) continue;
+        const Decimal quantity = row.xysl->rounded(2), old_cost = row.ydj->rounded(6), new_cost = row.xydj->rounded(6);
+        posting::Balance own{quantity, old_cost, (quantity * old_cost).rounded(2), {}, {}, {}, {}};
+        posting::Balance* held = &own;
+        if (balances.stored(row.ck, row.xh)) {
+            posting::Balance& balance = balances.row(row.ck, row.xh).figures;
+            if (balance.xysl.rounded(2) == quantity && balance.xydj.rounded(6) == old_cost) held = &balance;
+        }
+        const Decimal amount = posting::set_unit_cost(*held, new_cost);
+        const Decimal difference = new_cost - old_cost;
+        if (row.cjdj != difference || row.tzje != amount) unsettled.push_back({row.id, difference, amount});
+    }
+    return unsettled;
+}
+
 // CB001 posted to the ledger: it must be unposted there first.
 void refuse_posted_voucher(db::Connection& connection, const std::string& voucher) {
     auto booked = ledger::voucher_booked_state(connection, voucher);
@@ -24,6 +77,19 @@ void refuse_posted_voucher(db::Connection& connection, const std::string& vouche
 }
 
 }  // namespace
+
+int settle_pending_adjustments(db::Connection& connection) {
+    // Most loads find every row settled: they write nothing and lock nothing.
+    if (unsettled_adjustments(connection).empty()) return 0;
+    db::Transaction transaction(connection);
+    posting::lock_stock_book(connection);
+    std::vector<db::Connection::BatchStatement> statements;
+    for (const SettledFigures& row : unsettled_adjustments(connection))
+        statements.push_back({"update cbtz set cjdj=?, tzje=? where ID=?", {row.cjdj, row.tzje, row.id}});
+    if (!statements.empty()) connection.execute_batch(statements);
+    transaction.commit();
+    return static_cast<int>(statements.size());
+}
 
 void unpost_cost_adjustments_with_voucher(db::Connection& connection) {
     const std::string voucher = ledger::summary_voucher_number(kCostAdjustmentVoucherPrefix);

@@ -1,8 +1,9 @@
 #pragma once
 // The cost adjustment list `cbtz` as its window's actions use it, without
-// the window: the posting state of a row, the unpost all that takes the
-// summary voucher CB001 with it, and CB001 made from the total adjustment
-// of the posted rows (posting/cost_adjustment_posting.h posts the rows).
+// the window: the posting state of a row, the figures a row not yet posted
+// shows, the unpost all that takes the summary voucher CB001 with it, and
+// CB001 made from the total adjustment of the posted rows
+// (posting/cost_adjustment_posting.h posts the rows).
 //
 // A row is posted when its `rzzt` reads "已入帐" (blanks around aside);
 // every other state counts as not posted.
@@ -31,6 +32,24 @@ inline constexpr const char* kCostAdjustmentVoucherPrefix = "CB";
 
 // Whether the stored row of `id` is posted; false when there is none.
 bool cost_adjustment_is_posted(db::Connection& connection, const db::Value& id);
+
+// The list shows what it books. A row not yet posted gets the figures its
+// post all would book now: 单价差额 `cjdj` = `xydj` - `ydj` at six places,
+// and 调整金额 `tzje` = the change of the stock amount that setting the new
+// cost makes, by the posting's own rule (posting::set_unit_cost: the
+// quantity at the new cost, rounded to the cent, less the amount held). The
+// amount held is the balance's of the row's warehouse and goods when that
+// balance holds the row's quantity and old cost, as the post all requires
+// (rows of one pair following each other in `ID` order); otherwise, the
+// post all refusing the row, the row's own quantity at its old cost. A row
+// without quantity or costs keeps what it stores, and posted rows keep what
+// their posting stored.
+//
+// Writes only the rows whose stored figures differ, in one transaction
+// (joining the caller's) with the stock book locked as the post all locks
+// it, so that no row is posted between the read and the write. Returns the
+// rows written; throws db::DbError, nothing written then.
+int settle_pending_adjustments(db::Connection& connection);
 
 // Unpost all (posting/cost_adjustment_posting.h) with the summary voucher
 // CB001 deleted in the same transaction. A CB001 posted to the ledger

@@ -122,6 +122,7 @@ void CostAdjustmentWindow::load() {
     lbtitle->adjustSize();
     lbtitle->move((frame1->width() - lbtitle->width()) / 2, ui::twips_to_pixels(120));
     try {
+        if (context_.account_connection) settle_pending_adjustments(*context_.account_connection);
         forms::open_data_control(*Adodc1, context_, forms::build_grid_select(context_, kListTable, "1") + kListOrder);
     } catch (const std::exception& e) {
         ui::messages().info(std::string("读取") + kCostAdjustmentTitle + "失败:\n" + e.what());
@@ -130,7 +131,12 @@ void CostAdjustmentWindow::load() {
     if (vsgrid1->row_count() > 0) vsgrid1->set_current(0, 0);
 }
 
-void CostAdjustmentWindow::rebind_list() { vsgrid1->rebind(); }
+void CostAdjustmentWindow::rebind_list() {
+    // A row just added or modified shows the figures its post all will book.
+    if (context_.account_connection && Adodc1->is_open() && settle_pending_adjustments(*context_.account_connection) > 0)
+        Adodc1->refresh();
+    vsgrid1->rebind();
+}
 
 bool CostAdjustmentWindow::on_current_row() {
     if (!Adodc1->is_open()) return false;

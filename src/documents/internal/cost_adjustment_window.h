@@ -38,7 +38,9 @@ class CostAdjustmentWindow : public QWidget, public forms::ListCaller, public fo
 public:
     explicit CostAdjustmentWindow(session::WindowCatalog& catalog, QWidget* parent = nullptr);
 
-    // The load: title, the list read anew in its order.
+    // The load: title, the rows not yet posted given the figures their post
+    // all would book (settle_pending_adjustments), the list read anew in its
+    // order.
     void load();
 
     // The buttons.
@@ -53,6 +55,7 @@ public:
 
     // --- ListCaller ---
     ui::DataControl& list_data_control() override { return *Adodc1; }
+    // After the add or modify window wrote: the rows settled as at the load.
     void rebind_list() override;
     void show_footer_totals() override {}  // the list has no footer
 

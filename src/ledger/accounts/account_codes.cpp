@@ -25,6 +25,14 @@ Decimal leading_number(std::string_view text) {
     return Decimal::parse(number).value_or(Decimal());
 }
 
+std::optional<std::string> code_characters_problem(std::string_view typed) {
+    const std::string code = trim(typed);
+    if (code.empty()) return std::string(kEmptyCodeMessage);
+    for (char c : code)
+        if (c < '0' || c > '9') return std::string(kDigitsOnlyCodeMessage);
+    return std::nullopt;
+}
+
 bool code_begins_with(std::string_view code, std::string_view prefix) {
     return code.size() >= prefix.size() && code.compare(0, prefix.size(), prefix) == 0;
 }

@@ -4,8 +4,10 @@
 //
 // The code prefix is the hierarchy: an account together with its
 // sub-accounts is the set of codes that begin with its code, character for
-// character, never as a pattern. Level-1 codes have three characters; codes have at
-// most 20 characters and accounts at most five levels.
+// character, never as a pattern. Codes are digits, since the statements'
+// formulas and the code levels read them as numbers. Level-1 codes have
+// three characters; codes have at most 20 characters and accounts at most
+// five levels.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,12 +29,19 @@ inline constexpr const char* kBothChangedMessage = "你不能同时修改两个!
 inline constexpr const char* kRetypeCodeMessage = "请重新输入!";
 inline constexpr const char* kCodeTakenMessage = "该科目代码已存在!";
 inline constexpr const char* kEmptyCodeMessage = "请输入科目代码!";
+inline constexpr const char* kDigitsOnlyCodeMessage = "科目代码只能由数字0-9组成!";
 
 // The number a text begins with, as the code rules read a code: blanks
 // anywhere are skipped, then an optional sign, digits and at most one
 // decimal point are taken up to the first other character; 0 when the text
 // begins with no digit. Exact, so codes of 20 digits compare right.
 Decimal leading_number(std::string_view text);
+
+// Why `typed` (trimmed) cannot be an account code whatever its place: empty
+// (kEmptyCodeMessage), or holding any character but the digits 0 to 9, a
+// blank or a full-width digit included (kDigitsOnlyCodeMessage). nullopt for
+// digits only.
+std::optional<std::string> code_characters_problem(std::string_view typed);
 
 // `code` begins with `prefix`, character for character.
 bool code_begins_with(std::string_view code, std::string_view prefix);

@@ -152,7 +152,10 @@ bool AccountDialog::confirm() {
     } catch (const AccountError& e) {
         ui::messages().plain(e.what());
         const bool keeps_focus = kind_ == AccountDialogKind::SubAccount || e.what() == std::string(kBothChangedMessage);
-        if (!keeps_focus) Text1->setFocus();
+        if (e.field() == AccountField::Name)
+            Text2->setFocus();
+        else if (!keeps_focus)
+            Text1->setFocus();
     } catch (const std::exception& e) {
         ui::messages().plain(std::string("保存科目失败:") + e.what());
     }

@@ -6,7 +6,7 @@
 // the chart window's selected account and class tab as they are then,
 // writes the chart of accounts through the store, and only then changes the
 // chart window's tree. A refused OK shows its message and keeps the dialog
-// open with what was typed.
+// open with what was typed; a refused name puts the focus into its box.
 #include <QDialog>
 #include <optional>
 #include <string>

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "common/text.h"
+#include "forms/add_modify.h"
+#include "forms/column_text.h"
 #include "ledger/accounts/account_codes.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/db/connection.h"
@@ -47,6 +49,18 @@ bool any_row(db::Connection& connection, const std::string& sql, const db::Param
 // Another account than `except_id` has the code.
 bool code_taken(db::Connection& connection, const std::string& code, std::int64_t except_id = 0) {
     return any_row(connection, "select ID from km_code1 where CCODE=? and ID<>?", {code, except_id});
+}
+
+void refuse_code_characters(const std::string& code) {
+    if (auto problem = code_characters_problem(code)) throw AccountError(*problem);
+}
+
+// A name longer than its column keeps, refused as the list windows refuse
+// a text too long for its column.
+void refuse_long_name(db::Connection& connection, const std::string& name) {
+    const db::TableDef table = db::require_table_def(connection, "km_code1");
+    if (!forms::text_fits_column(db::require_column_def(table, "ccode_name"), name))
+        throw AccountError(forms::FieldWriteFailure(kAccountNameCaption, name).what(), AccountField::Name);
 }
 
 int level_of(const Account& account) { return std::clamp(account.level.value_or(1), 1, kMaxAccountLevel); }
@@ -116,6 +130,7 @@ std::optional<Account> find_parent_account(db::Connection& connection, std::stri
 Account add_same_level_account(db::Connection& connection, const std::optional<std::string>& selected_code,
                                const NewAccount& account) {
     const std::string code = trim(account.code);
+    refuse_code_characters(code);
     db::Transaction transaction(connection);
     std::string reference = kTopLevelReferenceCode;
     std::optional<std::string> parent_code;
@@ -130,6 +145,7 @@ Account add_same_level_account(db::Connection& connection, const std::optional<s
     }
     if (auto problem = same_level_code_problem(reference, code, parent_code)) throw AccountError(*problem);
     if (code_taken(connection, code)) throw AccountError(kCodeTakenMessage);
+    refuse_long_name(connection, trim(account.name));
     Account stored = insert_account(connection, account, code, level);
     transaction.commit();
     return stored;
@@ -141,8 +157,10 @@ Account add_sub_account(db::Connection& connection, std::string_view parent_code
     auto parent = find_account(connection, parent_code);
     if (!parent) throw AccountError(kAccountMissingMessage);
     const int parent_level = level_of(*parent);
+    refuse_code_characters(code);
     if (auto problem = sub_account_code_problem(parent->code, parent_level, code)) throw AccountError(*problem);
     if (code_taken(connection, code)) throw AccountError(kCodeTakenMessage);
+    refuse_long_name(connection, trim(account.name));
     Account stored = insert_account(connection, account, code, parent_level + 1);
     transaction.commit();
     return stored;
@@ -157,7 +175,9 @@ Account modify_account(db::Connection& connection, std::string_view selected_cod
     const bool code_changed = code != account->code;
     const bool name_changed = name != trim(account->name.value_or(""));
     if (code_changed && name_changed) throw AccountError(kBothChangedMessage);
+    if (name_changed) refuse_long_name(connection, name);
     if (code_changed) {
+        refuse_code_characters(code);
         std::optional<std::string> parent_code;
         if (level_of(*account) > 1)
             if (auto parent = find_parent_account(connection, account->code)) parent_code = parent->code;

@@ -9,10 +9,15 @@
 // and the parent of an account is the account with the longest code that
 // is a proper beginning of its code.
 //
+// A code typed at an add, or changed, is digits only (account_codes.h:
+// code_characters_problem); a name typed at an add, or changed, fits its
+// column, refused as the list windows refuse a text too long for its column
+// ("保存失败,请确认数据的正确性和数据的长度:科目名称:<name>").
+//
 // Every write runs in one db::Transaction, which joins the caller's when
-// there is one. Refusals throw AccountError with the operator's message
-// before anything is written; database failures throw db::DbError and
-// leave the transaction to roll back.
+// there is one. Refusals throw AccountError with the operator's message,
+// naming the box the refusal is about, before anything is written; database
+// failures throw db::DbError and leave the transaction to roll back.
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -28,11 +33,21 @@ class Connection;
 
 namespace morvantis::ledger {
 
+// The typed value a refusal is about.
+enum class AccountField { Code, Name };
+
 // An account operation refused before it changed anything.
 class AccountError : public std::runtime_error {
 public:
-    explicit AccountError(const std::string& message) : std::runtime_error(message) {}
+    explicit AccountError(const std::string& message, AccountField field = AccountField::Code)
+        : std::runtime_error(message), field_(field) {}
+    AccountField field() const { return field_; }
+
+private:
+    AccountField field_;
 };
+
+inline constexpr const char* kAccountNameCaption = "科目名称";
 
 // The refusals that protect an account in use.
 inline constexpr const char* kDeleteUsedByVouchersMessage = "该科目或其下级科目已有凭证,不能删除!";
@@ -87,13 +102,15 @@ struct NewAccount {
 // Adds an account on the level of the account `selected_code` (nullopt: none
 // selected, a level-1 account is added against the reference code "000"),
 // below the same parent. Returns it as stored. Throws AccountError when the
-// code breaks the same-level rule, is taken, or the selected account is gone.
+// code is not digits, breaks the same-level rule or is taken, the name is
+// too long, or the selected account is gone.
 Account add_same_level_account(db::Connection& connection, const std::optional<std::string>& selected_code,
                                const NewAccount& account);
 
 // Adds a sub-account of the account `parent_code`, one level down. Throws
-// AccountError when the parent is gone or on the lowest level, or the code
-// breaks the sub-account rule or is taken.
+// AccountError when the parent is gone or on the lowest level, the code is
+// not digits, breaks the sub-account rule or is taken, or the name is too
+// long.
 Account add_sub_account(db::Connection& connection, std::string_view parent_code, const NewAccount& account);
 
 // --- Changing -------------------------------------------------------------
@@ -109,8 +126,9 @@ struct AccountChange {
 // Changes the account `selected_code` and no other row: its code or its
 // name (not both), its limit and its department flag. Returns it as stored.
 // Throws AccountError when the account is gone, both code and name changed,
-// or a changed code breaks its rule, is taken, or belongs to an account with
-// sub-accounts, voucher lines or voucher templates.
+// a changed code is not digits, breaks its rule, is taken, or belongs to an
+// account with sub-accounts, voucher lines or voucher templates, or a
+// changed name is too long.
 Account modify_account(db::Connection& connection, std::string_view selected_code, const AccountChange& change);
 
 // --- Deleting -------------------------------------------------------------

@@ -66,6 +66,24 @@ TEST(AccountCodes, SubAccountCodeRule) {
     for (auto& c : cases) EXPECT_EQ(sub_account_code_problem(c.parent, c.level, c.typed), c.problem) << c.typed;
 }
 
+TEST(AccountCodes, CodesAreDigitsOnly) {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"101", std::nullopt},
+        {" 102001 ", std::nullopt},        // trimmed
+        {"0001", std::nullopt},            // the level rules judge its length
+        {"1230ab", kDigitsOnlyCodeMessage},
+        {"12 3", kDigitsOnlyCodeMessage},  // a blank inside
+        {"1A1", kDigitsOnlyCodeMessage},
+        {"101.1", kDigitsOnlyCodeMessage},
+        {"-101", kDigitsOnlyCodeMessage},
+        {"1_1", kDigitsOnlyCodeMessage},
+        {"１０１", kDigitsOnlyCodeMessage},  // full-width digits
+        {"", kEmptyCodeMessage},
+        {"   ", kEmptyCodeMessage},
+    };
+    for (auto& [typed, problem] : cases) EXPECT_EQ(code_characters_problem(typed), problem) << typed;
+}
+
 TEST(AccountCodes, ChangedCodeRuleAndTypedLimit) {
     EXPECT_EQ(changed_code_problem("101", "102", std::nullopt), std::nullopt);
     EXPECT_EQ(changed_code_problem("101", "1001", std::nullopt), kRetypeCodeMessage);

@@ -227,6 +227,51 @@ TEST_P(AccountWindowTest, DialogsWriteTheTableThenTheTree) {
     EXPECT_EQ(find_account(c(), "301")->account_class, "权益");
 }
 
+TEST_P(AccountWindowTest, DialogsShowTheRefusalsOfCodeAndName) {
+    use_chart({{"101", "现金"}, {"102", "银行存款"}});
+    ChartOfAccountsWindow* chart = open_chart();
+    ASSERT_TRUE(chart);
+    AccountTreeWidget& tree = *chart->TreeView1;
+    chart->TabStrip1->setCurrentIndex(1);
+    std::string too_long;
+    for (int i = 0; i < 61; ++i) too_long += "名";
+
+    select(tree, "101");
+    chart->Command5->click();
+    AccountDialog* same = chart->dialog(AccountDialogKind::SameLevel);
+    ASSERT_TRUE(same);
+    same->Text1->setText("1a3");
+    same->Text2->setText("其他货币资金");
+    messages->clear();
+    EXPECT_FALSE(same->confirm());
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{kDigitsOnlyCodeMessage});
+    same->Text1->setText("103");
+    same->Text2->setText(QString::fromStdString(too_long));
+    messages->clear();
+    EXPECT_FALSE(same->confirm());
+    EXPECT_EQ(messages->texts(),
+              std::vector<std::string>{"保存失败,请确认数据的正确性和数据的长度:科目名称:" + too_long});
+    EXPECT_EQ(node_codes(tree), (std::vector<std::string>{"101", "102"}));
+    same->reject();
+
+    select(tree, "102");
+    chart->Command7->click();
+    AccountDialog* modify = chart->dialog(AccountDialogKind::Modify);
+    ASSERT_TRUE(modify);
+    modify->Text1->setText("1 2");
+    messages->clear();
+    EXPECT_FALSE(modify->confirm());
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{kDigitsOnlyCodeMessage});
+    modify->Text1->setText("102");
+    modify->Text2->setText(QString::fromStdString(too_long));
+    messages->clear();
+    EXPECT_FALSE(modify->confirm());
+    EXPECT_EQ(messages->texts(),
+              std::vector<std::string>{"保存失败,请确认数据的正确性和数据的长度:科目名称:" + too_long});
+    EXPECT_EQ(find_account(c(), "102")->name, "银行存款");
+    EXPECT_EQ(AccountTreeWidget::node_of(*tree.item_of_code("102")).name, "银行存款");
+}
+
 // What a voucher window does with a picked account.
 class RecordingPickTarget : public AccountPickTarget {
 public:

@@ -219,6 +219,61 @@ TEST_P(ChartOfAccountsTest, DeleteTakesTheSubtreeByExactPrefix) {
     EXPECT_EQ(codes(), (std::vector<std::string>{"101", "111", "121", "50109"}));
 }
 
+TEST_P(ChartOfAccountsTest, CodesAreDigitsAndNamesFitTheirColumnAtAddAndChange) {
+    use_chart({{"101", "现金"}, {"102", "银行存款"}, {"102001", "工商银行", 2}});
+    AccountChange rename;
+    rename.code = "101";
+
+    for (const char* code : {"1230ab", "12 3", "1A3", "１０３"}) {
+        SCOPED_TRACE(code);
+        expect_refused([&] { add_same_level_account(c(), std::string("101"), typed(code, "x")); },
+                       kDigitsOnlyCodeMessage);
+        expect_refused([&] { add_same_level_account(c(), std::nullopt, typed(code, "x")); }, kDigitsOnlyCodeMessage);
+        expect_refused([&] { add_sub_account(c(), "102", typed(std::string("102") + code, "x")); },
+                       kDigitsOnlyCodeMessage);
+        AccountChange recode;
+        recode.code = code;
+        recode.name = "工商银行";
+        expect_refused([&] { modify_account(c(), "102001", recode); }, kDigitsOnlyCodeMessage);
+    }
+    expect_refused([&] { add_same_level_account(c(), std::string("101"), typed("  ", "x")); }, kEmptyCodeMessage);
+    expect_refused([&] { add_sub_account(c(), "102", typed("", "x")); }, kEmptyCodeMessage);
+    rename.code = "";
+    rename.name = "现金";
+    expect_refused([&] { modify_account(c(), "101", rename); }, kEmptyCodeMessage);
+
+    // The name column keeps 60 characters: 61 are refused, naming the field.
+    const std::string longest = [] {
+        std::string text;
+        for (int i = 0; i < 60; ++i) text += "科";
+        return text;
+    }();
+    const std::string too_long = longest + "目";
+    const std::string refusal = "保存失败,请确认数据的正确性和数据的长度:科目名称:" + too_long;
+    auto name_refused = [&](auto action) {
+        try {
+            action();
+            ADD_FAILURE() << "a name of 61 characters accepted";
+        } catch (const AccountError& e) {
+            EXPECT_EQ(std::string(e.what()), refusal);
+            EXPECT_EQ(e.field(), AccountField::Name);
+        }
+    };
+    name_refused([&] { add_same_level_account(c(), std::string("101"), typed("103", too_long)); });
+    name_refused([&] { add_sub_account(c(), "102", typed("102002", " " + too_long + " ")); });
+    rename.code = "101";
+    rename.name = too_long;
+    name_refused([&] { modify_account(c(), "101", rename); });
+    EXPECT_EQ(codes(), (std::vector<std::string>{"101", "102", "102001"}));
+    EXPECT_EQ(find_account(c(), "101")->name, "现金");
+
+    add_same_level_account(c(), std::string("101"), typed("103", longest));
+    EXPECT_EQ(find_account(c(), "103")->name, longest);
+    rename.name = longest;
+    modify_account(c(), "101", rename);
+    EXPECT_EQ(find_account(c(), "101")->name, longest);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ChartOfAccountsTest, EngineValues(), EngineName);
 
 }  // namespace
