@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "forms/grid_select.h"
 #include "metadata/gridoption.h"
+#include "platform/db/connection.h"
 #include "posting/ledger_movements.h"
 
 namespace morvantis::inventory {

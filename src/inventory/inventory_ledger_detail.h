@@ -28,7 +28,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/db/connection.h"
+#include "platform/db/value.h"
+
+namespace morvantis::db {
+class Connection;
+}
 
 namespace morvantis::inventory {
 
