@@ -243,6 +243,9 @@ void Grid::set_enter_moves_on(bool on) {
 void Grid::refuse_edit(int row, int column) {
     static_cast<GridDelegate*>(view_->itemDelegate())->was_refused = true;
     set_current(row, column);
+    // The refusal's message took the focus along with the closing editor:
+    // the grid takes it back, so the value typed next lands in this cell.
+    QTimer::singleShot(0, view_, [view = view_] { view->setFocus(); });
     emit edit_refused(row, column);
 }
 
