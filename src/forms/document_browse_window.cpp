@@ -15,6 +15,7 @@
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
+#include "platform/ui/row_pick.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
@@ -85,15 +86,10 @@ DocumentBrowseWindow::DocumentBrowseWindow(session::WindowCatalog& catalog, QWid
     vsgrid1->setObjectName("vsgrid1");
     vsgrid1->setGeometry(browse_rect(120, 2880, browse_kFrameWidth - 240, browse_kFrameHeight - 3000));
     vsgrid1->set_editable(false);
-    connect(vsgrid1, &ui::Grid::row_double_clicked, this, ui::window_action([this](int row) { load_row(row); }));
+    ui::pick_rows(*vsgrid1->view(), [this](const QModelIndex& row) { load_row(row.row()); });
 
     ui::set_document_background(*this);
     resize(ui::twips_to_pixels(browse_kWindowWidth), ui::twips_to_pixels(browse_kWindowHeight));
-}
-
-void DocumentBrowseWindow::closeEvent(QCloseEvent* event) {
-    QWidget::closeEvent(event);
-    if (opener_widget_) ui::activate_window_later(opener_widget_);
 }
 
 DocumentForm* DocumentBrowseWindow::opener() const { return opener_widget_ ? opener_ : nullptr; }

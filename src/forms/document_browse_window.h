@@ -2,8 +2,9 @@
 // `frmbrowse` ("单据浏览窗口"): the documents of one kind, one row per header,
 // opened from a document window's browse button. Up to four filter rows
 // narrow the list, the print button prints it through the kind's template
-// "<header table>djbrow.xls", and a double-click loads the chosen document
-// into the window that opened the list and closes the list.
+// "<header table>djbrow.xls", and a double-click (or Enter on a row) loads
+// the chosen document into the window that opened the list and closes the
+// list.
 //
 // A modeless child window, open at most once: opening it from another
 // document window takes that window over as its opener; opening it for
@@ -70,7 +71,7 @@ public:
     // The print button; false when nothing was printed (the print says why,
     // or no print was given).
     bool print();
-    // The double-click on data row `row`: loads that document into the
+    // The double-click on data row `row`, or Enter on it: loads that document into the
     // opener and closes the list. False when nothing was loaded (no such
     // row, no number, the opener closed, or the load failed).
     bool load_row(int row);
@@ -87,8 +88,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // Hands the activation back to the window that opened the list.
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void load_kind();

@@ -113,6 +113,8 @@ DocumentWindow::DocumentWindow(session::WindowCatalog& catalog, const kinds::Doc
         return allowed;
     });
     connect(vsgrid1, &ui::Grid::editor_key_pressed, this, [this](int key) { last_grid_key_ = grid_key(key); });
+    // A refused value spends its Enter: the cursor stays in the cell.
+    connect(vsgrid1, &ui::Grid::edit_refused, this, [this] { last_grid_key_ = 0; });
     connect(vsgrid1, &ui::Grid::edit_finished, this, [this] {
         if (last_grid_key_ != 13) return;
         last_grid_key_ = 0;

@@ -18,6 +18,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
+#include "platform/ui/row_pick.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
 #include "platform/ui/document_background.h"
@@ -67,7 +68,7 @@ GoodsPickerWindow::GoodsPickerWindow(DocumentForm& opener, PickerTable table, co
     vsgrid1->setObjectName("vsgrid1");
     vsgrid1->setGeometry(picker_rect(0, 0, picker_kFrameWidth, 4560));
     vsgrid1->set_editable(false);
-    connect(vsgrid1, &ui::Grid::row_double_clicked, this, ui::window_action([this](int row) { pick_row(row); }));
+    ui::pick_rows(*vsgrid1->view(), [this](const QModelIndex& row) { pick_row(row.row()); });
 
     Frame2->setObjectName("Frame2");
     Frame2->setGeometry(picker_rect(0, 4680, picker_kFrameWidth, 1740));

@@ -5,9 +5,9 @@
 // which its opener restricts to one warehouse. Four filter rows narrow the
 // list (every field of the table, also those not shown, after a search;
 // the stock picker's search drops the warehouse restriction unless a row
-// names the warehouse). A double-click fills the opener's current line from
-// the picked goods through the line layout's goods query, shows the lines
-// again and closes the picker.
+// names the warehouse). A double-click, or Enter on the current row, fills
+// the opener's current line from the picked goods through the line layout's
+// goods query, shows the lines again and closes the picker.
 //
 // Openers go through open_goods_picker / open_stock_picker, which give the
 // picker the opener's line layout (such as "ADDCGD2", whose goods query
@@ -61,7 +61,8 @@ public:
     // The search button: the rows' conditions over every field of the table.
     // False when the search failed (shown to the operator).
     bool search();
-    // The double-click on data row `row`. True when the line was filled.
+    // The double-click on data row `row`, or Enter on it. True when the line
+    // was filled.
     // The picker closes whatever the fill found.
     bool pick_row(int row);
 

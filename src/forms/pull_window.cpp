@@ -13,6 +13,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
+#include "platform/ui/row_pick.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
 #include "session/login_context.h"
@@ -40,7 +41,7 @@ PullWindow::PullWindow(DocumentForm& form, QWidget* parent) : QDialog(parent), f
     vsgrid1->setObjectName("vsgrid1");
     vsgrid1->setGeometry(pull_rect(120, 120, 9360, 4500));
     vsgrid1->set_editable(false);
-    connect(vsgrid1, &ui::Grid::row_double_clicked, this, ui::window_action([this](int row) { pick_row(row); }));
+    ui::pick_rows(*vsgrid1->view(), [this](const QModelIndex& row) { pick_row(row.row()); });
 
     Label2 = new QLabel(QStringLiteral("单号"), this);
     Label2->setObjectName("Label2");
@@ -90,7 +91,8 @@ void PullWindow::keyPressEvent(QKeyEvent* event) {
         reject();
         return;
     }
-    // Enter pulls only from the number box, which handles it itself.
+    // Enter pulls from the list's current row or the number box, each of
+    // which handles it itself; elsewhere it presses no button.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
     QDialog::keyPressEvent(event);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // `FrmLoadForm` ("调单选择"): the modal list of open order lines from which
 // the operator picks the order to pull into the document on the opener,
-// by double-clicking any of its lines or by typing its number and pressing
-// Enter. Each pull is confirmed first; a refused pull (no receiving number,
+// by double-clicking any of its lines (or Enter on one) or by typing its
+// number and pressing Enter. Each pull is confirmed first; a refused pull (no receiving number,
 // an unknown order, a failure) leaves the list open for another choice, and
 // a posted receiving document closes it. Esc and the cancel button close it
 // without any change.
@@ -32,7 +32,7 @@ public:
     // db::DbError when the select is refused.
     void show_list(const PullList& list);
 
-    // The double-click on data row `row`: the order of that line, after the
+    // The double-click on data row `row`, or Enter on it: the order of that line, after the
     // question. True when it was pulled (the window then closes).
     bool pick_row(int row);
     // Enter in the number box: the typed order, after the question; the

@@ -1,5 +1,6 @@
 #include "session/window_catalog.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -9,6 +10,7 @@
 
 #include "common/text.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/window_frame.h"
 #include "session/login_context.h"
 #include "session/rights.h"
 
@@ -66,15 +68,41 @@ void WindowCatalog::present(QWidget* window, bool modal, bool maximized, WindowK
     mdi_area_->setActiveSubWindow(sub);
 }
 
+QWidget* WindowCatalog::working_window() const {
+    QWidget* active = QApplication::activeWindow();
+    if (mdi_area_ && (!active || active == mdi_area_->window())) {
+        QMdiSubWindow* current = mdi_area_->currentSubWindow();
+        return current ? current->widget() : nullptr;
+    }
+    return active;
+}
+
+void WindowCatalog::remember_opener(const std::string& name, QWidget& window, QWidget* opener, bool created) {
+    auto& remembered = openers_[name];
+    if (created || !remembered) {
+        remembered = std::make_shared<QPointer<QWidget>>();
+        QObject::connect(&window, &QObject::destroyed, [opener_of_window = remembered] {
+            QWidget* back = opener_of_window->data();
+            if (back && back->isVisible()) ui::activate_window_later(back);
+        });
+    }
+    // Opened again from itself: the opener stays the one it had.
+    if (opener != &window) *remembered = opener;
+}
+
 QWidget* WindowCatalog::open(const std::string& name, bool modal, bool maximized, const WindowPrepare& prepare) {
     const WindowKind kind = kind_of(name);
     const bool shows_modal = modal || kind == WindowKind::Modal;
+    QPointer<QWidget> opener = working_window();
     try {
-        if (QWidget* existing = registry_.find(name); existing && prepare) prepare(*existing);
+        QWidget* existing = registry_.find(name);
+        if (existing && prepare) prepare(*existing);
         QWidget* window = registry_.open(name, [&](QWidget* w) {
             if (prepare) prepare(*w);
+            if (!shows_modal) remember_opener(name, *w, opener, true);
             present(w, modal, maximized, kind);
         });
+        if (window && existing && !shows_modal) remember_opener(name, *window, opener, false);
         return shows_modal ? nullptr : window;
     } catch (const std::exception& e) {
         // A window that fails while it loads is reported; the program goes on.

@@ -8,9 +8,13 @@
 //   catalog.add("frmccd", [](WindowCatalog& c) { return new StockOutWindow(c.context()); });
 //
 // A window exists at most once: opening an open window brings it to the
-// front without creating it again.
+// front without creating it again. A modeless window remembers the window
+// that was active when it was last opened, its opener: when it closes, the
+// opener comes to the front again, if it is still open and shown.
+#include <QPointer>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/ui/window_registry.h"
@@ -82,11 +86,20 @@ public:
 
 private:
     void present(QWidget* window, bool modal, bool maximized, WindowKind kind);
+    // The window the operator is working in: the active top-level window,
+    // or the current child window of the frame.
+    QWidget* working_window() const;
+    // Remembers `opener` for the window of `name`; `created` the first time,
+    // when the window's close is followed.
+    void remember_opener(const std::string& name, QWidget& window, QWidget* opener, bool created);
 
     LoginContext& context_;
     ui::WindowRegistry registry_;
     std::map<std::string, WindowKind> kinds_;
     QMdiArea* mdi_area_ = nullptr;
+    // The opener of each open modeless window, shared with the handler of
+    // its close.
+    std::map<std::string, std::shared_ptr<QPointer<QWidget>>> openers_;
 };
 
 // The title of the statistics window: trimmed company name and right name,

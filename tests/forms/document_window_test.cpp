@@ -19,6 +19,7 @@
 #include "platform/ui/messages.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
+#include "support/keys.h"
 #include "support/window_test.h"
 
 namespace morvantis::testing {
@@ -148,6 +149,32 @@ TEST_P(DocumentWindowTest, TheGridRefusesReadOnlyCellsComputesAfterAnEditAndWalk
     messages->answers = {ui::Answer::Cancel};
     window->enter_in_cell(0, column("备注"));
     EXPECT_TRUE(messages->saw(kNewDocumentOrLineQuestion));
+}
+
+TEST_P(DocumentWindowTest, ARefusedCellValueKeepsTheCursorInItsCell) {
+    messages->answers = {ui::Answer::No};
+    window->add_document_or_line();
+    c().execute("update JCD2 set xh = 'A100', pp = 'P'");
+    window->rebind_lines();
+    window->show();
+    ui::Grid& grid = *window->vsgrid1;
+    auto type_with_enter = [&](const char* caption, const char* value) {
+        grid.open_editor(0, column(caption));
+        auto* editor = qobject_cast<QLineEdit*>(grid.view()->indexWidget(grid.model()->index(0, column(caption))));
+        ASSERT_TRUE(editor);
+        editor->setText(QString::fromUtf8(value));
+        press_key(*editor, Qt::Key_Return);
+        settle();
+    };
+
+    // No number for 数量: said, and the next number still lands in 数量.
+    messages->clear();
+    type_with_enter("数量", "四");
+    EXPECT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(grid.current_column(), column("数量"));
+    type_with_enter("数量", "4");
+    EXPECT_EQ(c().scalar("select sl from JCD2").decimal_or_zero(), Decimal(4));
+    EXPECT_EQ(grid.current_column(), column("单价"));
 }
 
 TEST_P(DocumentWindowTest, TheArrowsStepThroughTheHeadersInNumberOrder) {

@@ -11,12 +11,14 @@
 #include "forms/forms_error.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "support/keys.h"
 
 using namespace morvantis;
 using namespace morvantis::forms;
 using morvantis::documents::default_stockout_price;
 using morvantis::documents::fill_stockout_line_from_goods;
 using morvantis::testing::FakeDocumentForm;
+using morvantis::testing::press_key;
 
 namespace {
 
@@ -194,6 +196,20 @@ TEST_P(GoodsFillTest, GoodsPickerFillsTheStockOutLineWithoutCost) {
     // No price rule through the picker.
     EXPECT_EQ(scalar("select dj from CCD2 where dh='C9'").decimal(), Decimal(5));
     EXPECT_TRUE(messages->shown.empty());
+}
+
+TEST_P(GoodsFillTest, EnterInThePickerPicksTheCurrentRow) {
+    add_document("CCD1", "CCD2", "C9");
+    FakeDocumentForm form(context, "出仓单");
+    form.load_document("C9");
+    GoodsPickerWindow picker(form, PickerTable::Goods, "ADDCCD2");
+    picker.show_all();
+    int row = row_of(*picker.vsgrid1, 0, "CD-2");
+    ASSERT_GE(row, 0);
+    picker.vsgrid1->set_current(row, 1);
+    press_key(*picker.vsgrid1->view(), Qt::Key_Return);
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    EXPECT_EQ(stored("CCD2", "xh", "C9"), "CD-2");
 }
 
 TEST_P(GoodsFillTest, PickerRefusesAPostedDocument) {

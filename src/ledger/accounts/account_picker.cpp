@@ -11,6 +11,7 @@
 #include "ledger/accounts/chart_of_accounts.h"
 #include "platform/ui/centred_frame.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/row_pick.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
@@ -54,8 +55,7 @@ AccountPickerWindow::AccountPickerWindow(session::LoginContext& context, Account
     connect(TabStrip1, &QTabBar::tabBarClicked, this, ui::window_action([this](int tab) {
         if (tab >= 0 && tab == TabStrip1->currentIndex()) select_tab(tab);
     }));
-    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this,
-            ui::window_action([this](QTreeWidgetItem*, int) { pick_selected(); }));
+    ui::pick_rows(*TreeView1, [this](const QModelIndex&) { pick_selected(); });
     connect(Command4, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -3,8 +3,9 @@
 // its first three levels, one tab per class. A window that lets the
 // operator pick an account (the voucher windows' line editor, the expense
 // documents) implements AccountPickTarget and calls pick_account; a
-// double-click on an account hands its code and name to that target alone
-// and closes the picker, the close button closes it without a pick.
+// double-click on an account, or Enter on the selected one, hands its code
+// and name to that target alone and closes the picker, the close button
+// closes it without a pick.
 //
 //   class VoucherWindow : public QWidget, public ledger::AccountPickTarget {
 //       void account_picked(const ledger::PickedAccount& a) override { /* line's code, name */ }
@@ -44,7 +45,7 @@ public:
     // Title and the whole chart on tab 所有类, nothing selected.
     void load();
     void select_tab(int tab);
-    // The double-click: hands the selected account to the target and closes;
+    // The double-click or Enter: hands the selected account to the target and closes;
     // false (and the picker stays) with no account selected or one that is
     // no longer in the chart.
     bool pick_selected();

@@ -6,8 +6,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QResizeEvent>
-#include <QStyledItemDelegate>
-#include <QTableView>
 
 #include "common/text.h"
 #include "forms/list_source.h"
@@ -48,21 +46,6 @@ inline constexpr const char* kOpeningBalancesPrintRight = "科目期初数打印
 const char* const kOpeningTotalCaptions[] = {"借方年初数",          "贷方年初数",       "至本月累计借方发生数",
                                       "至本月累计贷方发生数", "至上月借方发生数", "至上月累计贷方发生数"};
 
-// A typed balance goes through the window's check before it reaches the row.
-class BalanceDelegate final : public QStyledItemDelegate {
-public:
-    explicit BalanceDelegate(OpeningBalancesWindow* window) : QStyledItemDelegate(window), window_(window) {}
-
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-        auto* line = qobject_cast<QLineEdit*>(editor);
-        const QString text = line ? line->text() : editor->property("text").toString();
-        ui::run_window_action([&] { window_->type_balance(index.row(), index.column(), text.toStdString()); });
-    }
-
-private:
-    OpeningBalancesWindow* window_;
-};
-
 }  // namespace
 
 OpeningBalancesWindow::OpeningBalancesWindow(session::LoginContext& context, QWidget* parent)
@@ -100,9 +83,11 @@ OpeningBalancesWindow::OpeningBalancesWindow(session::LoginContext& context, QWi
     vsgrid1->setGeometry(ui::twips_rect(120, 1250, kBalancesFrameWidth - 240, 3850));
     vsgrid1->bind(Adodc1);
     vsgrid1->set_before_edit([this](int, int column) { return cell_editable(column); });
-    auto* delegate = new BalanceDelegate(this);
-    for (int column = kFirstBalanceColumn; column <= kLastBalanceColumn; ++column)
-        vsgrid1->view()->setItemDelegateForColumn(column, delegate);
+    // A typed balance goes through the window's check before it reaches the
+    // row; Enter walks on through the balances.
+    vsgrid1->set_cell_write(
+        [this](int row, int column, const QString& text) { return type_balance(row, column, text.toStdString()); });
+    vsgrid1->set_enter_moves_on(true);
 
     Frame3 = new QGroupBox(QStringLiteral("数据汇总"), frame1);
     Frame3->setObjectName("Frame3");

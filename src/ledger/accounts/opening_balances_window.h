@@ -1,6 +1,7 @@
 #pragma once
 // The opening balances window 科目期初数 (frmkmqcs): every account with its
-// six balance columns in one grid, where only the balances can be typed;
+// six balance columns in one grid, where only the balances can be typed
+// (Enter walks on to the next balance; a refused one keeps the cursor);
 // the six totals; clearing every balance, printing, and on leaving by the
 // exit button the check that debit and credit agree.
 #include <QWidget>

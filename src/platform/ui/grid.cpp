@@ -2,10 +2,12 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMetaProperty>
 #include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -13,17 +15,19 @@
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/window_action.h"
 
 namespace morvantis::ui {
 
 namespace {
 
-// The table view with the two points a document's lines grid needs: a say
-// before a cell's editor opens, and Enter on a cell that is not being edited.
+// The table view with the points a grid's editing needs: a say before a
+// cell's editor opens, and Enter on a cell that is not being edited.
 class GridView final : public QTableView {
 public:
     explicit GridView(Grid* grid) : QTableView(grid), grid_(grid) {}
     std::function<bool(int, int)> before_edit;
+    std::function<void(int, int)> enter_moved;  // Enter on a cell moves on from it
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
@@ -37,7 +41,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override {
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
             state() != QAbstractItemView::EditingState && currentIndex().isValid()) {
-            emit grid_->enter_on_cell(currentIndex().row(), currentIndex().column());
+            const QModelIndex current = currentIndex();
+            emit grid_->enter_on_cell(current.row(), current.column());
+            if (enter_moved) enter_moved(current.row(), current.column());
             event->accept();
             return;
         }
@@ -48,14 +54,42 @@ private:
     Grid* grid_;
 };
 
-// Reports the keys typed in a cell editor before the editor sees them.
+// Reports the keys typed in a cell editor before the editor sees them, hands
+// a typed text to the window's own write when it has one, and remembers
+// whether the edit now ending was ended by Enter and whether it was refused.
 class GridDelegate final : public QStyledItemDelegate {
 public:
     explicit GridDelegate(Grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    std::function<bool(int, int, const QString&)> write;
+    std::function<void(int, int)> refused;
+    mutable bool ended_by_enter = false;
+    mutable bool was_refused = false;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        ended_by_enter = was_refused = false;
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (!write) {
+            // A value the model cannot store comes back through its cell_refused.
+            QStyledItemDelegate::setModelData(editor, model, index);
+            return;
+        }
+        const QByteArray property = editor->metaObject()->userProperty().name();
+        const QString text = editor->property(property.isEmpty() ? "text" : property.constData()).toString();
+        bool stored = false;
+        run_window_action([&] { stored = write(index.row(), index.column(), text); });
+        if (!stored) refused(index.row(), index.column());
+    }
 
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) emit grid_->editor_key_pressed(static_cast<QKeyEvent*>(event)->key());
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) ended_by_enter = true;
+            emit grid_->editor_key_pressed(key);
+        }
         return QStyledItemDelegate::eventFilter(editor, event);
     }
 
@@ -71,12 +105,22 @@ Grid::Grid(QWidget* parent) : QWidget(parent) {
     layout->setSpacing(0);
     view_ = new GridView(this);
     auto* delegate = new GridDelegate(this);
+    delegate->refused = [this](int row, int column) { refuse_edit(row, column); };
     view_->setItemDelegate(delegate);
-    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this] { emit edit_finished(); });
+    connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this, delegate] {
+        const bool move_on = enter_moves_on_ && delegate->ended_by_enter && !delegate->was_refused;
+        delegate->ended_by_enter = delegate->was_refused = false;
+        emit edit_finished();
+        if (!move_on) return;
+        // Once the editor has gone and the view has settled on the cell.
+        const int row = current_row(), column = current_column();
+        QTimer::singleShot(0, this, [this, row, column] { move_to_next_cell(row, column); });
+    });
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit scrolled(); });
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit scrolled(); });
     model_ = new GridModel(this);
     view_->setModel(model_);
+    connect(model_, &GridModel::cell_refused, this, [this](int row, int column) { refuse_edit(row, column); });
     view_->setSelectionBehavior(QAbstractItemView::SelectItems);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->verticalHeader()->setDefaultSectionSize(20);
@@ -184,6 +228,43 @@ void Grid::clear_sort() {
 
 void Grid::set_before_edit(std::function<bool(int, int)> allow) {
     static_cast<GridView*>(view_)->before_edit = std::move(allow);
+}
+
+void Grid::set_cell_write(std::function<bool(int, int, const QString&)> write) {
+    static_cast<GridDelegate*>(view_->itemDelegate())->write = std::move(write);
+}
+
+void Grid::set_enter_moves_on(bool on) {
+    enter_moves_on_ = on;
+    static_cast<GridView*>(view_)->enter_moved =
+        on ? std::function<void(int, int)>([this](int row, int column) { move_to_next_cell(row, column); }) : nullptr;
+}
+
+void Grid::refuse_edit(int row, int column) {
+    static_cast<GridDelegate*>(view_->itemDelegate())->was_refused = true;
+    set_current(row, column);
+    // The refusal's message took the focus along with the closing editor:
+    // the grid takes it back, so the value typed next lands in this cell.
+    QTimer::singleShot(0, view_, [view = view_] { view->setFocus(); });
+    emit edit_refused(row, column);
+}
+
+bool Grid::may_edit(int row, int column) const {
+    const QModelIndex index = model_->index(row, column);
+    if (!index.isValid() || view_->isColumnHidden(column) || !(model_->flags(index) & Qt::ItemIsEditable) ||
+        view_->editTriggers() == QAbstractItemView::NoEditTriggers)
+        return false;
+    const auto& before_edit = static_cast<GridView*>(view_)->before_edit;
+    return !before_edit || before_edit(row, column);
+}
+
+void Grid::move_to_next_cell(int row, int column) {
+    for (int r = row; r >= 0 && r < row_count(); ++r)
+        for (int c = r == row ? column + 1 : 0; c < column_count(); ++c)
+            if (may_edit(r, c)) {
+                set_current(r, c);
+                return;
+            }
 }
 
 void Grid::open_editor(int row, int column) {

@@ -51,6 +51,13 @@ public:
     // Asked before a cell's editor opens (row, column); false refuses the
     // edit without a word. Without it every editable cell opens.
     void set_before_edit(std::function<bool(int row, int column)> allow);
+    // A typed text goes to `write` (the window's own check and format)
+    // instead of straight into the recordset; false refuses it. Without it
+    // the text is written to the cell's column.
+    void set_cell_write(std::function<bool(int row, int column, const QString& text)> write);
+    // Enter, in a cell's editor or on a cell, moves to the next cell that may
+    // be edited: to the right, then on the rows below. Off unless turned on.
+    void set_enter_moves_on(bool on);
     // Opens the editor on a cell and gives the grid the focus.
     void open_editor(int row, int column);
     // Shows every row again as the recordset holds it, keeping the current
@@ -79,8 +86,11 @@ signals:
     void current_cell_changed(int row, int column);
     // A key typed in a cell editor (Qt key code), before the editor acts on it.
     void editor_key_pressed(int key);
-    // A cell editor closed, its value stored or dropped.
+    // A cell editor closed, its value stored, dropped or refused.
     void edit_finished();
+    // A typed value was refused (its message shown): the cursor stays on its
+    // cell, and the Enter that ended the edit moves nowhere.
+    void edit_refused(int row, int column);
     // Enter on a cell whose editor is not open.
     void enter_on_cell(int row, int column);
     // The rows or columns scrolled.
@@ -88,12 +98,17 @@ signals:
 
 private:
     void sync_footer();
+    // Makes the next cell after (row, column) that may be edited current.
+    void move_to_next_cell(int row, int column);
+    bool may_edit(int row, int column) const;
+    void refuse_edit(int row, int column);
 
     void clear_sort();
 
     QTableView* view_;
     QTableWidget* footer_;
     GridModel* model_;
+    bool enter_moves_on_ = false;
     bool heading_sort_ = false;
     int sort_column_ = -1;
     bool sort_ascending_ = true;

@@ -103,6 +103,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         recordset.cancel_update();
         messages().info(std::string("保存失败,请确认数据的正确性和数据的长度:") + recordset.field_name(field) +
                         "\n" + e.what());
+        emit cell_refused(index.row(), index.column());
         return false;
     }
     emit dataChanged(index, index);

@@ -49,6 +49,8 @@ public:
 signals:
     // A cell was written back (row and grid column).
     void cell_written(int row, int column);
+    // A typed value could not be written back (the message has been shown).
+    void cell_refused(int row, int column);
 
 private:
     QPointer<DataControl> data_control_;

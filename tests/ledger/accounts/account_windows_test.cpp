@@ -28,6 +28,7 @@
 #include "printing/print_test_support.h"
 #include "orvexa/program_windows.h"
 #include "session/rights.h"
+#include "support/keys.h"
 #include "support/window_test.h"
 
 namespace morvantis::testing {
@@ -317,6 +318,15 @@ TEST_P(AccountWindowTest, PickerHandsThePickedAccountToItsOpener) {
     EXPECT_TRUE(second.pick_selected());
     EXPECT_EQ(other.picks, std::vector<std::string>{"202/"});
     EXPECT_EQ(target.picks.size(), 1u);
+
+    // Enter on the selected account picks it as the double-click does.
+    RecordingPickTarget by_key;
+    AccountPickerWindow third(context, by_key);
+    third.load();
+    select(*third.TreeView1, "101");
+    press_key(*third.TreeView1, Qt::Key_Return);
+    EXPECT_EQ(by_key.picks, std::vector<std::string>{"101/现金"});
+    EXPECT_TRUE(third.picked());
 }
 
 TEST_P(AccountWindowTest, OpeningBalancesTypedCheckedAndCleared) {
@@ -384,6 +394,42 @@ TEST_P(AccountWindowTest, OpeningBalancesTypedCheckedAndCleared) {
     EXPECT_TRUE(messages->shown.empty());
     run_deferred_deletes();
     EXPECT_FALSE(window);
+}
+
+TEST_P(AccountWindowTest, OpeningBalancesEnterWalksTheBalancesAndARefusedOneKeepsTheCursor) {
+    use_chart({{"101", "现金"}, {"102", "银行存款"}});
+    ASSERT_TRUE(catalog->run_function("科目期初数据", "frmkmqcs"));
+    auto* window = dynamic_cast<OpeningBalancesWindow*>(catalog->registry().find("frmkmqcs"));
+    ASSERT_TRUE(window);
+    window->show();
+    ui::Grid& grid = *window->vsgrid1;
+    auto current = [&] { return std::pair(grid.current_row(), grid.current_column()); };
+    auto type_with_enter = [&](int row, int column, const char* text) {
+        grid.open_editor(row, column);
+        auto* editor = qobject_cast<QLineEdit*>(grid.view()->indexWidget(grid.view()->model()->index(row, column)));
+        ASSERT_TRUE(editor);
+        editor->setText(QString::fromUtf8(text));
+        press_key(*editor, Qt::Key_Return);
+        settle();
+    };
+
+    type_with_enter(0, 2, "500");
+    EXPECT_EQ(c().scalar("select x1 from km_code1 where CCODE='101'").decimal(), Decimal(500));
+    EXPECT_EQ(current(), std::pair(0, 3));
+    // 三百 is no amount: said, nothing stored, and the cursor stays for the
+    // amount typed next.
+    type_with_enter(0, 3, "三百");
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{kBalanceNotNumberMessage});
+    EXPECT_EQ(current(), std::pair(0, 3));
+    type_with_enter(0, 3, "300");
+    EXPECT_EQ(c().scalar("select x2 from km_code1 where CCODE='101'").decimal(), Decimal(300));
+    EXPECT_EQ(current(), std::pair(0, 4));
+
+    // Enter on a cell walks on too: past the last balance to the next
+    // account's first balance, never into its code or name.
+    grid.set_current(0, 7);
+    press_key(*grid.view(), Qt::Key_Return);
+    EXPECT_EQ(current(), std::pair(1, 2));
 }
 
 TEST_P(AccountWindowTest, OpeningBalancesPrintOnlyWithItsRight) {

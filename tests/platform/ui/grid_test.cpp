@@ -9,12 +9,17 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/row_pick.h"
+#include "support/keys.h"
 
+#include <QLineEdit>
 #include <QTableView>
 
 using namespace morvantis;
 using morvantis::testing::add_field_rows;
 using morvantis::testing::FieldRow;
+using morvantis::testing::press_key;
+using morvantis::testing::settle;
 
 namespace {
 
@@ -67,6 +72,21 @@ protected:
             connection->execute("insert into lsda (bm, mc, sl) values (?, ?, ?)", {code, name, Decimal(i)});
         }
         transaction.commit();
+    }
+    void open(ui::DataControl& control) {
+        control.set_connection(*connection);
+        control.set_record_source(forms::build_grid_select(*connection, "lsda", forms::SelectMode::Shown) +
+                                  " order by bm");
+        control.refresh();
+    }
+    // Types `text` into the editor of a cell and ends the edit with Enter.
+    static void type_with_enter(ui::Grid& grid, int row, int column, const QString& text) {
+        grid.open_editor(row, column);
+        auto* editor = qobject_cast<QLineEdit*>(grid.view()->indexWidget(grid.model()->index(row, column)));
+        ASSERT_TRUE(editor);
+        editor->setText(text);
+        press_key(*editor, Qt::Key_Return);
+        settle();
     }
     ui::ScopedScriptedMessages messages;
 };
@@ -219,6 +239,73 @@ TEST_P(GridTest, LineProcedureCellsWriteBackToTheLinesTable) {
     ASSERT_TRUE(call);
     EXPECT_EQ(call->document_number, "O'Brien");
     EXPECT_FALSE(forms::parse_line_procedure_call("addCCD2 '1'; drop table x"));
+}
+
+TEST_P(GridTest, EnterWalksOnThroughTheEditableCellsAndARefusedValueKeepsTheCursor) {
+    fill(3);
+    ui::DataControl control;
+    open(control);
+    ui::Grid grid;
+    grid.bind(&control);
+    grid.resize(600, 300);
+    grid.show();
+    grid.set_before_edit([](int, int column) { return column != 0; });  // the code stays as it is
+    grid.set_enter_moves_on(true);
+    std::vector<std::pair<int, int>> refused;
+    QObject::connect(&grid, &ui::Grid::edit_refused, [&](int row, int column) { refused.emplace_back(row, column); });
+    auto current = [&] { return std::pair(grid.current_row(), grid.current_column()); };
+
+    // Enter on a cell: on to the right, then the first editable cell below.
+    grid.set_current(0, 1);
+    press_key(*grid.view(), Qt::Key_Return);
+    EXPECT_EQ(current(), std::pair(0, 2));
+    press_key(*grid.view(), Qt::Key_Enter);
+    press_key(*grid.view(), Qt::Key_Return);
+    EXPECT_EQ(current(), std::pair(1, 1));
+
+    // A value the column cannot take is refused with its message; the cursor
+    // stays on the cell, so the next value typed lands there.
+    type_with_enter(grid, 1, 2, "abc");
+    EXPECT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(refused, (std::vector<std::pair<int, int>>{{1, 2}}));
+    EXPECT_EQ(current(), std::pair(1, 2));
+    type_with_enter(grid, 1, 2, "5");
+    EXPECT_EQ(connection->scalar("select sl from lsda where bm='00001'").decimal(), Decimal(5));
+    EXPECT_EQ(current(), std::pair(1, 3));
+
+    // The last editable cell of the last row stays where it is.
+    grid.set_current(2, 3);
+    press_key(*grid.view(), Qt::Key_Return);
+    EXPECT_EQ(current(), std::pair(2, 3));
+    EXPECT_EQ(refused.size(), 1u);
+}
+
+TEST_P(GridTest, EnterOnTheCurrentRowPicksItAsADoubleClickDoes) {
+    fill(3);
+    ui::DataControl control;
+    open(control);
+    ui::Grid grid;
+    grid.bind(&control);
+    grid.set_editable(false);
+    std::vector<int> picked;
+    ui::pick_rows(*grid.view(), [&](const QModelIndex& row) {
+        picked.push_back(row.row());
+        if (row.row() == 0) throw std::runtime_error("坏了");
+    });
+
+    press_key(*grid.view(), Qt::Key_Return);  // no row yet
+    grid.set_current(1, 2);
+    press_key(*grid.view(), Qt::Key_Return);
+    press_key(*grid.view(), Qt::Key_Enter);
+    emit grid.view()->doubleClicked(grid.model()->index(2, 1));
+    EXPECT_EQ(picked, (std::vector<int>{1, 1, 2}));
+    EXPECT_TRUE(messages->shown.empty());
+
+    // A pick that fails is told as any window action's failure.
+    grid.set_current(0, 0);
+    press_key(*grid.view(), Qt::Key_Return);
+    EXPECT_EQ(picked.back(), 0);
+    EXPECT_EQ(messages->shown.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GridTest, morvantis::testing::EngineValues(), morvantis::testing::EngineName);
