@@ -32,16 +32,16 @@ TEST(CaptionFit, AControlNarrowerThanItsTextIsWidenedAwayFromItsAnchor) {
     auto* wraps = new QLabel(QStringLiteral("一段可以折行显示的说明文字"), &window);
     wraps->setWordWrap(true);
     wraps->setGeometry(10, 160, 40, 60);
-    EXPECT_EQ(ui::clipped_captions(window).size(), 4u);
+    EXPECT_EQ(ui::clipped_captions(window).size(), 5u);  // the wrapping one too
 
     ui::fit_captions(window);
-    EXPECT_TRUE(ui::clipped_captions(window).empty());
+    EXPECT_EQ(ui::clipped_captions(window), std::vector<QString>{wraps->text().prepend("QLabel: ")});
     EXPECT_EQ(right->geometry().right(), 239);  // the right edge stays where it was
     EXPECT_EQ(left->x(), 10);
     EXPECT_NEAR(button->geometry().center().x(), 115, 1);
     EXPECT_EQ(check->x(), 10);
     EXPECT_EQ(wide->geometry(), QRect(10, 130, 200, 20));  // room enough: left alone
-    EXPECT_EQ(wraps->width(), 40);                       // meant to wrap: left alone
+    EXPECT_EQ(wraps->width(), 40);                       // a notice laid out to wrap keeps its size
 }
 
 class WindowCaptionsTest : public WindowTest {};

@@ -24,14 +24,17 @@ bool is_toolkit_part(const QWidget* w) {
     return false;
 }
 
-// The size a caption's text needs in its control, or an empty size for a
-// control that is no caption.
+// The size a caption's text needs in its control on one line, or an empty
+// size for a control that is no caption.
 QSize needed_size(const QWidget* w) {
     if (is_toolkit_part(w) || !placed_by_hand(w)) return {};
     if (auto* label = qobject_cast<const QLabel*>(w)) {
-        if (label->text().trimmed().isEmpty() || !label->pixmap().isNull() || label->wordWrap()) return {};
+        if (label->text().trimmed().isEmpty() || !label->pixmap().isNull()) return {};
         if (Qt::mightBeRichText(label->text()) && label->textFormat() != Qt::PlainText) return {};
-        return label->sizeHint();
+        if (!label->wordWrap()) return label->sizeHint();
+        const QMargins margins = label->contentsMargins();
+        return QFontMetrics(label->font()).size(Qt::TextShowMnemonic, label->text()) +
+               QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
     }
     if (auto* button = qobject_cast<const QPushButton*>(w)) {
         if (button->text().trimmed().isEmpty()) return {};
@@ -85,6 +88,8 @@ void fit_captions(QWidget& root) {
     for (QWidget* w : root.findChildren<QWidget*>()) {
         const QSize needed = caption_fit::needed_size(w);
         if (needed.isEmpty()) continue;
+        // A label that wraps is a notice laid out to wrap, not a caption.
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->wordWrap()) continue;
         QRect place = w->geometry();
         const int wider = needed.width() - place.width();
         if (wider > 0) {
