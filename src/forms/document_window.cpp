@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QTableView>
 #include <QTimer>
 #include <algorithm>
 
@@ -34,7 +35,8 @@
 #include "forms/rule_messages.h"
 #include "rules/field_rules.h"
 #include "platform/ui/document_background.h"
-#include "platform/ui/form_layout_widgets.h"
+#include "platform/ui/caption_fit.h"
+#include "platform/ui/room_layout.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
 
@@ -48,6 +50,8 @@ constexpr int kButtonHeight = 300;
 constexpr int kGridLeft = 195, kGridTop = 2880, kGridWidth = 10545, kGridHeight = 2025;
 constexpr int kBrowseButtonWidth = 300;
 constexpr int kButtonRowTop = 6150;
+// The window's designed size less its panel's.
+constexpr int kDocumentWindowMarginWidth = 300, kDocumentWindowMarginHeight = 600;
 
 int grid_key(int qt_key) {
     if (qt_key == Qt::Key_Return || qt_key == Qt::Key_Enter) return 13;
@@ -138,7 +142,8 @@ DocumentWindow::DocumentWindow(session::WindowCatalog& catalog, const kinds::Doc
     build_header_slots();
     build_buttons();
     ui::set_document_background(*this);
-    resize(ui::twips_to_pixels(kDocumentPanelWidth + 300), ui::twips_to_pixels(kDocumentPanelHeight + 600));
+    resize(ui::twips_to_pixels(kDocumentPanelWidth + kDocumentWindowMarginWidth),
+           ui::twips_to_pixels(kDocumentPanelHeight + kDocumentWindowMarginHeight));
 }
 
 DocumentWindow::~DocumentWindow() = default;
@@ -268,6 +273,11 @@ void DocumentWindow::open_without_document() {
 void DocumentWindow::bind_document_recordsets(const std::string& number) {
     if (!context_.account_connection) throw db::DbError(db::DbError::Kind::Connection, "没有连接帐套数据库");
     db::Connection& connection = *context_.account_connection;
+    // The document on screen bound again (after a post) keeps its columns'
+    // widths; another document has its columns fitted to its lines.
+    const auto shown = document_number();
+    if (shown && trim(*shown) == trim(number)) keep_column_widths();
+    else kept_column_widths_.clear();
     line_layout_ = metadata::Layout::load(connection, kind_.line_procedure);
     open_data_control(*Adodc1, context_, kind_.line_procedure, {trim(number)});
     open_data_control(*Adodc2, context_,
@@ -296,7 +306,29 @@ void DocumentWindow::apply_line_column_formats() {
         const char format = shown[c]->show_module_at(2);
         vsgrid1->set_column_format(c, format == '1' ? "0.000000" : format == '0' ? "0.00" : "");
     }
-    vsgrid1->fit_columns(900, 2400);
+    restore_or_fit_column_widths();
+}
+
+void DocumentWindow::keep_column_widths() {
+    kept_column_widths_.clear();
+    kept_column_captions_.clear();
+    // Widths fitted to the captions alone are no layout worth keeping.
+    if (vsgrid1->row_count() == 0) return;
+    for (int c = 0; c < vsgrid1->column_count(); ++c) {
+        kept_column_captions_.push_back(vsgrid1->caption(c));
+        kept_column_widths_.push_back(vsgrid1->view()->columnWidth(c));
+    }
+}
+
+void DocumentWindow::restore_or_fit_column_widths() {
+    QStringList captions;
+    for (int c = 0; c < vsgrid1->column_count(); ++c) captions.push_back(vsgrid1->caption(c));
+    if (kept_column_widths_.empty() || captions != kept_column_captions_) {
+        vsgrid1->fit_columns(900, 2400);
+        return;
+    }
+    for (int c = 0; c < static_cast<int>(kept_column_widths_.size()); ++c)
+        vsgrid1->view()->setColumnWidth(c, kept_column_widths_[c]);
 }
 
 void DocumentWindow::layout_document_header() {
@@ -367,6 +399,9 @@ void DocumentWindow::load_document(const std::string& number) {
 
 void DocumentWindow::rebind_lines() {
     auto number = document_number();
+    // The lines read again (a save, a new or deleted line) stay in the
+    // columns as they were laid out or dragged.
+    keep_column_widths();
     try {
         open_data_control(*Adodc1, context_, kind_.line_procedure, {trim(number.value_or(""))});
         vsgrid1->rebind();
@@ -633,7 +668,14 @@ void DocumentWindow::centre_panel() {
 
 void DocumentWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    ui::resize_form_controls(*this);
+    // The panel takes the window's room less the designed margins: the
+    // header spreads across the width and the lines grid takes the height.
+    const QSize margins(ui::twips_to_pixels(kDocumentWindowMarginWidth), ui::twips_to_pixels(kDocumentWindowMarginHeight));
+    ui::fit_panel_to_room(*frame1, size() - margins,
+                          {ui::twips_to_pixels(kGridTop), ui::twips_to_pixels(kGridTop + kGridHeight)});
+    lbtitle->adjustSize();
+    lbtitle->move((frame1->width() - lbtitle->width()) / 2, lbtitle->y());
+    ui::fit_captions(*frame1);
     centre_panel();
     vsgrid1->refresh_rows();
     after_lines_bound();

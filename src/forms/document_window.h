@@ -14,6 +14,7 @@
 // walks with Enter from the goods code to the next editable cell. What a
 // kind does on save, delete, print, post and the like is its own window's
 // (a subclass); the steps all kinds share are here.
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -171,12 +172,18 @@ private:
     void header_text_changed(int slot);
     void header_enter(int slot);
     void apply_line_column_formats();
+    // The lines grid's column widths, kept across a reading of the same
+    // document's lines and put back when the same columns come back.
+    void keep_column_widths();
+    void restore_or_fit_column_widths();
     void move_to_neighbour(bool previous);
     void centre_panel();
 
     metadata::Layout header_layout_;
     metadata::Layout line_layout_;
     std::unique_ptr<rules::RecordsetLines> line_host_;
+    std::vector<int> kept_column_widths_;
+    QStringList kept_column_captions_;
     int link_left_ = 120;
     int last_field_index_ = 0;
     // The key that ended the last cell edit (13 for Enter), 0 once handled.

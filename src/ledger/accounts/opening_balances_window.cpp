@@ -14,9 +14,11 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
+#include "platform/ui/caption_fit.h"
 #include "platform/ui/centred_frame.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
+#include "platform/ui/room_layout.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
@@ -36,6 +38,8 @@ constexpr int kBalancesWindowWidth = 14400;
 constexpr int kBalancesWindowHeight = 7700;
 constexpr int kBalancesFrameWidth = 14100;
 constexpr int kBalancesFrameHeight = 7100;
+constexpr int kBalancesGridTop = 1250, kBalancesGridHeight = 3850;
+constexpr int kTotalColumnPitch = 3840, kTotalCaptionWidth = 2300, kTotalBoxWidth = 1400;
 
 // The grid's columns: code, name, then the six balances.
 constexpr int kFirstBalanceColumn = 2;
@@ -80,7 +84,7 @@ OpeningBalancesWindow::OpeningBalancesWindow(session::LoginContext& context, QWi
     Adodc1->setObjectName("Adodc1");
     vsgrid1 = new ui::Grid(frame1);
     vsgrid1->setObjectName("vsgrid1");
-    vsgrid1->setGeometry(ui::twips_rect(120, 1250, kBalancesFrameWidth - 240, 3850));
+    vsgrid1->setGeometry(ui::twips_rect(120, kBalancesGridTop, kBalancesFrameWidth - 240, kBalancesGridHeight));
     vsgrid1->bind(Adodc1);
     vsgrid1->set_before_edit([this](int, int column) { return cell_editable(column); });
     // A typed balance goes through the window's check before it reaches the
@@ -92,18 +96,18 @@ OpeningBalancesWindow::OpeningBalancesWindow(session::LoginContext& context, QWi
     Frame3 = new QGroupBox(QStringLiteral("数据汇总"), frame1);
     Frame3->setObjectName("Frame3");
     Frame3->setGeometry(ui::twips_rect(120, 5200, 11600, 1400));
+    // Three totals to a row, each caption on one line before its box.
     for (int k = 0; k < 6; ++k) {
-        const int column = k % 4, top = k < 4 ? 300 : 850;
+        const int left = 60 + (k % 3) * kTotalColumnPitch, top = k < 3 ? 300 : 850;
         auto* caption = new QLabel(QString::fromUtf8(kOpeningTotalCaptions[k]), Frame3);
         caption->setObjectName(QString("Label1_%1").arg(k));
-        caption->setWordWrap(true);
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        caption->setGeometry(ui::twips_rect(60 + column * 2860, top - 75, 1620, 480));
+        caption->setGeometry(ui::twips_rect(left, top, kTotalCaptionWidth, 330));
         auto* box = new QLineEdit(Frame3);
         box->setObjectName(QString("Text1_%1").arg(k));
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignRight);
-        box->setGeometry(ui::twips_rect(1710 + column * 2860, top, 1130, 330));
+        box->setGeometry(ui::twips_rect(left + kTotalCaptionWidth + 60, top, kTotalBoxWidth, 330));
         Text1.push_back(box);
     }
 
@@ -228,6 +232,14 @@ bool OpeningBalancesWindow::exit() {
 
 void OpeningBalancesWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // The accounts grid takes the height the window has beyond its design.
+    const QSize margins(ui::twips_to_pixels(kBalancesWindowWidth - kBalancesFrameWidth),
+                        ui::twips_to_pixels(kBalancesWindowHeight - kBalancesFrameHeight));
+    ui::fit_panel_to_room(*frame1, size() - margins,
+                          {ui::twips_to_pixels(kBalancesGridTop), ui::twips_to_pixels(kBalancesGridTop + kBalancesGridHeight)});
+    lbtitle->adjustSize();
+    lbtitle->move((frame1->width() - lbtitle->width()) / 2, ui::twips_to_pixels(120));
+    ui::fit_captions(*frame1);
     ui::centre_frame(*this, *frame1, 100);
 }
 

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include "platform/ui/caption_fit.h"
 #include "platform/ui/twips.h"
 
 namespace morvantis::ui {
@@ -161,6 +162,8 @@ std::vector<LayoutControl*> WidgetLayoutForm::controls() {
 void resize_form_controls(QWidget& form) {
     WidgetLayoutForm adapter(form);
     form_layout_engine().resize_form_controls(adapter);
+    // Whatever the scale, no caption is cut.
+    fit_captions(form);
 }
 
 }  // namespace morvantis::ui

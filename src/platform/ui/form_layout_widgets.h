@@ -40,7 +40,8 @@ private:
     bool collected_ = false;
 };
 
-// Lays out the window's controls with the program's layout registry.
+// Lays out the window's controls with the program's layout registry, then
+// widens any caption its text outgrew (caption_fit.h).
 void resize_form_controls(QWidget& form);
 
 }  // namespace morvantis::ui

@@ -1,5 +1,6 @@
 #include "platform/ui/picture_button.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +13,7 @@ namespace morvantis::ui {
 namespace picture_button_faces {
 
 const QColor kLightGrey(192, 192, 192);
+constexpr int kSmallestFaceLabelPixels = 9;
 
 void draw_tick(QPainter& p, const QRectF& r, const QColor& colour, qreal shift = 0) {
     QPen pen(colour, r.width() * 0.16, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -165,13 +167,20 @@ QPixmap render_face(const FaceSpec& look) {
     const qreal side = std::min<qreal>(look.height - 4, 22);
     const QRectF icon(3, (look.height - side) / 2.0, side, side);
     draw_icon(p, look.icon, icon);
+    const QRectF text(icon.right() + 2, 0, look.width - icon.right() - 3, look.height);
+    const QString label = QString::fromUtf8(look.label);
+    // The label is never cut: it takes the largest type (as tall as the
+    // picture allows) whose width fits beside the icon.
     QFont f;
-    f.setPixelSize(std::max(11, std::min(14, look.height - 9)));
     f.setBold(true);
+    int pixels = std::max(11, std::min(14, look.height - 9));
+    for (;; --pixels) {
+        f.setPixelSize(pixels);
+        if (pixels <= kSmallestFaceLabelPixels || QFontMetricsF(f).horizontalAdvance(label) <= text.width()) break;
+    }
     p.setFont(f);
     p.setPen(Qt::black);
-    const QRectF text(icon.right() + 2, 0, look.width - icon.right() - 3, look.height);
-    p.drawText(text, Qt::AlignCenter, QString::fromUtf8(look.label));
+    p.drawText(text, Qt::AlignCenter, label);
     return pixmap;
 }
 
