@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/decimal.h"
+#include "common/leading_number.h"
 
 namespace morvantis::ledger {
 
@@ -27,12 +28,6 @@ inline constexpr const char* kBothChangedMessage = "你不能同时修改两个!
 inline constexpr const char* kRetypeCodeMessage = "请重新输入!";
 inline constexpr const char* kCodeTakenMessage = "该科目代码已存在!";
 inline constexpr const char* kEmptyCodeMessage = "请输入科目代码!";
-
-// The number a text begins with, as the code rules read a code: blanks
-// anywhere are skipped, then an optional sign, digits and at most one
-// decimal point are taken up to the first other character; 0 when the text
-// begins with no digit. Exact, so codes of 20 digits compare right.
-Decimal leading_number(std::string_view text);
 
 // `code` begins with `prefix`, character for character.
 bool code_begins_with(std::string_view code, std::string_view prefix);
