@@ -215,7 +215,7 @@ TEST_P(StockCountVoucherTest, P001CarriesThePostedDifference) {
     EXPECT_EQ(lines("P001"), (std::vector<std::string>{"123 12.00 0.00", "191001 0.00 12.00"}));
 
     // Posted to the ledger, P001 is not replaced.
-    ledger::set_voucher_state(c(), "P001", ledger::kPosted);
+    ledger::set_voucher_state(c(), "P001", ledger::kUnreviewed, ledger::kPosted);
     auto refused = make(surplus);
     EXPECT_EQ(refused.outcome, ledger::MakeResult::Outcome::Refused);
     EXPECT_EQ(lines("P001"), (std::vector<std::string>{"123 12.00 0.00", "191001 0.00 12.00"}));

@@ -178,7 +178,7 @@ TEST_P(DocumentVoucherTest, EmptyHeaderValuesStayUnwritten) {
 TEST_P(DocumentVoucherTest, ReplaceQuestion) {
     store("CCD1", {});
     ASSERT_TRUE(make(stock_out()).made());
-    ledger::set_voucher_state(c(), "C" + kDh, ledger::kRejected);
+    ledger::set_voucher_state(c(), "C" + kDh, ledger::kUnreviewed, ledger::kRejected);
     auto old = stored("C" + kDh);
     c().execute("update CCD1 set zje = 2000 where dh = ?", {kDh});
 
@@ -215,9 +215,11 @@ TEST_P(DocumentVoucherTest, HeaderWithoutLinesIsReplaced) {
 TEST_P(DocumentVoucherTest, BookedVoucherIsNotReplaced) {
     store("CCD1", {});
     ASSERT_TRUE(make(stock_out()).made());
+    std::string_view from = ledger::kUnreviewed;
     for (auto state : {ledger::kPosted, ledger::kClosed}) {
         SCOPED_TRACE(std::string(state));
-        ledger::set_voucher_state(c(), "C" + kDh, state);
+        ledger::set_voucher_state(c(), "C" + kDh, from, state);
+        from = state;
         auto old = stored("C" + kDh);
         auto result = make(stock_out());
         EXPECT_EQ(result.outcome, Outcome::Refused);

@@ -115,7 +115,8 @@ TEST_P(SummaryVoucherTest, AVoucherMadeAgainIsReplacedUnlessPostedToTheLedger) {
         c().execute("delete from jzpz2");
         c().execute("delete from jzpz1");
         ASSERT_EQ(run(ledger::make_voucher_from_amount, cost_adjustment("价格调高", "100")).outcome, Outcome::Made);
-        if (k.first_state != ledger::kUnreviewed) ledger::set_voucher_state(c(), "CB001", k.first_state);
+        if (k.first_state != ledger::kUnreviewed)
+            ledger::set_voucher_state(c(), "CB001", ledger::kUnreviewed, k.first_state);
         questions = 0;
 
         auto result = run(ledger::make_voucher_from_amount, cost_adjustment("价格调高", "200"), k.answers);
@@ -160,11 +161,11 @@ TEST_P(SummaryVoucherTest, RefusalsWriteNothingAndLeaveTheOldVoucher) {
     // Another client posts the voucher while the question is open: what was
     // agreed to be replaced is no longer what is stored.
     result = run(ledger::make_voucher_from_amount, cost_adjustment("价格调高", "50"), {true},
-                 [this] { ledger::set_voucher_state(c(), "CB001", ledger::kPosted); });
+                 [this] { ledger::set_voucher_state(c(), "CB001", ledger::kUnreviewed, ledger::kPosted); });
     EXPECT_EQ(result.outcome, Outcome::Refused);
     EXPECT_EQ(result.message, "记帐凭证CB001在确认期间已被改动,请重新转入！");
     EXPECT_EQ(ledger::voucher_state(c(), "CB001"), std::string(ledger::kPosted));
-    ledger::set_voucher_state(c(), "CB001", ledger::kUnreviewed);
+    ledger::set_voucher_state(c(), "CB001", ledger::kPosted, ledger::kUnreviewed);
 
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(stored("CB001"), before);

@@ -230,20 +230,85 @@ TEST_P(VoucherStoreTest, StateMovesUpdateBothTablesAndStampOnlyTheHeader) {
     EXPECT_EQ(ledger::voucher_state(c(), "A3"), "已登帐");
 
     // One voucher, with the poster.
-    ledger::set_voucher_state(c(), "A1", ledger::kPosted, ledger::StateStamp{ledger::StateStamp::Role::Poster, "王五"});
+    ledger::set_voucher_state(c(), "A1", ledger::kApproved, ledger::kPosted,
+                              ledger::StateStamp{ledger::StateStamp::Role::Poster, "王五"});
     auto a1 = ledger::read_voucher(c(), "A1");
     EXPECT_EQ(a1->header.state, "已登帐");
     EXPECT_EQ(a1->header.poster, "王五");
     EXPECT_EQ(c().scalar("select count(*) from jzpz2 where j0 = 'A1' and flag = '已登帐'").integer(), 2);
 
     // Closed is final; unknown vouchers and words are refused.
-    ledger::set_voucher_state(c(), "A3", ledger::kClosed);
-    EXPECT_THROW(ledger::set_voucher_state(c(), "A3", ledger::kApproved), VoucherError);
+    ledger::set_voucher_state(c(), "A3", ledger::kPosted, ledger::kClosed);
+    EXPECT_THROW(ledger::set_voucher_state(c(), "A3", ledger::kClosed, ledger::kApproved), VoucherError);
     EXPECT_THROW(ledger::move_voucher_states(c(), {ledger::kClosed}, ledger::kPosted), VoucherError);
-    EXPECT_THROW(ledger::set_voucher_state(c(), "A9", ledger::kApproved), VoucherError);
-    EXPECT_THROW(ledger::set_voucher_state(c(), "A1", "已审核"), VoucherError);
+    EXPECT_THROW(ledger::set_voucher_state(c(), "A9", ledger::kUnreviewed, ledger::kApproved), VoucherError);
+    EXPECT_THROW(ledger::set_voucher_state(c(), "A1", ledger::kPosted, "已审核"), VoucherError);
     EXPECT_EQ(ledger::voucher_state(c(), "A3"), "已结转");
     EXPECT_EQ(c().scalar("select count(*) from jzpz2 where j0 = 'A3' and flag = '已结转'").integer(), 2);
+}
+
+// The entry window's save and delete, and a move of one voucher, act only on
+// the state they expect: a voucher approved, posted or closed by someone else
+// in between is refused with its state named, and nothing changes.
+TEST_P(VoucherStoreTest, GuardsRefuseAVoucherMovedMeanwhile) {
+    struct Case {
+        std::string_view state;
+        bool editable;
+    };
+    const Case cases[] = {
+        {ledger::kUnreviewed, true}, {ledger::kRejected, true}, {ledger::kApproved, false},
+        {ledger::kPosted, false},    {ledger::kClosed, false},
+    };
+    for (auto& k : cases) {
+        SCOPED_TRACE(std::string(k.state));
+        c().execute("delete from jzpz2");
+        c().execute("delete from jzpz1");
+        ledger::write_voucher(c(), simple_voucher("G1"));
+        if (k.state != ledger::kUnreviewed) ledger::set_voucher_state(c(), "G1", ledger::kUnreviewed, k.state);
+        const auto before = ledger::read_voucher(c(), "G1");
+        auto changed = simple_voucher("G2", "80.00");
+
+        auto refused = [&](auto&& operation, const std::string& message) {
+            try {
+                operation();
+                ADD_FAILURE() << "not refused";
+            } catch (const VoucherError& e) {
+                EXPECT_EQ(e.what(), message);
+            }
+            EXPECT_EQ(ledger::read_voucher(c(), "G1"), before);
+            EXPECT_FALSE(ledger::voucher_exists(c(), "G2"));
+        };
+        const std::string state(k.state);
+        if (k.editable) {
+            // A move from another state than the stored one is refused.
+            refused([&] { ledger::set_voucher_state(c(), "G1", ledger::kApproved, ledger::kPosted); },
+                    "记帐凭证G1的状态已变为" + state + ",请重新载入!");
+            EXPECT_EQ(ledger::rewrite_voucher(c(), "G1", changed), before->header.id);
+            EXPECT_TRUE(ledger::delete_editable_voucher(c(), "G2"));
+            EXPECT_FALSE(ledger::voucher_exists(c(), "G2"));
+            EXPECT_FALSE(ledger::delete_editable_voucher(c(), "G2"));  // gone already: nothing to do
+        } else {
+            refused([&] { ledger::rewrite_voucher(c(), "G1", changed); }, "记帐凭证G1的状态为" + state + ",不能修改!");
+            refused([&] { ledger::delete_editable_voucher(c(), "G1"); }, "记帐凭证G1的状态为" + state + ",不能删除!");
+            refused([&] { ledger::set_voucher_state(c(), "G1", ledger::kUnreviewed, ledger::kApproved); },
+                    k.state == ledger::kClosed ? std::string("记帐凭证G1已结转,不能改变状态!")
+                                               : "记帐凭证G1的状态已变为" + state + ",请重新载入!");
+        }
+    }
+}
+
+// Rows that disagree: a line in the books guards its voucher even when the
+// header is still unreviewed.
+TEST_P(VoucherStoreTest, GuardsReadEveryLine) {
+    ledger::write_voucher(c(), simple_voucher("D1"));
+    c().execute("update jzpz2 set flag = ? where ID = (select min(ID) from jzpz2 where j0 = 'D1')",
+                {std::string(ledger::kPosted)});
+    const auto before = ledger::read_voucher(c(), "D1");
+    EXPECT_THROW(ledger::rewrite_voucher(c(), "D1", simple_voucher("D1", "50.00")), VoucherError);
+    EXPECT_THROW(ledger::delete_editable_voucher(c(), "D1"), VoucherError);
+    EXPECT_THROW(ledger::set_voucher_state(c(), "D1", ledger::kUnreviewed, ledger::kApproved), VoucherError);
+    EXPECT_EQ(ledger::read_voucher(c(), "D1"), before);
+    EXPECT_EQ(count("jzpz2", "flag", std::string(ledger::kPosted)), 1);
 }
 
 // A refusal writes nothing and leaves the caller's transaction usable; a
@@ -253,7 +318,7 @@ TEST_P(VoucherStoreTest, JoinsTheCallersTransaction) {
         db::Transaction outer(c());
         ledger::write_voucher(c(), simple_voucher("T1"));
         EXPECT_THROW(ledger::write_voucher(c(), simple_voucher("T1")), VoucherError);
-        EXPECT_THROW(ledger::set_voucher_state(c(), "T9", ledger::kApproved), VoucherError);
+        EXPECT_THROW(ledger::set_voucher_state(c(), "T9", ledger::kUnreviewed, ledger::kApproved), VoucherError);
         EXPECT_NO_THROW(outer.commit());
     }
     EXPECT_TRUE(ledger::read_voucher(c(), "T1"));

@@ -4,27 +4,6 @@
 
 namespace morvantis::ledger {
 
-Decimal leading_number(std::string_view text) {
-    std::string number;
-    bool point = false, digits = false;
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-        if ((c == '+' || c == '-') && number.empty()) {
-            number += c;
-        } else if (c >= '0' && c <= '9') {
-            number += c;
-            digits = true;
-        } else if (c == '.' && !point) {
-            number += c;
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits) return Decimal();
-    return Decimal::parse(number).value_or(Decimal());
-}
-
 std::optional<std::string> code_characters_problem(std::string_view typed) {
     const std::string code = trim(typed);
     if (code.empty()) return std::string(kEmptyCodeMessage);

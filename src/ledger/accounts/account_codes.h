@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "common/decimal.h"
+#include "common/leading_number.h"
 
 namespace morvantis::ledger {
 
@@ -30,12 +31,6 @@ inline constexpr const char* kRetypeCodeMessage = "请重新输入!";
 inline constexpr const char* kCodeTakenMessage = "该科目代码已存在!";
 inline constexpr const char* kEmptyCodeMessage = "请输入科目代码!";
 inline constexpr const char* kDigitsOnlyCodeMessage = "科目代码只能由数字0-9组成!";
-
-// The number a text begins with, as the code rules read a code: blanks
-// anywhere are skipped, then an optional sign, digits and at most one
-// decimal point are taken up to the first other character; 0 when the text
-// begins with no digit. Exact, so codes of 20 digits compare right.
-Decimal leading_number(std::string_view text);
 
 // Why `typed` (trimmed) cannot be an account code whatever its place: empty
 // (kEmptyCodeMessage), or holding any character but the digits 0 to 9, a

@@ -16,6 +16,15 @@ inline bool is_voucher_state(std::string_view word) {
     return word == kUnreviewed || word == kApproved || word == kRejected || word == kPosted || word == kClosed;
 }
 
+// The states the entry window edits: saving and deleting touch a voucher
+// only while it is in one of them.
+inline bool is_editable_state(std::string_view word) { return word == kUnreviewed || word == kRejected; }
+
+// In review: not yet posted. The review moves a voucher only among these.
+inline bool is_review_state(std::string_view word) {
+    return word == kUnreviewed || word == kApproved || word == kRejected;
+}
+
 // Posted or closed: the voucher is in the books, and nothing may delete or
 // regenerate it short of unposting it first.
 inline bool is_booked_state(std::string_view word) { return word == kPosted || word == kClosed; }

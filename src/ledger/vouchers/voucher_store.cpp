@@ -1,5 +1,6 @@
 #include "ledger/vouchers/voucher_store.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/date_text.h"
@@ -119,6 +120,32 @@ bool has_row(db::Connection& connection, std::string_view sql, const db::Params&
     return !connection.query(sql, params).rows.empty();
 }
 
+// The states that the header and the lines of the number carry, the
+// header's first, each once; empty when neither table holds the number.
+std::vector<std::string> stored_states(db::Connection& connection, const std::string& number) {
+    auto found = connection.query("select 1, flag from jzpz1 where j1 = ? union "
+                                  "select 2, flag from jzpz2 where j0 = ? order by 1",
+                                  {number, number});
+    std::vector<std::string> states;
+    for (const db::Row& row : found.rows) {
+        std::string state = row[1].is_null() ? std::string() : trim_right(row[1].text());
+        if (std::find(states.begin(), states.end(), state) == states.end()) states.push_back(std::move(state));
+    }
+    return states;
+}
+
+// The first stored state of the number that is not one the entry window
+// edits; nullopt when every row is unreviewed or rejected, or none exists.
+std::optional<std::string> state_not_editable(db::Connection& connection, const std::string& number) {
+    for (auto& state : stored_states(connection, number))
+        if (!is_editable_state(state)) return state;
+    return std::nullopt;
+}
+
+std::string not_editable_message(const std::string& number, const std::string& state, const char* action) {
+    return "记帐凭证" + number + "的状态为" + state + ",不能" + action + "!";
+}
+
 const char* stamp_column(const StateStamp& stamp) {
     return stamp.role == StateStamp::Role::Poster ? "j4" : "j5";
 }
@@ -222,6 +249,10 @@ std::int64_t rewrite_voucher(db::Connection& connection, std::string_view stored
         transaction.commit();
         throw VoucherError("记帐凭证" + stored + "不存在!");
     }
+    if (auto state = vsd::state_not_editable(connection, stored)) {
+        transaction.commit();
+        throw VoucherError(vsd::not_editable_message(stored, *state, "修改"));
+    }
     auto id = found.rows.front()[0].integer().value_or(0);
     bool held = vsd::has_row(connection, "select 1 from jzpz1 where j1 = ? and ID <> ? limit 1", {number, id}) ||
                 (!database_text_equal(number, stored) &&
@@ -261,16 +292,39 @@ std::optional<std::string> delete_unbooked_voucher(db::Connection& connection, s
     return booked;
 }
 
-void set_voucher_state(db::Connection& connection, std::string_view number, std::string_view state,
-                       const std::optional<StateStamp>& stamp) {
+bool delete_editable_voucher(db::Connection& connection, std::string_view number) {
+    auto n = trim(number);
+    db::Transaction transaction(connection);
+    lock_voucher_tables(connection);
+    if (auto state = vsd::state_not_editable(connection, n)) {
+        transaction.commit();
+        throw VoucherError(vsd::not_editable_message(n, *state, "删除"));
+    }
+    bool deleted = delete_voucher(connection, n);
+    transaction.commit();
+    return deleted;
+}
+
+void set_voucher_state(db::Connection& connection, std::string_view number, std::string_view expected,
+                       std::string_view state, const std::optional<StateStamp>& stamp) {
+    vsd::check_state_word(expected);
     vsd::check_state_word(state);
     auto n = trim(number);
     db::Transaction transaction(connection);
     lock_voucher_tables(connection);
+    auto states = vsd::stored_states(connection, n);
     std::optional<std::string> refusal;
-    if (!voucher_exists(connection, n)) refusal = "记帐凭证" + n + "不存在!";
-    else if (voucher_booked_state(connection, n) == std::string(kClosed))
+    if (states.empty()) {
+        refusal = "记帐凭证" + n + "不存在!";
+    } else if (std::find(states.begin(), states.end(), std::string(kClosed)) != states.end()) {
         refusal = "记帐凭证" + n + "已结转,不能改变状态!";
+    } else {
+        for (auto& stored : states)
+            if (stored != expected) {
+                refusal = "记帐凭证" + n + "的状态已变为" + stored + ",请重新载入!";
+                break;
+            }
+    }
     if (refusal) {
         transaction.commit();
         throw VoucherError(*refusal);

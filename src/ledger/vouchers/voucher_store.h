@@ -77,8 +77,10 @@ std::int64_t write_voucher(db::Connection& connection, const Voucher& voucher);
 // value of `voucher` (a changed number as well), the lines stored under
 // `stored_number` go and the voucher's lines are written under its number.
 // Returns the header's ID. Throws VoucherError when no header of
-// `stored_number` is stored, when another voucher holds the new number, and
-// for the same faults as write_voucher.
+// `stored_number` is stored, when its header or a line of it is in another
+// state than unreviewed or rejected (approved, posted or closed meanwhile),
+// when another voucher holds the new number, and for the same faults as
+// write_voucher; nothing is written then.
 std::int64_t rewrite_voucher(db::Connection& connection, std::string_view stored_number, const Voucher& voucher);
 
 // Deletes the header and then every line of the number, whatever their
@@ -89,6 +91,11 @@ bool delete_voucher(db::Connection& connection, std::string_view number);
 // the ledger or closed): then nothing is deleted and the booked state is
 // returned.
 std::optional<std::string> delete_unbooked_voucher(db::Connection& connection, std::string_view number);
+// Deletes the voucher as the entry window does: only while its header and
+// every line of it are unreviewed or rejected. Returns whether anything was
+// deleted (false when the voucher is gone already). Throws VoucherError,
+// deleting nothing, when a row of it is in another state.
+bool delete_editable_voucher(db::Connection& connection, std::string_view number);
 
 // --- Moving states -------------------------------------------------------
 
@@ -100,11 +107,13 @@ struct StateStamp {
     std::string name;
 };
 
-// Moves one voucher, header and lines, to `state`. Throws VoucherError when
-// the voucher does not exist or is closed (closing is final), and for a word
+// Moves one voucher, header and lines, from `expected` to `state`. Throws
+// VoucherError, moving nothing, when the voucher does not exist, when a row
+// of it is closed (closing is final), when its header or a line of it is in
+// another state than `expected` (someone moved it meanwhile), and for a word
 // that is not a state.
-void set_voucher_state(db::Connection& connection, std::string_view number, std::string_view state,
-                       const std::optional<StateStamp>& stamp = std::nullopt);
+void set_voucher_state(db::Connection& connection, std::string_view number, std::string_view expected,
+                       std::string_view state, const std::optional<StateStamp>& stamp = std::nullopt);
 
 // Moves every voucher in one of `from` to `to`, headers and lines, as
 // approve all, posting and the closes do. Returns the number of headers

@@ -1,0 +1,212 @@
+#include "ledger/vouchers/voucher_line_editor.h"
+
+#include "common/leading_number.h"
+#include "common/text.h"
+#include "ledger/vouchers/voucher_number_forms.h"
+
+namespace morvantis::ledger {
+
+namespace {
+
+using Focus = EditorStep::Focus;
+
+bool is_side(const std::string& text) { return text == "J" || text == "D"; }
+bool credit_side(const VoucherGridLine& line) { return trim(line[kSideColumn]) == "D"; }
+
+}  // namespace
+
+void VoucherLineEditor::set_lines(std::vector<VoucherGridLine> lines) {
+    lines_ = std::move(lines);
+    visible_ = false;
+    line_ = static_cast<int>(lines_.size()) - 1;
+    column_ = kAccountNameColumn;
+    text_.clear();
+}
+
+EditorStep VoucherLineEditor::place(int column, std::string text) {
+    column_ = column;
+    text_ = std::move(text);
+    return {true, Focus::Unchanged};
+}
+
+EditorStep VoucherLineEditor::click(int line, int column) {
+    if (line < 0 || line >= static_cast<int>(lines_.size())) return {};
+    if (column < 0 || column >= kVoucherColumnCount) {
+        visible_ = false;
+        return {};
+    }
+    line_ = line;
+    visible_ = true;
+    // The account shows by its code, which Enter looks up.
+    return place(column, row()[column == kAccountNameColumn ? kAccountCodeColumn : column]);
+}
+
+void VoucherLineEditor::focus_received() {
+    if (!on_line() || !shows_currency(host_.layout())) return;
+    if (column_ != kAccountNameColumn && column_ != kSummaryColumn && column_ != kSideColumn) return;
+    if (!trim(row()[kCurrencyColumn]).empty()) host_.set_currency_text(row()[kCurrencyColumn]);
+    if (!leading_number(row()[kRateColumn]).is_zero()) host_.set_rate_text(row()[kRateColumn]);
+}
+
+EditorStep VoucherLineEditor::escape() {
+    visible_ = false;
+    return {};
+}
+
+EditorStep VoucherLineEditor::enter() {
+    if (!visible_ || !on_line()) return {};
+    const VoucherLayout layout = host_.layout();
+    VoucherGridLine& cells = row();
+    EditorStep step;
+    switch (column_) {
+        case kAccountNameColumn:
+            enter_account();
+            step = move_to(kSummaryColumn);
+            break;
+        case kSummaryColumn:
+            // A blank summary is stored blank.
+            cells[kSummaryColumn] = text_;
+            if (layout == VoucherLayout::Amount) {
+                step = move_to(kDebitColumn);
+            } else {
+                if (!is_side(trim(cells[kSideColumn]))) cells[kSideColumn] = "J";
+                step = place(kSideColumn, four_decimal_text(cells[kSideColumn]));
+            }
+            break;
+        case kSideColumn:
+            // Upper case only: anything else is the debit side.
+            if (!is_side(trim(text_))) text_ = "J";
+            cells[kSideColumn] = four_decimal_text(text_);
+            step = move_to(shows_currency(layout) ? kCurrencyAmountColumn : kQuantityColumn);
+            break;
+        case kCurrencyAmountColumn:
+            enter_currency_amount();
+            // The box keeps the amount it worked out.
+            step = place(credit_side(cells) ? kCreditColumn : kDebitColumn, text_);
+            break;
+        case kDebitColumn:
+        case kCreditColumn: {
+            const bool debit = column_ == kDebitColumn;
+            Decimal amount = leading_number(text_);
+            cells[column_] = format_voucher_amount(amount);
+            if (!amount.is_zero()) cells[debit ? kCreditColumn : kDebitColumn] = "0";
+            if (debit)
+                step = place(kCreditColumn, four_decimal_text(cells[kCreditColumn]));
+            else if (layout == VoucherLayout::Amount || layout == VoucherLayout::CurrencyAmount)
+                step = end_of_line();
+            else
+                step = move_to(kQuantityColumn);
+            break;
+        }
+        case kQuantityColumn:
+            cells[kQuantityColumn] = general_number_text(leading_number(text_));
+            step = move_to(kPriceColumn);
+            break;
+        case kPriceColumn:
+            enter_price();
+            step = end_of_line();
+            break;
+        default:  // the hidden columns take nothing
+            break;
+    }
+    if (visible_ && step.focus == Focus::Unchanged) step.focus = Focus::Editor;
+    return step;
+}
+
+// The code typed, found in the chart of accounts, gives the line its
+// account; else the picker offers the chart. Closed without a choice, the
+// typed text stands in the account cell and the code stays as it was.
+void VoucherLineEditor::enter_account() {
+    const std::string code = trim(text_);
+    std::optional<LineAccount> found = code.empty() ? std::nullopt : host_.find_account(code);
+    if (found) {
+        row()[kAccountCodeColumn] = text_;
+    } else {
+        found = host_.pick_account();
+        if (found) row()[kAccountCodeColumn] = found->code;
+    }
+    if (found) text_ = found->name;
+    row()[kAccountNameColumn] = text_;
+}
+
+void VoucherLineEditor::take_currency() {
+    row()[kCurrencyColumn] = trim(host_.currency_text());
+    row()[kRateColumn] = general_number_text(leading_number(host_.rate_text()));
+}
+
+// The currency amount times the frame's rate is the amount of the line's
+// side; the other side is cleared by the Enter on the amount that follows.
+void VoucherLineEditor::enter_currency_amount() {
+    take_currency();
+    const Decimal currency_amount = leading_number(text_);
+    row()[kCurrencyAmountColumn] = general_number_text(currency_amount);
+    const Decimal amount = currency_amount * leading_number(host_.rate_text());
+    text_ = general_number_text(amount);
+    row()[credit_side(row()) ? kCreditColumn : kDebitColumn] = format_voucher_amount(amount);
+}
+
+// Quantity times unit price (in a currency layout times the rate as well)
+// is the amount of the line's side; an amount of 0 leaves both sides as
+// they are, so a line without quantity keeps its currency amount's.
+void VoucherLineEditor::enter_price() {
+    const Decimal price = leading_number(text_);
+    row()[kPriceColumn] = general_number_text(price);
+    const Decimal quantity = leading_number(row()[kQuantityColumn]);
+    take_currency();
+    Decimal amount = quantity * price;
+    if (host_.layout() != VoucherLayout::QuantityAmount) amount = amount * leading_number(row()[kRateColumn]);
+    if (amount.is_zero()) return;
+    const bool credit = credit_side(row());
+    row()[credit ? kCreditColumn : kDebitColumn] = general_number_text(amount);
+    row()[credit ? kDebitColumn : kCreditColumn] = "0";
+}
+
+EditorStep VoucherLineEditor::end_of_line() {
+    if (line_ == static_cast<int>(lines_.size()) - 1) {
+        visible_ = false;
+        return {false, Focus::AddLineButton};
+    }
+    return place(kAccountNameColumn, row()[kAccountCodeColumn]);
+}
+
+EditorStep VoucherLineEditor::down() {
+    if (!visible_ || !on_line() || line_ == static_cast<int>(lines_.size()) - 1) return {};
+    ++line_;
+    return move_to(column_);
+}
+
+EditorStep VoucherLineEditor::up() {
+    if (!visible_ || !on_line() || line_ == 0) return {};
+    --line_;
+    EditorStep step = move_to(column_);
+    step.focus = Focus::Editor;
+    return step;
+}
+
+EditorStep VoucherLineEditor::add_line() {
+    lines_.emplace_back();
+    line_ = static_cast<int>(lines_.size()) - 1;
+    visible_ = true;
+    EditorStep step = place(kAccountNameColumn, "");
+    step.focus = Focus::Editor;
+    return step;
+}
+
+bool VoucherLineEditor::delete_line() {
+    visible_ = false;
+    if (!on_line()) return false;
+    for (std::size_t below = static_cast<std::size_t>(line_) + 1; below < lines_.size(); ++below)
+        for (int column = 0; column < kVoucherColumnCount; ++column)
+            lines_[below - 1][column] = trim(lines_[below][column]);
+    lines_.pop_back();
+    if (lines_.empty()) {
+        line_ = -1;
+        text_.clear();
+        return true;
+    }
+    line_ = 0;
+    place(kAccountNameColumn, row()[kAccountNameColumn]);
+    return true;
+}
+
+}  // namespace morvantis::ledger

@@ -1,0 +1,108 @@
+#pragma once
+// The line editor of the voucher windows, without widgets: one text box laid
+// over one cell of the lines at a time. Enter stores its text in the cell,
+// works out what depends on it (the account's name from its code, the debit
+// or credit from a currency amount and the rate or from a quantity and a
+// unit price) and moves on along the line in the layout's order:
+//
+//   "金额"            account, summary, debit, credit
+//   "外币/金额"       account, summary, side, currency amount, then debit and
+//                     credit (side "J") or credit alone (side "D")
+//   "数量/金额"       account, summary, side, quantity, price
+//   "外币/数量/金额"  as "外币/金额", then quantity, price
+//
+// At the end of a line the editor goes back to the line's account, or, on
+// the last line, hides and hands over to the add-line button. Up and Down
+// move to the line above or below, Esc hides the editor; only Enter writes
+// a cell. The window draws the lines and the box from this state after each
+// event; the currency frame, the chart of accounts and the account picker
+// are reached through the host.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ledger/vouchers/voucher_grid.h"
+
+namespace morvantis::ledger {
+
+class LineEditorHost {
+public:
+    virtual ~LineEditorHost() = default;
+    virtual VoucherLayout layout() const = 0;
+    // The currency frame: "币种名称:" and "汇率:".
+    virtual std::string currency_text() const = 0;
+    virtual void set_currency_text(const std::string& text) = 0;
+    virtual std::string rate_text() const = 0;
+    virtual void set_rate_text(const std::string& text) = 0;
+    // The account of a code (trimmed, not empty); nullopt when there is none.
+    virtual std::optional<LineAccount> find_account(std::string_view code) = 0;
+    // The account picker, modal: the account chosen, nullopt when it was
+    // closed without a choice.
+    virtual std::optional<LineAccount> pick_account() = 0;
+};
+
+// What an event asks of the window besides drawing the new state.
+struct EditorStep {
+    bool placed = false;  // the box moved or took a new text: caret after its first character
+    enum class Focus { Unchanged, Editor, AddLineButton } focus = Focus::Unchanged;
+};
+
+class VoucherLineEditor {
+public:
+    explicit VoucherLineEditor(LineEditorHost& host) : host_(host) {}
+
+    const std::vector<VoucherGridLine>& lines() const { return lines_; }
+    // A voucher's lines loaded (or none): the last line's account cell is
+    // current, the editor hidden.
+    void set_lines(std::vector<VoucherGridLine> lines);
+
+    bool visible() const { return visible_; }
+    // The current cell: the line (0 is the first; -1 with no line) and column.
+    int line() const { return line_; }
+    int column() const { return column_; }
+    const std::string& text() const { return text_; }
+    // What the operator types into the box.
+    void set_text(std::string text) { text_ = std::move(text); }
+    // The window's other commands (a layout, locating, saving) hide it.
+    void hide() { visible_ = false; }
+
+    // A click on a cell of a line: the box over it, showing the cell (on the
+    // account the code); a line that does not exist (the caption row) does
+    // nothing.
+    EditorStep click(int line, int column);
+    // The box took the focus: at the start of a line in a currency layout,
+    // the line's own currency and rate go to the currency frame.
+    void focus_received();
+    EditorStep enter();
+    EditorStep escape();
+    EditorStep up();
+    EditorStep down();
+    // The add-line button: an empty line appended, the box on its account.
+    EditorStep add_line();
+    // The current line deleted (after the window asked): the lines below
+    // move up, trimmed; the first line's account becomes current, the box
+    // hidden. False when there was no current line.
+    bool delete_line();
+
+private:
+    VoucherGridLine& row() { return lines_[static_cast<std::size_t>(line_)]; }
+    bool on_line() const { return line_ >= 0 && line_ < static_cast<int>(lines_.size()); }
+    EditorStep place(int column, std::string text);
+    EditorStep move_to(int column) { return place(column, row()[static_cast<std::size_t>(column)]); }
+    EditorStep end_of_line();
+    void enter_account();
+    void enter_currency_amount();
+    void enter_price();
+    // The currency frame's currency and rate written into the line.
+    void take_currency();
+
+    LineEditorHost& host_;
+    std::vector<VoucherGridLine> lines_;
+    bool visible_ = false;
+    int line_ = -1;
+    int column_ = kAccountNameColumn;
+    std::string text_;
+};
+
+}  // namespace morvantis::ledger

@@ -1,0 +1,51 @@
+#pragma once
+// The review of vouchers, without the window.
+//
+// One voucher steps on from the state the window shows, under a click on its
+// state label: "未审核" to "审核通过" and "审核通过" to "审核未通过", both
+// recording the reviewer, and "审核未通过" back to "未审核" with the reviewer
+// emptied. The step acts on the voucher the window loaded, by the number it
+// is stored under, and only while the stored state is the one shown: another
+// stored state (someone moved it meanwhile, a posted or closed voucher
+// included), a voucher that is gone or none loaded changes nothing, and the
+// window reloads. Approve all and unapprove all move every voucher in review
+// at once. Each is one transaction under the voucher lock; nothing here asks
+// or shows anything.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvantis::db {
+class Connection;
+}
+
+namespace morvantis::ledger {
+
+inline constexpr const char* kApprovedAllMessage = "审核完毕";
+inline constexpr const char* kUnapprovedAllMessage = "反审核完毕";
+
+// Where a click on the label leads from `shown`, and the reviewer it
+// records ("" empties the column); nullopt for a state out of review.
+struct ReviewStep {
+    std::string state;
+    std::string reviewer;
+
+    bool operator==(const ReviewStep&) const = default;
+};
+std::optional<ReviewStep> review_step(std::string_view shown, const std::string& reviewer);
+
+// Steps the voucher stored under `stored_number` on from `shown` (the
+// label). Returns the step taken, or nullopt when nothing changed: no
+// voucher loaded (an empty number), a shown state out of review, or a
+// stored voucher that is gone or no longer in the shown state.
+std::optional<ReviewStep> review_voucher(db::Connection& connection, std::string_view stored_number,
+                                         std::string_view shown, const std::string& reviewer);
+
+// Every voucher in review to "审核通过" with `reviewer` recorded; returns
+// the number of vouchers moved.
+std::int64_t approve_all_vouchers(db::Connection& connection, const std::string& reviewer);
+// Every voucher in review to "未审核" with the reviewer emptied.
+std::int64_t unapprove_all_vouchers(db::Connection& connection);
+
+}  // namespace morvantis::ledger
