@@ -77,15 +77,6 @@ void repost_step(db::Connection& c, const std::string& dh) {
 
 enum class Operation { Post, Repost, Unpost };
 
-// Every document once, untimed, before the timed round. The large book's
-// indexes were made after its rows were loaded, so their pages are packed
-// full: the first ledger rows of each goods item split the page they go
-// into, once. A book that grew through its postings has room in its pages;
-// the untimed round gives the large book that room too (and the small book
-// the same round), so that the timed round measures posting, not the
-// builder's packing.
-constexpr int kWarmUpDocuments = kBenchDocuments;
-
 // Each case is run this many times, all cases' runs in one shuffled order;
 // the ratios compare medians. Single runs of a millisecond's work on a
 // machine shared with other work drift by a fifth from run to run.
@@ -117,22 +108,18 @@ void run_case(benchmark::State& state, Case which, BookEngine engine, BookSize s
     };
     // Untimed: every benchmark document in the state the operation starts
     // from and read once, as the window that was just showing or saving it
-    // left it, then a few rounds of the operation and back, so that the
-    // timed documents find the caches as a working client does. (Without
-    // the read, the first case on a book would time the first reading of
-    // documents that were written when the book was built.)
+    // left it. No untimed round of the operation itself: that would touch
+    // exactly the pages the timed round then finds in the cache, which a
+    // clerk's posting of a document never does. (Repetitions after the first
+    // still find what the one before and this setup touched:
+    // bench_posting.cpp measures posting cold, in books made afresh.)
     const bool needs_posted = which.operation != Operation::Post;
-    const Operation back = needs_posted ? Operation::Post : Operation::Unpost;
     try {
         for (int d = 0; d < kBenchDocuments; ++d) {
             std::string dh = bench_document_number(d);
             read_document(c, which.kind, dh);
             if (is_posted(c, which.kind, dh) == needs_posted) continue;
             run(needs_posted ? Operation::Post : Operation::Unpost, dh);
-        }
-        for (int d = 0; d < kWarmUpDocuments; ++d) {
-            run(which.operation, bench_document_number(d));
-            if (which.operation != Operation::Repost) run(back, bench_document_number(d));
         }
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());

@@ -1,227 +1,415 @@
-// Posting 10 000 stock-in documents of 20 lines each on the embedded
-// engine, against the raw writes of the same rows: per line one balance
-// update (or insert, the first time a goods model comes in) and one ledger
-// row, through prepared sqlite3 statements, one transaction per document
-// on both sides. The ratio is what reading the documents and balances,
-// the movement rules, the state updates and the database layer cost on top
-// of the bare writes.
+// Posting at the engine's own cost, measured cold. Each run posts 1 000
+// stock-outs of 20 lines (the stock step: balances, ledger, the lines' kept
+// issue cost, the header's cost total and state) in a book made afresh for
+// that run, so no page the run touches was touched before by a posting:
+//   posting/<engine>/<size>  the system's posting, one document a transaction
+//   raw/embedded/<size>      raw sqlite3 calls doing the same writes in the
+//                            same book: per document 20 balance updates, 20
+//                            ledger inserts, the 20 lines and the header,
+//                            each a statement prepared once and bound per
+//                            row, in one durable transaction
+// The small book holds 1 000 goods and an empty ledger; the large one 5 000
+// goods and 1 000 000 ledger rows. Both sides end on the same figures (a run
+// that does not is reported as failed). The closing ratios: posting / raw
+// calls in each book, large / small for each side, server / embedded.
 //
-// Both databases here get the indexes posting looks rows up by, as the
-// template has them (balance by goods model and warehouse, lines and
-// headers by number), without which every lookup scans its table.
+// A book is built once per program run and copied for each run (the
+// embedded engine's file written to disk before the clock starts; on the
+// server a database made from it as template). The server is
+// MORVANTIS_BENCH_PG_URI or MORVANTIS_TEST_PG_URI; without one its runs are
+// left out.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
-#include "kinds/document_kinds.h"
-#include "platform/db/server.h"
-#include "platform/db/sql_script.h"
+#include "book_builder.h"
 #include "documents/document_posting.h"
 #include "documents/document_posting_stock.h"
-#include "bench_common.h"
+#include "kinds/document_kinds.h"
+#include "platform/db/sqlite/sqlite_connection.h"
+#include "posting/stock_balance.h"
 #include "ratio_reporter.h"
 
 namespace fs = std::filesystem;
 using namespace morvantis;
-using namespace morvantis::db;
+using namespace morvantis::bench;
 
 namespace {
 
-constexpr int kDocuments = 10000;
-constexpr int kLinesPerDocument = 20;
-constexpr int kGoods = 2000;
+constexpr int kDocuments = 1000;
+constexpr int kLines = 20;
+constexpr int kRepetitions = 3;
+constexpr const char* kDate = "2024-03-05";
 
-// With the stock tables of bench_common.h.
-const char* kDocumentTables = R"sql(
-create table spda (xh varchar(30), pp varchar(30), gg varchar(40), jb varchar(10), sh varchar(20),
-  dw varchar(10), lb varchar(30), gys varchar(60), kcxx numeric(20,2), kcsx numeric(20,2), sj numeric(20,2),
-  sj1 numeric(20,2), sj2 numeric(20,2), sj3 numeric(20,2), sj4 numeric(20,2), bz varchar(100), ID identity);
-create table JCD1 (dh varchar(20), rq date, djlx varchar(10), jhxs varchar(20), gysbm varchar(20),
-  gysmc varchar(60), dq1 varchar(30), ck varchar(40), ywy varchar(20), zsl numeric(20,2), zje numeric(20,2),
-  fkje numeric(20,2), jsfs varchar(20), ccode varchar(20), kmmc varchar(60), CGDH varchar(20),
-  ydh varchar(20), rzzt varchar(10), zdr varchar(20), djbz varchar(100), ID identity);
-create table JCD2 (xh varchar(30), pp varchar(30), gg varchar(40), sh varchar(20), jb varchar(10),
-  dw varchar(10), sl numeric(20,2), dj numeric(20,6), je numeric(20,2), bz varchar(100), dh varchar(20),
-  rq date, djlx varchar(10), jhxs varchar(20), gysbm varchar(20), gysmc varchar(60), dq1 varchar(30),
-  ck varchar(40), ydh varchar(20), rzzt varchar(10), ID identity);
-create index spdamx_goods on spdamx (xh, ck);
-create index jcd1_number on JCD1 (dh);
-create index jcd2_number on JCD2 (dh);
-)sql";
-
-struct Folder {
-    Folder() {
-        path = (fs::temp_directory_path() / ("morvantis-bench-posting-" + std::to_string(::getpid()))).string();
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~Folder() { fs::remove_all(path); }
-    std::string path;
+struct ColdShape {
+    int goods;
+    int ledger_rows;
 };
+ColdShape shape_of(BookSize size) { return size == BookSize::Small ? ColdShape{1000, 0} : ColdShape{5000, 1000000}; }
 
-std::string document_number(int d) {
-    char text[16];
-    std::snprintf(text, sizeof text, "J%06d", d);
-    return text;
-}
+std::string document_number(int d) { return detail::code("C", 6, d + 1); }
 
-// Line i of document d: a goods model that no other line of the document has.
-std::string goods_of(int d, int i) {
-    return "SP" + std::to_string((d * kLinesPerDocument + i * 7) % kGoods);
-}
-int quantity_of(int d, int i) {
-    return 1 + (d + i) % 9;
-}
-Decimal price_of(int d, int i) {
-    return Decimal::from_units(500 + (d * 3 + i) % 700, 2);
-}
+// --- The books ---
 
-void store_documents(Connection& connection) {
-    Transaction transaction(connection);
-    for (int g = 0; g < kGoods; g += 2)
-        connection.execute("insert into spda (xh, kcxx, kcsx, gys, bz) values (?, 1, 100, '恒远', '')",
-                           {"SP" + std::to_string(g)});
-    for (int d = 0; d < kDocuments; ++d) {
-        std::string dh = document_number(d);
-        connection.execute(
-            "insert into JCD1 (dh, rq, djlx, ck, rzzt) values (?, '2024-03-01', '入库单', '总仓', '未入帐')", {dh});
-        for (int i = 0; i < kLinesPerDocument; ++i) {
-            Decimal q(quantity_of(d, i));
-            Decimal p = price_of(d, i);
-            connection.execute(
-                "insert into JCD2 (xh, pp, gg, sh, jb, dw, sl, dj, je, dh, ck, ydh, rzzt) "
-                "values (?, '恒远', '60x60', 'S1', '优', '片', ?, ?, ?, ?, '总仓', '', '未入帐')",
-                {goods_of(d, i), q, p, (q * p).rounded(2), dh});
+// Goods with stock in both warehouses at a unit cost of 10, the documents
+// (unposted, 20 distinct goods each, from the first warehouse), and in the
+// large book years of ledger rows over every goods item.
+void write_cold_book(db::Connection& c, const ColdShape& shape) {
+    db::Transaction transaction(c);
+    c.execute("insert into ckda (ckbm, CKMC) values ('01', '一号库'), ('02', '二号库')");
+    {
+        detail::BulkRows goods(c, "spda", detail::kGoodsColumns);
+        detail::BulkRows balances(c, "spdamx", detail::kBalanceColumns);
+        for (int n = 1; n <= shape.goods; ++n) {
+            goods.add(detail::goods_row(detail::goods_code(n), n));
+            for (const char* warehouse : {"一号库", "二号库"})
+                balances.add(detail::balance_row(warehouse, detail::goods_code(n), n));
         }
+        goods.flush();
+        balances.flush();
     }
+    if (shape.ledger_rows > 0) {
+        auto ledger = c.table_def("sptz");
+        for (auto& index : ledger->indexes) c.execute("drop index " + c.quote_identifier(index.name));
+        detail::BulkRows rows(c, "sptz", detail::kLedgerColumns);
+        detail::Sequence random{20240305};
+        for (int r = 0; r < shape.ledger_rows; ++r) {
+            const int g = 1 + static_cast<int>(random.next(shape.goods));
+            const std::int64_t q = 1 + random.next(20), p = 500 + random.next(9500);
+            const std::string date = detail::date_after(r / 550);
+            rows.add({r % 3 ? "一号库" : "二号库", r % 5 ? "出仓蓝单" : "入库蓝单", detail::compact(date) + "001", "",
+                      detail::goods_code(g), detail::money(q * 100), detail::money(p), detail::money(q * p),
+                      detail::money(0), detail::money(0), detail::money(0), r + 1});
+        }
+        rows.flush();
+        c.create_indexes(*ledger);
+    }
+    detail::DocumentWriter writer(c);
+    detail::Sequence random{7};
+    std::vector<detail::LineValues> lines;
+    for (int d = 0; d < kDocuments; ++d) {
+        lines.clear();
+        std::set<int> taken;
+        while (static_cast<int>(lines.size()) < kLines) {
+            const int g = 1 + static_cast<int>(random.next(shape.goods));
+            if (!taken.insert(g).second) continue;
+            lines.push_back({detail::goods_code(g), g, 1 + random.next(20), 500 + random.next(9500)});
+        }
+        writer.stock_out(document_number(d), kDate, "一号库", 1 + d % 10, lines, false);
+    }
+    writer.flush();
+    for (auto& table : {"CCD1", "CCD2", "sptz"}) c.reset_identity(table);
     transaction.commit();
 }
 
-void BM_PostStockInDocuments(benchmark::State& state) {
-    Folder folder;
-    auto server = open_server(folder.path);
-    server->create_empty("posting");
-    auto connection = server->connect("posting");
-    run_script(*connection, bench::kStockTables);
-    run_script(*connection, kDocumentTables);
-    store_documents(*connection);
-    const kinds::DocumentKind& stock_in = *kinds::find_document_kind("进仓单");
-    // The stock step alone: the bench's book has no voucher tables.
+// A built book of one engine and size; fresh() gives each run a copy.
+class MasterBook {
+public:
+    MasterBook(BookEngine engine, BookSize size) : engine_(engine) {
+        const std::string tag = std::string("cold_") + std::to_string(::getpid()) + "_" + size_name(size);
+        name_ = tag + "_master";
+        auto start = std::chrono::steady_clock::now();
+        if (engine == BookEngine::Embedded) {
+            folder_ = (fs::temp_directory_path() / ("morvantis-" + tag)).string();
+            fs::create_directories(folder_);
+            server_ = db::open_server(folder_);
+        } else {
+            uri_ = server_uri();
+            if (uri_.empty()) throw std::runtime_error("no PostgreSQL server: set MORVANTIS_BENCH_PG_URI");
+            server_ = std::make_unique<db::PgServer>(uri_);
+        }
+        db::restore_database(*server_, name_, MORVANTIS_TEMPLATE_PATH, true);
+        {
+            auto connection = server_->connect(name_);
+            write_cold_book(*connection, shape_of(size));
+            if (engine == BookEngine::Server) connection->execute("vacuum analyze");
+        }
+        copy_ = tag + "_run";
+        std::fprintf(stderr, "[book] %s %s built in %.1f s\n", engine_name(engine), size_name(size),
+                     detail::seconds_since(start));
+    }
+    ~MasterBook() {
+        try {
+            drop_copy();
+            if (engine_ == BookEngine::Server) static_cast<db::PgServer&>(*server_).drop_forcefully(name_);
+        } catch (...) {
+        }
+        server_.reset();
+        if (!folder_.empty()) fs::remove_all(folder_);
+    }
+
+    // A copy of the built book, as the last run did not touch it; the
+    // previous copy is dropped.
+    std::unique_ptr<db::Connection> fresh() {
+        drop_copy();
+        if (engine_ == BookEngine::Embedded) {
+            fs::copy_file(file(name_), file(copy_), fs::copy_options::overwrite_existing);
+            detail::flush_to_disk(file(copy_));
+        } else {
+            detail::run_on_maintenance(uri_, "create database " + copy_ + " template " + name_);
+        }
+        return server_->connect(copy_);
+    }
+    std::string copy_file() const { return file(copy_); }
+
+private:
+    std::string file(const std::string& name) const { return folder_ + "/" + name + ".sqlite"; }
+    void drop_copy() {
+        if (engine_ == BookEngine::Embedded) {
+            for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file(copy_) + suffix);
+        } else if (server_->exists(copy_)) {
+            static_cast<db::PgServer&>(*server_).drop_forcefully(copy_);
+        }
+    }
+
+    BookEngine engine_;
+    std::string name_, copy_, folder_, uri_;
+    std::unique_ptr<db::Server> server_;
+};
+
+MasterBook* master(BookEngine engine, BookSize size, std::string& why) {
+    struct Slot {
+        std::unique_ptr<MasterBook> book;
+        std::string failure;
+    };
+    static std::map<std::pair<BookEngine, BookSize>, Slot> books;
+    Slot& slot = books[{engine, size}];
+    if (!slot.book && slot.failure.empty()) {
+        try {
+            slot.book = std::make_unique<MasterBook>(engine, size);
+        } catch (const std::exception& e) {
+            slot.failure = e.what();
+        }
+    }
+    why = slot.failure;
+    return slot.book.get();
+}
+
+// The figures a run ends on: the balances, the ledger, the lines' kept costs
+// and the headers' totals and states.
+std::string figures_of(db::Connection& c) {
+    std::string figures;
+    for (const char* sql : {"select count(*), sum(xysl), sum(xydj), sum(xyje), sum(sl2), sum(je2), min(rq), max(rq) "
+                            "from spdamx",
+                            "select count(*), sum(sl), sum(dj), sum(je), sum(cbdj), sum(frz), sum(xh_id) from sptz",
+                            "select count(*), sum(cbdj) from CCD2 where rzzt='已入帐'",
+                            "select count(*), sum(cbje) from CCD1 where rzzt='已入帐'"}) {
+        const db::ResultSet result = c.query(sql);
+        for (const db::Value& v : result.rows.front()) figures += v.text() + " ";
+        figures += "| ";
+    }
+    return figures;
+}
+
+// Each side's figures by book size, to compare the sides.
+std::map<std::pair<std::string, BookSize>, std::string>& figures_by_side() {
+    static std::map<std::pair<std::string, BookSize>, std::string> figures;
+    return figures;
+}
+
+// Fails the run when another side ended on other figures in this book size.
+void check_figures(benchmark::State& state, const std::string& side, BookSize size, const std::string& figures) {
+    figures_by_side()[{side, size}] = figures;
+    for (auto& [key, other] : figures_by_side())
+        if (key.second == size && other != figures) {
+            state.SkipWithError(("the figures differ from " + key.first + "'s: " + figures + " / " + other).c_str());
+            return;
+        }
+}
+
+// --- The system's posting ---
+
+void run_posting(benchmark::State& state, BookEngine engine, BookSize size) {
+    std::string why;
+    MasterBook* book = master(engine, size, why);
+    if (!book) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    auto connection = book->fresh();
+    const kinds::DocumentKind& stock_out = *kinds::find_document_kind("出仓单");
     documents::PostingSteps steps;
     steps.push_back(documents::stock_posting_step());
     for (auto _ : state) {
-        for (int d = 0; d < kDocuments; ++d)
-            documents::run_posting(*connection, stock_in, document_number(d), documents::PostingAction::Post, "", {},
-                                   steps);
-    }
-    auto rows = connection->scalar("select count(*) from sptz").text();
-    if (rows != std::to_string(kDocuments * kLinesPerDocument)) state.SkipWithError("ledger rows missing");
-    state.SetItemsProcessed(state.iterations() * kDocuments * kLinesPerDocument);
-}
-
-// The same balance and ledger writes with moving averages kept in memory.
-void BM_RawBalanceAndLedgerWrites(benchmark::State& state) {
-    Folder folder;
-    std::string file = folder.path + "/raw.sqlite";
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db,
-                 "pragma journal_mode=WAL; pragma synchronous=FULL;"
-                 "create table spdamx (ck text, xh text, pp text, GG text, SH text, JB text, DW text, QCSL real,"
-                 " QCDJ real, qcje real, xysl real, xydj real, xyje real, KCXX real, KCSX real, GYS text, BZ text,"
-                 " sl1 real, je1 real, sl2 real, je2 real, rq text, flag text, id integer primary key autoincrement);"
-                 "create table sptz (ck text, zy text, dh text, ydh text, xh text, sl real, dj real, je real,"
-                 " jcsl real, JCDj real, jcje real, xh_id integer, cbdj real, frz integer,"
-                 " id integer primary key autoincrement);"
-                 "create index spdamx_goods on spdamx (xh, ck);",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert_balance = nullptr;
-    sqlite3_stmt* update_balance = nullptr;
-    sqlite3_stmt* insert_ledger = nullptr;
-    sqlite3_prepare_v2(db,
-                       "insert into spdamx (ck, xh, pp, GG, SH, JB, DW, KCXX, KCSX, GYS, BZ, QCSL, QCDJ, qcje, xysl,"
-                       " xydj, xyje, sl1, je1, sl2, je2, rq) values ('总仓', ?, '恒远', '60x60', 'S1', '优', '片', 1,"
-                       " 100, '恒远', '', 0, 0, 0, ?, ?, ?, ?, ?, 0, 0, '2024-03-01')",
-                       -1, &insert_balance, nullptr);
-    sqlite3_prepare_v2(db,
-                       "update spdamx set xysl=?, xydj=?, xyje=?, sl1=?, je1=?, sl2=0, je2=0, rq='2024-03-01'"
-                       " where id=?",
-                       -1, &update_balance, nullptr);
-    sqlite3_prepare_v2(db,
-                       "insert into sptz (ck, zy, dh, ydh, xh, sl, dj, je, jcsl, JCDj, jcje, xh_id, cbdj, frz)"
-                       " values ('总仓', '入库蓝单', ?, '', ?, ?, ?, ?, 0, 0, 0, ?, null, 0)",
-                       -1, &insert_ledger, nullptr);
-    struct Balance {
-        sqlite3_int64 id;
-        double quantity, amount;
-    };
-    std::unordered_map<std::string, Balance> balances;
-    int failures = 0;
-    auto step = [&](sqlite3_stmt* stmt) {
-        if (sqlite3_step(stmt) != SQLITE_DONE) ++failures;
-        sqlite3_reset(stmt);
-    };
-    for (auto _ : state) {
-        sqlite3_int64 line_id = 0;
-        for (int d = 0; d < kDocuments; ++d) {
-            std::string dh = document_number(d);
-            sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
-            for (int i = 0; i < kLinesPerDocument; ++i) {
-                std::string goods = goods_of(d, i);
-                double q = quantity_of(d, i);
-                double p = price_of(d, i).to_double();
-                double a = q * p;
-                auto found = balances.find(goods);
-                if (found == balances.end()) {
-                    sqlite3_bind_text(insert_balance, 1, goods.c_str(), -1, SQLITE_TRANSIENT);
-                    sqlite3_bind_double(insert_balance, 2, q);
-                    sqlite3_bind_double(insert_balance, 3, p);
-                    sqlite3_bind_double(insert_balance, 4, a);
-                    sqlite3_bind_double(insert_balance, 5, q);
-                    sqlite3_bind_double(insert_balance, 6, a);
-                    step(insert_balance);
-                    balances[goods] = {sqlite3_last_insert_rowid(db), q, a};
-                } else {
-                    Balance& b = found->second;
-                    b.quantity += q;
-                    b.amount += a;
-                    sqlite3_bind_double(update_balance, 1, b.quantity);
-                    sqlite3_bind_double(update_balance, 2, b.amount / b.quantity);
-                    sqlite3_bind_double(update_balance, 3, b.amount);
-                    sqlite3_bind_double(update_balance, 4, b.quantity);
-                    sqlite3_bind_double(update_balance, 5, b.amount);
-                    sqlite3_bind_int64(update_balance, 6, b.id);
-                    step(update_balance);
-                }
-                sqlite3_bind_text(insert_ledger, 1, dh.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_text(insert_ledger, 2, goods.c_str(), -1, SQLITE_TRANSIENT);
-                sqlite3_bind_double(insert_ledger, 3, q);
-                sqlite3_bind_double(insert_ledger, 4, p);
-                sqlite3_bind_double(insert_ledger, 5, a);
-                sqlite3_bind_int64(insert_ledger, 6, ++line_id);
-                step(insert_ledger);
-            }
-            sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        try {
+            for (int d = 0; d < kDocuments; ++d)
+                documents::run_posting(*connection, stock_out, document_number(d), documents::PostingAction::Post,
+                                       "张三", {}, steps);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
         }
     }
-    sqlite3_finalize(insert_balance);
-    sqlite3_finalize(update_balance);
-    sqlite3_finalize(insert_ledger);
-    sqlite3_close(db);
-    if (failures) state.SkipWithError("raw writes failed");
-    state.SetItemsProcessed(state.iterations() * kDocuments * kLinesPerDocument);
+    check_figures(state, std::string("posting/") + engine_name(engine), size, figures_of(*connection));
+    state.SetItemsProcessed(kDocuments);
 }
+
+// --- The same writes as raw sqlite3 calls ---
+
+struct RawLine {
+    std::int64_t id;
+    std::int64_t balance;  // index into the balances
+    Decimal quantity, price, amount;
+    std::string goods;
+};
+struct RawDocument {
+    std::string number;
+    std::vector<RawLine> lines;
+};
+struct RawBalance {
+    std::int64_t id;
+    posting::Balance figures;
+};
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int i, const Decimal& d) {
+        // As the database layer binds a decimal: whole numbers as integers.
+        auto whole = d.to_int64();
+        whole ? sqlite3_bind_int64(stmt_, i, *whole) : sqlite3_bind_double(stmt_, i, d.to_double());
+        return *this;
+    }
+    Statement& bind(int i, std::int64_t n) {
+        sqlite3_bind_int64(stmt_, i, n);
+        return *this;
+    }
+    Statement& bind(int i, const std::string& text) {
+        sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        return *this;
+    }
+    void run() {
+        const int rc = sqlite3_step(stmt_);
+        sqlite3_reset(stmt_);
+        if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+void exec(sqlite3* db, const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+}
+
+// What the raw side knows before its clock starts: the documents' lines and
+// the balances they move, read through the database layer.
+void read_raw_work(db::Connection& c, std::vector<RawDocument>& documents, std::vector<RawBalance>& balances) {
+    std::map<std::string, std::int64_t> balance_of;
+    for (const db::Row& r :
+         c.query("select id, xh, xysl, xydj, xyje, sl1, je1, sl2, je2 from spdamx where ck='一号库' order by id").rows) {
+        if (balance_of.count(r[1].text())) continue;
+        balance_of[r[1].text()] = static_cast<std::int64_t>(balances.size());
+        balances.push_back({*r[0].integer(),
+                            {r[2].decimal_or_zero(), r[3].decimal_or_zero(), r[4].decimal_or_zero(),
+                             r[5].decimal_or_zero(), r[6].decimal_or_zero(), r[7].decimal_or_zero(),
+                             r[8].decimal_or_zero()}});
+    }
+    for (int d = 0; d < kDocuments; ++d) {
+        RawDocument document{document_number(d), {}};
+        for (const db::Row& r : c.query("select ID, xh, sl, dj, je from CCD2 where dh=? order by ID", {document.number}).rows)
+            document.lines.push_back({*r[0].integer(), balance_of.at(r[1].text()), r[2].decimal_or_zero(),
+                                      r[3].decimal_or_zero(), r[4].decimal_or_zero(), r[1].text()});
+        documents.push_back(std::move(document));
+    }
+}
+
+void run_raw(benchmark::State& state, BookSize size) {
+    std::string why;
+    MasterBook* book = master(BookEngine::Embedded, size, why);
+    if (!book) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    std::vector<RawDocument> documents;
+    std::vector<RawBalance> balances;
+    read_raw_work(*book->fresh(), documents, balances);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(book->copy_file().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        state.SkipWithError("cannot open the book");
+        return;
+    }
+    db::SqliteConnection::configure(db);
+    const std::string warehouse = "一号库", ledger_kind = "出仓蓝单", posted = "已入帐", blank = "", date = kDate;
+    try {
+        Statement balance(db,
+                          "update spdamx set xysl=?, xydj=?, xyje=?, sl1=?, je1=?, sl2=?, je2=?, rq=? where id=?");
+        Statement ledger(db,
+                         "insert into sptz (ck, zy, dh, ydh, xh, sl, dj, je, jcsl, JCDj, jcje, xh_id, cbdj, frz) "
+                         "values (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, 0)");
+        Statement line(db, "update CCD2 set cbdj=?, rzzt=? where ID=?");
+        Statement header(db, "update CCD1 set cbje=?, rzzt=? where dh=?");
+        for (auto _ : state) {
+            for (const RawDocument& document : documents) {
+                exec(db, "begin immediate");
+                Decimal total;
+                for (const RawLine& l : document.lines) {
+                    RawBalance& b = balances[l.balance];
+                    const Decimal cost = b.figures.xydj.rounded(6);
+                    posting::apply(b.figures, {posting::MovementKind::IssueAtCost, l.quantity, l.amount, cost, false});
+                    const posting::Balance& f = b.figures;
+                    balance.bind(1, f.xysl).bind(2, f.xydj).bind(3, f.xyje).bind(4, f.sl1).bind(5, f.je1);
+                    balance.bind(6, f.sl2).bind(7, f.je2).bind(8, date).bind(9, b.id).run();
+                    line.bind(1, cost).bind(2, posted).bind(3, l.id).run();
+                    ledger.bind(1, warehouse).bind(2, ledger_kind).bind(3, document.number).bind(4, blank);
+                    ledger.bind(5, l.goods).bind(6, l.quantity).bind(7, l.price).bind(8, l.amount);
+                    ledger.bind(9, l.id).bind(10, cost).run();
+                    total += cost * l.quantity;
+                }
+                header.bind(1, total.rounded(2)).bind(2, posted).bind(3, document.number).run();
+                exec(db, "commit");
+            }
+        }
+    } catch (const std::exception& e) {
+        sqlite3_close(db);
+        state.SkipWithError(e.what());
+        return;
+    }
+    sqlite3_close(db);
+    auto check = db::open_server(fs::path(book->copy_file()).parent_path().string())
+                     ->connect(fs::path(book->copy_file()).stem().string());
+    check_figures(state, "raw/embedded", size, figures_of(*check));
+    state.SetItemsProcessed(kDocuments);
+}
+
+std::string name_of(const char* side, BookEngine engine, BookSize size) { return book_case_name(side, engine, size); }
 
 }  // namespace
 
-BENCHMARK(BM_PostStockInDocuments)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RawBalanceAndLedgerWrites)->Unit(benchmark::kMillisecond)->Iterations(1);
-
 int main(int argc, char** argv) {
-    return morvantis::bench::run_with_ratios(argc, argv, {{"BM_PostStockInDocuments", "BM_RawBalanceAndLedgerWrites"}});
+    const BookSize sizes[] = {BookSize::Small, BookSize::Large};
+    auto each = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true);
+    };
+    for (BookSize size : sizes) {
+        for (BookEngine engine : {BookEngine::Embedded, BookEngine::Server})
+            each(benchmark::RegisterBenchmark(name_of("posting", engine, size).c_str(), run_posting, engine, size));
+        each(benchmark::RegisterBenchmark(name_of("raw", BookEngine::Embedded, size).c_str(), run_raw, size));
+    }
+    std::vector<std::pair<std::string, std::string>> ratios;
+    for (BookSize size : sizes)
+        ratios.emplace_back(name_of("posting", BookEngine::Embedded, size), name_of("raw", BookEngine::Embedded, size));
+    for (const char* side : {"posting", "raw"})
+        ratios.emplace_back(name_of(side, BookEngine::Embedded, BookSize::Large),
+                            name_of(side, BookEngine::Embedded, BookSize::Small));
+    ratios.emplace_back(name_of("posting", BookEngine::Server, BookSize::Large),
+                        name_of("posting", BookEngine::Server, BookSize::Small));
+    for (BookSize size : sizes)
+        ratios.emplace_back(name_of("posting", BookEngine::Server, size), name_of("posting", BookEngine::Embedded, size));
+    return run_with_ratios(argc, argv, ratios, true);
 }

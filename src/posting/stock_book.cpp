@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/text.h"
+#include "platform/db/row_updates.h"
 
 namespace morvantis::posting {
 
@@ -17,7 +18,7 @@ db::Value optional_text(const std::optional<std::string>& text) {
 // "?,?,...": `values` bound once each, padded to a power of two by
 // repeating the last, so that a lookup's text is one of a few.
 std::string bound_list(const std::set<std::string>& values, db::Params& params) {
-    const std::size_t size = padded_rows(values.size());
+    const std::size_t size = db::padded_rows(values.size());
     std::string marks;
     std::string last;
     for (const std::string& value : values) {
@@ -44,34 +45,12 @@ std::int64_t append_ledger(db::Connection& connection, std::vector<db::Row> rows
 
 std::int64_t write_running_balances(db::Connection& connection, const std::vector<LedgerRunningBalance>& rows) {
     if (rows.empty()) return 0;
-    // Many rows a statement, updated from a list of parameter rows; the
-    // statements come in two sizes, so their texts stay prepared.
-    constexpr std::size_t kRowsPerStatement = 250;
-    const std::vector<std::string> row{connection.typed_parameter(db::ColumnType::integer()),
-                                       connection.typed_parameter(db::ColumnType::decimal(20, 2)),
-                                       connection.typed_parameter(db::ColumnType::decimal(20, 6)),
-                                       connection.typed_parameter(db::ColumnType::decimal(20, 2))};
-    auto statement = [&row](std::size_t size) {
-        return "update sptz set jcsl=v.column2, JCDj=v.column3, jcje=v.column4 from " +
-               db::values_rows(static_cast<int>(size), row) + " as v where sptz.id=v.column1";
-    };
-    db::Transaction transaction(connection);
-    std::int64_t written = 0;
-    const std::string full = statement(kRowsPerStatement);
-    std::size_t first = 0;
-    for (; rows.size() - first >= kRowsPerStatement; first += kRowsPerStatement) {
-        db::Params params;
-        params.reserve(kRowsPerStatement * 4);
-        for (std::size_t i = first; i < first + kRowsPerStatement; ++i)
-            params.insert(params.end(), {rows[i].id, rows[i].jcsl, rows[i].jcdj, rows[i].jcje});
-        written += connection.execute(full, params);
-    }
-    // The rest one row a statement, sent together.
-    std::vector<db::Params> rest;
-    for (std::size_t i = first; i < rows.size(); ++i) rest.push_back({rows[i].id, rows[i].jcsl, rows[i].jcdj, rows[i].jcje});
-    if (!rest.empty()) written += connection.execute_many(statement(1), rest);
-    transaction.commit();
-    return written;
+    db::RowUpdates updates("sptz", "id",
+                           {{"jcsl", db::ColumnType::decimal(20, 2)},
+                            {"JCDj", db::ColumnType::decimal(20, 6)},
+                            {"jcje", db::ColumnType::decimal(20, 2)}});
+    for (const LedgerRunningBalance& row : rows) updates.add({row.id, row.jcsl, row.jcdj, row.jcje});
+    return updates.execute(connection);
 }
 
 std::int64_t write_recalculated_balances(db::Connection& connection,
@@ -112,12 +91,6 @@ void clear_stock_book(db::Connection& connection) {
     connection.execute("update spdamx set xysl=0, xydj=0, xyje=0, sl1=0, je1=0, sl2=0, je2=0");
     connection.execute("delete from sptz");
     transaction.commit();
-}
-
-std::size_t padded_rows(std::size_t rows) {
-    std::size_t size = 1;
-    while (size < rows) size *= 2;
-    return size;
 }
 
 BalanceBook::Key BalanceBook::key_of(const std::string& warehouse, const std::string& goods) {
@@ -193,34 +166,24 @@ const StoredBalance* BalanceBook::stored(const std::string& warehouse, const std
 
 void BalanceBook::append_updates(db::Connection& connection,
                                  std::vector<db::Connection::BatchStatement>& statements) const {
-    std::vector<const StoredBalance*> moved;
+    const db::ColumnType quantity = db::ColumnType::decimal(20, 2), cost = db::ColumnType::decimal(20, 6);
+    // A row that no movement dated keeps its date: its date is null.
+    db::RowUpdates updates("spdamx", "id",
+                           {{"xysl", quantity},
+                            {"xydj", cost},
+                            {"xyje", quantity},
+                            {"sl1", quantity},
+                            {"je1", quantity},
+                            {"sl2", quantity},
+                            {"je2", quantity},
+                            {"rq", db::ColumnType::date(), true}});
     for (const Key& key : order_) {
         const StoredBalance& row = rows_.at(key);
-        if (row.moved && !row.is_new()) moved.push_back(&row);
-    }
-    if (moved.empty()) return;
-    // A row that no movement dated keeps its date: its list entry is null.
-    const std::string quantity = connection.typed_parameter(db::ColumnType::decimal(20, 2));
-    const std::string cost = connection.typed_parameter(db::ColumnType::decimal(20, 6));
-    const std::vector<std::string> columns{connection.typed_parameter(db::ColumnType::integer()),
-                                           quantity, cost, quantity, quantity, quantity, quantity, quantity,
-                                           connection.typed_parameter(db::ColumnType::date())};
-    const std::size_t size = padded_rows(moved.size());
-    db::Connection::BatchStatement statement;
-    statement.sql =
-        "update spdamx set xysl=v.column2, xydj=v.column3, xyje=v.column4, sl1=v.column5, je1=v.column6, "
-        "sl2=v.column7, je2=v.column8, rq=coalesce(v.column9, spdamx.rq) from " +
-        db::values_rows(static_cast<int>(size), columns) + " as v where spdamx.id=v.column1";
-    statement.params.reserve(size * columns.size());
-    for (std::size_t i = 0; i < size; ++i) {
-        const StoredBalance& row = *moved[std::min(i, moved.size() - 1)];
+        if (!row.moved || row.is_new()) continue;
         const Balance& b = row.figures;
-        statement.params.emplace_back(*row.id);
-        for (const Decimal* figure : {&b.xysl, &b.xydj, &b.xyje, &b.sl1, &b.je1, &b.sl2, &b.je2})
-            statement.params.emplace_back(*figure);
-        statement.params.emplace_back(optional_text(row.rq));
+        updates.add({*row.id, b.xysl, b.xydj, b.xyje, b.sl1, b.je1, b.sl2, b.je2, optional_text(row.rq)});
     }
-    statements.push_back(std::move(statement));
+    updates.append_to(connection, statements);
 }
 
 std::int64_t BalanceBook::insert_new_rows(db::Connection& connection) const {

@@ -18,8 +18,8 @@
 // time (BalanceBook): every row of the operation's warehouse-goods pairs in
 // one select (and the goods master of the pairs that have none in another),
 // the movements applied in memory by the balance rules (stock_balance.h),
-// then one update of every moved row from a list of their figures and one
-// insert of the new rows, sent together.
+// then the updates of every moved row (db::RowUpdates) and one insert of the
+// new rows, sent together.
 //
 // A pair is found as the database compares names: warehouse and goods model
 // trimmed, ASCII letter case and trailing blanks ignored; when the table
@@ -53,8 +53,9 @@ struct LedgerRunningBalance {
     std::int64_t id = 0;
     Decimal jcsl, jcdj, jcje;
 };
-// Writes the running balances of the rows, many a statement. Returns the
-// rows written.
+// Writes the running balances of the rows (in the engine's cheaper form, see
+// db::RowUpdates), in the caller's transaction or one of its own. Returns
+// the rows written.
 std::int64_t write_running_balances(db::Connection& connection, const std::vector<LedgerRunningBalance>& rows);
 
 // The current quantity, amount and unit cost of one balance row, as the
@@ -81,11 +82,6 @@ void append_counted_mark(std::vector<db::Connection::BatchStatement>& statements
 void open_stock_book(db::Connection& connection, const std::string& ledger_kind);
 // The un-start: every balance figure 0 and the whole ledger deleted.
 void clear_stock_book(db::Connection& connection);
-
-// How many rows a list of `rows` parameter rows is sent as: the next power
-// of two (the last row repeated), so that its statement's text is one of a
-// few and stays prepared.
-std::size_t padded_rows(std::size_t rows);
 
 // The descriptive columns a new balance row copies from its source (a
 // document line, or the product of an assembly or split header).
@@ -127,8 +123,9 @@ public:
     // The stored row of a pair, nullptr when it has none (after load()).
     const StoredBalance* stored(const std::string& warehouse, const std::string& goods) const;
 
-    // The statement that stores the moved rows that exist: one update from a
-    // list of their figures.
+    // The statements that store the moved rows that exist (db::RowUpdates:
+    // a statement a row on the embedded engine, one update from a list of
+    // their figures on the server).
     void append_updates(db::Connection& connection, std::vector<db::Connection::BatchStatement>& statements) const;
     // Inserts the moved rows that are new, in one statement. Returns how many.
     std::int64_t insert_new_rows(db::Connection& connection) const;

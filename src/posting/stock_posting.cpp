@@ -12,6 +12,7 @@
 #include "kinds/posting_state.h"
 #include "kinds/stock_facet.h"
 #include "platform/db/connection.h"
+#include "platform/db/row_updates.h"
 #include "posting/stock_book.h"
 #include "posting/ledger_movements.h"
 #include "posting/stock_balance.h"
@@ -396,25 +397,11 @@ PostingResult write(db::Connection& connection, const kinds::DocumentKind& kind,
     PostingResult result;
     result.lines_moved = plan.lines_moved;
     if (kind.issue_cost && action != Action::Unpost) {
-        if (!plan.line_costs.empty()) {
-            // The kept costs of all lines in one update from a list of them.
-            const std::string lines = table_name(connection, kind.lines_table);
-            const std::size_t size = padded_rows(plan.line_costs.size());
-            db::Connection::BatchStatement costs;
-            costs.sql = "update " + lines + " set " + connection.quote_identifier(kind.issue_cost->line_price) +
-                        "=v.column2 from " +
-                        db::values_rows(static_cast<int>(size),
-                                        {connection.typed_parameter(db::ColumnType::integer()),
-                                         connection.typed_parameter(db::ColumnType::decimal(20, 6))}) +
-                        " as v where " + lines + ".ID=v.column1";
-            costs.params.reserve(size * 2);
-            for (std::size_t i = 0; i < size; ++i) {
-                const auto& [id, cost] = plan.line_costs[std::min(i, plan.line_costs.size() - 1)];
-                costs.params.emplace_back(id);
-                costs.params.emplace_back(cost);
-            }
-            statements.push_back(std::move(costs));
-        }
+        // The kept costs of the lines, by line ID.
+        db::RowUpdates costs(std::string(kind.lines_table), "ID",
+                             {{std::string(kind.issue_cost->line_price), db::ColumnType::decimal(20, 6)}});
+        for (const auto& [id, cost] : plan.line_costs) costs.add({id, cost});
+        costs.append_to(connection, statements);
         result.cost_total = plan.cost_total;
         statements.push_back({"update " + table_name(connection, kind.header_table) + " set " +
                                   connection.quote_identifier(kind.issue_cost->header_total) + "=? where dh=?",

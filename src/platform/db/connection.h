@@ -45,6 +45,11 @@ public:
     virtual ~Connection() = default;
 
     virtual Engine engine() const = 0;
+    // Whether a statement costs the engine's work alone, with no round trip
+    // to a server: then many single-row statements, each prepared once and
+    // bound per row, cost less than one statement over a list of rows (see
+    // row_updates.h). True on the embedded engine.
+    virtual bool round_trips_are_cheap() const { return false; }
     const std::string& database() const { return database_; }
     const std::string& connection_string() const { return connection_string_; }
 

@@ -4,6 +4,7 @@
 // error.
 #include <gtest/gtest.h>
 
+#include "platform/db/row_updates.h"
 #include "support/test_databases.h"
 
 using namespace morvantis;
@@ -138,6 +139,44 @@ TEST_P(EngineBatches, UpdatesFromAListOfParameterRows) {
                            {"Sp2", "SP3"});
     ASSERT_EQ(found.rows.size(), 2u);
     EXPECT_EQ(found.rows[0][0].text(), "SP2");
+}
+
+TEST_P(EngineBatches, RowUpdatesSetEachRowToItsOwnValuesByKey) {
+    // More rows than one set-based statement lists, so the server engine's
+    // form sends a full list and a padded rest; the embedded engine's a
+    // statement a row.
+    const int count = 300;
+    c().execute_many(kInsert, lines("J1", count));
+    auto ids = c().query("select ID from sptz order by ID");
+    RowUpdates updates("sptz", "ID", {{"sl", ColumnType::decimal(20, 2)}, {"dj", ColumnType::decimal(20, 6), true}});
+    for (int i = 0; i < count; ++i) {
+        // Odd rows keep their unit cost (null keeps); amounts are rounded
+        // to the column's scale, half away from zero.
+        Value cost = i % 2 ? Value() : Value(Decimal::from_units(i, 3));
+        updates.add({*ids.rows[i][0].integer(), Decimal::from_units(i * 1000 + 5, 3), cost});
+    }
+    EXPECT_EQ(updates.execute(c()), count);
+    EXPECT_EQ(c().scalar("select sl from sptz where xh = ?", {"SP0"}).text(), "0.01");
+    EXPECT_EQ(c().scalar("select sl from sptz where xh = ?", {"SP299"}).text(), "299.01");
+    EXPECT_EQ(c().scalar("select dj from sptz where xh = ?", {"SP2"}).text(), "0.002000");
+    EXPECT_EQ(c().scalar("select dj from sptz where xh = ?", {"SP3"}).text(), "0.000021");
+    EXPECT_EQ(c().scalar("select sum(sl) from sptz").decimal_or_zero(), Decimal(44853));
+
+    // Sent with other statements in one batch; no rows, no statement.
+    std::vector<Connection::BatchStatement> batch{{"update sptz set dh = ? where xh = ?", {"J2", "SP7"}}};
+    RowUpdates{"sptz", "ID", {{"sl", ColumnType::decimal(20, 2)}}}.append_to(c(), batch);
+    EXPECT_EQ(batch.size(), 1u);
+    RowUpdates one("sptz", "ID", {{"sl", ColumnType::decimal(20, 2)}});
+    one.add({*ids.rows[7][0].integer(), Decimal(-7)});
+    one.append_to(c(), batch);
+    c().execute_batch(batch);
+    EXPECT_EQ(c().scalar("select sl from sptz where dh = ?", {"J2"}).text(), "-7.00");
+
+    // A value the column cannot keep fails the statement; nothing changes.
+    RowUpdates too_large("sptz", "ID", {{"sl", ColumnType::decimal(20, 2)}});
+    too_large.add({*ids.rows[1][0].integer(), Decimal(1)});
+    too_large.add({*ids.rows[2][0].integer(), Decimal::from("1000000000000000000000")});
+    EXPECT_THROW(too_large.execute(c()), DbError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineBatches, morvantis::testing::EngineValues(), morvantis::testing::EngineName);

@@ -20,6 +20,7 @@ public:
     ~SqliteConnection() override;
 
     Engine engine() const override { return Engine::Embedded; }
+    bool round_trips_are_cheap() const override { return true; }
     std::int64_t execute(std::string_view sql, const Params& params) override;
     ResultSet query(std::string_view sql, const Params& params) override;
     void execute_script(std::string_view sql) override;
