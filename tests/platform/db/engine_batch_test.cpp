@@ -177,6 +177,45 @@ TEST_P(EngineBatches, RowUpdatesSetEachRowToItsOwnValuesByKey) {
     too_large.add({*ids.rows[1][0].integer(), Decimal(1)});
     too_large.add({*ids.rows[2][0].integer(), Decimal::from("1000000000000000000000")});
     EXPECT_THROW(too_large.execute(c()), DbError);
+    EXPECT_FALSE(c().in_transaction());
+    EXPECT_EQ(c().scalar("select sl from sptz where xh = ?", {"SP2"}).text(), "2.01");
+    // The same statement with values that fit.
+    RowUpdates fitting("sptz", "ID", {{"sl", ColumnType::decimal(20, 2)}});
+    fitting.add({*ids.rows[1][0].integer(), Decimal(1)});
+    fitting.add({*ids.rows[2][0].integer(), Decimal::from("9999999999999.99")});
+    EXPECT_EQ(fitting.execute(c()), 2);
+    EXPECT_EQ(c().scalar("select sl from sptz where xh = ?", {"SP2"}).text(), "9999999999999.99");
+}
+
+TEST_P(EngineBatches, ABatchRefusedForATooLargeValueLeavesTheConnectionUsable) {
+    // Refused by the client before it is bound (not exact on both engines),
+    // or by the column (beyond numeric(20,2)); each time with a statement
+    // text not seen before, so the batch also carries its preparation.
+    struct Case {
+        const char* name;
+        Decimal value;
+    };
+    const Case cases[] = {{"not exact", Decimal::from("1000000000000000000000")},
+                          {"beyond the column", Decimal::from("100000000000000")}};
+    int round = 0;
+    for (const auto& [name, value] : cases) {
+        SCOPED_TRACE(name);
+        const std::string dh = "R" + std::to_string(++round);
+        const std::string update = "update sptz set sl = ? where dh = ? and xh <> '" + dh + "'";
+        c().execute(kInsert, {dh, "SP1", Decimal(1), Decimal(1)});
+        try {
+            c().execute_batch({{kInsert, {dh, "SP2", Decimal(2), Decimal(2)}}, {update, {value, dh}}});
+            ADD_FAILURE() << "not refused";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::OutOfRange) << e.what();
+        }
+        EXPECT_FALSE(c().in_transaction());
+        EXPECT_EQ(c().scalar("select count(*) from sptz where dh = ?", {dh}).integer(), 1);
+        auto changed = c().execute_batch({{kInsert, {dh, "SP2", Decimal(2), Decimal(2)}},
+                                          {update, {Decimal::from("12.35"), dh}}});
+        EXPECT_EQ(changed, (std::vector<std::int64_t>{1, 2}));
+        EXPECT_EQ(c().scalar("select sum(sl) from sptz where dh = ?", {dh}).text(), "24.7");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineBatches, morvantis::testing::EngineValues(), morvantis::testing::EngineName);

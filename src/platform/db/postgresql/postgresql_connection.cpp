@@ -356,20 +356,34 @@ void PgConnection::run_pipeline(std::size_t first, std::size_t last, const Batch
     for (auto& m : made)
         sent = sent && PQsendPrepare(conn_, m.prepared.name.c_str(), m.text.c_str(), m.prepared.parameters, nullptr) == 1;
     std::size_t sent_items = 0;
-    for (std::size_t i = first; i < last && sent; ++i, ++sent_items) {
-        BatchItem next = item(i);
-        const char* const* values = encode_parameters(*next.params);
-        sent = PQsendQueryPrepared(conn_, prepared[i - first]->name.c_str(), static_cast<int>(next.params->size()),
-                                   values, nullptr, nullptr, 0) == 1;
+    try {
+        for (std::size_t i = first; i < last && sent; ++i, ++sent_items) {
+            BatchItem next = item(i);
+            const char* const* values = encode_parameters(*next.params);
+            sent = PQsendQueryPrepared(conn_, prepared[i - first]->name.c_str(), static_cast<int>(next.params->size()),
+                                       values, nullptr, nullptr, 0) == 1;
+        }
+    } catch (...) {
+        // A parameter refused on this side (a number not kept exactly): what
+        // was sent runs to the sync and is thrown away with the caller's
+        // rollback; the statements prepared here are not kept, as their
+        // preparation was not confirmed.
+        if (PQpipelineSync(conn_) == 1) {
+            drain_pipeline();
+            PQexitPipelineMode(conn_);
+        }
+        if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF) lose_session();
+        throw;
     }
     if (sent) sent = PQpipelineSync(conn_) == 1;
     if (!sent) {
         // Nothing more can be read in order; the session cannot be trusted.
         std::string message = pg::first_line_trimmed(PQerrorMessage(conn_));
-        PQexitPipelineMode(conn_);
-        if (PQstatus(conn_) != CONNECTION_OK) fail(nullptr, "pipeline");
-        PQreset(conn_);
-        forget_session_state();
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            PQexitPipelineMode(conn_);
+            fail(nullptr, "pipeline");
+        }
+        lose_session();
         throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,进行中的事务已被回滚: " + message);
     }
 
@@ -406,22 +420,43 @@ void PgConnection::run_pipeline(std::size_t first, std::size_t last, const Batch
         }
         lost = PQstatus(conn_) != CONNECTION_OK;
     }
-    // Up to the sync point.
-    for (int empty = 0; !lost && empty < 2;) {
-        ResultPtr result = read();
+    if (!lost) lost = !drain_pipeline();
+    // Left whatever happened: a session still in pipeline mode refuses every
+    // later statement.
+    if (!lost && PQexitPipelineMode(conn_) != 1) lost = true;
+    for (std::size_t m = 0; m < made.size() && !lost; ++m)
+        if (made_ok[m]) statements_.emplace(std::move(made[m].sql), made[m].prepared);
+    if (lost && PQstatus(conn_) == CONNECTION_OK) {
+        lose_session();
+        throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,进行中的事务已被回滚.");
+    }
+    if (first_error) fail(first_error.get(), error_sql);
+    if (lost || PQstatus(conn_) != CONNECTION_OK) fail(nullptr, "pipeline");
+}
+
+bool PgConnection::drain_pipeline() {
+    // Results, their closing nulls and the aborted items' results, up to the
+    // sync; nothing more is queued after it.
+    for (int empty = 0; empty < 2;) {
+        ResultPtr result(PQgetResult(conn_), clear_result);
         if (!result) {
             ++empty;
             continue;
         }
         empty = 0;
-        if (PQresultStatus(result.get()) == PGRES_PIPELINE_SYNC) break;
-        lost = PQstatus(conn_) != CONNECTION_OK;
+        if (PQresultStatus(result.get()) == PGRES_PIPELINE_SYNC) return true;
+        if (PQstatus(conn_) != CONNECTION_OK) return false;
     }
-    PQexitPipelineMode(conn_);
-    for (std::size_t m = 0; m < made.size(); ++m)
-        if (made_ok[m]) statements_.emplace(std::move(made[m].sql), made[m].prepared);
-    if (first_error) fail(first_error.get(), error_sql);
-    if (lost || PQstatus(conn_) != CONNECTION_OK) fail(nullptr, "pipeline");
+    return false;
+}
+
+void PgConnection::lose_session() {
+    // Resetting the session drops its pipeline, its transaction and its
+    // prepared statements; the caller's transaction is lost.
+    PQreset(conn_);
+    if (PQstatus(conn_) == CONNECTION_OK) PQsetNoticeProcessor(conn_, pg::quiet_notices, nullptr);
+    forget_session_state();
+    transaction_lost_ = in_transaction();
 }
 
 ResultSet PgConnection::query(std::string_view sql, const Params& params) {
@@ -687,9 +722,15 @@ void PgConnection::lock_table_for_update(std::string_view table) {
     execute("lock table " + quote_identifier(table) + " in share row exclusive mode", {});
 }
 
-void PgConnection::engine_begin() { run_plain("begin", true); }
+void PgConnection::engine_begin() {
+    transaction_lost_ = false;
+    run_plain("begin", true);
+}
 
 void PgConnection::engine_commit() {
+    // The new session would take the commit as a no-op.
+    if (std::exchange(transaction_lost_, false))
+        throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,事务已被回滚,未能提交.");
     if (PQstatus(conn_) != CONNECTION_OK)
         throw DbError(DbError::Kind::Connection, "与数据库服务器的连接已断开,事务已被回滚,未能提交.");
     ResultPtr result(PQexec(conn_, "commit"), clear_result);
@@ -700,6 +741,7 @@ void PgConnection::engine_commit() {
 }
 
 void PgConnection::engine_rollback() {
+    transaction_lost_ = false;
     // Never throws: without a connection the server has rolled back already.
     if (PQstatus(conn_) != CONNECTION_OK) return;
     ResultPtr result(PQexec(conn_, "rollback"), clear_result);

@@ -74,6 +74,12 @@ private:
     using ResultPtr = std::unique_ptr<pg_result, void (*)(pg_result*)>;
     ResultPtr run(std::string_view sql, const Params& params);
     void run_pipeline(std::size_t first, std::size_t last, const BatchItems& item, std::vector<std::int64_t>& changed);
+    // Reads what is left of the pipeline up to its sync; false when the
+    // connection was lost or the sync never came.
+    bool drain_pipeline();
+    // Gives up a session whose state is not known (a pipeline it could not
+    // leave): connects again and forgets what the old session held.
+    void lose_session();
     // The parameters as libpq's texts (null for null), kept in buffers of
     // the connection until the next call: text in place where it has no
     // blanks to drop, numbers written into one reused buffer.
@@ -104,6 +110,8 @@ private:
     std::unordered_map<unsigned, TableNames> table_names_;
     std::unordered_map<std::string, std::string> identity_columns_;
     bool resolving_origins_ = false;
+    // The session was reset inside a transaction: its commit must fail.
+    bool transaction_lost_ = false;
 };
 
 namespace pg {
