@@ -146,7 +146,7 @@ DocumentWindow::DocumentWindow(session::WindowCatalog& catalog, const kinds::Doc
            ui::twips_to_pixels(kDocumentPanelHeight + kDocumentWindowMarginHeight));
 }
 
-DocumentWindow::~DocumentWindow() = default;
+DocumentWindow::~DocumentWindow() { vsgrid1->detach_from(this); }
 
 void DocumentWindow::build_header_slots() {
     for (int i = 0; i < kind_.header_slots; ++i) {

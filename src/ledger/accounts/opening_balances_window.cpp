@@ -52,6 +52,8 @@ const char* const kOpeningTotalCaptions[] = {"借方年初数",          "贷方
 
 }  // namespace
 
+OpeningBalancesWindow::~OpeningBalancesWindow() { vsgrid1->detach_from(this); }
+
 OpeningBalancesWindow::OpeningBalancesWindow(session::LoginContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     setObjectName("frmkmqcs");

@@ -31,6 +31,7 @@ class OpeningBalancesWindow : public QWidget {
     Q_OBJECT
 public:
     explicit OpeningBalancesWindow(session::LoginContext& context, QWidget* parent = nullptr);
+    ~OpeningBalancesWindow() override;
 
     // Title, the accounts in code order and their totals.
     void load();

@@ -234,6 +234,13 @@ void Grid::set_cell_write(std::function<bool(int, int, const QString&)> write) {
     static_cast<GridDelegate*>(view_->itemDelegate())->write = std::move(write);
 }
 
+void Grid::detach_from(QObject* window) {
+    set_cell_write(nullptr);
+    set_before_edit(nullptr);
+    model()->disconnect(window);
+    disconnect(window);
+}
+
 void Grid::set_enter_moves_on(bool on) {
     enter_moves_on_ = on;
     static_cast<GridView*>(view_)->enter_moved =

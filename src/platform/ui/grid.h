@@ -55,6 +55,11 @@ public:
     // instead of straight into the recordset; false refuses it. Without it
     // the text is written to the cell's column.
     void set_cell_write(std::function<bool(int row, int column, const QString& text)> write);
+    // Called from the destructor of the window that owns the grid: an editor
+    // still open commits its value while the base widget takes the grid down,
+    // after the window's own members are gone, so the hooks and the grid's and
+    // model's connections to `window` are dropped first.
+    void detach_from(QObject* window);
     // Enter, in a cell's editor or on a cell, moves to the next cell that may
     // be edited: to the right, then on the rows below. Off unless turned on.
     void set_enter_moves_on(bool on);
