@@ -1,15 +1,20 @@
 #include "ledger/vouchers/windows/voucher_windows.h"
 
 #include "ledger/vouchers/windows/voucher_line_query.h"
+#include "ledger/vouchers/windows/voucher_posting_window.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
 
 namespace morvantis::ledger {
 
 void register_voucher_windows(session::WindowCatalog& catalog) {
-    (void)catalog;
     catalog.add(kVoucherLineQueryName, [](session::WindowCatalog& c) { return new VoucherLineQueryWindow(c.context()); },
                 session::WindowKind::Modal);
+    catalog.add(kVoucherPostingWindowName, [](session::WindowCatalog& c) {
+        auto* window = new VoucherPostingWindow(c.context());
+        window->load();
+        return window;
+    }, session::WindowKind::TopLevel);
 }
 
 }  // namespace morvantis::ledger
