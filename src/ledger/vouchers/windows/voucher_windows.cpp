@@ -1,11 +1,19 @@
 #include "ledger/vouchers/windows/voucher_windows.h"
 
+#include "ledger/vouchers/windows/voucher_entry_window.h"
 #include "session/window_catalog.h"
 
 namespace morvantis::ledger {
 
 void register_voucher_windows(session::WindowCatalog& catalog) {
-    (void)catalog;
+    catalog.add(
+        kVoucherEntryWindow,
+        [](session::WindowCatalog& c) {
+            auto* window = new VoucherEntryWindow(c);
+            window->load();
+            return window;
+        },
+        session::WindowKind::Modal);
 }
 
 }  // namespace morvantis::ledger
