@@ -1,6 +1,7 @@
 #include "ledger/vouchers/windows/voucher_windows.h"
 
 #include "ledger/vouchers/windows/voucher_entry_window.h"
+#include "ledger/vouchers/windows/voucher_review_window.h"
 #include "session/window_catalog.h"
 
 namespace morvantis::ledger {
@@ -10,6 +11,14 @@ void register_voucher_windows(session::WindowCatalog& catalog) {
         kVoucherEntryWindow,
         [](session::WindowCatalog& c) {
             auto* window = new VoucherEntryWindow(c);
+            window->load();
+            return window;
+        },
+        session::WindowKind::Modal);
+    catalog.add(
+        kVoucherReviewWindow,
+        [](session::WindowCatalog& c) {
+            auto* window = new VoucherReviewWindow(c);
             window->load();
             return window;
         },
