@@ -67,7 +67,11 @@ void VoucherLinesTable::refresh() {
             if (auto* cell = item(row, column)) {
                 if (cell->text() != text) cell->setText(text);
             } else {
-                setItem(row, column, new QTableWidgetItem(text));
+                auto* added = new QTableWidgetItem(text);
+                // The amounts, quantity and price read from the right.
+                if (column >= kCurrencyAmountColumn && column <= kPriceColumn)
+                    added->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                setItem(row, column, added);
             }
         }
     if (editor_.line() >= 0 && editor_.line() < rowCount()) setCurrentCell(editor_.line(), editor_.column());

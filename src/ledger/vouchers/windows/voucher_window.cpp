@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 
 #include "common/date_text.h"
@@ -29,9 +30,9 @@ namespace morvantis::ledger {
 namespace voucher_window_detail {
 
 // Designed sizes, in twips.
-constexpr int kWindowWidth = 12000;
+constexpr int kWindowWidth = 12400;
 constexpr int kWindowHeight = 7500;
-constexpr int kGridLeft = 200, kGridTop = 1800, kGridWidth = 11600, kGridHeight = 3500;
+constexpr int kGridLeft = 200, kGridTop = 1800, kGridWidth = 12000, kGridHeight = 3500;
 constexpr int kButtonTop = 6850, kButtonWidth = 1250, kButtonHeight = 420, kButtonGap = 40;
 constexpr int kBoxHeight = 315;
 
@@ -135,7 +136,7 @@ VoucherWindow::VoucherWindow(session::WindowCatalog& catalog, const char* name, 
     // The header row.
     Frame = new QFrame(this);
     Frame->setObjectName("Frame");
-    Frame->setGeometry(ui::twips_rect(200, 1260, 11600, 450));
+    Frame->setGeometry(ui::twips_rect(vwd::kGridLeft, 1260, vwd::kGridWidth, 450));
     vwd::make_label(QStringLiteral("凭证编号："), Frame, 40, 60, 1050)->setObjectName("Label8_0");
     txtpzbh = vwd::make_box("txtpzbh", Frame, 1100, 60, 1900, 12);
     vwd::make_label(QStringLiteral("日    期"), Frame, 3200, 60, 800)->setObjectName("Label5");
@@ -177,7 +178,7 @@ VoucherWindow::VoucherWindow(session::WindowCatalog& catalog, const char* name, 
     // Signatures.
     Frame5 = new QFrame(this);
     Frame5->setObjectName("Frame5");
-    Frame5->setGeometry(ui::twips_rect(200, totals_top + 450, 11600, 450));
+    Frame5->setGeometry(ui::twips_rect(vwd::kGridLeft, totals_top + 450, vwd::kGridWidth, 450));
     vwd::make_label(QStringLiteral("过帐"), Frame5, 600, 60, 500)->setObjectName("Label2");
     txtgzh = vwd::make_signature_box("txtgzh", Frame5, 1150);
     vwd::make_label(QStringLiteral("审核"), Frame5, 4400, 60, 500)->setObjectName("Label3");
@@ -196,16 +197,30 @@ VoucherWindow::VoucherWindow(session::WindowCatalog& catalog, const char* name, 
     cmdprint->setObjectName("cmdprint");
     Command7 = new QPushButton(QStringLiteral("返回系统(&X)"), this);
     Command7->setObjectName("Command7");
+    cmdprint->setAutoDefault(true);
+    Command7->setAutoDefault(true);
     connect(cmdprint, &QPushButton::clicked, this, ui::window_action(this, &VoucherWindow::print));
     connect(Command7, &QPushButton::clicked, this, [this] { ui::close_window(this); });
 }
 
 VoucherWindow::~VoucherWindow() = default;
 
+void VoucherWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window of its own over the program: centred on its screen the first time.
+    if (!centred_ && isWindow() && screen()) {
+        centred_ = true;
+        move(screen()->availableGeometry().center() - rect().center());
+    }
+}
+
 QPushButton* VoucherWindow::add_button(const QString& caption, const char* name) {
     auto* button = new QPushButton(caption, this);
     button->setObjectName(name);
     buttons_.push_back(button);
+    // Enter on a focused button presses it, as the line editor expects of
+    // the add-line button.
+    button->setAutoDefault(true);
     return button;
 }
 

@@ -144,6 +144,7 @@ protected:
     // The line editor finished the last line.
     virtual void last_line_finished() {}
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     session::WindowCatalog& catalog_;
     session::LoginContext& context_;
@@ -161,7 +162,8 @@ private:
     std::string stored_number_;  // txtlbh
     std::optional<LineAccount> picked_;
     std::vector<QPushButton*> buttons_;
-    bool checking_ = false;  // a box's check is showing its message
+    bool checking_ = false;
+    bool centred_ = false;  // a box's check is showing its message
 };
 
 }  // namespace morvantis::ledger
