@@ -237,6 +237,46 @@ TEST_P(VoucherWindowsTest, FieldChecksAndSaveRefusalsKeepTheStore) {
     EXPECT_FALSE(voucher_exists(c(), "B001"));
 }
 
+TEST_P(VoucherWindowsTest, DeletesAskFirstAndTheVoucherGoesOnlyWhileEditable) {
+    VoucherEntryWindow* w = open_entry();
+    ASSERT_TRUE(w);
+    type_header(*w, "D001");
+    type_line(*w, {"101", "一", "5", "0"});
+    type_line(*w, {"102", "二", "0", "5"});
+    type_line(*w, {"101", "三", "1", "0"});
+
+    // The line asked about first; No keeps it.
+    w->lines_table()->click_cell(0, kSummaryColumn);
+    messages->answers = {ui::Answer::No, ui::Answer::Yes};
+    w->delete_line();
+    EXPECT_EQ(w->line_editor().lines().size(), 3u);
+    w->delete_line();
+    ASSERT_EQ(w->line_editor().lines().size(), 2u);
+    EXPECT_EQ(w->MSF1->item(0, kSummaryColumn)->text(), "二");
+    w->lines_table()->click_cell(1, kSummaryColumn);
+    messages->answers = {ui::Answer::Yes};
+    w->delete_line();
+    type_line(*w, {"101", "四", "5", "0"});
+    ASSERT_TRUE(w->save()) << messages->texts().back();
+
+    // Approved meanwhile: refused, nothing deleted, the window as it was.
+    set_voucher_state(c(), "D001", kUnreviewed, kApproved);
+    messages->clear();
+    messages->answers = {ui::Answer::Yes};
+    w->delete_voucher();
+    EXPECT_EQ(messages->texts().size(), 2u);  // the question, then the refusal
+    EXPECT_TRUE(voucher_exists(c(), "D001"));
+    EXPECT_EQ(w->txtpzbh->text(), "D001");
+
+    set_voucher_state(c(), "D001", kApproved, kRejected);
+    messages->answers = {ui::Answer::Yes};
+    w->delete_voucher();
+    EXPECT_FALSE(voucher_exists(c(), "D001"));
+    EXPECT_TRUE(w->adding());
+    EXPECT_EQ(w->txtpzbh->text(), "");
+    EXPECT_EQ(w->line_editor().lines().size(), 0u);
+}
+
 TEST_P(VoucherWindowsTest, TheReviewLabelCyclesTheLoadedVoucher) {
     Voucher v;
     v.header.number = "R1";
