@@ -84,7 +84,8 @@ RowCondition ConditionBuilder::row(std::string_view op, std::string_view value, 
     return result;
 }
 
-QueryCondition ConditionBuilder::build(const std::vector<QueryRow>& rows, const std::vector<std::string>& joiners) const {
+QueryCondition ConditionBuilder::build(const std::vector<QueryRow>& rows, const std::vector<std::string>& joiners,
+                                       RowJoin join) const {
     QueryCondition out;
     std::string text;
     db::Params params;
@@ -98,7 +99,8 @@ QueryCondition ConditionBuilder::build(const std::vector<QueryRow>& rows, const 
             text = c.condition.text;
         } else {
             std::string joiner = i - 1 < joiners.size() ? joiners[i - 1] : std::string(kDefaultJoiner);
-            text = " ( " + text + joiner_sql(joiner) + c.condition.text + " ) ";
+            if (join == RowJoin::Flat) text += joiner_sql(joiner) + c.condition.text;
+            else text = " ( " + text + joiner_sql(joiner) + c.condition.text + " ) ";
         }
         params.insert(params.end(), c.condition.params.begin(), c.condition.params.end());
     }

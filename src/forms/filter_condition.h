@@ -1,8 +1,9 @@
 #pragma once
 // The filter rows of the query window, the browse window and the goods
 // pickers turned into SQL: each row is a field (by its caption), an
-// operator and a typed value; rows are joined by "and"/"or" and nest from
-// the left, ( ( c1 and c2 ) or c3 ). Values always travel as bound
+// operator and a typed value; rows are joined by "and"/"or", nested from
+// the left, ( ( c1 and c2 ) or c3 ), or flat as the caller chooses (RowJoin).
+// Values always travel as bound
 // parameters and columns are taken from the catalogue and quoted, so
 // nothing the operator types becomes SQL text.
 //
@@ -31,6 +32,12 @@ inline constexpr std::array<const char*, 7> kQueryOperators{"=", ">", "<", ">=",
 inline constexpr std::array<const char*, 2> kJoiners{"and", "or"};
 inline constexpr const char* kDefaultJoiner = "and ";
 inline constexpr int kQueryRowCount = 4;
+
+// How the rows' conditions are joined. Nested from the left, each joiner
+// takes everything before it: ( ( c0 and c1 ) or c2 ). Flat, the rows stand
+// side by side and the database's own precedence of "and" over "or" applies:
+// c0 and c1 or c2 and c3 is (c0 and c1) or (c2 and c3).
+enum class RowJoin { NestFromLeft, Flat };
 
 struct QueryRow {
     std::string caption;   // field caption as chosen
@@ -80,7 +87,8 @@ public:
     // joined to what went before by joiners[i - 1], the box after the row
     // above it, whichever rows above took part. Throws FormsError for a
     // joiner other than "and"/"or" (blanks and letter case aside).
-    QueryCondition build(const std::vector<QueryRow>& rows, const std::vector<std::string>& joiners) const;
+    QueryCondition build(const std::vector<QueryRow>& rows, const std::vector<std::string>& joiners,
+                         RowJoin join = RowJoin::NestFromLeft) const;
 
 private:
     db::Connection& connection_;

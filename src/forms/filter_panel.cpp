@@ -101,8 +101,8 @@ std::vector<std::string> FilterPanel::joiner_texts() const {
     return texts;
 }
 
-QueryCondition FilterPanel::condition(const ConditionBuilder& builder) const {
-    QueryCondition condition = builder.build(rows(), joiner_texts());
+QueryCondition FilterPanel::condition(const ConditionBuilder& builder, RowJoin join) const {
+    QueryCondition condition = builder.build(rows(), joiner_texts(), join);
     report_mismatches(condition);
     return condition;
 }

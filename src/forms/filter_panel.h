@@ -50,10 +50,10 @@ public:
     std::vector<QueryRow> rows() const;
     std::vector<std::string> joiner_texts() const;
 
-    // The condition of the rows over the builder's table; the message of
-    // every row dropped because its value did not fit is shown. Throws
-    // FormsError as ConditionBuilder::build does.
-    QueryCondition condition(const ConditionBuilder& builder) const;
+    // The condition of the rows over the builder's table, joined as `join`
+    // says; the message of every row dropped because its value did not fit
+    // is shown. Throws FormsError as ConditionBuilder::build does.
+    QueryCondition condition(const ConditionBuilder& builder, RowJoin join = RowJoin::NestFromLeft) const;
 };
 
 }  // namespace morvantis::forms

@@ -172,7 +172,7 @@ bool QueryWindow::run_query() {
         source_ = query_source(connection, table_);
         forms::ConditionBuilder builder(connection, table_);
         if (Check1->isChecked()) store_default_query_rows(connection, builder.layout(), captions);
-        condition = filter.condition(builder);
+        condition = filter.condition(builder, forms::RowJoin::NestFromLeft);
         // A list reads a page at a time by its hidden key, which the data
         // control adds to a select from the table itself.
         const auto all = forms::SelectMode::All;

@@ -132,6 +132,32 @@ TEST_P(QueryConditionTest, RowsNestFromTheLeftWithTheJoinerAfterTheRowAbove) {
                  forms::FormsError);
 }
 
+TEST_P(QueryConditionTest, FlatRowsLeaveThePrecedenceOfAndOverOrToTheDatabase) {
+    ConditionBuilder builder(*connection, "gdmx");
+    const std::vector<QueryRow> four{{"数量", ">", "5"}, {"品名", "=", "abc"}, {"单号", "=", "D5"}, {"金额", "<", "10"}};
+    const std::vector<std::string> and_or_and{"and ", "or", "and "};
+
+    // c0 and c1 or c2 and c3: (c0 and c1) or (c2 and c3), no parentheses made.
+    auto flat = builder.build(four, and_or_and, RowJoin::Flat);
+    EXPECT_EQ(flat.where.text.find('('), std::string::npos) << flat.where.text;
+    EXPECT_EQ(flat.where.params.size(), 4u);
+    EXPECT_EQ(matching(flat.where), "D1,D5");
+    // Nested from the left the same rows are ( ( ( c0 and c1 ) or c2 ) and c3 ).
+    EXPECT_EQ(matching(builder.build(four, and_or_and).where), "D5");
+
+    // Rows 0 and 2 with row 1 empty: the joiner before row 2 is used, the one after row 0 is not.
+    auto gap = builder.build({{"数量", ">", "5"}, {"", "=", ""}, {"品名", "=", "abc"}, {"", "=", ""}},
+                             {"xor", "AND", "or"}, RowJoin::Flat);
+    EXPECT_EQ(matching(gap.where), "D1");
+    // Only the last row: its condition alone.
+    auto last = builder.build({{"", "=", ""}, {"", "=", ""}, {"", "=", ""}, {"单号", "=", "D3"}}, {"?", "?", "?"},
+                              RowJoin::Flat);
+    EXPECT_EQ(last.where.text.rfind(" where   ", 0), 0u) << last.where.text;
+    EXPECT_EQ(matching(last.where), "D3");
+
+    EXPECT_THROW(builder.build(four, {"and", "or 1=1 or", "and"}, RowJoin::Flat), forms::FormsError);
+}
+
 TEST_P(QueryConditionTest, ARejectedValueDropsItsRowWithTheMessageAndTheOthersStillQuery) {
     ConditionBuilder builder(*connection, "gdmx");
     auto condition = builder.build(
