@@ -177,7 +177,14 @@ TEST_P(VoucherWindowsTest, AFailedLoadThenASaveMakesANewVoucher) {
     ASSERT_TRUE(w->save());
     const std::string first_id = w->stored_id();
 
-    w->show_voucher("NONE");  // nothing stored under it
+    w->new_voucher();
+    EXPECT_TRUE(w->adding());
+    w->show_located("A001");  // as the picker hands it back
+    EXPECT_FALSE(w->adding());
+    EXPECT_EQ(w->stored_number(), "A001");
+    EXPECT_EQ(w->stored_id(), first_id);
+
+    w->show_located("NONE");  // gone meanwhile: nothing stored under it
     EXPECT_TRUE(w->adding());
     EXPECT_EQ(w->stored_id(), "");
     EXPECT_EQ(w->stored_number(), "");

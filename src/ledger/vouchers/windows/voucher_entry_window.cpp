@@ -10,6 +10,7 @@
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "ledger/vouchers/windows/voucher_lines_table.h"
+#include "ledger/vouchers/windows/voucher_picker.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_action.h"
 #include "session/login_context.h"
@@ -18,7 +19,8 @@
 namespace morvantis::ledger {
 
 VoucherEntryWindow::VoucherEntryWindow(session::WindowCatalog& catalog)
-    : VoucherWindow(catalog, kVoucherEntryWindow, QStringLiteral("记帐凭证录入"), {kUnreviewed, kRejected}) {
+    : VoucherWindow(catalog, kVoucherEntryWindow, QStringLiteral("记帐凭证录入"), {kUnreviewed, kRejected},
+                    VoucherPickerCaller::Entry) {
     Cmdadd = add_button(QStringLiteral("添加凭证(&A)"), "Cmdadd");
     cmdaddson = add_button(QStringLiteral("添加记录(&R)"), "cmdaddson");
     cmdsave = add_button(QStringLiteral("保存凭证(&B)"), "cmdsave");

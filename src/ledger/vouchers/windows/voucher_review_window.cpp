@@ -8,6 +8,7 @@
 #include "ledger/vouchers/voucher_review.h"
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/windows/voucher_lines_table.h"
+#include "ledger/vouchers/windows/voucher_picker.h"
 #include "platform/ui/link_label.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/twips.h"
@@ -20,7 +21,7 @@ namespace morvantis::ledger {
 
 VoucherReviewWindow::VoucherReviewWindow(session::WindowCatalog& catalog)
     : VoucherWindow(catalog, kVoucherReviewWindow, QStringLiteral("记帐凭证审核"),
-                    {kUnreviewed, kApproved, kRejected}) {
+                    {kUnreviewed, kApproved, kRejected}, VoucherPickerCaller::Review) {
     Shape1 = new QFrame(this);
     Shape1->setObjectName("Shape1");
     Shape1->setFrameShape(QFrame::Box);

@@ -16,6 +16,7 @@
 #include "ledger/accounts/chart_of_accounts.h"
 #include "ledger/vouchers/voucher_save.h"
 #include "ledger/vouchers/windows/voucher_lines_table.h"
+#include "ledger/vouchers/windows/voucher_picker.h"
 #include "platform/ui/caption_fit.h"
 #include "platform/ui/link_label.h"
 #include "platform/ui/messages.h"
@@ -72,8 +73,8 @@ QLineEdit* make_signature_box(const char* name, QWidget* parent, int left, int m
 namespace vwd = voucher_window_detail;
 
 VoucherWindow::VoucherWindow(session::WindowCatalog& catalog, const char* name, const QString& caption,
-                             VoucherStates states)
-    : catalog_(catalog), context_(catalog.context()), states_(std::move(states)), editor_(*this) {
+                             VoucherStates states, VoucherPickerCaller picker)
+    : catalog_(catalog), context_(catalog.context()), states_(std::move(states)), picker_(picker), editor_(*this) {
     setObjectName(name);
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -439,7 +440,14 @@ std::optional<LineAccount> VoucherWindow::pick_account() {
 
 void VoucherWindow::account_picked(const PickedAccount& account) { picked_ = LineAccount{account.code, account.name}; }
 
-void VoucherWindow::locate() {}
+void VoucherWindow::locate() {
+    if (auto number = pick_voucher(this, connection(), picker_)) show_located(*number);
+}
+
+void VoucherWindow::show_located(const std::string& number) {
+    voucher_located();
+    show_voucher(number);
+}
 
 void VoucherWindow::search() {
     // The line query reads nothing of this window.

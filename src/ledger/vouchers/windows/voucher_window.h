@@ -38,6 +38,7 @@ namespace morvantis::ledger {
 
 class VoucherLinesTable;
 struct VoucherEntry;
+enum class VoucherPickerCaller;
 
 // The paging messages.
 inline constexpr const char* kFirstVoucherMessage = "数据已到最上一条记录!";
@@ -77,7 +78,10 @@ public:
     // A voucher type chosen: into the type box.
     void type_chosen(int index);
 
-    void locate();  // cmdlocate
+    void locate();  // cmdlocate: the voucher picker, then the voucher picked
+    // The voucher picked through the locate button: from now on the one the
+    // window's commands act on.
+    void show_located(const std::string& number);
     void search();  // cmdsearch
     void print();   // cmdprint
 
@@ -129,7 +133,9 @@ public:
 protected:
     // `states`: the voucher states the window loads, pages through and
     // locates.
-    VoucherWindow(session::WindowCatalog& catalog, const char* name, const QString& caption, VoucherStates states);
+    // `picker`: the list the locate button offers.
+    VoucherWindow(session::WindowCatalog& catalog, const char* name, const QString& caption, VoucherStates states,
+                  VoucherPickerCaller picker);
 
     // The button row: each button in its turn, left to right, then laid out.
     QPushButton* add_button(const QString& caption, const char* name);
@@ -156,6 +162,7 @@ private:
     db::Connection& connection() const;
 
     VoucherStates states_;
+    VoucherPickerCaller picker_;
     VoucherLineEditor editor_;
     std::vector<CurrencyChoice> currencies_;
     std::string stored_id_;      // txtxh
