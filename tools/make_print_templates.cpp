@@ -58,6 +58,8 @@ const Layout kLayouts[] = {
     {"cxjg", Orientation::Landscape, 24, 11}, {"kctzmxmx", Orientation::Landscape, 12, 12},
     // The opening balances of the chart of accounts and the voucher types.
     {"kmqcs", Orientation::Landscape, 8, 16}, {"pzlb", Orientation::Portrait, 4, 24},
+    // The voucher line query: the thirteen columns of the voucher lines.
+    {"cxjzpz", Orientation::Landscape, 13, 11},
 };
 
 struct DocumentLayout {

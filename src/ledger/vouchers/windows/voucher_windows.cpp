@@ -1,7 +1,9 @@
 #include "ledger/vouchers/windows/voucher_windows.h"
 
 #include "ledger/vouchers/windows/voucher_entry_window.h"
+#include "ledger/vouchers/windows/voucher_line_query.h"
 #include "ledger/vouchers/windows/voucher_review_window.h"
+#include "session/login_context.h"
 #include "session/window_catalog.h"
 
 namespace morvantis::ledger {
@@ -23,6 +25,8 @@ void register_voucher_windows(session::WindowCatalog& catalog) {
             return window;
         },
         session::WindowKind::Modal);
+    catalog.add(kVoucherLineQueryName, [](session::WindowCatalog& c) { return new VoucherLineQueryWindow(c.context()); },
+                session::WindowKind::Modal);
 }
 
 }  // namespace morvantis::ledger
