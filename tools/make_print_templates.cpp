@@ -128,6 +128,40 @@ void write_document_template(const fs::path& path, const DocumentLayout& layout)
     book.save_as(path.string());
 }
 
+// The accounting voucher: the company name in A1 and the title in A2, both
+// across the five columns, the voucher's heading line in A4, the captions
+// in row 5 and the lines from row 6; the print writes the total row, the
+// signature line and the frame.
+void write_voucher_template(const fs::path& path) {
+    write_blank_workbook(path.string(), {"sheet1"}, kFont, 10);
+    XlsxApplication app;
+    auto& book = app.open_workbook(path.string());
+    auto& sheet = *book.sheet("sheet1");
+    for (const char* across : {"A1:E1", "A2:E2"}) {
+        sheet.range(across).merge();
+        sheet.range(across).set_alignment(AlignmentChange{HorizontalAlignment::Center, VerticalAlignment::Center, {}});
+    }
+    sheet.range("A1:E1").set_font(FontChange{{}, 16.0, true, {}, {}});
+    sheet.set_row_height(1, 30);
+    sheet.set_value("A2", CellValue("记帐凭证"));
+    sheet.range("A2:E2").set_font(FontChange{{}, 18.0, true, {}, true});
+    sheet.set_row_height(2, 32);
+    sheet.set_row_height(4, 20);
+    sheet.range("4:4").set_alignment(AlignmentChange{HorizontalAlignment::Left, VerticalAlignment::Center, {}});
+    const char* const captions[] = {"摘要", "科目代码", "科目名称", "借方金额", "贷方金额"};
+    const double widths[] = {30, 12, 22, 15, 15};
+    for (int c = 0; c < 5; ++c) {
+        sheet.set_value(CellRef{5, c + 1}, CellValue(captions[c]));
+        sheet.set_column_width(c + 1, widths[c]);
+    }
+    sheet.set_row_height(5, 22);
+    sheet.range("A5:E5").set_font(FontChange{{}, {}, true, {}, {}});
+    sheet.range("A5:E5").set_alignment(AlignmentChange{HorizontalAlignment::Center, VerticalAlignment::Center, {}});
+    sheet.set_page_setup(PageSetup{Orientation::Portrait, 9, {}, std::make_pair(1, 0),
+                                   PageMargins{0.6, 0.6, 0.7, 0.7, 0.3, 0.3}, true, {}, {}});
+    book.save_as(path.string());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,6 +174,7 @@ int main(int argc, char** argv) {
         for (const auto& layout : kLayouts) write_template(fs::path(argv[1]) / (std::string(layout.name) + ".xlsx"), layout);
         for (const auto& layout : kDocuments)
             write_document_template(fs::path(argv[1]) / (std::string(layout.name) + ".xlsx"), layout);
+        write_voucher_template(fs::path(argv[1]) / "JZPZ.xlsx");
     } catch (const std::exception& e) {
         std::cerr << "make_print_templates: " << e.what() << "\n";
         return 1;

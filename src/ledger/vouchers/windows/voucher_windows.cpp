@@ -2,6 +2,7 @@
 
 #include "ledger/vouchers/windows/voucher_entry_window.h"
 #include "ledger/vouchers/windows/voucher_line_query.h"
+#include "ledger/vouchers/windows/voucher_posting_window.h"
 #include "ledger/vouchers/windows/voucher_review_window.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
@@ -27,6 +28,11 @@ void register_voucher_windows(session::WindowCatalog& catalog) {
         session::WindowKind::Modal);
     catalog.add(kVoucherLineQueryName, [](session::WindowCatalog& c) { return new VoucherLineQueryWindow(c.context()); },
                 session::WindowKind::Modal);
+    catalog.add(kVoucherPostingWindowName, [](session::WindowCatalog& c) {
+        auto* window = new VoucherPostingWindow(c.context());
+        window->load();
+        return window;
+    }, session::WindowKind::TopLevel);
 }
 
 }  // namespace morvantis::ledger

@@ -1,0 +1,107 @@
+#include "printing/voucher_print.h"
+
+#include <memory>
+
+#include "common/decimal.h"
+#include "common/text.h"
+#include "ledger/vouchers/voucher.h"
+#include "ledger/vouchers/voucher_print_texts.h"
+#include "ledger/vouchers/voucher_store.h"
+#include "platform/excel/workbook.h"
+#include "platform/ui/messages.h"
+#include "printing/print_output.h"
+#include "printing/report_workbook.h"
+#include "session/login_context.h"
+#include "session/rights.h"
+
+namespace morvantis::printing {
+
+using excel::CellRef;
+using excel::CellValue;
+using excel::RangeRef;
+
+namespace {
+
+constexpr int kFrameTopRow = 5;
+constexpr int kFirstLineRow = 6;
+constexpr int kDebitColumn = 4;
+constexpr int kCreditColumn = 5;
+constexpr const char* kAmountFormat = "0.00";
+
+CellValue text_cell(const std::optional<std::string>& text) {
+    if (!text) return {};
+    std::string trimmed = trim(*text);
+    return trimmed.empty() ? CellValue() : CellValue(trimmed);
+}
+
+CellValue amount_cell(const std::optional<Decimal>& amount) {
+    return amount ? CellValue(amount->rounded(2)) : CellValue();
+}
+
+void write_voucher_sheet(excel::Sheet& sheet, const std::string& company_name, const std::string& heading,
+                         const std::string& signature, const std::optional<ledger::Voucher>& voucher) {
+    sheet.set_value(CellRef{1, 1}, text_cell(company_name));
+    sheet.set_value(CellRef{4, 1}, heading.empty() ? CellValue() : CellValue(heading));
+    int row = kFirstLineRow;
+    if (voucher) {
+        for (const ledger::VoucherLine& line : voucher->lines) {
+            sheet.set_value(CellRef{row, 1}, text_cell(line.summary));
+            sheet.set_value(CellRef{row, 2}, text_cell(line.account_code));
+            sheet.set_value(CellRef{row, 3}, text_cell(line.account_name));
+            sheet.set_value(CellRef{row, kDebitColumn}, amount_cell(line.debit));
+            sheet.set_value(CellRef{row, kCreditColumn}, amount_cell(line.credit));
+            ++row;
+        }
+    }
+    const int total_row = row;
+    sheet.set_value(CellRef{total_row, 1}, CellValue("合计"));
+    if (voucher) {
+        sheet.set_value(CellRef{total_row, kDebitColumn}, amount_cell(voucher->header.debit_total));
+        sheet.set_value(CellRef{total_row, kCreditColumn}, amount_cell(voucher->header.credit_total));
+    }
+    sheet.set_value(CellRef{total_row + 1, 1}, signature.empty() ? CellValue() : CellValue(signature));
+
+    sheet.range(RangeRef{CellRef{kFirstLineRow, kDebitColumn}, CellRef{total_row, kCreditColumn}})
+        .set_number_format(kAmountFormat);
+    sheet.range(RangeRef{CellRef{kFrameTopRow, 1}, CellRef{total_row, kCreditColumn}})
+        .set_all_borders(excel::LineStyle::Continuous);
+}
+
+}  // namespace
+
+bool print_voucher_to_excel(db::Connection& account_connection, const std::string& company_name,
+                            const std::string& template_name, const std::string& heading,
+                            const std::string& signature, const std::string& voucher_number) {
+    std::shared_ptr<excel::Application> application;
+    std::string saved;
+    try {
+        auto voucher = ledger::read_voucher(account_connection, voucher_number);
+        application = excel::start_application();
+        TemplateSheet opened = open_template_sheet(*application, template_name);
+        write_voucher_sheet(opened.sheet, company_name, heading, signature, voucher);
+        application->set_caption(kPreviewCaption);
+        saved = save_report(opened.workbook);
+    } catch (const std::exception&) {
+        if (application) application->close_all_workbooks();
+        show_print_error();
+        return false;
+    }
+    print_output().preview(saved, kPreviewCaption);
+    return true;
+}
+
+bool print_stored_voucher(session::LoginContext& context, const std::string& number_text) {
+    if (!session::check_right(context, kVoucherPrintRight)) return false;
+    db::Connection& connection = *context.account_connection;
+    std::optional<ledger::Voucher> stored;
+    if (!trim(number_text).empty()) stored = ledger::read_voucher(connection, number_text);
+    if (!stored) {
+        ui::messages().info(kNoVoucherToPrintText);
+        return false;
+    }
+    auto texts = ledger::voucher_print_texts(stored->header);
+    return print_voucher_to_excel(connection, context.company_name, kVoucherTemplate, texts.heading, texts.signature,
+                                  number_text);
+}
+
+}  // namespace morvantis::printing
