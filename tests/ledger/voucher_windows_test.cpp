@@ -16,10 +16,12 @@
 #include "ledger/vouchers/voucher_save.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "ledger/vouchers/windows/voucher_entry_window.h"
+#include "ledger/vouchers/windows/voucher_line_query.h"
 #include "ledger/vouchers/windows/voucher_lines_table.h"
 #include "ledger/vouchers/windows/voucher_review_window.h"
 #include "orvexa/program_windows.h"
 #include "platform/ui/link_label.h"
+#include "printing/voucher_print.h"
 #include "shell/menu_table.h"
 #include "support/keys.h"
 #include "support/window_test.h"
@@ -282,6 +284,17 @@ TEST_P(VoucherWindowsTest, DeletesAskFirstAndTheVoucherGoesOnlyWhileEditable) {
     EXPECT_TRUE(w->adding());
     EXPECT_EQ(w->txtpzbh->text(), "");
     EXPECT_EQ(w->line_editor().lines().size(), 0u);
+}
+
+TEST_P(VoucherWindowsTest, QueryAndPrintButtons) {
+    auto* w = open<VoucherReviewWindow>("PZSH");
+    ASSERT_TRUE(w);
+    // A number no voucher is stored under prints nothing.
+    w->txtpzbh->setText("NONE");
+    w->cmdprint->click();
+    EXPECT_TRUE(messages->saw(printing::kNoVoucherToPrintText));
+    w->cmdsearch->click();
+    EXPECT_NE(catalog->registry().find(kVoucherLineQueryName), nullptr);
 }
 
 TEST_P(VoucherWindowsTest, TheReviewLabelCyclesTheLoadedVoucher) {

@@ -15,6 +15,7 @@
 #include "common/text.h"
 #include "ledger/accounts/chart_of_accounts.h"
 #include "ledger/vouchers/voucher_save.h"
+#include "ledger/vouchers/windows/voucher_line_query.h"
 #include "ledger/vouchers/windows/voucher_lines_table.h"
 #include "ledger/vouchers/windows/voucher_picker.h"
 #include "platform/ui/caption_fit.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
+#include "printing/voucher_print.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
 
@@ -451,9 +453,12 @@ void VoucherWindow::show_located(const std::string& number) {
 
 void VoucherWindow::search() {
     // The line query reads nothing of this window.
-    catalog_.open("cxpz", true);
+    catalog_.open(kVoucherLineQueryName, true);
 }
 
-void VoucherWindow::print() {}
+void VoucherWindow::print() {
+    // The voucher as stored under the number shown, not what is on the screen.
+    printing::print_stored_voucher(context_, txtpzbh->text().toStdString());
+}
 
 }  // namespace morvantis::ledger
