@@ -1,0 +1,141 @@
+#include "ledger/vouchers/windows/voucher_lines_table.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "ledger/vouchers/voucher_line_editor.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_action.h"
+
+namespace morvantis::ledger {
+
+namespace voucher_lines_table_detail {
+
+const char* const kVoucherColumnCaptions[kVoucherColumnCount] = {
+    "序号", "科   目", "摘    要", "借J/贷D", "原始金额", "借方金额", "贷方金额", "数量", "单价", "外币", "汇率", "科目名称"};
+
+}  // namespace voucher_lines_table_detail
+
+VoucherColumnWidths voucher_column_widths(VoucherLayout layout) {
+    // The hidden columns (line ID, currency, rate, account code) have no width.
+    switch (layout) {
+    case VoucherLayout::Amount: return {0, 2800, 3600, 0, 0, 2400, 2400, 0, 0, 0, 0, 0};
+    case VoucherLayout::CurrencyAmount: return {0, 1500, 2700, 1000, 2000, 2000, 2000, 0, 0, 0, 0, 0};
+    case VoucherLayout::QuantityAmount: return {0, 1200, 2600, 1000, 0, 2000, 2000, 1200, 1200, 0, 0, 0};
+    case VoucherLayout::CurrencyQuantityAmount: break;
+    }
+    return {0, 1400, 2400, 900, 1550, 1550, 1550, 1100, 1310, 0, 0, 0};
+}
+
+VoucherLinesTable::VoucherLinesTable(VoucherLineEditor& editor, QWidget* parent)
+    : QTableWidget(0, kVoucherColumnCount, parent), editor_(editor) {
+    setObjectName("MSF1");
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setDefaultSectionSize(ui::twips_to_pixels(300));
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setMinimumSectionSize(0);
+    QStringList captions;
+    for (const char* caption : voucher_lines_table_detail::kVoucherColumnCaptions) captions << QString::fromUtf8(caption);
+    setHorizontalHeaderLabels(captions);
+
+    txtmove = new QLineEdit(viewport());
+    txtmove->setObjectName("txtmove");
+    txtmove->hide();
+    txtmove->installEventFilter(this);
+    connect(this, &QTableWidget::cellClicked, this,
+            ui::window_action([this](int row, int column) { click_cell(row, column); }));
+}
+
+void VoucherLinesTable::set_column_widths(const VoucherColumnWidths& widths) {
+    for (int column = 0; column < kVoucherColumnCount; ++column) {
+        const int width = ui::twips_to_pixels(widths[static_cast<std::size_t>(column)]);
+        setColumnHidden(column, width == 0);
+        if (width > 0) setColumnWidth(column, width);
+    }
+}
+
+void VoucherLinesTable::refresh() {
+    const auto& lines = editor_.lines();
+    setRowCount(static_cast<int>(lines.size()));
+    for (int row = 0; row < rowCount(); ++row)
+        for (int column = 0; column < kVoucherColumnCount; ++column) {
+            const QString text = QString::fromStdString(lines[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
+            if (auto* cell = item(row, column)) {
+                if (cell->text() != text) cell->setText(text);
+            } else {
+                auto* added = new QTableWidgetItem(text);
+                // The amounts, quantity and price read from the right.
+                if (column >= kCurrencyAmountColumn && column <= kPriceColumn)
+                    added->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                setItem(row, column, added);
+            }
+        }
+    if (editor_.line() >= 0 && editor_.line() < rowCount()) setCurrentCell(editor_.line(), editor_.column());
+    place_box();
+}
+
+void VoucherLinesTable::place_box() {
+    if (!editor_.visible() || editor_.line() < 0 || editor_.line() >= rowCount()) {
+        txtmove->hide();
+        return;
+    }
+    scrollTo(model()->index(editor_.line(), editor_.column()));
+    txtmove->setGeometry(visualRect(model()->index(editor_.line(), editor_.column())));
+    txtmove->show();
+    txtmove->raise();
+}
+
+void VoucherLinesTable::apply(const EditorStep& step) {
+    if (step.placed) {
+        txtmove->setText(QString::fromStdString(editor_.text()));
+        txtmove->setCursorPosition(std::min<int>(1, static_cast<int>(txtmove->text().size())));
+    }
+    refresh();
+    switch (step.focus) {
+    case EditorStep::Focus::Editor:
+        if (editor_.visible()) txtmove->setFocus();
+        break;
+    case EditorStep::Focus::AddLineButton: Q_EMIT last_line_finished(); break;
+    case EditorStep::Focus::Unchanged: break;
+    }
+}
+
+void VoucherLinesTable::click_cell(int line, int column) {
+    // A box left somewhere else keeps nothing that was not entered.
+    apply(editor_.click(line, column));
+}
+
+void VoucherLinesTable::press_key(int key) {
+    if (!editor_.visible()) return;
+    editor_.set_text(txtmove->text().toStdString());
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: apply(editor_.enter()); break;
+    case Qt::Key_Escape: apply(editor_.escape()); break;
+    case Qt::Key_Up: apply(editor_.up()); break;
+    case Qt::Key_Down: apply(editor_.down()); break;
+    default: break;
+    }
+}
+
+bool VoucherLinesTable::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtmove) {
+        if (event->type() == QEvent::FocusIn) {
+            editor_.focus_received();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Up ||
+                key == Qt::Key_Down) {
+                ui::run_window_action([this, key] { press_key(key); });
+                return true;
+            }
+        }
+    }
+    return QTableWidget::eventFilter(watched, event);
+}
+
+}  // namespace morvantis::ledger

@@ -1,0 +1,107 @@
+#include "ledger/vouchers/windows/voucher_window_reading.h"
+
+#include "common/text.h"
+#include "ledger/vouchers/voucher_number_forms.h"
+#include "ledger/vouchers/voucher_store.h"
+#include "platform/db/connection.h"
+
+namespace morvantis::ledger {
+
+namespace voucher_window_reading_detail {
+
+// " and flag in (?, ...)" with the states appended to `params`.
+std::string state_condition(const VoucherStates& states, db::Params& params) {
+    std::string in;
+    for (auto state : states) {
+        in += in.empty() ? "?" : ", ?";
+        params.emplace_back(std::string(state));
+    }
+    return " and flag in (" + in + ")";
+}
+
+std::string optional_text(const std::optional<std::string>& text) { return text.value_or(""); }
+
+std::string shown_number(const std::optional<Decimal>& value, int places) {
+    return value ? value->fixed(places) : "0";
+}
+
+VoucherGridLine shown_line(const VoucherLine& line) {
+    VoucherGridLine cells;
+    cells[kLineIdColumn] = std::to_string(line.id);
+    cells[kAccountNameColumn] = optional_text(line.account_name);
+    cells[kSummaryColumn] = optional_text(line.summary);
+    cells[kCurrencyAmountColumn] = shown_number(line.currency_amount, 2);
+    cells[kDebitColumn] = shown_number(line.debit, 4);
+    cells[kCreditColumn] = shown_number(line.credit, 4);
+    cells[kQuantityColumn] = shown_number(line.quantity, 2);
+    cells[kPriceColumn] = shown_number(line.price, 2);
+    cells[kCurrencyColumn] = optional_text(line.currency);
+    cells[kRateColumn] = line.rate ? general_number_text(*line.rate) : "1";
+    cells[kAccountCodeColumn] = optional_text(line.account_code);
+    return cells;
+}
+
+}  // namespace voucher_window_reading_detail
+
+namespace vwr = voucher_window_reading_detail;
+
+std::vector<CurrencyChoice> currency_choices(db::Connection& connection) {
+    std::vector<CurrencyChoice> choices{{"RMB", "1"}};
+    for (auto& row : connection.query("select distinct mc, zsl from hbzd").rows) {
+        if (row[0].is_null()) continue;
+        auto rate = row[1].decimal();
+        choices.push_back({trim(row[0].text()), !rate || rate->is_zero() ? "1" : general_number_text(*rate)});
+    }
+    return choices;
+}
+
+std::vector<std::string> voucher_type_choices(db::Connection& connection) {
+    std::vector<std::string> names;
+    for (auto& row : connection.query("select distinct mc from pzlb").rows)
+        if (!row[0].is_null()) names.push_back(trim(row[0].text()));
+    if (names.empty()) names.emplace_back(" ");
+    return names;
+}
+
+std::optional<std::string> previous_voucher_number(db::Connection& connection, std::string_view number,
+                                                   const VoucherStates& states) {
+    db::Params params{trim(number)};
+    auto found = connection.scalar("select max(j1) from jzpz1 where j1 < ?" + vwr::state_condition(states, params), params);
+    if (found.is_null()) return std::nullopt;
+    return trim(found.text());
+}
+
+std::optional<std::string> next_voucher_number(db::Connection& connection, std::string_view number,
+                                               const VoucherStates& states) {
+    db::Params params{trim(number)};
+    auto found = connection.scalar("select min(j1) from jzpz1 where j1 > ?" + vwr::state_condition(states, params), params);
+    if (found.is_null()) return std::nullopt;
+    return trim(found.text());
+}
+
+std::optional<ShownVoucher> shown_voucher(db::Connection& connection, std::string_view number,
+                                          const VoucherStates& states) {
+    auto voucher = read_voucher(connection, trim(number));
+    if (!voucher) return std::nullopt;
+    const VoucherHeader& h = voucher->header;
+    bool in_states = false;
+    for (auto state : states) in_states = in_states || h.state == state;
+    if (!in_states) return std::nullopt;
+
+    ShownVoucher shown;
+    shown.id = std::to_string(h.id);
+    shown.number = h.number;
+    shown.date = vwr::optional_text(h.date);
+    shown.type = vwr::optional_text(h.type);
+    shown.attachments = h.attachments ? std::to_string(*h.attachments) : "";
+    shown.poster = vwr::optional_text(h.poster);
+    shown.reviewer = vwr::optional_text(h.reviewer);
+    shown.maker = vwr::optional_text(h.maker);
+    shown.debit_total = h.debit_total ? h.debit_total->fixed(2) : "";
+    shown.credit_total = h.credit_total ? h.credit_total->fixed(2) : "";
+    shown.state = h.state;
+    for (auto& line : voucher->lines) shown.lines.push_back(vwr::shown_line(line));
+    return shown;
+}
+
+}  // namespace morvantis::ledger

@@ -1,0 +1,346 @@
+// The voucher entry and review windows driven as an operator drives them,
+// on both engines: each opens from its menu entries only with its right; a
+// voucher typed line by line through the line editor and saved; a load
+// that finds nothing leaves no stored voucher behind the window, so the
+// next save makes a new voucher; the review label's cycle and the batch
+// approval through the window.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ledger/vouchers/voucher_review.h"
+#include "ledger/vouchers/voucher_save.h"
+#include "ledger/vouchers/voucher_store.h"
+#include "ledger/vouchers/windows/voucher_entry_window.h"
+#include "ledger/vouchers/windows/voucher_line_query.h"
+#include "ledger/vouchers/windows/voucher_lines_table.h"
+#include "ledger/vouchers/windows/voucher_review_window.h"
+#include "orvexa/program_windows.h"
+#include "platform/ui/link_label.h"
+#include "printing/voucher_print.h"
+#include "shell/menu_table.h"
+#include "support/keys.h"
+#include "support/window_test.h"
+
+namespace morvantis::testing {
+namespace {
+
+using namespace ledger;
+
+const shell::MenuEntry* menu_entry(const std::string& name) {
+    for (auto& menu : shell::main_menus())
+        for (auto& entry : menu.entries) {
+            if (entry.name == name) return &entry;
+            for (auto& child : entry.children)
+                if (child.name == name) return &child;
+        }
+    return nullptr;
+}
+
+class VoucherWindowsTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        orvexa::register_program_windows(*catalog);
+    }
+    void TearDown() override {
+        catalog->registry().close_all();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WindowTest::TearDown();
+    }
+
+    template <typename Window>
+    Window* open(const std::string& entry_name) {
+        const shell::MenuEntry* entry = menu_entry(entry_name);
+        if (!entry) {
+            ADD_FAILURE() << entry_name;
+            return nullptr;
+        }
+        if (!catalog->run_function(entry->right, entry->window, entry->modal)) return nullptr;
+        return dynamic_cast<Window*>(catalog->registry().find(entry->window));
+    }
+    VoucherEntryWindow* open_entry() { return open<VoucherEntryWindow>("JZPZ"); }
+
+    // A line added and its cells typed in the layout's Enter order.
+    static void type_line(VoucherEntryWindow& w, const std::vector<std::string>& texts) {
+        w.cmdaddson->click();
+        QLineEdit* box = w.lines_table()->txtmove;
+        for (auto& text : texts) {
+            ASSERT_TRUE(box->isVisibleTo(&w)) << text;
+            box->setText(QString::fromStdString(text));
+            press_key(*box, Qt::Key_Return);
+        }
+        EXPECT_FALSE(box->isVisibleTo(&w));  // the line is done
+    }
+    static void type_header(VoucherEntryWindow& w, const char* number) {
+        w.txtpzbh->setText(number);
+        w.txtrq->setText("2024-03-05");
+    }
+    std::string lines_of(const std::string& number) {
+        std::string text;
+        for (auto& row : c().query("select km_code, j3, j28, j29 from jzpz2 where j0 = ? order by ID", {number}).rows)
+            text += row[0].text() + " " + row[1].text() + " " + row[2].decimal_or_zero().fixed(2) + " " +
+                    row[3].decimal_or_zero().fixed(2) + ";";
+        return text;
+    }
+};
+
+TEST_P(VoucherWindowsTest, EachWindowOpensFromItsEntriesOnlyWithItsRight) {
+    const struct {
+        const char* entry;
+        const char* right;
+        const char* window;
+        const char* caption;
+    } cases[] = {
+        {"JZPZ", "凭证输入", kVoucherEntryWindow, "记帐凭证录入"},
+        {"PZSH", "凭证审核", kVoucherReviewWindow, "记帐凭证审核"},
+        {"PZFSH", "凭证审核", kVoucherReviewWindow, "记帐凭证审核"},
+    };
+    context.current_user = "李四";
+    for (auto& t : cases) {
+        SCOPED_TRACE(t.entry);
+        messages->clear();
+        EXPECT_EQ(open<VoucherWindow>(t.entry), nullptr);
+        EXPECT_TRUE(messages->saw("对不起，你没有进入本功能的权限！"));
+    }
+    for (auto& t : cases) {
+        SCOPED_TRACE(t.entry);
+        c().execute("delete from qxszmx where bm = '李四'");
+        c().execute("insert into qxszmx (x0, x1, x2, x3, x4, x5, bm, password) "
+                    "select x0, x1, x2, x3, x4, x5, '李四', '' from qxsz where x1 = ?",
+                    {std::string(t.right)});
+        VoucherWindow* w = open<VoucherWindow>(t.entry);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->objectName().toStdString(), t.window);
+        EXPECT_EQ(w->windowTitle().toStdString(), t.caption);
+        EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
+        // An empty new voucher in the layout 金额.
+        EXPECT_EQ(w->txtfj->text(), "0");
+        EXPECT_EQ(w->txtj7->text(), "0.00");
+        EXPECT_EQ(w->Combo1->currentText(), "RMB");
+        EXPECT_EQ(w->txthl->text(), "1");
+        EXPECT_FALSE(w->framebz->isVisibleTo(w));
+        catalog->registry().close_all();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_P(VoucherWindowsTest, TwoLinesTypedThroughTheEditorAreSaved) {
+    VoucherEntryWindow* w = open_entry();
+    ASSERT_TRUE(w);
+    w->select_layout(VoucherLayout::CurrencyQuantityAmount);
+    EXPECT_TRUE(w->framebz->isVisibleTo(w));
+    w->Combo1->setCurrentIndex(w->Combo1->findText("美元"));
+    w->currency_chosen(w->Combo1->currentIndex());
+    EXPECT_EQ(w->txthl->text(), "8.27");
+    type_header(*w, "W001");
+    // account, summary, side, currency amount, debit, credit, quantity, price
+    type_line(*w, {" 101 ", "收美元", "J", "10", "82.7", "0", "0", "0"});
+    // The side D leaves the debit out: credit, quantity, price.
+    type_line(*w, {"102001", "存入", "D", "10", "82.7", "2", "5"});
+    EXPECT_EQ(w->line_editor().lines()[0][kDebitColumn], "82.7000");
+    EXPECT_EQ(w->line_editor().lines()[1][kCreditColumn], "82.7");  // quantity × price × rate, general form
+    EXPECT_EQ(w->MSF1->item(1, kAccountNameColumn)->text(), "工商银行");
+
+    ASSERT_TRUE(w->save());
+    EXPECT_TRUE(messages->saw(kVoucherSavedMessage));
+    EXPECT_FALSE(w->adding());
+    EXPECT_EQ(w->txtj7->text(), "82.7000");
+    EXPECT_EQ(w->txtj8->text(), "82.7000");
+    EXPECT_EQ(w->txtzhd->text().toStdString(), context.current_user);  // the operator as maker
+    auto stored = read_voucher(c(), "W001");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->header.date, "2024-03-05");
+    ASSERT_EQ(stored->lines.size(), 2u);
+    EXPECT_EQ(stored->lines[0].account_code, "101");
+    EXPECT_EQ(stored->lines[0].currency, "美元");
+    EXPECT_EQ(stored->lines[0].rate, Decimal::from("8.27"));
+    EXPECT_EQ(*stored->lines[0].currency_amount, Decimal(10));
+    EXPECT_EQ(lines_of("W001"), "101 现金 82.70 0.00;102001 工商银行 0.00 82.70;");
+
+    // Saved again: the same voucher rewritten, no refusal of its number.
+    type_line(*w, {"101", "", "J", "0", "1", "0", "0", "0"});
+    type_line(*w, {"102", "", "D", "0", "1", "0", "0"});
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(*c().scalar("select count(*) from jzpz1 where j1 = 'W001'").integer(), 1);
+    EXPECT_EQ(*c().scalar("select count(*) from jzpz2 where j0 = 'W001'").integer(), 4);
+}
+
+TEST_P(VoucherWindowsTest, AFailedLoadThenASaveMakesANewVoucher) {
+    VoucherEntryWindow* w = open_entry();
+    ASSERT_TRUE(w);
+    type_header(*w, "A001");
+    type_line(*w, {"101", "一", "5", "0"});
+    type_line(*w, {"102", "二", "0", "5"});
+    ASSERT_TRUE(w->save());
+    const std::string first_id = w->stored_id();
+
+    w->new_voucher();
+    EXPECT_TRUE(w->adding());
+    w->show_located("A001");  // as the picker hands it back
+    EXPECT_FALSE(w->adding());
+    EXPECT_EQ(w->stored_number(), "A001");
+    EXPECT_EQ(w->stored_id(), first_id);
+
+    w->show_located("NONE");  // gone meanwhile: nothing stored under it
+    EXPECT_TRUE(w->adding());
+    EXPECT_EQ(w->stored_id(), "");
+    EXPECT_EQ(w->stored_number(), "");
+    EXPECT_EQ(w->txtpzbh->text(), "");
+
+    type_header(*w, "A002");
+    type_line(*w, {"101", "三", "7", "0"});
+    type_line(*w, {"102", "四", "0", "7"});
+    ASSERT_TRUE(w->save());
+    EXPECT_NE(w->stored_id(), first_id);
+    EXPECT_EQ(lines_of("A001"), "101 现金 5.00 0.00;102 银行存款 0.00 5.00;");
+    EXPECT_EQ(lines_of("A002"), "101 现金 7.00 0.00;102 银行存款 0.00 7.00;");
+
+    // Paging from the empty window finds the lowest number, and past it the end.
+    w->reset_voucher_form();
+    w->show_next_voucher();
+    EXPECT_EQ(w->txtpzbh->text(), "A001");
+    EXPECT_EQ(w->txtj7->text(), "5.00");
+    EXPECT_EQ(w->MSF1->item(0, kDebitColumn)->text(), "5.0000");
+    w->show_previous_voucher();
+    EXPECT_TRUE(messages->saw(kFirstVoucherMessage));
+    EXPECT_EQ(w->txtpzbh->text(), "A001");
+}
+
+TEST_P(VoucherWindowsTest, FieldChecksAndSaveRefusalsKeepTheStore) {
+    VoucherEntryWindow* w = open_entry();
+    ASSERT_TRUE(w);
+    const struct {
+        const char* box;
+        const char* text;
+        const char* message;  // nullptr: passes
+    } checks[] = {
+        {"txtfj", "-1", "请输入正数!"}, {"txtfj", "", "请输入数值!"}, {"txtfj", "0", nullptr},
+        {"txtrq", "2024-13-01", "请输入正确的日期格式!"}, {"txtrq", "2024-03-05", nullptr},
+    };
+    for (auto& t : checks) {
+        SCOPED_TRACE(std::string(t.box) + " " + t.text);
+        messages->clear();
+        auto* box = w->findChild<QLineEdit*>(t.box);
+        box->setText(t.text);
+        const bool passed = std::string(t.box) == "txtfj" ? w->attachments_left() : w->date_left();
+        EXPECT_EQ(passed, t.message == nullptr);
+        if (t.message) {
+            EXPECT_EQ(messages->texts(), std::vector<std::string>{t.message});
+        }
+    }
+    w->txthl->setText("abc");
+    w->rate_left();
+    EXPECT_EQ(w->txthl->text(), "1");
+
+    messages->clear();
+    type_header(*w, "B001");
+    type_line(*w, {"101", "", "5", "0"});
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{kUnbalancedMessage});
+    EXPECT_TRUE(w->adding());
+    EXPECT_FALSE(voucher_exists(c(), "B001"));
+}
+
+TEST_P(VoucherWindowsTest, DeletesAskFirstAndTheVoucherGoesOnlyWhileEditable) {
+    VoucherEntryWindow* w = open_entry();
+    ASSERT_TRUE(w);
+    type_header(*w, "D001");
+    type_line(*w, {"101", "一", "5", "0"});
+    type_line(*w, {"102", "二", "0", "5"});
+    type_line(*w, {"101", "三", "1", "0"});
+
+    // The line asked about first; No keeps it.
+    w->lines_table()->click_cell(0, kSummaryColumn);
+    messages->answers = {ui::Answer::No, ui::Answer::Yes};
+    w->delete_line();
+    EXPECT_EQ(w->line_editor().lines().size(), 3u);
+    w->delete_line();
+    ASSERT_EQ(w->line_editor().lines().size(), 2u);
+    EXPECT_EQ(w->MSF1->item(0, kSummaryColumn)->text(), "二");
+    w->lines_table()->click_cell(1, kSummaryColumn);
+    messages->answers = {ui::Answer::Yes};
+    w->delete_line();
+    type_line(*w, {"101", "四", "5", "0"});
+    ASSERT_TRUE(w->save()) << messages->texts().back();
+
+    // Approved meanwhile: refused, nothing deleted, the window as it was.
+    set_voucher_state(c(), "D001", kUnreviewed, kApproved);
+    messages->clear();
+    messages->answers = {ui::Answer::Yes};
+    w->delete_voucher();
+    EXPECT_EQ(messages->texts().size(), 2u);  // the question, then the refusal
+    EXPECT_TRUE(voucher_exists(c(), "D001"));
+    EXPECT_EQ(w->txtpzbh->text(), "D001");
+
+    set_voucher_state(c(), "D001", kApproved, kRejected);
+    messages->answers = {ui::Answer::Yes};
+    w->delete_voucher();
+    EXPECT_FALSE(voucher_exists(c(), "D001"));
+    EXPECT_TRUE(w->adding());
+    EXPECT_EQ(w->txtpzbh->text(), "");
+    EXPECT_EQ(w->line_editor().lines().size(), 0u);
+}
+
+TEST_P(VoucherWindowsTest, QueryAndPrintButtons) {
+    auto* w = open<VoucherReviewWindow>("PZSH");
+    ASSERT_TRUE(w);
+    // A number no voucher is stored under prints nothing.
+    w->txtpzbh->setText("NONE");
+    w->cmdprint->click();
+    EXPECT_TRUE(messages->saw(printing::kNoVoucherToPrintText));
+    w->cmdsearch->click();
+    EXPECT_NE(catalog->registry().find(kVoucherLineQueryName), nullptr);
+}
+
+TEST_P(VoucherWindowsTest, TheReviewLabelCyclesTheLoadedVoucher) {
+    Voucher v;
+    v.header.number = "R1";
+    v.header.date = "2024-03-05";
+    v.lines = {VoucherLine{}, VoucherLine{}};
+    v.lines[0].account_code = "101";
+    v.lines[0].debit = Decimal(3);
+    v.lines[1].account_code = "102";
+    v.lines[1].credit = Decimal(3);
+    write_voucher(c(), v);
+
+    auto* w = open<VoucherReviewWindow>("PZSH");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->lsh->text(), "未审核");
+    w->show_next_voucher();
+    ASSERT_EQ(w->txtpzbh->text(), "R1");
+    const std::pair<const char*, const char*> cycle[] = {{"审核通过", "系统管理员"}, {"审核未通过", "系统管理员"}, {"未审核", ""}};
+    for (auto& [state, reviewer] : cycle) {
+        SCOPED_TRACE(state);
+        w->review_shown_voucher();
+        EXPECT_EQ(w->lsh->text().toStdString(), state);
+        EXPECT_EQ(w->txtshh->text().toStdString(), reviewer);
+        EXPECT_EQ(voucher_state(c(), "R1"), state);
+        EXPECT_EQ(read_voucher(c(), "R1")->header.reviewer.value_or(""), reviewer);
+    }
+
+    // Posted meanwhile: the click changes nothing and the window reloads,
+    // finding it no more.
+    w->review_shown_voucher();
+    set_voucher_state(c(), "R1", kApproved, kPosted);
+    w->review_shown_voucher();
+    EXPECT_EQ(voucher_state(c(), "R1"), std::string(kPosted));
+    EXPECT_EQ(w->txtpzbh->text(), "");
+
+    set_voucher_state(c(), "R1", kPosted, kApproved);
+    messages->clear();
+    w->unapprove_all();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{kUnapprovedAllMessage});
+    EXPECT_EQ(voucher_state(c(), "R1"), std::string(kUnreviewed));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(catalog->registry().find(kVoucherReviewWindow), nullptr);  // closed
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, VoucherWindowsTest, EngineValues(), EngineName);
+
+}  // namespace
+}  // namespace morvantis::testing
