@@ -6,6 +6,7 @@
 #include "inventory/stock_count_windows.h"
 #include "inventory/inventory_windows.h"
 #include "ledger/accounts/account_windows.h"
+#include "ledger/close/windows/close_windows.h"
 #include "ledger/vouchers/windows/voucher_windows.h"
 #include "queries/query_windows.h"
 #include "shell/shell_windows.h"
@@ -20,6 +21,7 @@ void register_program_windows(session::WindowCatalog& catalog) {
     documents::register_internal_windows(catalog);
     ledger::register_account_windows(catalog);
     ledger::register_voucher_windows(catalog);
+    ledger::register_ledger_close_windows(catalog);
     inventory::register_stock_count_windows(catalog);
     inventory::register_inventory_windows(catalog);
     // A new subsystem adds the one line of its registration here.

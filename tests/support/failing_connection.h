@@ -2,7 +2,9 @@
 // A connection that goes on working through a real one until the test makes
 // it fail: from then on every statement (and every transaction's start)
 // throws db::DbError(Connection), as a connection whose server has gone away
-// does. The real connection stays usable for the test's own checks.
+// does. The real connection stays usable for the test's own checks. With
+// `fails_from`, the failure starts by itself at the first statement whose
+// text contains it (that statement fails too).
 #include <memory>
 #include <string>
 
@@ -19,15 +21,16 @@ public:
         connection_string_ = inner_->connection_string();
     }
     bool failing = false;
+    std::string fails_from;
     db::Connection& inner() { return *inner_; }
 
     db::Engine engine() const override { return inner_->engine(); }
     std::int64_t execute(std::string_view sql, const db::Params& params) override {
-        check();
+        check(sql);
         return inner_->execute(sql, params);
     }
     db::ResultSet query(std::string_view sql, const db::Params& params) override {
-        check();
+        check(sql);
         return inner_->query(sql, params);
     }
     void execute_script(std::string_view sql) override {
@@ -80,6 +83,10 @@ protected:
     void engine_rollback() override { inner_->rollback(); }
 
 private:
+    void check(std::string_view sql) {
+        if (!fails_from.empty() && sql.find(fails_from) != std::string_view::npos) failing = true;
+        check();
+    }
     void check() const {
         if (failing) throw db::DbError(db::DbError::Kind::Connection, kLostConnectionMessage);
     }

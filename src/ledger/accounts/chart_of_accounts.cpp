@@ -230,4 +230,31 @@ std::int64_t delete_account(db::Connection& connection, std::string_view code) {
     return deleted;
 }
 
+void lock_chart_of_accounts(db::Connection& connection) { connection.lock_table_for_update("km_code1"); }
+
+AccountTurnover read_turnover(db::Connection& connection, std::string_view code) {
+    AccountTurnover turnover{trim(code), Decimal(), Decimal()};
+    auto result = connection.query("select x3, x4 from km_code1 where CCODE=?", {turnover.code});
+    if (!result.rows.empty()) {
+        turnover.debit = result.rows[0][0].decimal().value_or(Decimal());
+        turnover.credit = result.rows[0][1].decimal().value_or(Decimal());
+    }
+    return turnover;
+}
+
+void keep_turnover_as_last_month(db::Connection& connection) { connection.execute("update km_code1 set x5=x3, x6=x4"); }
+
+void add_turnover(db::Connection& connection, const std::vector<AccountTurnover>& additions) {
+    std::vector<db::Params> rows;
+    rows.reserve(additions.size());
+    for (const AccountTurnover& a : additions) rows.push_back({a.debit, a.credit, trim(a.code)});
+    connection.execute_many("update km_code1 set x3=coalesce(x3,0)+?, x4=coalesce(x4,0)+? where CCODE=?", rows);
+}
+
+void open_new_year(db::Connection& connection) {
+    connection.execute(
+        "update km_code1 set x1=coalesce(x1,0)+coalesce(x3,0), x2=coalesce(x2,0)+coalesce(x4,0), "
+        "x3=0, x4=0, x5=0, x6=0");
+}
+
 }  // namespace morvantis::ledger

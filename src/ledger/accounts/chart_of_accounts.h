@@ -1,7 +1,8 @@
 #pragma once
 // The chart of accounts store: the one place that adds, changes and deletes
 // accounts in `km_code1` (the opening balances window writes their balance
-// columns, opening_balances.h).
+// columns, opening_balances.h; the ledger closes roll them through the
+// functions at the end of this header).
 //
 // An account is found by its code, trimmed; codes are unique in the table
 // (a unique index keeps them so against two clients at once) and stored
@@ -138,5 +139,36 @@ Account modify_account(db::Connection& connection, std::string_view selected_cod
 // when a code of the subtree is on a voucher line or a voucher template, or
 // holds a balance other than 0 in x1 to x6. Returns the accounts deleted.
 std::int64_t delete_account(db::Connection& connection, std::string_view code);
+
+// --- The balances the ledger closes roll ----------------------------------
+// x3, x4: debit and credit turnover of the year up to this month; x5, x6: up
+// to last month; x1, x2: the year's opening debit and credit. A NULL
+// balance is read as 0 by every function below. They write what they say
+// and nothing else; the close runs them inside its transaction.
+
+// Inside a transaction: keeps other clients' writes of the chart (accounts
+// and balances) waiting until the transaction ends.
+void lock_chart_of_accounts(db::Connection& connection);
+
+struct AccountTurnover {
+    std::string code;  // the account's code; sums for a code without account change nothing
+    Decimal debit;
+    Decimal credit;
+};
+
+// x3 and x4 of the account of `code`; zeros when there is none.
+AccountTurnover read_turnover(db::Connection& connection, std::string_view code);
+
+// Last month's turnover becomes this month's: x5 := x3, x6 := x4 on every
+// account (a NULL stays NULL).
+void keep_turnover_as_last_month(db::Connection& connection);
+
+// Adds each entry to the account of exactly its code (trimmed):
+// x3 := x3 + debit, x4 := x4 + credit.
+void add_turnover(db::Connection& connection, const std::vector<AccountTurnover>& additions);
+
+// Opens the new year on every account: x1 := x1 + x3, x2 := x2 + x4, then
+// x3 to x6 := 0.
+void open_new_year(db::Connection& connection);
 
 }  // namespace morvantis::ledger

@@ -1,0 +1,203 @@
+#include "ledger/close/carry_forward.h"
+
+#include <map>
+#include <string_view>
+
+#include "common/text.h"
+#include "ledger/accounts/chart_of_accounts.h"
+#include "ledger/vouchers/voucher_states.h"
+#include "ledger/vouchers/voucher_store.h"
+#include "platform/db/connection.h"
+
+namespace morvantis::ledger {
+
+namespace carry_forward_detail {
+
+constexpr int kAmountPlaces = 4;
+constexpr const char* kTransferVoucher = "转帐凭证";
+constexpr const char* kProfitAccountName = "本年利润";
+
+// Which column an account line's amount goes to; the line on 321 takes the
+// other. An account closed on the credit side had debit minus credit in the
+// period (expenses), one closed on the debit side credit minus debit
+// (income).
+enum class Side { Debit, Credit };
+
+struct CarriedAccount {
+    const char* code;  // a level-1 code: every code that begins with it meets in its line
+    const char* name;  // written as it is, not read from the chart
+};
+
+struct CarryVoucher {
+    const char* number;
+    const char* summary;
+    Side side;  // of the account lines
+    std::vector<CarriedAccount> accounts;
+};
+
+const std::vector<CarryVoucher>& period_end_vouchers() {
+    static const std::vector<CarryVoucher> vouchers{
+        {"JZ001",
+         "结转费用、销售成本、外支出",
+         Side::Credit,
+         {{"575", "营业外支出"},
+          {"517", "经营费用"},
+          {"551", "管理费用"},
+          {"555", "财务费用"},
+          {"556", "福利费用"},
+          {"511", "销售成本"}}},
+        {"JZ002", "结转销售收入、外收入", Side::Debit, {{"571", "营业外收入"}, {"501", "商品销售收入"}}},
+        {"JZ003", "结转销售拆扣与拆让", Side::Credit, {{"507", "销售折扣与折让"}}},
+    };
+    return vouchers;
+}
+
+const CarryVoucher kYearEndVoucher{kYearEndVoucherNumber, "年末利润结转", Side::Credit, {{"322001", "利润分配--未分配利润"}}};
+
+// The first `count` characters of a code (UTF-8), as SUBSTRING(km_code,1,3).
+std::string first_characters(std::string_view text, int count) {
+    std::size_t end = 0;
+    for (int n = 0; n < count && end < text.size(); ++n) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    }
+    return std::string(text.substr(0, end));
+}
+
+VoucherLine line(const CarryVoucher& v, const std::string& code, const std::string& name, Side side,
+                 const Decimal& amount) {
+    const Decimal zero = Decimal().rounded(kAmountPlaces);
+    VoucherLine l;
+    l.account_code = code;
+    l.account_name = name;
+    l.summary = v.summary;
+    l.debit = side == Side::Debit ? amount : zero;
+    l.credit = side == Side::Credit ? amount : zero;
+    return l;
+}
+
+// The voucher of `v` with each account line's amount from `amount_of`, and
+// the line on 321 for their total, then written in place of whatever the
+// number held.
+template <typename AmountOf>
+Voucher write_carry_voucher(db::Connection& connection, const CloseVoucherStamp& stamp, const CarryVoucher& v,
+                            AmountOf amount_of) {
+    Voucher voucher;
+    VoucherHeader& h = voucher.header;
+    h.number = v.number;
+    h.date = format_date(stamp.work_date);
+    h.type = kTransferVoucher;
+    h.attachments = 1;
+    h.maker = stamp.maker;
+    h.state = std::string(kPosted);
+    Decimal total = Decimal().rounded(kAmountPlaces);
+    for (const CarriedAccount& account : v.accounts) {
+        const Decimal amount = amount_of(account).rounded(kAmountPlaces);
+        voucher.lines.push_back(line(v, account.code, account.name, v.side, amount));
+        total += amount;
+    }
+    const Side counter = v.side == Side::Debit ? Side::Credit : Side::Debit;
+    voucher.lines.push_back(line(v, kProfitAccount, kProfitAccountName, counter, total));
+    h.debit_total = total;
+    h.credit_total = total;
+
+    delete_voucher(connection, v.number);
+    write_voucher(connection, voucher);
+    return voucher;
+}
+
+}  // namespace carry_forward_detail
+
+const std::vector<std::string>& close_account_codes() {
+    static const std::vector<std::string> codes = [] {
+        namespace cfd = carry_forward_detail;
+        std::vector<std::string> all;
+        for (const cfd::CarryVoucher& v : cfd::period_end_vouchers())
+            for (const cfd::CarriedAccount& a : v.accounts) all.emplace_back(a.code);
+        all.emplace_back(kProfitAccount);
+        all.emplace_back(kRetainedEarningsAccount);
+        return all;
+    }();
+    return codes;
+}
+
+const std::vector<std::string>& period_end_voucher_numbers() {
+    static const std::vector<std::string> numbers = [] {
+        std::vector<std::string> all;
+        for (const carry_forward_detail::CarryVoucher& v : carry_forward_detail::period_end_vouchers())
+            all.emplace_back(v.number);
+        return all;
+    }();
+    return numbers;
+}
+
+std::vector<LineSums> read_unclosed_line_sums(db::Connection& connection, const std::vector<std::string>& left_out) {
+    db::Params params{std::string(kUnreviewed), std::string(kApproved), std::string(kRejected), std::string(kPosted)};
+    std::string sql = "select flag, km_code, sum(j28), sum(j29) from jzpz2 where flag in (?, ?, ?, ?)";
+    if (!left_out.empty()) {
+        sql += " and coalesce(j0, '') not in (";
+        for (std::size_t i = 0; i < left_out.size(); ++i) {
+            sql += i == 0 ? "?" : ", ?";
+            params.emplace_back(left_out[i]);
+        }
+        sql += ")";
+    }
+    sql += " group by flag, km_code";
+    auto result = connection.query(sql, params);
+    std::vector<LineSums> sums;
+    sums.reserve(result.rows.size());
+    for (auto& row : result.rows) {
+        LineSums s;
+        s.state = trim(row[0].text());
+        if (!row[1].is_null()) s.code = row[1].text();
+        s.debit = row[2].decimal().value_or(Decimal());
+        s.credit = row[3].decimal().value_or(Decimal());
+        sums.push_back(std::move(s));
+    }
+    return sums;
+}
+
+std::vector<Voucher> make_period_end_carry_vouchers(db::Connection& connection, const CloseVoucherStamp& stamp,
+                                                    const std::vector<LineSums>& sums) {
+    namespace cfd = carry_forward_detail;
+    // Debit minus credit of the posted lines per level-1 code, as
+    // SUBSTRING(km_code,1,3) groups them.
+    std::map<std::string, Decimal> by_prefix;
+    for (const LineSums& s : sums)
+        if (s.state == kPosted && s.code) by_prefix[cfd::first_characters(*s.code, 3)] += s.debit - s.credit;
+
+    db::Transaction transaction(connection);
+    lock_voucher_tables(connection);
+    std::vector<Voucher> written;
+    for (const cfd::CarryVoucher& v : cfd::period_end_vouchers()) {
+        written.push_back(cfd::write_carry_voucher(connection, stamp, v, [&](const cfd::CarriedAccount& account) {
+            auto found = by_prefix.find(account.code);
+            const Decimal net = found == by_prefix.end() ? Decimal() : found->second;
+            return v.side == cfd::Side::Credit ? net : -net;
+        }));
+    }
+    transaction.commit();
+    return written;
+}
+
+std::vector<Voucher> make_period_end_carry_vouchers(db::Connection& connection, const CloseVoucherStamp& stamp) {
+    db::Transaction transaction(connection);
+    lock_voucher_tables(connection);
+    auto written = make_period_end_carry_vouchers(
+        connection, stamp, read_unclosed_line_sums(connection, period_end_voucher_numbers()));
+    transaction.commit();
+    return written;
+}
+
+Voucher make_year_end_profit_voucher(db::Connection& connection, const CloseVoucherStamp& stamp) {
+    namespace cfd = carry_forward_detail;
+    db::Transaction transaction(connection);
+    lock_voucher_tables(connection);
+    const AccountTurnover profit = read_turnover(connection, kProfitAccount);
+    Voucher written = cfd::write_carry_voucher(connection, stamp, cfd::kYearEndVoucher,
+                                               [&](const cfd::CarriedAccount&) { return profit.credit - profit.debit; });
+    transaction.commit();
+    return written;
+}
+
+}  // namespace morvantis::ledger

@@ -1,0 +1,82 @@
+#pragma once
+// The carry-forward vouchers the ledger closes write: at the month-end
+// JZ001 (expenses, cost of sales and non-operating expenses into 321),
+// JZ002 (sales and non-operating income into 321) and JZ003 (the sales
+// discount into 321); at the year-end YZ001 (the year's profit from 321
+// into retained earnings 322001).
+//
+// Each voucher replaces the voucher of its number whatever its state, the
+// one exception to the rule that booked vouchers stay: the balances earlier
+// closes rolled from it stay in the chart. It is written through the voucher
+// store as posted (已登帐), dated with the working date, as a transfer
+// voucher with one attachment, signed by the operator; its lines carry the
+// fixed names of the accounts, not the chart's.
+//
+// An account line's amount is its posted sum rounded to "0.0000"; the line
+// on 321 and the header's totals are the sum of the rounded amounts, so
+// every voucher balances. Amounts keep their sign: an expense account whose
+// credits exceed its debits gets a negative amount on the same side.
+//
+// Transaction and lock: each call runs in one transaction (joining the
+// caller's) under the voucher lock (lock_voucher_tables). Nothing is
+// refused here: the close checks the states and the accounts first.
+// Database failures throw db::DbError and leave the transaction to roll
+// back.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/date_text.h"
+#include "common/decimal.h"
+#include "ledger/vouchers/voucher.h"
+
+namespace morvantis::db {
+class Connection;
+}
+
+namespace morvantis::ledger {
+
+inline constexpr const char* kProfitAccount = "321";
+inline constexpr const char* kRetainedEarningsAccount = "322001";
+
+// The accounts the close vouchers book to; the chart must hold each.
+const std::vector<std::string>& close_account_codes();
+
+// Who and when a close voucher records.
+struct CloseVoucherStamp {
+    CivilDate work_date;
+    std::string maker;  // the operator, written to j6
+};
+
+// The numbers the closes write: JZ001 to JZ003 at the month-end, YZ001 at
+// the year-end.
+const std::vector<std::string>& period_end_voucher_numbers();
+inline constexpr const char* kYearEndVoucherNumber = "YZ001";
+
+// The lines of one state and account code as stored, summed (NULL as 0).
+struct LineSums {
+    std::string state;                // flag
+    std::optional<std::string> code;  // km_code as stored
+    Decimal debit;
+    Decimal credit;
+};
+
+// The lines not yet closed (in review or posted) summed per state and
+// account code, leaving out every line of the vouchers `left_out` (the
+// vouchers a close is about to replace): one grouped query.
+std::vector<LineSums> read_unclosed_line_sums(db::Connection& connection, const std::vector<std::string>& left_out);
+
+// Writes JZ001, JZ002 and JZ003 from the posted entries of `sums` (as
+// read_unclosed_line_sums returns them, leaving out JZ001 to JZ003: all
+// sub-accounts of a level-1 account meet in its line) and returns them as
+// written.
+std::vector<Voucher> make_period_end_carry_vouchers(db::Connection& connection, const CloseVoucherStamp& stamp,
+                                                    const std::vector<LineSums>& sums);
+// The same, reading the sums itself.
+std::vector<Voucher> make_period_end_carry_vouchers(db::Connection& connection, const CloseVoucherStamp& stamp);
+
+// Writes YZ001: 322001 credited, 321 debited, with x4 - x3 of 321 as the
+// earlier closes left them. Returns it as written.
+Voucher make_year_end_profit_voucher(db::Connection& connection, const CloseVoucherStamp& stamp);
+
+}  // namespace morvantis::ledger

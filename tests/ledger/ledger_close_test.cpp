@@ -1,0 +1,255 @@
+// The month-end and year-end closes on the template's chart, on both
+// engines: the carry-forward vouchers and the roll of the posted sums, a
+// second month in a row, a close with nothing posted, the year-end's profit
+// voucher and new openings, every refusal leaving the tables as they were,
+// and a failure after the carry-forward vouchers undoing the whole close.
+#include "ledger/close/ledger_close.h"
+
+#include <gtest/gtest.h>
+
+#include "ledger/ledger_test_support.h"
+#include "ledger/vouchers/voucher_store.h"
+#include "support/failing_connection.h"
+
+namespace morvantis::testing {
+namespace {
+
+using ledger::CloseOutcome;
+
+class LedgerCloseTest : public VoucherTest {
+protected:
+    const ledger::CloseVoucherStamp stamp{CivilDate{2024, 3, 31}, "张三"};
+
+    // A voucher saved, approved and posted, as the voucher windows leave it.
+    void post(const std::string& number, std::vector<ledger::VoucherLine> lines) {
+        ledger::Voucher v = simple_voucher(number);
+        v.lines = std::move(lines);
+        ledger::write_voucher(c(), v);
+        ledger::set_voucher_state(c(), number, ledger::kUnreviewed, ledger::kApproved);
+        ledger::set_voucher_state(c(), number, ledger::kApproved, ledger::kPosted);
+    }
+
+    static std::string shown(const db::Value& v) {
+        if (v.is_null()) return "NULL";
+        if (auto d = v.decimal(); d && !v.is_text()) return d->fixed(4);
+        return v.text();
+    }
+
+    // x1 to x6 of an account, "0.0000" form, NULL as "NULL".
+    std::string balances(const std::string& code) {
+        auto result = c().query("select x1, x2, x3, x4, x5, x6 from km_code1 where CCODE = ?", {code});
+        if (result.rows.empty()) return "none";
+        std::string text;
+        for (auto& v : result.rows[0]) text += (text.empty() ? "" : " ") + shown(v);
+        return text;
+    }
+
+    // The stored voucher: header, then "km_code j3 [j2] | j28 | j29" per line.
+    std::vector<std::string> stored(const std::string& number) {
+        auto v = ledger::read_voucher(c(), number);
+        if (!v) return {"none"};
+        auto amount = [](const std::optional<Decimal>& d) { return d ? d->fixed(4) : std::string("NULL"); };
+        auto& h = v->header;
+        std::vector<std::string> rows{h.date.value_or("NULL") + " " + h.type.value_or("NULL") + " " +
+                                      std::to_string(h.attachments.value_or(-1)) + " " + h.maker.value_or("NULL") +
+                                      " " + amount(h.debit_total) + " " + amount(h.credit_total) + " " + h.state};
+        for (auto& l : v->lines)
+            rows.push_back(l.account_code.value_or("NULL") + " " + l.account_name.value_or("NULL") + " [" +
+                           l.summary.value_or("NULL") + "] | " + amount(l.debit) + " | " + amount(l.credit));
+        return rows;
+    }
+
+    // Every row of the voucher tables and the chart, to show nothing moved.
+    std::vector<std::string> everything(db::Connection& connection) {
+        std::vector<std::string> rows;
+        for (const char* sql : {"select * from jzpz1 order by ID", "select * from jzpz2 order by ID",
+                                "select * from km_code1 order by ID"}) {
+            for (auto& row : connection.query(sql).rows) {
+                std::string text;
+                for (auto& v : row) text += shown(v) + "|";
+                rows.push_back(text);
+            }
+        }
+        return rows;
+    }
+
+    std::int64_t not_closed_lines() {
+        return c().scalar("select count(*) from jzpz2 where flag <> ?", {std::string(ledger::kClosed)})
+            .integer()
+            .value_or(-1);
+    }
+
+    static ledger::VoucherLine debit(const std::string& code, const char* a) { return voucher_line(code, amount(a), Decimal()); }
+    static ledger::VoucherLine credit(const std::string& code, const char* a) { return voucher_line(code, Decimal(), amount(a)); }
+};
+
+TEST_P(LedgerCloseTest, MonthCloseCarriesForwardRollsAndClosesTwiceInARow) {
+    // The worked example: a leaf of 551 with x3 100, x5 60 and 30 posted;
+    // the level-1 row 551 with an empty x3.
+    c().execute("update km_code1 set x3=100, x5=60 where CCODE='551001'");
+    c().execute("update km_code1 set x3=null where CCODE='551'");
+    post("V1", {debit("551001", "30"), debit("551002", "20"), credit("101", "50")});
+    // 575's credits exceed its debits: a negative amount on its side.
+    post("V2", {debit("101", "5"), credit("575", "5")});
+    post("V3", {debit("113", "117"), credit("501", "100"), credit("571", "17")});
+    post("V4", {debit("507", "10"), credit("113", "10")});
+
+    CloseOutcome outcome = ledger::close_month(c(), stamp);
+    ASSERT_TRUE(outcome.closed) << outcome.refusal;
+    EXPECT_EQ(stored("JZ001"), (std::vector<std::string>{
+                                   "2024-03-31 转帐凭证 1 张三 45.0000 45.0000 已结转",
+                                   "575 营业外支出 [结转费用、销售成本、外支出] | 0.0000 | -5.0000",
+                                   "517 经营费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
+                                   "551 管理费用 [结转费用、销售成本、外支出] | 0.0000 | 50.0000",
+                                   "555 财务费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
+                                   "556 福利费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
+                                   "511 销售成本 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
+                                   "321 本年利润 [结转费用、销售成本、外支出] | 45.0000 | 0.0000",
+                               }));
+    EXPECT_EQ(stored("JZ002"), (std::vector<std::string>{
+                                   "2024-03-31 转帐凭证 1 张三 117.0000 117.0000 已结转",
+                                   "571 营业外收入 [结转销售收入、外收入] | 17.0000 | 0.0000",
+                                   "501 商品销售收入 [结转销售收入、外收入] | 100.0000 | 0.0000",
+                                   "321 本年利润 [结转销售收入、外收入] | 0.0000 | 117.0000",
+                               }));
+    EXPECT_EQ(stored("JZ003"), (std::vector<std::string>{
+                                   "2024-03-31 转帐凭证 1 张三 10.0000 10.0000 已结转",
+                                   "507 销售折扣与折让 [结转销售拆扣与拆让] | 0.0000 | 10.0000",
+                                   "321 本年利润 [结转销售拆扣与拆让] | 10.0000 | 0.0000",
+                               }));
+    EXPECT_EQ(not_closed_lines(), 0);
+    EXPECT_EQ(c().scalar("select count(*) from jzpz1 where flag <> ?", {std::string(ledger::kClosed)}).integer(), 0);
+    // Rolled per exact code: the leaf took its 30, the level-1 row its
+    // carry-forward credit, its empty x3 counted as 0.
+    EXPECT_EQ(balances("551001"), "0.0000 0.0000 130.0000 0.0000 100.0000 0.0000");
+    EXPECT_EQ(balances("551"), "0.0000 0.0000 0.0000 50.0000 NULL 0.0000");
+    EXPECT_EQ(balances("575"), "0.0000 0.0000 0.0000 0.0000 0.0000 0.0000");
+    EXPECT_EQ(balances("321"), "0.0000 0.0000 55.0000 117.0000 0.0000 0.0000");
+    EXPECT_EQ(balances("101"), "0.0000 0.0000 5.0000 50.0000 0.0000 0.0000");
+
+    // The next month: the closed JZ vouchers are replaced, only the new
+    // lines are rolled, last month's turnover is kept.
+    post("V5", {debit("551003", "7"), credit("101", "7")});
+    outcome = ledger::close_month(c(), ledger::CloseVoucherStamp{CivilDate{2024, 4, 30}, "张三"});
+    ASSERT_TRUE(outcome.closed) << outcome.refusal;
+    EXPECT_EQ(count("jzpz1", "j1", "JZ001"), 1);
+    EXPECT_EQ(count("jzpz2", "j0", "JZ001"), 7);
+    auto jz001 = stored("JZ001");
+    EXPECT_EQ(jz001.front(), "2024-04-30 转帐凭证 1 张三 7.0000 7.0000 已结转");
+    EXPECT_EQ(jz001[3], "551 管理费用 [结转费用、销售成本、外支出] | 0.0000 | 7.0000");
+    EXPECT_EQ(stored("JZ002").front(), "2024-04-30 转帐凭证 1 张三 0.0000 0.0000 已结转");
+    EXPECT_EQ(balances("551003"), "0.0000 0.0000 7.0000 0.0000 0.0000 0.0000");
+    EXPECT_EQ(balances("551"), "0.0000 0.0000 0.0000 57.0000 0.0000 50.0000");
+    EXPECT_EQ(balances("321"), "0.0000 0.0000 62.0000 117.0000 55.0000 117.0000");
+    EXPECT_EQ(balances("101"), "0.0000 0.0000 5.0000 57.0000 5.0000 50.0000");
+    EXPECT_EQ(not_closed_lines(), 0);
+}
+
+TEST_P(LedgerCloseTest, MonthCloseWithNothingPostedWritesZeroVouchersAndKeepsTheTurnover) {
+    c().execute("update km_code1 set x3=12, x4=3, x5=1, x6=1 where CCODE='101'");
+    c().execute("update km_code1 set x3=null, x5=7 where CCODE='102'");
+    ASSERT_TRUE(ledger::close_month(c(), stamp).closed);
+    for (const char* number : {"JZ001", "JZ002", "JZ003"})
+        EXPECT_EQ(stored(number).front(), "2024-03-31 转帐凭证 1 张三 0.0000 0.0000 已结转") << number;
+    EXPECT_EQ(stored("JZ003").back(), "321 本年利润 [结转销售拆扣与拆让] | 0.0000 | 0.0000");
+    EXPECT_EQ(balances("101"), "0.0000 0.0000 12.0000 3.0000 12.0000 3.0000");
+    EXPECT_EQ(balances("102"), "0.0000 0.0000 NULL 0.0000 NULL 0.0000");
+    EXPECT_EQ(balances("321"), "0.0000 0.0000 0.0000 0.0000 0.0000 0.0000");
+}
+
+TEST_P(LedgerCloseTest, YearEndNeedsTheMonthEndThenCarriesTheProfitAndOpensTheYear) {
+    post("V1", {debit("101", "100"), credit("501", "100")});
+    const auto before = everything(c());
+    CloseOutcome outcome = ledger::close_year(c(), stamp);
+    EXPECT_FALSE(outcome.closed);
+    EXPECT_EQ(outcome.refusal, ledger::kMonthEndFirstRefusal);
+    EXPECT_EQ(everything(c()), before);
+    ASSERT_TRUE(ledger::close_month(c(), stamp).closed);
+
+    // The year-end example: 321 with x3 400 and x4 1000; an empty x1
+    // counts as 0.
+    c().execute("update km_code1 set x1=0, x2=0, x3=400, x4=1000, x5=300, x6=900 where CCODE='321'");
+    c().execute("update km_code1 set x1=null, x2=5, x3=12, x4=3 where CCODE='101'");
+    const auto jz001 = stored("JZ001");
+    outcome = ledger::close_year(c(), stamp);
+    ASSERT_TRUE(outcome.closed) << outcome.refusal;
+    EXPECT_EQ(stored("YZ001"), (std::vector<std::string>{
+                                   "2024-03-31 转帐凭证 1 张三 600.0000 600.0000 已结转",
+                                   "322001 利润分配--未分配利润 [年末利润结转] | 0.0000 | 600.0000",
+                                   "321 本年利润 [年末利润结转] | 600.0000 | 0.0000",
+                               }));
+    EXPECT_EQ(stored("JZ001"), jz001);
+    EXPECT_EQ(balances("321"), "1000.0000 1000.0000 0.0000 0.0000 0.0000 0.0000");
+    EXPECT_EQ(balances("322001"), "0.0000 600.0000 0.0000 0.0000 0.0000 0.0000");
+    EXPECT_EQ(balances("101"), "12.0000 8.0000 0.0000 0.0000 0.0000 0.0000");
+    EXPECT_EQ(not_closed_lines(), 0);
+
+    // A loss: both amounts negative on the same sides.
+    c().execute("update km_code1 set x3=800, x4=500 where CCODE='321'");
+    ASSERT_TRUE(ledger::close_year(c(), stamp).closed);
+    EXPECT_EQ(stored("YZ001")[1], "322001 利润分配--未分配利润 [年末利润结转] | 0.0000 | -300.0000");
+    EXPECT_EQ(count("jzpz1", "j1", "YZ001"), 1);
+}
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> lines;  // state, code
+    const char* chart_change;                                // run before, or ""
+    std::string month_refusal;
+    std::string year_refusal;
+};
+
+TEST_P(LedgerCloseTest, EveryRefusalLeavesEveryTableAsItWas) {
+    const std::string missing = "凭证中的科目:不存在!\n凭证中的科目:999不存在!\n凭证中的科目:556不存在!";
+    const std::vector<RefusalCase> cases{
+        {"unreviewed first", {{"审核通过", "101"}, {"未审核", "101"}, {"已登帐", "101"}}, "",
+         ledger::kUnreviewedLinesRefusal, ledger::kUnreviewedLinesRefusal},
+        {"approved", {{"审核通过", "101"}, {"审核未通过", "101"}}, "", ledger::kApprovedLinesRefusal,
+         ledger::kApprovedLinesRefusal},
+        {"rejected", {{"审核未通过", "101"}, {"已结转", "101"}}, "", ledger::kRejectedLinesRefusal,
+         ledger::kRejectedLinesRefusal},
+        {"missing accounts", {{"已登帐", "999"}, {"已登帐", " "}, {"已登帐", "101"}},
+         "delete from km_code1 where CCODE='556'", missing, ledger::kMonthEndFirstRefusal},
+        // 556 is still missing: both are listed.
+        {"missing close accounts", {}, "delete from km_code1 where CCODE='322001'",
+         "凭证中的科目:556不存在!\n凭证中的科目:322001不存在!", "凭证中的科目:556不存在!\n凭证中的科目:322001不存在!"},
+    };
+    for (const RefusalCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        c().execute("delete from jzpz1");
+        c().execute("delete from jzpz2");
+        int n = 0;
+        for (auto& [state, code] : k.lines)
+            c().execute("insert into jzpz2 (j0, flag, km_code, j28, j29) values (?, ?, ?, 1, 0)",
+                        {"R" + std::to_string(++n), state, code});
+        if (*k.chart_change) c().execute(k.chart_change);
+        const auto before = everything(c());
+        CloseOutcome month = ledger::close_month(c(), stamp);
+        EXPECT_FALSE(month.closed);
+        EXPECT_EQ(month.refusal, k.month_refusal);
+        EXPECT_EQ(everything(c()), before);
+        CloseOutcome year = ledger::close_year(c(), stamp);
+        EXPECT_FALSE(year.closed);
+        EXPECT_EQ(year.refusal, k.year_refusal);
+        EXPECT_EQ(everything(c()), before);
+    }
+}
+
+TEST_P(LedgerCloseTest, AFailureAfterTheCarryForwardVouchersUndoesTheWholeClose) {
+    post("V1", {debit("551001", "30"), credit("101", "30")});
+    c().execute("update km_code1 set x3=100 where CCODE='551001'");
+    auto failing = std::make_unique<FailingConnection>(std::move(connection));
+    FailingConnection& link = *failing;
+    connection = std::move(failing);
+    const auto before = everything(link.inner());
+    // The first write of the balances, after JZ001 to JZ003 are written.
+    link.fails_from = "update km_code1";
+    EXPECT_THROW(ledger::close_month(c(), stamp), db::DbError);
+    EXPECT_EQ(everything(link.inner()), before);
+    EXPECT_FALSE(ledger::voucher_exists(link.inner(), "JZ001"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LedgerCloseTest, EngineValues(), EngineName);
+
+}  // namespace
+}  // namespace morvantis::testing
