@@ -110,20 +110,13 @@ void BalanceBook::want(const std::string& warehouse, const std::string& goods, c
 
 void BalanceBook::load(db::Connection& connection, Load what) {
     if (rows_.empty()) return;
-    std::set<std::string> warehouses, goods;
-    for (auto& [key, row] : rows_) {
-        warehouses.insert(row.ck);
-        goods.insert(row.xh);
-    }
-    db::Params params;
-    std::string sql = "select id, ck, xh, xysl, xydj, xyje, sl1, je1, sl2, je2 from spdamx where ck in (" +
-                      bound_list(warehouses, params) + ") and xh in (";
-    sql += bound_list(goods, params) + ") order by id";
+    static const std::string columns = "select id, ck, xh, xysl, xydj, xyje, sl1, je1, sl2, je2 from spdamx where ";
     std::set<Key> found;
-    for (const db::Row& r : connection.query(sql, params).rows) {
+    // The first stored row of a pair (by id) is its row.
+    auto take = [&](const db::Row& r) {
         Key key = key_of(r[1].text(), r[2].text());
         auto it = rows_.find(key);
-        if (it == rows_.end() || !found.insert(key).second) continue;
+        if (it == rows_.end() || !found.insert(key).second) return;
         StoredBalance& row = it->second;
         row.id = r[0].integer();
         row.stored_xh = r[2].text();
@@ -131,6 +124,24 @@ void BalanceBook::load(db::Connection& connection, Load what) {
         row.figures = {r[3].decimal_or_zero(), r[4].decimal_or_zero(), r[5].decimal_or_zero(),
                        r[6].decimal_or_zero(), r[7].decimal_or_zero(), r[8].decimal_or_zero(),
                        r[9].decimal_or_zero()};
+    };
+    if (connection.round_trips_are_cheap()) {
+        // A lookup a pair through the index of goods and warehouse, prepared
+        // once: lists of values in one statement would have the engine build
+        // and free a table of its own for each list.
+        static const std::string by_pair = columns + "xh=? and ck=? order by id limit 1";
+        for (auto& [key, row] : rows_)
+            for (const db::Row& r : connection.query(by_pair, {row.xh, row.ck}).rows) take(r);
+    } else {
+        std::set<std::string> warehouses, goods;
+        for (auto& [key, row] : rows_) {
+            warehouses.insert(row.ck);
+            goods.insert(row.xh);
+        }
+        db::Params params;
+        std::string sql = columns + "ck in (" + bound_list(warehouses, params) + ") and xh in (";
+        sql += bound_list(goods, params) + ") order by id";
+        for (const db::Row& r : connection.query(sql, params).rows) take(r);
     }
     std::set<std::string> missing;
     for (auto& [key, row] : rows_)

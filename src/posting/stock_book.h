@@ -112,9 +112,10 @@ public:
     // Asks for the row of warehouse and goods (trimmed here); the attributes
     // are those a new row takes when the pair has none.
     void want(const std::string& warehouse, const std::string& goods, const GoodsAttributes& attributes);
-    // Reads every wanted pair's row in one statement, and (unless only the
-    // stored rows are asked for) the goods master of the pairs without one
-    // in another.
+    // Reads every wanted pair's row (one indexed lookup a pair where a
+    // statement costs no round trip, else one statement for all), and
+    // (unless only the stored rows are asked for) the goods master of the
+    // pairs without one in another.
     enum class Load { WithMaster, StoredOnly };
     void load(db::Connection& connection, Load what = Load::WithMaster);
 

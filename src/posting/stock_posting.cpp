@@ -129,20 +129,29 @@ std::optional<Header> read_header(db::Connection& connection, const kinds::Docum
 void read_lines(db::Connection& connection, const kinds::DocumentKind& kind, Document& document) {
     auto rows = connection.query(
         "select * from " + table_name(connection, kind.lines_table) + " where dh=? order by ID", {document.header.number});
-    const bool has_source_number = rows.column_index("ydh") >= 0;
+    // Each column found once for all the lines; a column the table lacks reads as null.
+    auto at = [&](std::string_view column) { return rows.column_index(column); };
+    const int xh = at("xh"), pp = at("pp"), gg = at("gg"), sh = at("sh"), jb = at("jb"), dw = at("dw"), sl = at("sl"),
+              je = at("je"), dj = at("dj"), dh = at("dh"), ydh = at("ydh"), id = at("ID"),
+              kept = kind.issue_cost ? at(kind.issue_cost->line_price) : -1;
+    document.lines.reserve(rows.rows.size());
     for (const db::Row& row : rows.rows) {
-        Fields fields(rows, row);
+        auto value = [&](int column) { return column < 0 ? db::Value() : row[column]; };
+        auto optional_text = [&](int column) -> std::optional<std::string> {
+            if (column < 0 || row[column].is_null()) return std::nullopt;
+            return row[column].text();
+        };
         Line line;
-        line.goods = trim(fields.text("xh"));
-        line.attributes = {fields.optional_text("pp"), fields.optional_text("gg"), fields.optional_text("sh"),
-                           fields.optional_text("jb"), fields.optional_text("dw")};
-        line.quantity = fields.number("sl");
-        line.amount = fields.number("je");
-        line.price = fields.number("dj");
-        if (kind.issue_cost) line.kept_cost = fields.number(kind.issue_cost->line_price);
+        line.goods = trim(value(xh).text());
+        line.attributes = {optional_text(pp), optional_text(gg), optional_text(sh), optional_text(jb),
+                           optional_text(dw)};
+        line.quantity = value(sl).decimal_or_zero();
+        line.amount = value(je).decimal_or_zero();
+        line.price = value(dj).decimal_or_zero();
+        if (kept >= 0) line.kept_cost = row[kept].decimal_or_zero();
         // A line without a source number (a transfer's) records a blank one.
-        line.source = {fields.value("dh"), has_source_number ? fields.value("ydh") : db::Value(" "),
-                       fields.value("xh"), fields.value("sl"), fields.value("dj"), fields.value("je"), fields.id()};
+        line.source = {value(dh), ydh >= 0 ? row[ydh] : db::Value(" "), value(xh), value(sl), value(dj), value(je),
+                       value(id).integer().value_or(0)};
         document.lines.push_back(std::move(line));
     }
 }

@@ -127,6 +127,35 @@ TEST_P(ConnectionTest, CatalogueDescribesTablesInNeutralTypes) {
     EXPECT_FALSE(connection->table_def("nothing").has_value());
 }
 
+// The catalogue is read again after any change of the schema: another
+// connection's, this one's, and this one's rolled back.
+TEST_P(ConnectionTest, CatalogueFollowsSchemaChanges) {
+    const TableDef later{"t_later", {{"ID", ColumnType::identity()}, {"mc", ColumnType::text(10)}}};
+    EXPECT_FALSE(connection->table_def("t_later").has_value());
+    auto other = test_server->connect(name);
+    other->create_table(later);
+    auto made = connection->table_def("T_LATER");
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(made->columns.size(), 2u);
+    {
+        Transaction transaction(*connection);
+        connection->create_table({"t_gone", {{"ID", ColumnType::identity()}}});
+        EXPECT_TRUE(connection->table_def("t_gone").has_value());
+    }
+    EXPECT_FALSE(connection->table_def("t_gone").has_value());
+    other->drop_table("t_later");
+    EXPECT_FALSE(connection->table_def("t_later").has_value());
+    EXPECT_EQ(connection->table_def("t_people")->columns.size(), 6u);
+
+    // A select of every column, run again after another connection added one.
+    EXPECT_EQ(connection->query("select * from t_people").columns.size(), 6u);
+    other->execute("alter table t_people add column bz varchar(10)");
+    const ResultSet widened = connection->query("select * from t_people");
+    ASSERT_EQ(widened.columns.size(), 7u);
+    EXPECT_EQ(widened.column_index("bz"), 6);
+    EXPECT_EQ(connection->table_def("t_people")->columns.size(), 7u);
+}
+
 TEST_P(ConnectionTest, InsertRowReturnsTheIdentity) {
     auto a = connection->insert_row("t_people", {{"mc", Value("a")}});
     auto b = connection->insert_row("t_people", {{"mc", Value("b")}});

@@ -250,6 +250,7 @@ SqliteConnection::SqliteConnection(const std::string& file, const std::string& d
 
 SqliteConnection::~SqliteConnection() {
     for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+    sqlite3_finalize(schema_version_statement_);
     if (in_transaction()) sqlite3_exec(handle_, "rollback", nullptr, nullptr, nullptr);
     sqlite3_close_v2(handle_);
     if (lock_fd_ >= 0) ::close(lock_fd_);
@@ -342,6 +343,7 @@ sqlite3_stmt* SqliteConnection::statement(std::string_view sql) {
     if (statements_.size() > 200) {
         for (auto& [cached_text, cached] : statements_) sqlite3_finalize(cached);
         statements_.clear();
+        statement_columns_.clear();
         last_statement_ = nullptr;
         rounding_statements_.clear();
         decimal_parameters_.clear();
@@ -379,13 +381,38 @@ void SqliteConnection::forget_decimal_columns() {
     for (auto it = statements_.begin(); it != statements_.end();) {
         if (rounding_statements_.count(it->second)) {
             decimal_parameters_.erase(it->second);
-            sqlite3_finalize(it->second);
+            finalize(it->second);
             it = statements_.erase(it);
         } else {
             ++it;
         }
     }
     rounding_statements_.clear();
+}
+
+void SqliteConnection::finalize(sqlite3_stmt* stmt) {
+    statement_columns_.erase(stmt);
+    sqlite3_finalize(stmt);
+}
+
+const SqliteConnection::StatementColumns& SqliteConnection::columns_of(sqlite3_stmt* stmt) {
+    // The engine prepares a statement anew when the schema changed under it
+    // ("select *" of a rebuilt table): its columns are read again then.
+    auto it = statement_columns_.find(stmt);
+    const bool reprepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 1) > 0;
+    if (it != statement_columns_.end() && !reprepared) return it->second;
+    StatementColumns read;
+    const int count = sqlite3_column_count(stmt);
+    read.columns.resize(count);
+    read.scales.resize(count, -1);
+    for (int i = 0; i < count; ++i) {
+        auto& c = read.columns[i];
+        c.name = sqlite3_column_name(stmt, i);
+        if (const char* t = sqlite3_column_table_name(stmt, i)) c.origin_table = t;
+        if (const char* o = sqlite3_column_origin_name(stmt, i)) c.origin_column = o;
+        read.scales[i] = decl_scale(sqlite3_column_decltype(stmt, i));
+    }
+    return statement_columns_[stmt] = std::move(read);
 }
 
 sqlite3_stmt* SqliteConnection::prepare(std::string_view sql, const Params& params) {
@@ -437,7 +464,7 @@ std::int64_t SqliteConnection::execute(std::string_view sql, const Params& param
     sqlite3_reset(stmt);
     // Another connection changed the schema (a table rebuilt): the inserts
     // rounding by the columns' old types are made again for the next run.
-    if (sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 1) > 0 && rounding_statements_.count(stmt))
+    if (rounding_statements_.count(stmt) && sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 1) > 0)
         forget_decimal_columns();
     if (rc != SQLITE_DONE) fail(rc, sql);
     return sqlite3_changes64(handle_);
@@ -458,18 +485,14 @@ std::vector<std::int64_t> SqliteConnection::run_batch(std::size_t count, const B
 ResultSet SqliteConnection::query(std::string_view sql, const Params& params) {
     sqlite3_stmt* stmt = prepare(sql, params);
     ResultSet result;
-    int count = sqlite3_column_count(stmt);
-    std::vector<int> scales(count, -1);
-    result.columns.resize(count);
-    for (int i = 0; i < count; ++i) {
-        auto& c = result.columns[i];
-        c.name = sqlite3_column_name(stmt, i);
-        if (const char* t = sqlite3_column_table_name(stmt, i)) c.origin_table = t;
-        if (const char* o = sqlite3_column_origin_name(stmt, i)) c.origin_column = o;
-        scales[i] = decl_scale(sqlite3_column_decltype(stmt, i));
-    }
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    // The first step prepares the statement anew when the schema changed
+    // since it was prepared: its columns are known after it.
+    int rc = sqlite3_step(stmt);
+    const StatementColumns& columns = columns_of(stmt);
+    result.columns = columns.columns;
+    const std::vector<int>& scales = columns.scales;
+    const int count = static_cast<int>(scales.size());
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
         Row row;
         row.reserve(count);
         for (int i = 0; i < count; ++i) {
@@ -534,7 +557,36 @@ std::vector<std::string> SqliteConnection::tables() {
     return names;
 }
 
+std::int64_t SqliteConnection::schema_version() {
+    if (!schema_version_statement_) {
+        int rc = sqlite3_prepare_v3(handle_, "pragma schema_version", -1, SQLITE_PREPARE_PERSISTENT,
+                                    &schema_version_statement_, nullptr);
+        if (rc != SQLITE_OK) fail(rc, "pragma schema_version");
+    }
+    int rc = sqlite3_step(schema_version_statement_);
+    std::int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(schema_version_statement_, 0) : -1;
+    sqlite3_reset(schema_version_statement_);
+    if (rc != SQLITE_ROW) fail(rc, "pragma schema_version");
+    return version;
+}
+
 std::optional<TableDef> SqliteConnection::table_def(std::string_view table) {
+    // Any change of the schema, by this connection or another, moves its
+    // version; a rolled-back change is forgotten with the rollback.
+    const std::int64_t version = schema_version();
+    if (version != table_defs_version_) {
+        table_defs_.clear();
+        table_defs_version_ = version;
+    }
+    std::string key = ascii_lower(table);
+    auto known = table_defs_.find(key);
+    if (known != table_defs_.end()) return known->second;
+    std::optional<TableDef> def = read_table_def(table);
+    table_defs_.emplace(std::move(key), def);
+    return def;
+}
+
+std::optional<TableDef> SqliteConnection::read_table_def(std::string_view table) {
     std::string actual;
     for (auto& t : tables())
         if (iequals(t, table)) actual = t;
@@ -655,6 +707,8 @@ void SqliteConnection::engine_begin() {
 void SqliteConnection::engine_commit() {
     int rc = sqlite3_exec(handle_, "commit", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
+        table_defs_.clear();
+        table_defs_version_ = -1;
         sqlite3_exec(handle_, "rollback", nullptr, nullptr, nullptr);
         fail(rc, "commit");
     }
@@ -662,6 +716,9 @@ void SqliteConnection::engine_commit() {
 
 void SqliteConnection::engine_rollback() {
     for (auto& [sql, stmt] : statements_) sqlite3_reset(stmt);
+    // The schema goes back to a version this connection may have read at.
+    table_defs_.clear();
+    table_defs_version_ = -1;
     sqlite3_exec(handle_, "rollback", nullptr, nullptr, nullptr);
 }
 

@@ -81,6 +81,27 @@ private:
     std::optional<ColumnType> decimal_type(const std::string& table, const std::string& column);
     void forget_decimal_columns();
     RangeNote range_note_;
+
+    // The catalogue's definitions by lower-case table name, kept while the
+    // schema stays at the version they were read at: writers ask for a
+    // table's columns with every document, and reading them from the
+    // catalogue costs more than the document's own statements.
+    std::unordered_map<std::string, std::optional<TableDef>> table_defs_;
+    std::int64_t table_defs_version_ = -1;
+    sqlite3_stmt* schema_version_statement_ = nullptr;
+    std::int64_t schema_version();
+    std::optional<TableDef> read_table_def(std::string_view table);
+
+    // The result columns of each cached statement (names, origins and the
+    // scale their declared type keeps), read once and again only when the
+    // engine prepared the statement anew for a changed schema.
+    struct StatementColumns {
+        std::vector<ResultColumn> columns;
+        std::vector<int> scales;
+    };
+    std::unordered_map<sqlite3_stmt*, StatementColumns> statement_columns_;
+    const StatementColumns& columns_of(sqlite3_stmt* stmt);
+    void finalize(sqlite3_stmt* stmt);
 };
 
 }  // namespace morvantis::db
