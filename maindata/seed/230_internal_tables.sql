@@ -155,6 +155,8 @@ create table dbd2 (
 -- xysl and ydj are the stock's quantity and unit cost when the row was
 -- entered, xydj the new unit cost; cjdj (xydj - ydj) and tzje (the change of
 -- the stock amount) are computed. tzje is the eleventh column of the list.
+-- pzh: the summary voucher that last summed the row; pzjz: 1 once that
+-- voucher, closed into the balances, was replaced (never summed again).
 create table cbtz (
   ck varchar(40),
   pp varchar(30),
@@ -172,7 +174,9 @@ create table cbtz (
   rq date,
   zdr varchar(20),
   bz varchar(100),
-  ID identity
+  ID identity,
+  pzh varchar(20),
+  pzjz integer
 );
 
 -- A document header's number is unique in its table; lines are read by it.

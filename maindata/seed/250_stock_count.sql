@@ -5,6 +5,8 @@
 -- actually found); sjsl, sjdj and sjje the counted stock; yksl and ykje the
 -- surplus (positive) or loss (negative). ID is copied into sptz.xh_id of the
 -- ledger row the posting writes for the row.
+-- pzh: the summary voucher that last summed the row; pzjz: 1 once that
+-- voucher, closed into the balances, was replaced (never summed again).
 create table pdb (
   ck varchar(40),
   pp varchar(30),
@@ -25,7 +27,9 @@ create table pdb (
   rq date,
   zdr varchar(20),
   bz varchar(100),
-  ID identity
+  ID identity,
+  pzh varchar(20),
+  pzjz integer
 );
 -- The list is shown in this order; the posting groups the unposted rows.
 create index on pdb (ck, pp, xh);

@@ -1,11 +1,12 @@
 #pragma once
 // The summary voucher P001 of the count sheet: the net surplus or loss of
-// every posted count row still on the sheet (the sum of their `ykje`, which
-// the posting wrote from the change it booked). The checks run first and
+// the posted count rows that no closed P001 covers (the sum of their
+// `ykje`, which the posting wrote from the change it booked; a closed
+// P001's amounts are in the balances already). The checks run first and
 // refuse with nothing written; the window then asks whether to make it and
-// hands the request to ledger::make_stock_count_voucher, which replaces an
-// unposted or closed P001 after its own question and refuses one posted to
-// the ledger.
+// hands the request and the rows to ledger::make_stock_count_voucher, which
+// replaces an unposted or closed P001 after its own question, refuses one
+// posted to the ledger and records P001 on the rows it summed.
 #include <optional>
 #include <string>
 
@@ -24,14 +25,20 @@ inline constexpr const char* kMakeCountVoucherQuestion = "请确认是否把本�
 inline constexpr const char* kStockCountVoucherKind = "库存盘点";
 inline constexpr const char* kSurplusCase = "盘盈";
 inline constexpr const char* kLossCase = "盘亏";
+inline constexpr const char* kStockCountVoucherPrefix = "P";
+
+// The rows P001 sums: the posted rows of `pdb` by their `ykje`.
+ledger::SummedRows stock_count_rows();
 
 struct StockCountVoucherPlan {
     // Why no voucher can be made: unposted rows whose differences do not
-    // cancel out (kUnpostedCountMessage), or no posted difference
-    // (kNoVoucherDataMessage). Empty: `request` is ready.
+    // cancel out (kUnpostedCountMessage), or no uncovered posted difference
+    // (kNoVoucherDataMessage). Empty: `request` and `rows` are ready.
     std::string refusal;
     // A surplus under 盘盈, a loss under 盘亏 with its amount made positive.
     ledger::SummaryVoucherRequest request;
+    // The rows summed, with their signed total, for the maker's check.
+    ledger::SummedRows rows;
 };
 
 // Reads the sheet; throws db::DbError.

@@ -117,7 +117,8 @@ void StockCountWindow::make_voucher() {
         }
         if (!ui::messages().ask_yes_no(kMakeCountVoucherQuestion)) return;
         ledger::MakeResult result = ledger::make_stock_count_voucher(
-            connection, plan.request, [] { return ui::messages().ask_yes_no(ledger::kReplaceVoucherQuestion); });
+            connection, plan.request, [] { return ui::messages().ask_yes_no(ledger::kReplaceVoucherQuestion); },
+            plan.rows);
         if (!result.message.empty()) ui::messages().info(result.message);
     } catch (const std::exception& e) {
         ui::messages().info(std::string("转入记帐凭证失败:\n") + e.what());

@@ -1,7 +1,9 @@
 // The cost adjustment list frmcbtz as an operator drives it: a posted row
 // refuses modify and delete, the query re-selects the list in place, the
 // print, and the summary voucher CB001 made from the posted rows of the
-// table, made again over an unposted, a posted and a closed CB001.
+// table, made again over an unposted, a posted and a closed CB001; after a
+// close it sums only the rows the closed CB001 does not cover, and the
+// unpost all may not take back what the close rolled into the balances.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +16,8 @@
 #include "documents/internal_test_support.h"
 #include "forms/list_source.h"
 #include "ledger/close/generated_voucher.h"
+#include "ledger/vouchers/voucher_states.h"
+#include "ledger/vouchers/voucher_store.h"
 #include "orvexa/program_windows.h"
 #include "platform/ui/data_control.h"
 #include "printing/print_output.h"
@@ -155,12 +159,14 @@ TEST_P(CostAdjustmentTest, CB001SumsThePostedRowsOfTheTableAndIsMadeAgainByTheSu
     EXPECT_TRUE(messages->saw("记帐凭证CB001已登帐,请先反登帐后再重新转入！"));
     EXPECT_EQ(text("select flag from jzpz1 where j1 = 'CB001'"), "已登帐");
 
-    // Closed: its amounts are in the balances already; replaced after the question.
+    // Closed: its amounts are in the balances already and every row is
+    // covered by it, so there is nothing left to book.
     set_voucher_state("已结转");
     messages->clear();
     messages->answers = {Answer::Yes, Answer::Yes};
     list->make_voucher();
-    EXPECT_EQ(text("select flag from jzpz1 where j1 = 'CB001'"), "未审核");
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{documents::kNoVoucherDataMessage});
+    EXPECT_EQ(text("select flag from jzpz1 where j1 = 'CB001'"), "已结转");
     EXPECT_EQ(count("select count(*) from jzpz2 where j0 = 'CB001'"), 2);
 
     // Nothing to book.
@@ -212,6 +218,77 @@ TEST_P(CostAdjustmentTest, PostAllAndUnpostAllFromTheListTakeCB001WithThemUnless
     EXPECT_EQ(number("select xyje from spdamx where ck = '一号库' and xh = 'A100'"), Decimal::from("60.00"));
     EXPECT_EQ(count("select count(*) from jzpz1 where j1 = 'CB001'"), 0);
     EXPECT_EQ(count("select count(*) from jzpz2 where j0 = 'CB001'"), 0);
+}
+
+TEST_P(CostAdjustmentTest, AClosedCB001IsNeverCountedAgainNorTakenBackByTheUnpostAll) {
+    adjustment("A100", "10", "6", "21", "未入帐");  // +150
+    auto list = open_list();
+    list->post_all();
+    messages->answers = {Answer::Yes};
+    list->make_voucher();
+    ASSERT_EQ(voucher_lines(), (std::vector<std::string>{"511 0.00 150.00", "123 150.00 0.00"}));
+    // Approved, posted, then rolled into the balances by the month close.
+    ledger::move_voucher_states(c(), {ledger::kUnreviewed}, ledger::kApproved);
+    ledger::move_voucher_states(c(), {ledger::kApproved}, ledger::kPosted);
+    ledger::move_voucher_states(c(), {ledger::kPosted}, ledger::kClosed);
+
+    // What the close rolled stays: the unpost all is refused, naming CB001,
+    // and nothing changes (the costs, the rows, the voucher).
+    auto unpost_refused = [&] {
+        const std::vector<std::string> before = {text("select xydj from spdamx where xh = 'A100'"),
+                                                 text("select rzzt from cbtz where xh = 'A100'"),
+                                                 text("select count(*) from sptz"),
+                                                 text("select count(*) from jzpz2 where j0 = 'CB001'")};
+        messages->clear();
+        messages->inputs = {session::access_code(context.work_date)};
+        list->unpost_all();
+        EXPECT_TRUE(messages->saw("记帐凭证CB001已结转,不能反入帐！"));
+        EXPECT_FALSE(messages->saw(posting::kAdjustmentsUnpostedMessage));
+        EXPECT_EQ(before, (std::vector<std::string>{text("select xydj from spdamx where xh = 'A100'"),
+                                                    text("select rzzt from cbtz where xh = 'A100'"),
+                                                    text("select count(*) from sptz"),
+                                                    text("select count(*) from jzpz2 where j0 = 'CB001'")}));
+    };
+    unpost_refused();
+
+    // No row the closed CB001 does not cover: nothing to book, nothing changed.
+    messages->clear();
+    messages->answers = {Answer::Yes, Answer::Yes};
+    list->make_voucher();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{documents::kNoVoucherDataMessage});
+    EXPECT_EQ(text("select flag from jzpz1 where j1 = 'CB001'"), "已结转");
+    EXPECT_EQ(voucher_lines(), (std::vector<std::string>{"511 0.00 150.00", "123 150.00 0.00"}));
+
+    // A new adjustment: the run replaces the closed CB001 with the new row alone.
+    adjustment("B200", "5", "4", "14", "未入帐");  // +50
+    list->post_all();
+    messages->clear();
+    messages->answers = {Answer::Yes, Answer::Yes};
+    list->make_voucher();
+    EXPECT_EQ(messages->texts(), (std::vector<std::string>{documents::kMakeVoucherQuestion,
+                                                           ledger::kReplaceVoucherQuestion,
+                                                           "产生成本调整*价格调高记帐凭证转入完毕！"}));
+    EXPECT_EQ(voucher_lines(), (std::vector<std::string>{"511 0.00 50.00", "123 50.00 0.00"}));
+    EXPECT_EQ(text("select flag from jzpz1 where j1 = 'CB001'"), "未审核");
+
+    // Made again while in review: still the new row alone.
+    messages->clear();
+    messages->answers = {Answer::Yes, Answer::Yes};
+    list->make_voucher();
+    EXPECT_EQ(voucher_lines(), (std::vector<std::string>{"511 0.00 50.00", "123 50.00 0.00"}));
+
+    // The CB001 now stored is only in review, but A100 was closed by the one
+    // before it: the unpost all would take it back behind the ledger.
+    unpost_refused();
+
+    // A total read before the rows changed: the run is refused and nothing
+    // is written (the uncovered total is 50, not 80).
+    auto stale = documents::make_cost_adjustment_voucher(c(), Decimal::from("80"), "张三", context.work_date,
+                                                         [] { return true; });
+    EXPECT_EQ(stale.outcome, ledger::MakeResult::Outcome::Refused);
+    EXPECT_EQ(stale.message, "转入的数据在确认期间已被改动,请重新转入！");
+    EXPECT_EQ(voucher_lines(), (std::vector<std::string>{"511 0.00 50.00", "123 50.00 0.00"}));
+    EXPECT_EQ(documents::uncovered_adjustment_total(c()), Decimal::from("50"));
 }
 
 TEST_P(CostAdjustmentTest, TheListShowsToTheCentWhatTheLedgerAndCB001Book) {

@@ -8,6 +8,9 @@
 
 #include "forms/add_modify_window.h"
 #include "inventory/stock_count_window.h"
+#include "ledger/close/generated_voucher.h"
+#include "ledger/vouchers/voucher_states.h"
+#include "ledger/vouchers/voucher_store.h"
 #include "orvexa/program_windows.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
@@ -114,6 +117,51 @@ TEST_P(StockCountWindowTest, EnterPostAndMakeTheVoucherFromTheList) {
     context.current_user = "王五";
     list->print();
     EXPECT_EQ(messages->texts(), std::vector<std::string>{"对不起，你没有进入本功能的权限！"});
+}
+
+// P001 closed into the balances covers its rows for good: a run sums only
+// the rows posted since, and with none of them there is nothing to book.
+TEST_P(StockCountWindowTest, AClosedP001IsNeverCountedAgain) {
+    auto posted_row = [&](const char* goods, int surplus) {
+        c().insert_row("pdb", {{"ck", "总仓"}, {"xh", goods}, {"ykje", Decimal(surplus)}, {"rzzt", "已入帐"}});
+    };
+    auto p001_lines = [&] {
+        std::vector<std::string> lines;
+        for (auto& row : c().query("select j28, j29 from jzpz2 where j0 = 'P001' order by ID").rows)
+            lines.push_back(row[0].decimal_or_zero().fixed(2) + " " + row[1].decimal_or_zero().fixed(2));
+        return lines;
+    };
+    posted_row("A1", -36);
+    posted_row("A2", 6);
+    auto* list = open();
+    ASSERT_NE(list, nullptr);
+    messages->answers = {ui::Answer::Yes};
+    list->make_voucher();
+    ASSERT_EQ(p001_lines(), (std::vector<std::string>{"30.00 0.00", "0.00 30.00"}));
+    ledger::move_voucher_states(c(), {ledger::kUnreviewed}, ledger::kPosted);
+    ledger::move_voucher_states(c(), {ledger::kPosted}, ledger::kClosed);
+
+    messages->clear();
+    messages->answers = {ui::Answer::Yes, ui::Answer::Yes};
+    list->make_voucher();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"无数据转入记帐凭证"});
+    EXPECT_EQ(text("select flag from jzpz1 where j1 = 'P001'"), "已结转");
+
+    // A surplus counted after the close: P001 of it alone, after the question.
+    posted_row("A3", 20);
+    messages->clear();
+    messages->answers = {ui::Answer::Yes, ui::Answer::Yes};
+    list->make_voucher();
+    EXPECT_EQ(messages->texts(), (std::vector<std::string>{"请确认是否把本单转入记帐凭证？",
+                                                           ledger::kReplaceVoucherQuestion,
+                                                           "产生库存盘点*盘盈记帐凭证转入完毕！"}));
+    EXPECT_EQ(p001_lines(), (std::vector<std::string>{"20.00 0.00", "0.00 20.00"}));
+    // Made again in review: the closed rows stay out.
+    messages->clear();
+    messages->answers = {ui::Answer::Yes, ui::Answer::Yes};
+    list->make_voucher();
+    EXPECT_EQ(p001_lines(), (std::vector<std::string>{"20.00 0.00", "0.00 20.00"}));
+    EXPECT_EQ(text("select flag from jzpz1 where j1 = 'P001'"), "未审核");
 }
 
 TEST(StockCountTemplates, CountAndReasonableStockTemplatesAreInstalled) {

@@ -69,11 +69,15 @@ std::vector<SettledFigures> unsettled_adjustments(db::Connection& connection) {
     return unsettled;
 }
 
-// CB001 posted to the ledger: it must be unposted there first.
-void refuse_posted_voucher(db::Connection& connection, const std::string& voucher) {
+// CB001 posted to the ledger must be unposted there first; once closed, or
+// when a row was closed by an earlier CB001, the adjustment stays in the
+// balances and the costs may not go back behind the ledger.
+void refuse_booked_voucher(db::Connection& connection, const std::string& voucher) {
     auto booked = ledger::voucher_booked_state(connection, voucher);
     if (booked && *booked == ledger::kPosted)
         throw CostAdjustmentVoucherBooked("记帐凭证" + voucher + *booked + ",请先反登帐后再反入帐！");
+    if (booked || ledger::rows_closed_in_ledger(connection, cost_adjustment_rows(), kCostAdjustmentVoucherPrefix))
+        throw CostAdjustmentVoucherBooked("记帐凭证" + voucher + std::string(ledger::kClosed) + ",不能反入帐！");
 }
 
 }  // namespace
@@ -91,12 +95,22 @@ int settle_pending_adjustments(db::Connection& connection) {
     return static_cast<int>(statements.size());
 }
 
+ledger::SummedRows cost_adjustment_rows() {
+    return {kCostAdjustmentTable, "tzje", "rzzt", kinds::is_posted_state, {}};
+}
+
+Decimal uncovered_adjustment_total(db::Connection& connection) {
+    return ledger::uncovered_rows_total(connection, cost_adjustment_rows(), kCostAdjustmentVoucherPrefix);
+}
+
 void unpost_cost_adjustments_with_voucher(db::Connection& connection) {
     const std::string voucher = ledger::summary_voucher_number(kCostAdjustmentVoucherPrefix);
-    refuse_posted_voucher(connection, voucher);
+    refuse_booked_voucher(connection, voucher);
     posting::unpost_cost_adjustments(connection, [&] {
-        refuse_posted_voucher(connection, voucher);  // posted meanwhile: everything rolls back
+        ledger::lock_voucher_tables(connection);
+        refuse_booked_voucher(connection, voucher);  // booked meanwhile: everything rolls back
         ledger::delete_voucher(connection, voucher);
+        ledger::release_covered_rows(connection, cost_adjustment_rows(), kCostAdjustmentVoucherPrefix);
     });
 }
 
@@ -112,7 +126,9 @@ ledger::MakeResult make_cost_adjustment_voucher(db::Connection& connection, cons
     request.amount = raised ? total : -total;
     request.work_date = work_date;
     request.maker = user;
-    return ledger::make_voucher_from_amount(connection, request, ask_replace);
+    ledger::SummedRows rows = cost_adjustment_rows();
+    rows.total = total;
+    return ledger::make_voucher_from_amount(connection, request, ask_replace, rows);
 }
 
 }  // namespace morvantis::documents

@@ -13,6 +13,7 @@
 #include "common/date_text.h"
 #include "common/decimal.h"
 #include "ledger/close/generated_voucher.h"
+#include "ledger/close/summary_voucher.h"
 
 namespace morvantis::db {
 class Connection;
@@ -51,23 +52,35 @@ bool cost_adjustment_is_posted(db::Connection& connection, const db::Value& id);
 // rows written; throws db::DbError, nothing written then.
 int settle_pending_adjustments(db::Connection& connection);
 
+// The rows CB001 sums: the posted rows of `cbtz` by their `tzje`, each
+// recording the CB001 that covers it (ledger/close/summary_voucher.h).
+ledger::SummedRows cost_adjustment_rows();
+
+// What a CB001 run sums now: the `tzje` of the posted rows that no closed
+// CB001 covers (a closed one's amounts are in the balances already).
+Decimal uncovered_adjustment_total(db::Connection& connection);
+
 // Unpost all (posting/cost_adjustment_posting.h) with the summary voucher
-// CB001 deleted in the same transaction. A CB001 posted to the ledger
-// refuses it before anything is written (CostAdjustmentVoucherBooked,
-// naming the voucher): its amounts would stay in the account balances
-// while the costs went back. One in review or closed is deleted.
+// CB001 deleted and its rows released in the same transaction, under the
+// voucher lock. Refused before anything is written
+// (CostAdjustmentVoucherBooked, naming the voucher) while CB001 is posted
+// to the ledger or closed, or a row it would reverse was covered by a
+// CB001 that a close rolled into the balances: the adjustment would stay in
+// the account balances while the costs went back. One in review is deleted.
 class CostAdjustmentVoucherBooked : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 void unpost_cost_adjustments_with_voucher(db::Connection& connection);
 
-// The summary voucher CB001 of `total` (not 0): the case 价格调高 with the
-// total for a rise, 价格调底 with the total negated for a fall, an empty
-// summary, dated with the working date. The replace question comes before
-// the voucher's own transaction: call it outside a transaction. A stored
-// CB001 that is posted to the ledger refuses the run, one in review or
-// closed is replaced after Yes (ledger/close/summary_voucher.h).
+// The summary voucher CB001 of `total` (not 0), the uncovered_adjustment_total
+// the caller read: the case 价格调高 with the total for a rise, 价格调底 with
+// the total negated for a fall, an empty summary, dated with the working
+// date; its rows record it. The replace question comes before the
+// voucher's own transaction: call it outside a transaction. A stored CB001
+// that is posted to the ledger refuses the run, one in review or closed is
+// replaced after Yes, and a total that changed meanwhile refuses it
+// (ledger/close/summary_voucher.h).
 ledger::MakeResult make_cost_adjustment_voucher(db::Connection& connection, const Decimal& total,
                                                 const std::string& user, const CivilDate& work_date,
                                                 const ledger::ReplaceQuestion& ask_replace);

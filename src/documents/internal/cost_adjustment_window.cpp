@@ -235,7 +235,7 @@ void CostAdjustmentWindow::make_voucher() {
         ui::messages().info(kUnpostedAdjustmentsMessage);
         return;
     }
-    Decimal total = posting::posted_adjustment_total(connection);
+    Decimal total = uncovered_adjustment_total(connection);
     if (total.is_zero()) {
         ui::messages().info(kNoVoucherDataMessage);
         return;

@@ -1,5 +1,6 @@
 #include "ledger/close/summary_voucher.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -90,6 +91,7 @@ struct StoredVoucher {
     std::optional<std::string> booked;  // posted or closed, by any of its rows
 
     bool posted() const { return booked == kPosted || state == kPosted; }
+    bool closed() const { return booked == kClosed || state == kClosed; }
     bool operator==(const StoredVoucher&) const = default;
 };
 
@@ -103,12 +105,67 @@ StoredVoucher stored_voucher(db::Connection& connection, const std::string& numb
     return stored;
 }
 
+// A row of the summed table as the cover rule reads it.
+struct CoveredRow {
+    std::int64_t id = 0;
+    Decimal amount;
+    bool posted = false;
+    bool sealed = false;  // its voucher was closed and replaced
+    std::string voucher;  // `pzh`, trimmed; "" when none
+};
+
+std::vector<CoveredRow> covered_rows(db::Connection& connection, const SummedRows& rows) {
+    std::vector<CoveredRow> result;
+    const std::string sql = "select ID, " + rows.amount_column + ", " + rows.state_column + ", pzh, pzjz from " +
+                            rows.table + " order by ID";
+    for (const db::Row& r : connection.query(sql).rows)
+        result.push_back({r[0].integer().value_or(0), r[1].decimal_or_zero(), rows.is_posted(r[2].text()),
+                          r[4].integer().value_or(0) != 0, trim(r[3].text())});
+    return result;
+}
+
+// Covered by a closed voucher: its amount is in the balances.
+bool closed_in_ledger(const CoveredRow& row, const std::string& number, bool stored_closed) {
+    return row.sealed || (stored_closed && row.voucher == number);
+}
+
+// The posted rows a run over a stored voucher (closed or not) would sum.
+std::vector<CoveredRow> uncovered_rows(db::Connection& connection, const SummedRows& rows, const std::string& number,
+                                       bool stored_closed) {
+    std::vector<CoveredRow> result;
+    for (CoveredRow& row : covered_rows(connection, rows))
+        if (row.posted && !closed_in_ledger(row, number, stored_closed)) result.push_back(std::move(row));
+    return result;
+}
+
+Decimal total_of(const std::vector<CoveredRow>& rows) {
+    Decimal total;
+    for (const CoveredRow& row : rows) total += row.amount;
+    return total;
+}
+
+bool stored_voucher_closed(db::Connection& connection, const std::string& number) {
+    return voucher_booked_state(connection, number) == kClosed;
+}
+
+// In the run's transaction, with the old voucher about to go: the rows of a
+// closed one keep its amounts for good; the rows summed now name the new one.
+void cover_rows(db::Connection& connection, const SummedRows& rows, const std::string& number, bool replacing_closed,
+                const std::vector<CoveredRow>& summed) {
+    if (replacing_closed)
+        connection.execute("update " + rows.table + " set pzjz = 1 where pzh = ? and pzjz is null", {number});
+    std::vector<db::Connection::BatchStatement> statements;
+    for (const CoveredRow& row : summed)
+        statements.push_back({"update " + rows.table + " set pzh = ? where ID = ?", {number, row.id}});
+    if (!statements.empty()) connection.execute_batch(statements);
+}
+
 MakeResult refused(std::string number, std::string message) {
     return {MakeResult::Outcome::Refused, std::move(number), std::move(message)};
 }
 
 MakeResult make_summary_voucher(db::Connection& connection, const SummaryVoucherRequest& request,
-                                const ReplaceQuestion& ask, LineOrder order) {
+                                const ReplaceQuestion& ask, LineOrder order, const SummedRows* summed) {
     const std::string number = summary_voucher_number(request.number_prefix);
     if (auto problem = voucher_number_problem(number)) return refused(number, *problem);
     Voucher voucher;
@@ -133,6 +190,14 @@ MakeResult make_summary_voucher(db::Connection& connection, const SummaryVoucher
         transaction.commit();
         return refused(number, "记帐凭证" + number + "在确认期间已被改动,请重新转入！");
     }
+    if (summed) {
+        std::vector<CoveredRow> rows = uncovered_rows(connection, *summed, number, before.closed());
+        if (total_of(rows) != summed->total) {
+            transaction.commit();
+            return refused(number, "转入的数据在确认期间已被改动,请重新转入！");
+        }
+        cover_rows(connection, *summed, number, before.closed(), rows);
+    }
     if (before.exists) delete_voucher(connection, number);
     write_voucher(connection, voucher);
     transaction.commit();
@@ -143,16 +208,48 @@ MakeResult make_summary_voucher(db::Connection& connection, const SummaryVoucher
 
 std::string summary_voucher_number(const std::string& number_prefix) { return trim(number_prefix) + "001"; }
 
+Decimal uncovered_rows_total(db::Connection& connection, const SummedRows& rows, const std::string& number_prefix) {
+    namespace svd = summary_voucher_detail;
+    const std::string number = summary_voucher_number(number_prefix);
+    return svd::total_of(svd::uncovered_rows(connection, rows, number, svd::stored_voucher_closed(connection, number)));
+}
+
+bool rows_closed_in_ledger(db::Connection& connection, const SummedRows& rows, const std::string& number_prefix) {
+    namespace svd = summary_voucher_detail;
+    const std::string number = summary_voucher_number(number_prefix);
+    const bool stored_closed = svd::stored_voucher_closed(connection, number);
+    for (const svd::CoveredRow& row : svd::covered_rows(connection, rows))
+        if (row.posted && svd::closed_in_ledger(row, number, stored_closed)) return true;
+    return false;
+}
+
+void release_covered_rows(db::Connection& connection, const SummedRows& rows, const std::string& number_prefix) {
+    connection.execute("update " + rows.table + " set pzh = null where pzh = ? and pzjz is null",
+                       {summary_voucher_number(number_prefix)});
+}
+
 MakeResult make_voucher_from_amount(db::Connection& connection, const SummaryVoucherRequest& request,
                                     const ReplaceQuestion& ask) {
     namespace svd = summary_voucher_detail;
-    return svd::make_summary_voucher(connection, request, ask, svd::LineOrder::CreditThenDebitOfFirstRow);
+    return svd::make_summary_voucher(connection, request, ask, svd::LineOrder::CreditThenDebitOfFirstRow, nullptr);
+}
+
+MakeResult make_voucher_from_amount(db::Connection& connection, const SummaryVoucherRequest& request,
+                                    const ReplaceQuestion& ask, const SummedRows& summed) {
+    namespace svd = summary_voucher_detail;
+    return svd::make_summary_voucher(connection, request, ask, svd::LineOrder::CreditThenDebitOfFirstRow, &summed);
 }
 
 MakeResult make_stock_count_voucher(db::Connection& connection, const SummaryVoucherRequest& request,
                                     const ReplaceQuestion& ask) {
     namespace svd = summary_voucher_detail;
-    return svd::make_summary_voucher(connection, request, ask, svd::LineOrder::DebitThenCreditOfEveryRow);
+    return svd::make_summary_voucher(connection, request, ask, svd::LineOrder::DebitThenCreditOfEveryRow, nullptr);
+}
+
+MakeResult make_stock_count_voucher(db::Connection& connection, const SummaryVoucherRequest& request,
+                                    const ReplaceQuestion& ask, const SummedRows& summed) {
+    namespace svd = summary_voucher_detail;
+    return svd::make_summary_voucher(connection, request, ask, svd::LineOrder::DebitThenCreditOfEveryRow, &summed);
 }
 
 }  // namespace morvantis::ledger
