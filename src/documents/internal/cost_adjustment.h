@@ -1,8 +1,9 @@
 #pragma once
 // The cost adjustment list `cbtz` as its window's actions use it, without
 // the window: the posting state of a row, the figures a row not yet posted
-// shows, the unpost all that takes the summary voucher CB001 with it, and
-// CB001 made from the total adjustment of the posted rows
+// shows, the unpost all that takes the summary voucher CB001 with it (and
+// refuses once CB001 is posted or closed into the balances), and CB001 made
+// from the total adjustment of the posted rows no closed CB001 covers
 // (posting/cost_adjustment_posting.h posts the rows).
 //
 // A row is posted when its `rzzt` reads "已入帐" (blanks around aside);
