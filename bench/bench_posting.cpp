@@ -20,7 +20,6 @@
 // left out.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -112,66 +111,25 @@ void write_cold_book(db::Connection& c, const ColdShape& shape) {
 // A built book of one engine and size; fresh() gives each run a copy.
 class MasterBook {
 public:
-    MasterBook(BookEngine engine, BookSize size) : engine_(engine) {
-        const std::string tag = std::string("cold_") + std::to_string(::getpid()) + "_" + size_name(size);
-        name_ = tag + "_master";
-        auto start = std::chrono::steady_clock::now();
-        if (engine == BookEngine::Embedded) {
-            folder_ = (fs::temp_directory_path() / ("morvantis-" + tag)).string();
-            fs::create_directories(folder_);
-            server_ = db::open_server(folder_);
-        } else {
-            uri_ = server_uri();
-            if (uri_.empty()) throw std::runtime_error("no PostgreSQL server: set MORVANTIS_BENCH_PG_URI");
-            server_ = std::make_unique<db::PgServer>(uri_);
-        }
-        db::restore_database(*server_, name_, MORVANTIS_TEMPLATE_PATH, true);
-        {
-            auto connection = server_->connect(name_);
-            write_cold_book(*connection, shape_of(size));
-            if (engine == BookEngine::Server) connection->execute("vacuum analyze");
-        }
-        copy_ = tag + "_run";
+    MasterBook(BookEngine engine, BookSize size)
+        : start_(std::chrono::steady_clock::now()),
+          book_(engine, std::string("cold_") + size_name(size),
+                [size](db::Connection& c) { write_cold_book(c, shape_of(size)); }) {
         std::fprintf(stderr, "[book] %s %s built in %.1f s\n", engine_name(engine), size_name(size),
-                     detail::seconds_since(start));
-    }
-    ~MasterBook() {
-        try {
-            drop_copy();
-            if (engine_ == BookEngine::Server) static_cast<db::PgServer&>(*server_).drop_forcefully(name_);
-        } catch (...) {
-        }
-        server_.reset();
-        if (!folder_.empty()) fs::remove_all(folder_);
+                     detail::seconds_since(start_));
     }
 
     // A copy of the built book, as the last run did not touch it; the
     // previous copy is dropped.
     std::unique_ptr<db::Connection> fresh() {
-        drop_copy();
-        if (engine_ == BookEngine::Embedded) {
-            fs::copy_file(file(name_), file(copy_), fs::copy_options::overwrite_existing);
-            detail::flush_to_disk(file(copy_));
-        } else {
-            detail::run_on_maintenance(uri_, "create database " + copy_ + " template " + name_);
-        }
-        return server_->connect(copy_);
+        book_.make_copy();
+        return book_.connect();
     }
-    std::string copy_file() const { return file(copy_); }
+    std::string copy_file() const { return book_.copy_file(); }
 
 private:
-    std::string file(const std::string& name) const { return folder_ + "/" + name + ".sqlite"; }
-    void drop_copy() {
-        if (engine_ == BookEngine::Embedded) {
-            for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file(copy_) + suffix);
-        } else if (server_->exists(copy_)) {
-            static_cast<db::PgServer&>(*server_).drop_forcefully(copy_);
-        }
-    }
-
-    BookEngine engine_;
-    std::string name_, copy_, folder_, uri_;
-    std::unique_ptr<db::Server> server_;
+    std::chrono::steady_clock::time_point start_;
+    CopiedBook book_;
 };
 
 MasterBook* master(BookEngine engine, BookSize size, std::string& why) {

@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -74,66 +73,24 @@ void write_vouchers(db::Connection& c) {
     transaction.commit();
 }
 
-// A built book of one engine; fresh() gives each run a copy.
+// A built book of one engine; make_copy() gives each run a copy, its
+// statistics made afresh on the server.
 class VoucherBook {
 public:
-    explicit VoucherBook(BookEngine engine) : engine_(engine) {
-        const std::string tag = std::string("vouchers_") + std::to_string(::getpid());
-        name_ = tag + "_master";
-        copy_ = tag + "_run";
-        if (engine == BookEngine::Embedded) {
-            folder_ = (fs::temp_directory_path() / ("morvantis-" + tag)).string();
-            fs::create_directories(folder_);
-            server_ = db::open_server(folder_);
-        } else {
-            uri_ = server_uri();
-            if (uri_.empty()) throw std::runtime_error("no PostgreSQL server: set MORVANTIS_BENCH_PG_URI");
-            server_ = std::make_unique<db::PgServer>(uri_);
-        }
-        db::restore_database(*server_, name_, MORVANTIS_TEMPLATE_PATH, true);
-        auto connection = server_->connect(name_);
-        write_vouchers(*connection);
-        if (engine == BookEngine::Server) connection->execute("vacuum analyze");
-    }
-    ~VoucherBook() {
-        try {
-            drop_copy();
-            if (engine_ == BookEngine::Server) static_cast<db::PgServer&>(*server_).drop_forcefully(name_);
-        } catch (...) {
-        }
-        server_.reset();
-        if (!folder_.empty()) fs::remove_all(folder_);
-    }
+    explicit VoucherBook(BookEngine engine) : engine_(engine), book_(engine, "vouchers", write_vouchers) {}
 
-    // A fresh copy of the built book; the previous copy is dropped.
     void make_copy() {
-        drop_copy();
-        if (engine_ == BookEngine::Embedded) {
-            fs::copy_file(file(name_), file(copy_), fs::copy_options::overwrite_existing);
-            detail::flush_to_disk(file(copy_));
-        } else {
-            detail::run_on_maintenance(uri_, "create database " + copy_ + " template " + name_);
-            connect()->execute("vacuum analyze");
-        }
+        book_.make_copy();
+        if (engine_ == BookEngine::Server) book_.connect()->execute("vacuum analyze");
     }
-    std::unique_ptr<db::Connection> connect() { return server_->connect(copy_); }
-    const std::string& copy_name() const { return copy_; }
-    std::string copy_file() const { return file(copy_); }
-    const std::string& uri() const { return uri_; }
+    std::unique_ptr<db::Connection> connect() { return book_.connect(); }
+    const std::string& copy_name() const { return book_.copy_name(); }
+    std::string copy_file() const { return book_.copy_file(); }
+    const std::string& uri() const { return book_.uri(); }
 
 private:
-    std::string file(const std::string& name) const { return folder_ + "/" + name + ".sqlite"; }
-    void drop_copy() {
-        if (engine_ == BookEngine::Embedded) {
-            for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file(copy_) + suffix);
-        } else if (server_->exists(copy_)) {
-            static_cast<db::PgServer&>(*server_).drop_forcefully(copy_);
-        }
-    }
-
     BookEngine engine_;
-    std::string name_, copy_, folder_, uri_;
-    std::unique_ptr<db::Server> server_;
+    CopiedBook book_;
 };
 
 VoucherBook* book_of(BookEngine engine, std::string& why) {

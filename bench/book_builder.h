@@ -235,6 +235,78 @@ private:
     std::unique_ptr<db::Connection> connection_;
 };
 
+// A book built once in this run by `fill` from the template, and copied
+// afresh for each timed run (the embedded engine's file written to disk; on
+// the server a database made from it as template), so that no run finds
+// pages an earlier run warmed or rows it moved. The copy and the book are
+// dropped at the end.
+class CopiedBook {
+public:
+    template <class Fill>
+    CopiedBook(BookEngine engine, const std::string& tag, Fill&& fill) : engine_(engine) {
+        const std::string base = tag + "_" + std::to_string(::getpid());
+        name_ = base + "_master";
+        copy_ = base + "_run";
+        if (engine == BookEngine::Embedded) {
+            folder_ = (fs::temp_directory_path() / ("morvantis-" + base)).string();
+            fs::create_directories(folder_);
+            server_ = db::open_server(folder_);
+        } else {
+            uri_ = server_uri();
+            if (uri_.empty()) throw std::runtime_error("no PostgreSQL server: set MORVANTIS_BENCH_PG_URI");
+            server_ = std::make_unique<db::PgServer>(uri_);
+        }
+        db::restore_database(*server_, name_, MORVANTIS_TEMPLATE_PATH, true);
+        auto connection = server_->connect(name_);
+        fill(*connection);
+        if (engine == BookEngine::Server) connection->execute("vacuum analyze");
+    }
+    ~CopiedBook() {
+        try {
+            drop_copy();
+            if (engine_ == BookEngine::Server) pg().drop_forcefully(name_);
+        } catch (...) {
+        }
+        server_.reset();
+        if (!folder_.empty()) fs::remove_all(folder_);
+    }
+    CopiedBook(const CopiedBook&) = delete;
+    CopiedBook& operator=(const CopiedBook&) = delete;
+
+    // A fresh copy of the built book; the previous copy is dropped.
+    void make_copy() {
+        drop_copy();
+        if (engine_ == BookEngine::Embedded) {
+            fs::copy_file(file(name_), file(copy_), fs::copy_options::overwrite_existing);
+            detail::flush_to_disk(file(copy_));
+        } else {
+            detail::run_on_maintenance(uri_, "create database " + copy_ + " template " + name_);
+        }
+    }
+    // A client of the current copy.
+    std::unique_ptr<db::Connection> connect() { return server_->connect(copy_); }
+    // The current copy's database name, its file on the embedded engine and
+    // the server's address, for the raw engine calls beside the layer.
+    const std::string& copy_name() const { return copy_; }
+    std::string copy_file() const { return file(copy_); }
+    const std::string& uri() const { return uri_; }
+
+private:
+    db::PgServer& pg() { return static_cast<db::PgServer&>(*server_); }
+    std::string file(const std::string& name) const { return folder_ + "/" + name + ".sqlite"; }
+    void drop_copy() {
+        if (engine_ == BookEngine::Embedded) {
+            for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file(copy_) + suffix);
+        } else if (server_->exists(copy_)) {
+            pg().drop_forcefully(copy_);
+        }
+    }
+
+    BookEngine engine_;
+    std::string name_, copy_, folder_, uri_;
+    std::unique_ptr<db::Server> server_;
+};
+
 // The books of this run, made on first use and dropped by close_books().
 class Books {
 public:
