@@ -133,21 +133,8 @@ private:
 };
 
 MasterBook* master(BookEngine engine, BookSize size, std::string& why) {
-    struct Slot {
-        std::unique_ptr<MasterBook> book;
-        std::string failure;
-    };
-    static std::map<std::pair<BookEngine, BookSize>, Slot> books;
-    Slot& slot = books[{engine, size}];
-    if (!slot.book && slot.failure.empty()) {
-        try {
-            slot.book = std::make_unique<MasterBook>(engine, size);
-        } catch (const std::exception& e) {
-            slot.failure = e.what();
-        }
-    }
-    why = slot.failure;
-    return slot.book.get();
+    return made_once<MasterBook>(std::pair{engine, size},
+                                 [&] { return std::make_unique<MasterBook>(engine, size); }, why);
 }
 
 // The figures a run ends on: the balances, the ledger, the lines' kept costs

@@ -94,21 +94,7 @@ private:
 };
 
 VoucherBook* book_of(BookEngine engine, std::string& why) {
-    struct Slot {
-        std::unique_ptr<VoucherBook> book;
-        std::string failure;
-    };
-    static std::map<BookEngine, Slot> books;
-    Slot& slot = books[engine];
-    if (!slot.book && slot.failure.empty()) {
-        try {
-            slot.book = std::make_unique<VoucherBook>(engine);
-        } catch (const std::exception& e) {
-            slot.failure = e.what();
-        }
-    }
-    why = slot.failure;
-    return slot.book.get();
+    return made_once<VoucherBook>(engine, [&] { return std::make_unique<VoucherBook>(engine); }, why);
 }
 
 // What a run ends on: headers and lines by state and poster.

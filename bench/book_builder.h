@@ -307,6 +307,27 @@ private:
     std::unique_ptr<db::Server> server_;
 };
 
+// The book of `key`, made by `make` on its first use and kept for the rest
+// of the run; nullptr, with `why`, when making it failed (not tried again).
+template <class BookType, class Key, class Make>
+BookType* made_once(const Key& key, Make&& make, std::string& why) {
+    struct Slot {
+        std::unique_ptr<BookType> book;
+        std::string failure;
+    };
+    static std::map<Key, Slot> books;
+    Slot& slot = books[key];
+    if (!slot.book && slot.failure.empty()) {
+        try {
+            slot.book = make();
+        } catch (const std::exception& e) {
+            slot.failure = e.what();
+        }
+    }
+    why = slot.failure;
+    return slot.book.get();
+}
+
 // The books of this run, made on first use and dropped by close_books().
 class Books {
 public:

@@ -16,20 +16,13 @@
 #include "orvexa/program_windows.h"
 #include "session/rights.h"
 #include "shell/menu_table.h"
+#include "support/menu_entries.h"
 #include "support/window_test.h"
 
 namespace morvantis::testing {
 namespace {
 
 using ledger::VoucherPostingWindow;
-
-const shell::MenuEntry* menu_entry(const std::vector<shell::MenuEntry>& entries, const std::string& name) {
-    for (auto& entry : entries) {
-        if (entry.name == name) return &entry;
-        if (auto* found = menu_entry(entry.children, name)) return found;
-    }
-    return nullptr;
-}
 
 class VoucherPostingWindowTest : public WindowTest {
 protected:
@@ -52,9 +45,7 @@ protected:
     }
     // The window as the menu entry opens it, or nullptr.
     VoucherPostingWindow* open_from(const std::string& entry_name) {
-        const shell::MenuEntry* entry = nullptr;
-        for (auto& menu : shell::main_menus())
-            if (!entry) entry = menu_entry(menu.entries, entry_name);
+        const shell::MenuEntry* entry = find_menu_entry(entry_name);
         EXPECT_TRUE(entry) << entry_name;
         if (!entry) return nullptr;
         catalog->run_function(entry->right, entry->window, entry->modal);

@@ -24,22 +24,13 @@
 #include "printing/voucher_print.h"
 #include "shell/menu_table.h"
 #include "support/keys.h"
+#include "support/menu_entries.h"
 #include "support/window_test.h"
 
 namespace morvantis::testing {
 namespace {
 
 using namespace ledger;
-
-const shell::MenuEntry* menu_entry(const std::string& name) {
-    for (auto& menu : shell::main_menus())
-        for (auto& entry : menu.entries) {
-            if (entry.name == name) return &entry;
-            for (auto& child : entry.children)
-                if (child.name == name) return &child;
-        }
-    return nullptr;
-}
 
 class VoucherWindowsTest : public WindowTest {
 protected:
@@ -55,7 +46,7 @@ protected:
 
     template <typename Window>
     Window* open(const std::string& entry_name) {
-        const shell::MenuEntry* entry = menu_entry(entry_name);
+        const shell::MenuEntry* entry = find_menu_entry(entry_name);
         if (!entry) {
             ADD_FAILURE() << entry_name;
             return nullptr;
