@@ -3,6 +3,7 @@
 #include "basedata/basedata_windows.h"
 #include "documents/internal/internal_windows.h"
 #include "documents/trade/trade_family.h"
+#include "finance/finance_windows.h"
 #include "inventory/stock_count_windows.h"
 #include "inventory/inventory_windows.h"
 #include "ledger/accounts/account_windows.h"
@@ -24,6 +25,7 @@ void register_program_windows(session::WindowCatalog& catalog) {
     ledger::register_ledger_close_windows(catalog);
     inventory::register_stock_count_windows(catalog);
     inventory::register_inventory_windows(catalog);
+    finance::register_finance_windows(catalog);
     // A new subsystem adds the one line of its registration here.
 }
 
