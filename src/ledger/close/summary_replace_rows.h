@@ -1,0 +1,76 @@
+#pragma once
+// The rows a summary voucher sums, and the record of which voucher covers
+// each of them, so that a close's amounts are never counted again.
+//
+// The summed table keeps `ID`, an amount column and the two cover columns:
+// `pzh` holds the number of the summary voucher that last summed the row, and
+// `pzjz` is set to 1 when that voucher, closed, is replaced (the number is
+// reused, the row's amount stays in the balances for good). A row counts
+// when it is posted (a table without a posting state: every row); a counting
+// row is covered when a closed voucher covers it: `pzjz` set, or `pzh`
+// naming the stored voucher while that one is closed. A run sums the
+// uncovered rows only; in its transaction it seals the rows of the closed
+// voucher it replaces and records its number on the rows it summed.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/decimal.h"
+#include "platform/db/value.h"
+
+namespace morvantis::db {
+class Connection;
+}
+
+namespace morvantis::ledger {
+
+// The rows of a kind that its summary voucher sums.
+struct SummedRows {
+    std::string table;          // "cbtz", "pdb", "fkd"
+    std::string amount_column;  // "tzje", "ykje", "je"
+    std::string state_column;   // "rzzt"; empty: the table keeps no posting state, every row counts
+    std::function<bool(std::string_view)> is_posted;  // reads the state column
+    Decimal total;  // the caller's uncovered_rows_total, signed: checked in the run
+};
+
+// The number a summary voucher of the prefix is stored under ("CB001").
+std::string summary_voucher_number(const std::string& number_prefix);
+
+// The condition (SQL text with "?" placeholders, and its values) that keeps
+// the rows of a summed table no closed voucher of `number` covers, the
+// stored voucher of the number being closed or not: the one reading of the
+// cover columns, for every query and update over uncovered rows.
+struct UncoveredCondition {
+    std::string sql;
+    db::Params params;
+};
+UncoveredCondition uncovered_condition(const std::string& number, bool stored_closed);
+
+// Whether the stored voucher of the number is closed.
+bool stored_voucher_closed(db::Connection& connection, const std::string& number);
+
+// The signed sum of the amounts (NULL as 0) of the counting rows that no
+// closed voucher of the prefix covers: what a run makes its voucher of.
+// Reads only; throws db::DbError.
+Decimal uncovered_rows_total(db::Connection& connection, const SummedRows& rows, const std::string& number_prefix);
+
+// The same for the voucher of `number`, its stored voucher closed or not.
+Decimal summed_rows_total(db::Connection& connection, const SummedRows& rows, const std::string& number,
+                          bool stored_closed);
+
+// Whether a counting row is covered by a closed voucher of the prefix: its
+// amount is in the balances, so whatever reverses the row must refuse.
+bool rows_closed_in_ledger(db::Connection& connection, const SummedRows& rows, const std::string& number_prefix);
+
+// Forgets the voucher of the prefix on the rows it covers, as the voucher
+// is deleted with the rows' unposting (inside the caller's transaction);
+// rows sealed by a close keep their mark. Throws db::DbError.
+void release_covered_rows(db::Connection& connection, const SummedRows& rows, const std::string& number_prefix);
+
+// In a run's transaction, under the voucher lock, with the stored voucher of
+// `number` about to be replaced: seals the rows of a closed one, then
+// records `number` on the uncovered counting rows. Throws db::DbError.
+void cover_summed_rows(db::Connection& connection, const SummedRows& rows, const std::string& number,
+                       bool replacing_closed);
+
+}  // namespace morvantis::ledger
