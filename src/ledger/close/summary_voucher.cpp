@@ -116,10 +116,11 @@ struct CoveredRow {
 
 std::vector<CoveredRow> covered_rows(db::Connection& connection, const SummedRows& rows) {
     std::vector<CoveredRow> result;
-    const std::string sql = "select ID, " + rows.amount_column + ", " + rows.state_column + ", pzh, pzjz from " +
-                            rows.table + " order by ID";
-    for (const db::Row& r : connection.query(sql).rows)
-        result.push_back({r[0].integer().value_or(0), r[1].decimal_or_zero(), rows.is_posted(r[2].text()),
+    const bool stateless = rows.state_column.empty();
+    const std::string sql = "select ID, " + rows.amount_column + ", " + (stateless ? "pzh" : rows.state_column) +
+                            ", pzh, pzjz from " + rows.table + rows.condition + " order by ID";
+    for (const db::Row& r : connection.query(sql, rows.condition_params).rows)
+        result.push_back({r[0].integer().value_or(0), r[1].decimal_or_zero(), stateless || rows.is_posted(r[2].text()),
                           r[4].integer().value_or(0) != 0, trim(r[3].text())});
     return result;
 }
@@ -152,8 +153,11 @@ bool stored_voucher_closed(db::Connection& connection, const std::string& number
 // closed one keep its amounts for good; the rows summed now name the new one.
 void cover_rows(db::Connection& connection, const SummedRows& rows, const std::string& number, bool replacing_closed,
                 const std::vector<CoveredRow>& summed) {
-    if (replacing_closed)
-        connection.execute("update " + rows.table + " set pzjz = 1 where pzh = ? and pzjz is null", {number});
+    // A run over some rows only leaves the others uncovered: an unposted
+    // voucher it replaces no longer holds their amounts.
+    connection.execute("update " + rows.table + (replacing_closed ? " set pzjz = 1" : " set pzh = null") +
+                           " where pzh = ? and pzjz is null",
+                       {number});
     std::vector<db::Connection::BatchStatement> statements;
     for (const CoveredRow& row : summed)
         statements.push_back({"update " + rows.table + " set pzh = ? where ID = ?", {number, row.id}});

@@ -24,7 +24,8 @@
 // posted row is uncovered unless a closed voucher covers it: `pzjz` set, or
 // `pzh` naming the stored voucher while that one is closed. A run sums the
 // uncovered rows only; in its transaction it seals the rows of the closed
-// voucher it replaces and records its number on the rows it summed.
+// voucher it replaces (or forgets the number on the rows of an unposted one)
+// and records its number on the rows it summed.
 //
 // The question is asked before the transaction begins (call these outside a
 // transaction); the deletion of the old voucher and the writing of the new
@@ -38,6 +39,7 @@
 #include "common/date_text.h"
 #include "common/decimal.h"
 #include "ledger/close/generated_voucher.h"
+#include "platform/db/value.h"
 
 namespace morvantis::db {
 class Connection;
@@ -56,14 +58,18 @@ struct SummaryVoucherRequest {
 };
 
 // The rows of a kind that its summary voucher sums. The table keeps `ID`,
-// the amount column, the posting state column and the two cover columns
-// `pzh` and `pzjz`.
+// the amount column, the posting state column (if any) and the two cover
+// columns `pzh` and `pzjz`.
 struct SummedRows {
-    std::string table;          // "cbtz", "pdb"
-    std::string amount_column;  // "tzje", "ykje"
-    std::string state_column;   // "rzzt"
+    std::string table;          // "cbtz", "pdb", "yggz"
+    std::string amount_column;  // "tzje", "ykje", "SFGZ"
+    std::string state_column;   // "rzzt"; empty: every row counts as posted
     std::function<bool(std::string_view)> is_posted;  // reads the state column
     Decimal total;  // the caller's uncovered_rows_total, signed: checked in the run
+    // The rows a list shows, when the voucher sums those alone: " where ..."
+    // over the table's columns with its bound values; empty for the table.
+    std::string condition = {};
+    db::Params condition_params = {};
 };
 
 // The number a summary voucher of the prefix is stored under ("CB001").
