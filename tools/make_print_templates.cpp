@@ -50,6 +50,8 @@ const Layout kLayouts[] = {
     {"xsdj1djbrow", Orientation::Landscape, 18, 12}, {"CCD1djbrow", Orientation::Landscape, 24, 11},
     {"PSD1djbrow", Orientation::Landscape, 10, 13}, {"ZZD1djbrow", Orientation::Landscape, 16, 11},
     {"CFD1djbrow", Orientation::Landscape, 16, 11}, {"dbd1djbrow", Orientation::Landscape, 10, 13},
+    // The salary register and the cashier journal.
+    {"yggz", Orientation::Landscape, 12, 11}, {"cnz", Orientation::Portrait, 7, 14},
     // The cost adjustment list.
     {"cbtz", Orientation::Landscape, 16, 10},
     // The count sheet and the reasonable-stock lists.

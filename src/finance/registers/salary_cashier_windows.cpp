@@ -1,7 +1,23 @@
 #include "finance/registers/salary_cashier_windows.h"
 
+#include "basedata/basedata_list_window.h"
+#include "finance/registers/cashier_journal.h"
+#include "finance/registers/salary_register_window.h"
+#include "session/window_catalog.h"
+
 namespace morvantis::finance {
 
-void register_salary_cashier_windows(session::WindowCatalog&) {}
+void register_salary_cashier_windows(session::WindowCatalog& catalog) {
+    catalog.add(kSalaryRegisterWindowName, [](session::WindowCatalog& c) {
+        auto* window = new SalaryRegisterWindow(c);
+        window->load();
+        return window;
+    });
+    catalog.add(kCashierJournalWindowName, [](session::WindowCatalog& c) {
+        auto* window = new basedata::BaseDataListWindow(c, cashier_journal_list());
+        window->load();
+        return window;
+    });
+}
 
 }  // namespace morvantis::finance

@@ -17,15 +17,26 @@ struct CountingRow {
     Decimal amount;
 };
 
+// `where` and the rows' own condition, if any, as one where part.
+UncoveredCondition within_listed(const SummedRows& rows, const std::string& where, const db::Params& params) {
+    const std::string listed = trim(rows.condition);
+    if (listed.empty()) return {" where " + where, params};
+    // The list's condition is " where ...": its part after the keyword.
+    UncoveredCondition both{" where (" + where + ") and (" + trim(listed.substr(5)) + ")", params};
+    both.params.insert(both.params.end(), rows.condition_params.begin(), rows.condition_params.end());
+    return both;
+}
+
 // The counting rows (posted, or every row of a table without a posting
-// state) that `where` keeps, in ID order.
+// state) that `where` and the rows' condition keep, in ID order.
 std::vector<CountingRow> counting_rows(db::Connection& connection, const SummedRows& rows,
                                        const std::string& where, const db::Params& params) {
     const bool every_row = rows.state_column.empty();
+    const UncoveredCondition kept = within_listed(rows, where, params);
     const std::string sql = "select ID, " + rows.amount_column + (every_row ? "" : ", " + rows.state_column) +
-                            " from " + rows.table + " where " + where + " order by ID";
+                            " from " + rows.table + kept.sql + " order by ID";
     std::vector<CountingRow> result;
-    for (const db::Row& r : connection.query(sql, params).rows)
+    for (const db::Row& r : connection.query(sql, kept.params).rows)
         if (every_row || rows.is_posted(r[2].text()))
             result.push_back({r[0].integer().value_or(0), r[1].decimal_or_zero()});
     return result;
@@ -74,14 +85,16 @@ void release_covered_rows(db::Connection& connection, const SummedRows& rows, co
 void cover_summed_rows(db::Connection& connection, const SummedRows& rows, const std::string& number,
                        bool replacing_closed) {
     namespace srd = summary_replace_rows_detail;
-    if (replacing_closed)
-        connection.execute("update " + rows.table + " set pzjz = 1 where pzh = ? and pzjz is null", {number});
+    connection.execute("update " + rows.table + (replacing_closed ? " set pzjz = 1" : " set pzh = null") +
+                           " where pzh = ? and pzjz is null",
+                       {number});
     // Sealed or not, the closed voucher's rows are no uncovered ones.
     const UncoveredCondition uncovered = uncovered_condition(number, replacing_closed);
     if (rows.state_column.empty()) {
+        const UncoveredCondition kept = srd::within_listed(rows, uncovered.sql, uncovered.params);
         db::Params params{number};
-        params.insert(params.end(), uncovered.params.begin(), uncovered.params.end());
-        connection.execute("update " + rows.table + " set pzh = ? where " + uncovered.sql, params);
+        params.insert(params.end(), kept.params.begin(), kept.params.end());
+        connection.execute("update " + rows.table + " set pzh = ?" + kept.sql, params);
         return;
     }
     std::vector<db::Connection::BatchStatement> statements;

@@ -31,6 +31,10 @@ struct SummedRows {
     std::string state_column;   // "rzzt"; empty: the table keeps no posting state, every row counts
     std::function<bool(std::string_view)> is_posted;  // reads the state column
     Decimal total;  // the caller's uncovered_rows_total, signed: checked in the run
+    // The rows a list shows, when the voucher sums those alone: empty, or
+    // " where ..." over the table's columns with its bound values.
+    std::string condition = {};
+    db::Params condition_params = {};
 };
 
 // The number a summary voucher of the prefix is stored under ("CB001").
@@ -69,7 +73,10 @@ void release_covered_rows(db::Connection& connection, const SummedRows& rows, co
 
 // In a run's transaction, under the voucher lock, with the stored voucher of
 // `number` about to be replaced: seals the rows of a closed one, then
-// records `number` on the uncovered counting rows. Throws db::DbError.
+// records `number` on the uncovered counting rows (those of the condition).
+// An unposted voucher replaced no longer holds the amounts of rows a run
+// over fewer rows leaves out: their record of it is forgotten first.
+// Throws db::DbError.
 void cover_summed_rows(db::Connection& connection, const SummedRows& rows, const std::string& number,
                        bool replacing_closed);
 
