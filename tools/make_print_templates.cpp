@@ -164,6 +164,31 @@ void write_voucher_template(const fs::path& path) {
     book.save_as(path.string());
 }
 
+// The payment and receipt slips (fkd, skd): the title in A1 across the two
+// columns, the captions down column A and the values beside them in column
+// B from row 5, the copy note and the signature line under them; and the
+// two registers' lists (fkdlb, skdlb).
+void write_payment_templates(const fs::path& folder) {
+    for (const char* name : {"fkd", "skd"}) {
+        const fs::path path = folder / (std::string(name) + ".xlsx");
+        write_blank_workbook(path.string(), {"sheet1"}, kFont, 11);
+        XlsxApplication app;
+        auto& book = app.open_workbook(path.string());
+        auto& sheet = *book.sheet("sheet1");
+        sheet.set_row_height(1, 30);
+        sheet.set_font(*parse_range("A1"), FontChange{{}, 16.0, true, {}, {}});
+        sheet.set_alignment(*parse_range("A1"), AlignmentChange{{}, VerticalAlignment::Center, {}});
+        sheet.set_column_width(1, 18);
+        sheet.set_column_width(2, 60);
+        sheet.set_page_setup(PageSetup{Orientation::Portrait, 9, {}, std::make_pair(1, 0),
+                                       PageMargins{0.7, 0.7, 0.7, 0.7, 0.3, 0.3}, true, {}, {}});
+        book.save_as(path.string());
+    }
+    for (const Layout& layout : {Layout{"fkdlb", Orientation::Landscape, 14, 11},
+                                 Layout{"skdlb", Orientation::Landscape, 14, 11}})
+        write_template(folder / (std::string(layout.name) + ".xlsx"), layout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,6 +202,7 @@ int main(int argc, char** argv) {
         for (const auto& layout : kDocuments)
             write_document_template(fs::path(argv[1]) / (std::string(layout.name) + ".xlsx"), layout);
         write_voucher_template(fs::path(argv[1]) / "JZPZ.xlsx");
+        write_payment_templates(argv[1]);
     } catch (const std::exception& e) {
         std::cerr << "make_print_templates: " << e.what() << "\n";
         return 1;

@@ -153,19 +153,14 @@ void write_grid_sheet(excel::Sheet& sheet, const PrintableGrid& grid, const std:
     sheet.range(frame).set_all_borders(excel::LineStyle::Continuous);
 }
 
-bool print_grid_to_excel(db::Connection& account_connection, const std::string& template_name,
-                         const PrintableGrid& grid, const std::string& title, const std::string& mode,
-                         const std::string& total_text, const std::string& footer_text) {
+bool print_through_template(const std::string& template_name, const std::function<void(excel::Sheet&)>& write,
+                            bool close_after_preview) {
     std::shared_ptr<excel::Application> application;
     std::string saved;
     try {
-        auto mode_number = Decimal::parse(mode);
-        if (!mode_number) throw excel::WorkbookError("打印方式不是数字：" + mode);
-        const bool total_row = *mode_number == Decimal(3);
         application = excel::start_application();
-        auto letters = read_print_columns(account_connection);
         TemplateSheet opened = open_template_sheet(*application, template_name);
-        write_grid_sheet(opened.sheet, grid, letters, title, total_row, total_text, footer_text);
+        write(opened.sheet);
         application->set_caption(kPreviewCaption);
         saved = save_report(opened.workbook);
     } catch (const std::exception&) {
@@ -174,8 +169,26 @@ bool print_grid_to_excel(db::Connection& account_connection, const std::string& 
         return false;
     }
     print_output().preview(saved, application->caption());
-    if (mode == "0") application->close_all_workbooks();
+    if (close_after_preview) application->close_all_workbooks();
     return true;
+}
+
+bool print_grid_to_excel(db::Connection& account_connection, const std::string& template_name,
+                         const PrintableGrid& grid, const std::string& title, const std::string& mode,
+                         const std::string& total_text, const std::string& footer_text) {
+    auto mode_number = Decimal::parse(mode);
+    if (!mode_number) {
+        show_print_error();
+        return false;
+    }
+    const bool total_row = *mode_number == Decimal(3);
+    return print_through_template(
+        template_name,
+        [&](excel::Sheet& sheet) {
+            write_grid_sheet(sheet, grid, read_print_columns(account_connection), title, total_row, total_text,
+                             footer_text);
+        },
+        mode == "0");
 }
 
 }  // namespace morvantis::printing

@@ -3,6 +3,7 @@
 // captions in row 5 and the rows under them in the sheet columns that table
 // xlsreport names, an optional total row, a footer line and a frame of thin
 // lines around the captions and rows; then report.xlsx and its preview.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,16 @@ std::optional<std::string> reformat_grid_date(const std::string& text);
 void write_grid_sheet(excel::Sheet& sheet, const PrintableGrid& grid, const std::vector<std::string>& letters,
                       const std::string& title, bool total_row, const std::string& total_text,
                       const std::string& footer_text);
+
+// The frame every template printout shares: a new application, the
+// template's sheet "sheet1" (`template_name` as the print code names it),
+// `write` fills the sheet, the preview caption, report.xlsx saved and
+// previewed; with `close_after_preview` the workbooks close once the preview
+// is on its way. Any failure up to the save (including one `write` throws)
+// closes the workbooks, shows the print error message and returns false;
+// the template is never written. True once the printout is saved.
+bool print_through_template(const std::string& template_name, const std::function<void(excel::Sheet&)>& write,
+                            bool close_after_preview = false);
 
 // The print of a grid. `template_name` as the print code names it
 // ("ckda.xls"); `mode` "3" adds the total row, "0" closes the workbooks
