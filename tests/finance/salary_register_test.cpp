@@ -37,15 +37,6 @@ using Texts = std::vector<std::string>;
 
 class SalaryRegisterTest : public WindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        // The accrual's template, as the template database carries it.
-        if (c().scalar("select count(*) from jzpzgs where form_name = '员工工资' and djlb = '员工工资'")
-                .decimal_or_zero()
-                .is_zero())
-            c().execute("insert into jzpzgs (form_name, djlb, PZLB, jefieldname, jf, jfname, df, dfname) values "
-                        "('员工工资', '员工工资', '转帐凭证', 'SFGZ', '551', '管理费用', '205', '应付工资')");
-    }
     SalaryRegisterWindow* open() {
         orvexa::register_program_windows(*catalog);
         const shell::MenuEntry* entry = find_menu_entry("YGGZ");
@@ -152,7 +143,7 @@ TEST_P(SalaryRegisterTest, G001SumsTheNetPayOfTheRowsListed) {
     messages->answers = {Answer::Yes};
     list->make_voucher();
     EXPECT_EQ(messages->texts(), (Texts{finance::kMakeSalaryVoucherQuestion, made()}));
-    EXPECT_EQ(g001_lines(), (Lines{"205 0.00 1950.00 计提工资", "551 1950.00 0.00 计提工资"}));
+    EXPECT_EQ(g001_lines(), (Lines{"205 0.00 1950.00 计提工资", "517003 1950.00 0.00 计提工资"}));
     EXPECT_EQ(c().scalar("select J7 from jzpz1 where j1 = 'G001'").decimal_or_zero().fixed(2), "1950.00");
     EXPECT_EQ(c().scalar("select J8 from jzpz1 where j1 = 'G001'").decimal_or_zero().fixed(2), "1950.00");
     EXPECT_EQ(c().scalar("select flag from jzpz1 where j1 = 'G001'").text(), ledger::kUnreviewed);
@@ -178,7 +169,7 @@ TEST_P(SalaryRegisterTest, G001IsReplacedWhileUnpostedRefusedWhilePostedAndAfter
     filter_department(*list, "销售部");
     messages->answers = {Answer::Yes};
     list->make_voucher();
-    ASSERT_EQ(g001_lines(), (Lines{"205 0.00 1150.00 计提工资", "551 1150.00 0.00 计提工资"}));
+    ASSERT_EQ(g001_lines(), (Lines{"205 0.00 1150.00 计提工资", "517003 1150.00 0.00 计提工资"}));
 
     // Unposted: the replace question; No keeps it.
     list->load();
@@ -186,7 +177,7 @@ TEST_P(SalaryRegisterTest, G001IsReplacedWhileUnpostedRefusedWhilePostedAndAfter
     messages->answers = {Answer::Yes, Answer::No};
     list->make_voucher();
     EXPECT_EQ(messages->texts(), (Texts{finance::kMakeSalaryVoucherQuestion, ledger::kReplaceVoucherQuestion}));
-    EXPECT_EQ(g001_lines(), (Lines{"205 0.00 1150.00 计提工资", "551 1150.00 0.00 计提工资"}));
+    EXPECT_EQ(g001_lines(), (Lines{"205 0.00 1150.00 计提工资", "517003 1150.00 0.00 计提工资"}));
 
     // Yes replaces it over another selection: the rows it no longer sums
     // are no longer marked as covered.
@@ -196,7 +187,7 @@ TEST_P(SalaryRegisterTest, G001IsReplacedWhileUnpostedRefusedWhilePostedAndAfter
     list->make_voucher();
     EXPECT_EQ(messages->texts(),
               (Texts{finance::kMakeSalaryVoucherQuestion, ledger::kReplaceVoucherQuestion, made()}));
-    EXPECT_EQ(g001_lines(), (Lines{"205 0.00 1100.00 计提工资", "551 1100.00 0.00 计提工资"}));
+    EXPECT_EQ(g001_lines(), (Lines{"205 0.00 1100.00 计提工资", "517003 1100.00 0.00 计提工资"}));
     EXPECT_EQ(covered_by("张三"), "");
     EXPECT_EQ(covered_by("李四"), "G001");
 
@@ -207,7 +198,7 @@ TEST_P(SalaryRegisterTest, G001IsReplacedWhileUnpostedRefusedWhilePostedAndAfter
     list->make_voucher();
     ASSERT_EQ(messages->texts().size(), 2u);
     EXPECT_NE(messages->texts()[1].find("G001"), std::string::npos);
-    EXPECT_EQ(g001_lines(), (Lines{"205 0.00 1100.00 计提工资", "551 1100.00 0.00 计提工资"}));
+    EXPECT_EQ(g001_lines(), (Lines{"205 0.00 1100.00 计提工资", "517003 1100.00 0.00 计提工资"}));
 
     // Closed: its rows are in the balances; the whole list now sums the rest.
     ledger::set_voucher_state(c(), "G001", ledger::kPosted, ledger::kClosed);
@@ -222,7 +213,7 @@ TEST_P(SalaryRegisterTest, G001IsReplacedWhileUnpostedRefusedWhilePostedAndAfter
     list->make_voucher();
     EXPECT_EQ(messages->texts(),
               (Texts{finance::kMakeSalaryVoucherQuestion, ledger::kReplaceVoucherQuestion, made()}));
-    EXPECT_EQ(g001_lines(), (Lines{"205 0.00 1150.00 计提工资", "551 1150.00 0.00 计提工资"}));
+    EXPECT_EQ(g001_lines(), (Lines{"205 0.00 1150.00 计提工资", "517003 1150.00 0.00 计提工资"}));
     EXPECT_EQ(c().scalar("select pzjz from yggz where ygxm = '李四'").integer(), 1);
     EXPECT_EQ(covered_by("张三"), "G001");
 }

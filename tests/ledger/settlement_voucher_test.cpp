@@ -31,17 +31,6 @@ const Register kReceipts{"skd", "收款单", "S"};
 
 class SettlementVoucherTest : public VoucherTest {
 protected:
-    void SetUp() override {
-        VoucherTest::SetUp();
-        // The registers' columns that the voucher reads and writes, where the
-        // template database does not hold the registers yet.
-        for (const char* table : {"fkd", "skd"})
-            if (!c().has_table(table))
-                db::run_script(c(), std::string("create table ") + table +
-                                        " (dh varchar(20), je numeric(20,2), jsfs varchar(20), ccode varchar(20),"
-                                        " skkm varchar(20), pzh varchar(20), pzjz integer, ID identity)");
-    }
-
     void row(const Register& r, const char* jsfs, const char* ccode, const char* je) {
         c().execute(std::string("insert into ") + r.table + " (dh, je, jsfs, ccode) values (?, ?, ?, ?)",
                     {"2024030" + std::to_string(++rows_written), Decimal::from(je), jsfs ? db::Value(jsfs) : db::Value(),
