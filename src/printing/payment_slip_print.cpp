@@ -13,24 +13,24 @@ using excel::RangeRef;
 
 namespace {
 
-constexpr int kFirstFieldRow = 5;
+constexpr int kSlipFirstFieldRow = 5;
 
-CellValue text_cell(const std::string& text) { return text.empty() ? CellValue() : CellValue(text); }
+CellValue slip_cell(const std::string& text) { return text.empty() ? CellValue() : CellValue(text); }
 
 void write_slip_sheet(excel::Sheet& sheet, const PrintableGrid& grid, int row, const std::string& copy_note,
                       const std::string& signature_line, const std::string& title) {
     const int columns = grid.column_count();
     if (columns <= 0) throw excel::WorkbookError("表格中没有可打印的列");
     if (row < 0 || row >= grid.row_count()) throw excel::WorkbookError("表格中没有第 " + std::to_string(row + 1) + " 行");
-    sheet.set_value(CellRef{1, 1}, text_cell(trim(title)));
+    sheet.set_value(CellRef{1, 1}, slip_cell(trim(title)));
     for (int c = 0; c < columns; ++c) {
-        sheet.set_value(CellRef{kFirstFieldRow + c, 1}, text_cell(grid.caption(c)));
-        sheet.set_value(CellRef{kFirstFieldRow + c, 2}, text_cell(grid.text(row, c)));
+        sheet.set_value(CellRef{kSlipFirstFieldRow + c, 1}, slip_cell(grid.caption(c)));
+        sheet.set_value(CellRef{kSlipFirstFieldRow + c, 2}, slip_cell(grid.text(row, c)));
     }
-    const int last_field_row = kFirstFieldRow + columns - 1;
-    sheet.set_value(CellRef{last_field_row + 1, 1}, text_cell(copy_note));
-    sheet.set_value(CellRef{last_field_row + 2, 1}, text_cell(signature_line));
-    sheet.range(RangeRef{CellRef{kFirstFieldRow, 1}, CellRef{last_field_row, 2}})
+    const int last_field_row = kSlipFirstFieldRow + columns - 1;
+    sheet.set_value(CellRef{last_field_row + 1, 1}, slip_cell(copy_note));
+    sheet.set_value(CellRef{last_field_row + 2, 1}, slip_cell(signature_line));
+    sheet.range(RangeRef{CellRef{kSlipFirstFieldRow, 1}, CellRef{last_field_row, 2}})
         .set_all_borders(excel::LineStyle::Continuous);
 }
 
