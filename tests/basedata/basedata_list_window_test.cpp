@@ -73,7 +73,8 @@ TEST_P(BaseDataWindowTest, EveryListOpensFromItsMenuEntryWithItsRowsInOrder) {
         EXPECT_TRUE(messages->shown.empty()) << (messages->shown.empty() ? "" : messages->shown[0].text);
         EXPECT_EQ(window->lbtitle->text().toStdString(), "演示公司" + list.title);
         EXPECT_EQ(window->windowTitle().toStdString(), list.caption);
-        std::int64_t expected = list.table.empty() ? 2 : count("select count(*) as n from " + list.table);
+        std::int64_t expected = list.table.empty() ? count("select count(*) as n from km_code1 where kmsx>0")
+                                                   : count("select count(*) as n from " + list.table);
         EXPECT_GT(expected, 0);
         EXPECT_EQ(window->vsgrid1->row_count(), expected);
         // Choosing the entry again brings the same window forward.

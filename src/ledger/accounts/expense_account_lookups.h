@@ -15,8 +15,10 @@ class Connection;
 
 namespace morvantis::ledger {
 
-// The account's name when the chart holds the code and no account below it;
-// nullopt for an account with sub-accounts or a code the chart lacks.
+// The account's name (trimmed, empty when it has none) when the chart holds
+// the code (trimmed) and no account whose code begins with it; nullopt for
+// an account with sub-accounts or a code the chart lacks. Throws
+// db::DbError.
 std::optional<std::string> leaf_account_name(db::Connection& connection, const std::string& account_code);
 
 struct MonthLimitExcess {
@@ -25,8 +27,12 @@ struct MonthLimitExcess {
 };
 
 // The month's total of `je` in `lines_table` for exactly this account in the
-// year and month of `claim_date`, against the account's `kmsx` (0, negative
-// or empty: no limit). Throws db::DbError.
+// year and month of `claim_date` (stored lines of every document, the one
+// being saved included), against the account's `kmsx` (0, negative or
+// empty: no limit). A total equal to the limit, or a code the chart lacks:
+// 0 and no message. Both numbers of the message are plain ("700", "1000.5").
+// Throws db::DbError; std::invalid_argument for a table name that is not a
+// plain name.
 MonthLimitExcess check_account_month_limit(db::Connection& connection, const std::string& account_code,
                                            const std::string& lines_table, CivilDate claim_date);
 

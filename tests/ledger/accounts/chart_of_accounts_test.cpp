@@ -86,8 +86,13 @@ TEST_P(ChartOfAccountsTest, TemplateChartHoldsTheAccountsTheSystemNames) {
         }
     }
     EXPECT_EQ(count("select count(*) from km_code1 where x1<>0 or x2<>0 or x3<>0 or x4<>0 or x5<>0 or x6<>0 "
-                    "or x7<>0 or kmsx<>0"),
+                    "or x7<>0"),
               0);
+    // The monthly limits sit on two expense leaves.
+    std::vector<std::string> limits;
+    for (auto& row : c().query("select CCODE, kmsx from km_code1 where kmsx<>0 order by CCODE").rows)
+        limits.push_back(row[0].text() + "=" + row[1].decimal_or_zero().normalized().to_string());
+    EXPECT_EQ(limits, (std::vector<std::string>{"551002=500", "551003=2000"}));
     // The voucher types: the three of the generated vouchers and each one a template names.
     for (const char* type : {"收款凭证", "付款凭证", "转帐凭证"})
         EXPECT_EQ(count("select count(*) from pzlb where mc=?", {type}), 1) << type;
