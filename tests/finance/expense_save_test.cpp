@@ -97,6 +97,43 @@ TEST_P(ExpenseSaveTest, TheAccountCodeFillsTheLineFromTheChart) {
     EXPECT_EQ(w->vsgrid1->current_column(), 0);
 }
 
+TEST_P(ExpenseSaveTest, TheClaimHoldsEachAccountToItsMonthlyLimit) {
+    // 300 claimed earlier in March; 400 more on the 15th passes 500 by 200.
+    std::string earlier = saved_document("报销单", "2024-03-02", {{"551002", "300"}});
+    auto w = open("报销单");
+    std::string dh = new_document(*w);
+    field(*w, "日期", "2024-03-15");
+    enter_line(*w, 0, "551002", "400");
+    new_line(*w);
+    enter_line(*w, 1, "551001", "80");  // no limit
+    messages->clear();
+    ASSERT_TRUE(w->save() == SaveOutcome::Saved);
+    EXPECT_EQ(messages->texts(),
+              (std::vector<std::string>{"本月科目：差旅费的金额(700)已超过设置的值(500)", documents::kSavedMessage}));
+    EXPECT_EQ(number("select je from BXD2 where dh = ? and km_code = '551002'", {dh}), Decimal(200));
+    EXPECT_EQ(number("select je from BXD2 where dh = ? and km_code = '551001'", {dh}), Decimal(80));
+    EXPECT_EQ(number("select zje from BXD1 where dh = ?", {dh}), Decimal(280));
+    EXPECT_EQ(w->text_of_caption("总金额"), "280.00");
+    EXPECT_EQ(text("select rq from BXD2 where dh = ? and km_code = '551002'", {dh}).substr(0, 10), "2024-03-15");
+    EXPECT_EQ(text("select PZZT from BXD1 where dh = ?", {dh}), "未转入");
+    EXPECT_EQ(number("select je from BXD2 where dh = ?", {earlier}), Decimal(300));
+
+    // Saved again the month stands at the limit: nothing to say or cut.
+    messages->clear();
+    ASSERT_TRUE(w->save() == SaveOutcome::Saved);
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{documents::kSavedMessage});
+    EXPECT_EQ(number("select je from BXD2 where dh = ? and km_code = '551002'", {dh}), Decimal(200));
+
+    // Over the limit before this claim: its line goes negative so the month
+    // equals the limit. A claim of April starts a new month.
+    c().execute("update BXD2 set je = 350 where dh = ?", {earlier});
+    std::string late = saved_document("报销单", "2024-03-20", {{"551002", "50"}});
+    EXPECT_EQ(number("select je from BXD2 where dh = ?", {late}), Decimal(-50));
+    EXPECT_EQ(number("select sum(je) from BXD2 where km_code = '551002' and rq < '2024-04-01'"), Decimal(500));
+    std::string april = saved_document("报销单", "2024-04-01", {{"551002", "450"}});
+    EXPECT_EQ(number("select je from BXD2 where dh = ?", {april}), Decimal(450));
+}
+
 TEST_P(ExpenseSaveTest, TheOtherKindsSaveTheirAmountsAsEntered) {
     saved_document("报销单", "2024-03-02", {{"551002", "500"}});
     for (const char* kind : {"其它收入", "应付往来费用", "应收往来费用"}) {
