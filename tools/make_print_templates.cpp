@@ -79,6 +79,16 @@ const DocumentLayout kDocuments[] = {
 const double kDocumentWidths[] = {14, 10, 14, 8, 6, 6, 10, 11, 12, 9, 16, 12};
 constexpr int kDocumentColumns = 11;  // the width the titles are centred across
 
+// The expense and income documents: their lines print in the order of the
+// line grid, 科目代码 费用项目 费用类别 金额 备注; and their browse lists.
+const DocumentLayout kExpenseDocuments[] = {
+    {"BXD", "报销单"}, {"qtsr", "其它收入"}, {"WLFYyf", "应付往来费用"}, {"WLFYkh", "应收往来费用"},
+};
+const Layout kExpenseBrowseLayouts[] = {
+    {"BXD1djbrow", Orientation::Landscape, 12, 12}, {"qtsr1djbrow", Orientation::Landscape, 12, 12},
+    {"WLFY1djbrow", Orientation::Landscape, 14, 12}, {"WLFYkh1djbrow", Orientation::Landscape, 14, 12},
+};
+
 void write_template(const fs::path& path, const Layout& layout) {
     write_blank_workbook(path.string(), {"sheet1"}, kFont, 10);
     XlsxApplication app;
@@ -200,6 +210,10 @@ int main(int argc, char** argv) {
         fs::create_directories(argv[1]);
         for (const auto& layout : kLayouts) write_template(fs::path(argv[1]) / (std::string(layout.name) + ".xlsx"), layout);
         for (const auto& layout : kDocuments)
+            write_document_template(fs::path(argv[1]) / (std::string(layout.name) + ".xlsx"), layout);
+        for (const auto& layout : kExpenseBrowseLayouts)
+            write_template(fs::path(argv[1]) / (std::string(layout.name) + ".xlsx"), layout);
+        for (const auto& layout : kExpenseDocuments)
             write_document_template(fs::path(argv[1]) / (std::string(layout.name) + ".xlsx"), layout);
         write_voucher_template(fs::path(argv[1]) / "JZPZ.xlsx");
         write_payment_templates(argv[1]);

@@ -7,6 +7,7 @@
 #include "documents/document_commands.h"
 #include "documents/document_family.h"
 #include "documents/document_posting_actions.h"
+#include "forms/document_numbering.h"
 #include "kinds/document_kinds.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
@@ -69,10 +70,19 @@ SaveOutcome BusinessDocumentWindow::save() {
 }
 
 void BusinessDocumentWindow::delete_line() {
+    if (!family_.ready_to_delete_line(*this)) return;
     if (delete_current_line(*this, family_.saves_after_empty_delete(kind_))) save();
 }
 
-void BusinessDocumentWindow::tidy() { tidy_kind_documents(*this); }
+void BusinessDocumentWindow::tidy() {
+    tidy_kind_documents(*this, [this](db::Connection& connection, const kinds::DocumentKind& kind) {
+        family_.tidy_documents(connection, kind);
+    });
+}
+
+void DocumentFamily::tidy_documents(db::Connection& connection, const kinds::DocumentKind& kind) const {
+    forms::tidy_documents(connection, kind);
+}
 
 // --- Posting ---
 

@@ -66,11 +66,11 @@ void open_document_list(forms::DocumentWindow& window, session::WindowCatalog& c
     forms::open_document_browse(catalog, window, window.lbtitle->text().toStdString(), printing::print_list_to_excel);
 }
 
-void tidy_kind_documents(forms::DocumentWindow& window) {
+void tidy_kind_documents(forms::DocumentWindow& window, const TidyDocuments& tidy) {
     session::LoginContext& context = window.context();
     if (!context.account_connection) return;
     try {
-        forms::tidy_documents(*context.account_connection, window.document_kind());
+        tidy(*context.account_connection, window.document_kind());
     } catch (const std::exception& e) {
         ui::messages().info("数据整理失败,没有做任何改动:\n" + std::string(e.what()));
         return;

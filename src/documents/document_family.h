@@ -9,6 +9,9 @@
 
 #include "documents/save_outcome.h"
 
+namespace morvantis::db {
+class Connection;
+}
 namespace morvantis::kinds {
 struct DocumentKind;
 }
@@ -37,10 +40,15 @@ public:
     virtual bool look_up_header_field(BusinessDocumentWindow& window, int slot) const { return false; }
     // The kind's save of the document on the window, with its messages.
     virtual SaveOutcome save(BusinessDocumentWindow& window) const = 0;
+    // Before the line delete asks its question; false, having said why, stops it.
+    virtual bool ready_to_delete_line(BusinessDocumentWindow& window) const { return true; }
     // The line delete saves also when there was no line to delete.
     virtual bool saves_after_empty_delete(const kinds::DocumentKind& kind) const { return false; }
     // What the post checks before its save; false, having said why, stops it.
     virtual bool ready_to_post(BusinessDocumentWindow& window) const { return true; }
+    // The tidy of the kind's documents and numbers, one transaction
+    // (forms::tidy_documents unless the family keeps other documents).
+    virtual void tidy_documents(db::Connection& connection, const kinds::DocumentKind& kind) const;
     // The unpost asks the access code first.
     virtual bool unpost_asks_access_code(const kinds::DocumentKind& kind) const = 0;
 };
