@@ -54,7 +54,7 @@ TEST_P(ExpenseVoucherTest, EachKindMakesItsVoucherFromItsLines) {
         const kinds::DocumentKind& kind = w->document_kind();
         const std::string voucher = k.prefix + dh;
         messages->clear();
-        messages->answers = {Answer::Yes};
+        messages->answers = {Answer::Ok, Answer::Yes};  // the save's message, then the question
         w->uc_cspz1->click();
         EXPECT_EQ(messages->texts(),
                   (std::vector<std::string>{documents::kSavedMessage, finance::kMakeVoucherQuestion,
@@ -88,6 +88,17 @@ TEST_P(ExpenseVoucherTest, NoVoucherForANilTotal) {
     messages->clear();
     w->uc_cspz1->click();
     EXPECT_EQ(messages->texts(), (std::vector<std::string>{documents::kSavedMessage, finance::kNoVoucherDataMessage}));
+    EXPECT_FALSE(ledger::voucher_exists(c(), "B" + dh));
+    EXPECT_EQ(text("select PZZT from BXD1 where dh = ?", {dh}), "未转入");
+}
+
+TEST_P(ExpenseVoucherTest, NoToTheQuestionMakesNoVoucher) {
+    std::string dh;
+    auto w = document("报销单", dh);
+    messages->clear();
+    messages->answers = {Answer::Ok, Answer::No};  // the save's message, then the question
+    w->uc_cspz1->click();
+    EXPECT_EQ(messages->texts(), (std::vector<std::string>{documents::kSavedMessage, finance::kMakeVoucherQuestion}));
     EXPECT_FALSE(ledger::voucher_exists(c(), "B" + dh));
     EXPECT_EQ(text("select PZZT from BXD1 where dh = ?", {dh}), "未转入");
 }
