@@ -252,6 +252,48 @@ void exec(sqlite3* db, const char* sql) {
     if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
 }
 
+// The raw side's timed writes: every document in a durable transaction of
+// its own. Kept out of line, so that a profiler counts it apart from the
+// reading before the clock.
+class RawWriter {
+public:
+    explicit RawWriter(sqlite3* db)
+        : db_(db),
+          balance_(db, "update spdamx set xysl=?, xydj=?, xyje=?, sl1=?, je1=?, sl2=?, je2=?, rq=? where id=?"),
+          ledger_(db,
+                  "insert into sptz (ck, zy, dh, ydh, xh, sl, dj, je, jcsl, JCDj, jcje, xh_id, cbdj, frz) "
+                  "values (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, 0)"),
+          line_(db, "update CCD2 set cbdj=?, rzzt=? where ID=?"),
+          header_(db, "update CCD1 set cbje=?, rzzt=? where dh=?") {}
+
+    [[gnu::noinline]] void post(const std::vector<RawDocument>& documents, std::vector<RawBalance>& balances) {
+        for (const RawDocument& document : documents) {
+            exec(db_, "begin immediate");
+            Decimal total;
+            for (const RawLine& l : document.lines) {
+                RawBalance& b = balances[l.balance];
+                const Decimal cost = b.figures.xydj.rounded(6);
+                posting::apply(b.figures, {posting::MovementKind::IssueAtCost, l.quantity, l.amount, cost, false});
+                const posting::Balance& f = b.figures;
+                balance_.bind(1, f.xysl).bind(2, f.xydj).bind(3, f.xyje).bind(4, f.sl1).bind(5, f.je1);
+                balance_.bind(6, f.sl2).bind(7, f.je2).bind(8, date_).bind(9, b.id).run();
+                line_.bind(1, cost).bind(2, posted_).bind(3, l.id).run();
+                ledger_.bind(1, warehouse_).bind(2, ledger_kind_).bind(3, document.number).bind(4, blank_);
+                ledger_.bind(5, l.goods).bind(6, l.quantity).bind(7, l.price).bind(8, l.amount);
+                ledger_.bind(9, l.id).bind(10, cost).run();
+                total += cost * l.quantity;
+            }
+            header_.bind(1, total.rounded(2)).bind(2, posted_).bind(3, document.number).run();
+            exec(db_, "commit");
+        }
+    }
+
+private:
+    sqlite3* db_;
+    Statement balance_, ledger_, line_, header_;
+    const std::string warehouse_ = "一号库", ledger_kind_ = "出仓蓝单", posted_ = "已入帐", blank_ = "", date_ = kDate;
+};
+
 // What the raw side knows before its clock starts: the documents' lines and
 // the balances they move, read through the database layer.
 void read_raw_work(db::Connection& c, std::vector<RawDocument>& documents, std::vector<RawBalance>& balances) {
@@ -290,36 +332,9 @@ void run_raw(benchmark::State& state, BookSize size) {
         return;
     }
     db::SqliteConnection::configure(db);
-    const std::string warehouse = "一号库", ledger_kind = "出仓蓝单", posted = "已入帐", blank = "", date = kDate;
     try {
-        Statement balance(db,
-                          "update spdamx set xysl=?, xydj=?, xyje=?, sl1=?, je1=?, sl2=?, je2=?, rq=? where id=?");
-        Statement ledger(db,
-                         "insert into sptz (ck, zy, dh, ydh, xh, sl, dj, je, jcsl, JCDj, jcje, xh_id, cbdj, frz) "
-                         "values (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, 0)");
-        Statement line(db, "update CCD2 set cbdj=?, rzzt=? where ID=?");
-        Statement header(db, "update CCD1 set cbje=?, rzzt=? where dh=?");
-        for (auto _ : state) {
-            for (const RawDocument& document : documents) {
-                exec(db, "begin immediate");
-                Decimal total;
-                for (const RawLine& l : document.lines) {
-                    RawBalance& b = balances[l.balance];
-                    const Decimal cost = b.figures.xydj.rounded(6);
-                    posting::apply(b.figures, {posting::MovementKind::IssueAtCost, l.quantity, l.amount, cost, false});
-                    const posting::Balance& f = b.figures;
-                    balance.bind(1, f.xysl).bind(2, f.xydj).bind(3, f.xyje).bind(4, f.sl1).bind(5, f.je1);
-                    balance.bind(6, f.sl2).bind(7, f.je2).bind(8, date).bind(9, b.id).run();
-                    line.bind(1, cost).bind(2, posted).bind(3, l.id).run();
-                    ledger.bind(1, warehouse).bind(2, ledger_kind).bind(3, document.number).bind(4, blank);
-                    ledger.bind(5, l.goods).bind(6, l.quantity).bind(7, l.price).bind(8, l.amount);
-                    ledger.bind(9, l.id).bind(10, cost).run();
-                    total += cost * l.quantity;
-                }
-                header.bind(1, total.rounded(2)).bind(2, posted).bind(3, document.number).run();
-                exec(db, "commit");
-            }
-        }
+        RawWriter writer(db);
+        for (auto _ : state) writer.post(documents, balances);
     } catch (const std::exception& e) {
         sqlite3_close(db);
         state.SkipWithError(e.what());

@@ -60,7 +60,8 @@ PostingOutcome run_posting(db::Connection& connection, const kinds::DocumentKind
                            PostingAction action, const std::string& user, const PostingAnswers& answers,
                            const PostingSteps& steps) {
     posting::IssueCostAnswers costs(answers.ask_cost);
-    PostingRun run{connection, kind, trim(number), action, user, answers, costs, connection.in_transaction()};
+    const char* state = action == PostingAction::Unpost ? kinds::kNotPosted : kinds::kPosted;
+    PostingRun run{connection, kind, trim(number), action, user, answers, costs, connection.in_transaction(), state};
     for (;;) {
         db::Transaction transaction(connection);
         for (const auto& step : steps) step->lock(connection);
@@ -81,8 +82,7 @@ PostingOutcome run_posting(db::Connection& connection, const kinds::DocumentKind
         }
         PostingOutcome outcome;
         for (const auto& step : steps) step->write(run, outcome);
-        kinds::write_posting_state(connection, kind, run.number,
-                                   action == PostingAction::Unpost ? kinds::kNotPosted : kinds::kPosted);
+        kinds::write_posting_state(connection, kind, run.number, state, outcome.state_written);
         transaction.commit();
         return outcome;
     }

@@ -5,11 +5,15 @@
 // takes each step's lock, checks the posting state, prepares every step
 // (reads and refusals, nothing written), then writes every step and the
 // posting state, and commits. A step neither opens a transaction, nor
-// reads or writes the posting state, nor asks or shows anything.
+// reads the posting state, nor asks or shows anything; it writes the state
+// only along with its own update of the same rows (PostingRun::state), and
+// says so in PostingOutcome::state_written, so that the driver writes the
+// rest.
 #include <map>
 #include <string>
 #include <vector>
 
+#include "kinds/posting_state.h"
 #include "posting/stock_posting.h"
 
 namespace morvantis::db {
@@ -43,6 +47,8 @@ struct PostingAnswers {
 struct PostingOutcome {
     posting::PostingResult stock;
     std::vector<std::string> messages;
+    // The rows the steps wrote the posting state into.
+    kinds::PostingStateRows state_written;
 };
 
 // One run of the driver, as its steps see it.
@@ -57,6 +63,9 @@ struct PostingRun {
     // Inside a caller's transaction the driver cannot let go of its reads
     // to ask: the issue cost is asked while planning.
     bool ask_now = false;
+    // The posting state the run leaves the document in (kinds::kPosted or
+    // kinds::kNotPosted).
+    const char* state = nullptr;
 };
 
 class PostingStep {

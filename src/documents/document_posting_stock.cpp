@@ -29,7 +29,9 @@ public:
     }
 
     void write(const PostingRun& run, PostingOutcome& outcome) override {
-        outcome.stock = movement_->write(run.connection);
+        outcome.stock = movement_->write(run.connection, run.state);
+        outcome.state_written.header = outcome.state_written.header || outcome.stock.state_written.header;
+        outcome.state_written.lines = outcome.state_written.lines || outcome.stock.state_written.lines;
     }
 
 private:

@@ -26,13 +26,18 @@ bool document_is_posted(db::Connection& connection, const DocumentKind& kind, co
     return state && is_posted_state(*state);
 }
 
+bool lines_keep_posting_state(db::Connection& connection, const DocumentKind& kind) {
+    return db::require_table_def(connection, kind.lines_table).column("rzzt") != nullptr;
+}
+
 void write_posting_state(db::Connection& connection, const DocumentKind& kind, const std::string& number,
-                         const char* state) {
+                         const char* state, PostingStateRows written) {
     const std::string dh = trim(number);
     std::vector<db::Connection::BatchStatement> statements;
-    statements.push_back({"update " + connection.quote_identifier(kind.header_table) + " set rzzt=? where dh=?",
-                          {state, dh}});
-    if (db::require_table_def(connection, kind.lines_table).column("rzzt"))
+    if (!written.header)
+        statements.push_back({"update " + connection.quote_identifier(kind.header_table) + " set rzzt=? where dh=?",
+                              {state, dh}});
+    if (!written.lines && lines_keep_posting_state(connection, kind))
         statements.push_back({"update " + connection.quote_identifier(kind.lines_table) + " set rzzt=? where dh=?",
                               {state, dh}});
     connection.execute_batch(statements);

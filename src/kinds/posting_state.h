@@ -3,7 +3,8 @@
 // kind carry: "已入帐" once posted, "未入帐" otherwise. One reading of it for
 // every check that refuses to change a posted document (the save, the line
 // delete, a new line, the pull, the goods pickers, the posting driver), and
-// one writing of it, the posting driver's.
+// one writing of it, the posting driver's (which a posting step may carry
+// into its own update of the same rows, PostingStateRows).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,10 +34,23 @@ std::optional<std::string> stored_posting_state(db::Connection& connection, cons
 // for a kind that keeps no posting state.
 bool document_is_posted(db::Connection& connection, const DocumentKind& kind, const std::string& number);
 
+// Whether the lines table of the kind keeps a posting state of its own.
+// Throws db::DbError when the lines table cannot be read.
+bool lines_keep_posting_state(db::Connection& connection, const DocumentKind& kind);
+
+// The rows of a document that a posting step has already written the state
+// into, along with its own update of the same rows (the header's cost total,
+// every line's kept cost): one update of each row, not two.
+struct PostingStateRows {
+    bool header = false;
+    bool lines = false;  // every line of the document
+};
+
 // Writes `state` into the header row of `number` (trimmed) and into its
-// lines when the lines table keeps a posting state: what the posting driver
-// does under its locks, inside its transaction. Throws db::DbError.
+// lines when the lines table keeps a posting state, except the rows
+// `written` says hold it already: what the posting driver does under its
+// locks, inside its transaction. Throws db::DbError.
 void write_posting_state(db::Connection& connection, const DocumentKind& kind, const std::string& number,
-                         const char* state);
+                         const char* state, PostingStateRows written = {});
 
 }  // namespace morvantis::kinds

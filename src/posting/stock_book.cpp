@@ -111,16 +111,10 @@ void BalanceBook::want(const std::string& warehouse, const std::string& goods, c
 void BalanceBook::load(db::Connection& connection, Load what) {
     if (rows_.empty()) return;
     static const std::string columns = "select id, ck, xh, xysl, xydj, xyje, sl1, je1, sl2, je2 from spdamx where ";
-    std::set<Key> found;
-    // The first stored row of a pair (by id) is its row.
-    auto take = [&](const db::Row& r) {
-        Key key = key_of(r[1].text(), r[2].text());
-        auto it = rows_.find(key);
-        if (it == rows_.end() || !found.insert(key).second) return;
-        StoredBalance& row = it->second;
+    // An empty column counts as nothing; it is stored as 0 with the move.
+    auto fill = [](StoredBalance& row, const db::Row& r) {
         row.id = r[0].integer();
         row.stored_xh = r[2].text();
-        // An empty column counts as nothing; it is stored as 0 with the move.
         row.figures = {r[3].decimal_or_zero(), r[4].decimal_or_zero(), r[5].decimal_or_zero(),
                        r[6].decimal_or_zero(), r[7].decimal_or_zero(), r[8].decimal_or_zero(),
                        r[9].decimal_or_zero()};
@@ -128,11 +122,21 @@ void BalanceBook::load(db::Connection& connection, Load what) {
     if (connection.round_trips_are_cheap()) {
         // A lookup a pair through the index of goods and warehouse, prepared
         // once: lists of values in one statement would have the engine build
-        // and free a table of its own for each list.
+        // and free a table of its own for each list. The engine compares as
+        // key_of folds, so the row found is the pair's.
         static const std::string by_pair = columns + "xh=? and ck=? order by id limit 1";
-        for (auto& [key, row] : rows_)
-            for (const db::Row& r : connection.query(by_pair, {row.xh, row.ck}).rows) take(r);
+        for (auto& [key, row] : rows_) {
+            const db::ResultSet found = connection.query(by_pair, {row.xh, row.ck});
+            if (!found.rows.empty()) fill(row, found.rows.front());
+        }
     } else {
+        std::set<Key> found;
+        // The first stored row of a pair (by id) is its row.
+        auto take = [&](const db::Row& r) {
+            Key key = key_of(r[1].text(), r[2].text());
+            auto it = rows_.find(key);
+            if (it != rows_.end() && found.insert(key).second) fill(it->second, r);
+        };
         std::set<std::string> warehouses, goods;
         for (auto& [key, row] : rows_) {
             warehouses.insert(row.ck);
@@ -145,7 +149,7 @@ void BalanceBook::load(db::Connection& connection, Load what) {
     }
     std::set<std::string> missing;
     for (auto& [key, row] : rows_)
-        if (!found.count(key)) missing.insert(row.xh);
+        if (row.is_new()) missing.insert(row.xh);
     if (missing.empty() || what == Load::StoredOnly) return;
     db::Params goods_params;
     std::string goods_sql =

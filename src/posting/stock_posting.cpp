@@ -101,13 +101,35 @@ std::string table_name(db::Connection& connection, std::string_view table) {
     return connection.quote_identifier(table);
 }
 
+// The select list that reads the `wanted` columns of `table` by name: where
+// the catalogue is at hand without a round trip (the embedded engine keeps
+// it in memory), just those the table has, as converting every column of
+// every row costs more than the posting's own statements; elsewhere "*".
+// A column the table lacks is left out either way, and reads as absent.
+std::string select_list(db::Connection& connection, std::string_view table,
+                        const std::vector<std::string_view>& wanted) {
+    if (!connection.round_trips_are_cheap()) return "*";
+    const db::TableDef def = db::require_table_def(connection, table);
+    std::string list;
+    for (std::string_view column : wanted)
+        if (const db::ColumnDef* found = def.column(column))
+            list += (list.empty() ? "" : ", ") + connection.quote_identifier(found->name);
+    return list.empty() ? "*" : list;
+}
+
 std::optional<Header> read_header(db::Connection& connection, const kinds::DocumentKind& kind,
                                   const std::string& number) {
     const kinds::StockPosting& stock = stock_of(kind);
     Header header;
     header.number = trim(number);
-    auto rows = connection.query(
-        "select * from " + table_name(connection, kind.header_table) + " where dh=? order by ID", {header.number});
+    std::vector<std::string_view> wanted{"djlx", "rq"};
+    for (const kinds::StockPass& pass : stock.passes) wanted.push_back(pass.warehouse_column);
+    if (stock.has_product())
+        wanted.insert(wanted.end(),
+                      {"zzxh", "zzpp", "zzgg", "zzsh", "zzjb", "zzdw", "zzsl", "zje", "dh", "ydh", "dwcb", "ID"});
+    auto rows = connection.query("select " + select_list(connection, kind.header_table, wanted) + " from " +
+                                     table_name(connection, kind.header_table) + " where dh=? order by ID",
+                                 {header.number});
     if (rows.rows.empty()) return std::nullopt;
     Fields fields(rows, rows.rows.front());
     for (const kinds::StockPass& pass : stock.passes) header.warehouses.push_back(trim(fields.text(pass.warehouse_column)));
@@ -127,8 +149,11 @@ std::optional<Header> read_header(db::Connection& connection, const kinds::Docum
 }
 
 void read_lines(db::Connection& connection, const kinds::DocumentKind& kind, Document& document) {
-    auto rows = connection.query(
-        "select * from " + table_name(connection, kind.lines_table) + " where dh=? order by ID", {document.header.number});
+    std::vector<std::string_view> wanted{"xh", "pp", "gg", "sh", "jb", "dw", "sl", "je", "dj", "dh", "ydh", "ID"};
+    if (kind.issue_cost) wanted.push_back(kind.issue_cost->line_price);
+    auto rows = connection.query("select " + select_list(connection, kind.lines_table, wanted) + " from " +
+                                     table_name(connection, kind.lines_table) + " where dh=? order by ID",
+                                 {document.header.number});
     // Each column found once for all the lines; a column the table lacks reads as null.
     auto at = [&](std::string_view column) { return rows.column_index(column); };
     const int xh = at("xh"), pp = at("pp"), gg = at("gg"), sh = at("sh"), jb = at("jb"), dw = at("dw"), sl = at("sl"),
@@ -398,23 +423,48 @@ std::int64_t insert_ledger_rows(db::Connection& connection, const std::vector<Le
     return append_ledger(connection, std::move(values));
 }
 
+// Whether every line of the document keeps a cost the plan writes: then the
+// update of their costs reaches every line row.
+bool every_line_costed(const Document& document, const Plan& plan) {
+    std::set<std::int64_t> costed;
+    for (const auto& [id, cost] : plan.line_costs) costed.insert(id);
+    for (const Line& line : document.lines)
+        if (line.source.id == 0 || !costed.count(line.source.id)) return false;
+    return true;
+}
+
 PostingResult write(db::Connection& connection, const kinds::DocumentKind& kind, const Document& document,
-                    const Plan& plan, Action action) {
+                    const Plan& plan, Action action, const char* posting_state) {
     const std::string& number = document.header.number;
     std::vector<db::Connection::BatchStatement> statements;
     plan.balances.append_updates(connection, statements);
     PostingResult result;
     result.lines_moved = plan.lines_moved;
     if (kind.issue_cost && action != Action::Unpost) {
-        // The kept costs of the lines, by line ID.
-        db::RowUpdates costs(std::string(kind.lines_table), "ID",
-                             {{std::string(kind.issue_cost->line_price), db::ColumnType::decimal(20, 6)}});
-        for (const auto& [id, cost] : plan.line_costs) costs.add({id, cost});
+        // The kept costs of the lines, by line ID, and the header's total;
+        // the posting state rides along where these reach the rows it is
+        // written into.
+        const bool line_states = posting_state && every_line_costed(document, plan) &&
+                                 kinds::lines_keep_posting_state(connection, kind);
+        std::vector<db::UpdatedColumn> columns{{std::string(kind.issue_cost->line_price), db::ColumnType::decimal(20, 6)}};
+        if (line_states) columns.emplace_back("rzzt", db::ColumnType::text());
+        db::RowUpdates costs(std::string(kind.lines_table), "ID", std::move(columns));
+        for (const auto& [id, cost] : plan.line_costs) {
+            if (line_states) costs.add({id, cost, posting_state});
+            else costs.add({id, cost});
+        }
         costs.append_to(connection, statements);
         result.cost_total = plan.cost_total;
-        statements.push_back({"update " + table_name(connection, kind.header_table) + " set " +
-                                  connection.quote_identifier(kind.issue_cost->header_total) + "=? where dh=?",
-                              {*result.cost_total, number}});
+        std::string header = "update " + table_name(connection, kind.header_table) + " set " +
+                             connection.quote_identifier(kind.issue_cost->header_total) + "=?";
+        db::Params params{*result.cost_total};
+        if (posting_state) {
+            header += ", rzzt=?";
+            params.emplace_back(posting_state);
+        }
+        params.emplace_back(number);
+        statements.push_back({header + " where dh=?", std::move(params)});
+        result.state_written = {posting_state != nullptr, line_states};
     }
     connection.execute_batch(statements);
     plan.balances.insert_new_rows(connection);
@@ -484,8 +534,9 @@ StockMovement StockMovement::plan(db::Connection& connection, const kinds::Docum
     return StockMovement(std::move(planned));
 }
 
-PostingResult StockMovement::write(db::Connection& connection) const {
-    return stock_posting_detail::write(connection, planned_->kind, planned_->document, planned_->plan, planned_->action);
+PostingResult StockMovement::write(db::Connection& connection, const char* posting_state) const {
+    return stock_posting_detail::write(connection, planned_->kind, planned_->document, planned_->plan, planned_->action,
+                                       posting_state);
 }
 
 std::vector<std::string> posted_documents(db::Connection& connection, const kinds::DocumentKind& kind) {

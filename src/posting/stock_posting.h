@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "common/decimal.h"
+#include "kinds/posting_state.h"
 
 namespace morvantis::db {
 class Connection;
@@ -112,6 +113,8 @@ struct PostingResult {
     int ledger_rows = 0;  // rows appended to the stock ledger
     // Stock-out: the cost total written into `cbje` ("0.00").
     std::optional<Decimal> cost_total;
+    // The rows the write carried the posting state into (see write()).
+    kinds::PostingStateRows state_written;
 };
 
 // What the stock step does with the stored document.
@@ -173,8 +176,11 @@ public:
                               StockAction action, IssueCostAnswers& costs, bool ask_now);
 
     // Writes the planned movement: balances, kept costs and cost total,
-    // ledger rows. Throws db::DbError.
-    PostingResult write(db::Connection& connection) const;
+    // ledger rows. With a `posting_state`, the update of the header's cost
+    // total writes it too, and so does the update of the lines' kept costs
+    // when every line of the document gets one (PostingResult::state_written
+    // says which rows hold it). Throws db::DbError.
+    PostingResult write(db::Connection& connection, const char* posting_state = nullptr) const;
 
     StockMovement(StockMovement&&) noexcept;
     StockMovement& operator=(StockMovement&&) noexcept;

@@ -125,6 +125,9 @@ TEST_P(StockPostingTest, LinesWithoutGoodsAndTheDocumentNumberAsTyped) {
     EXPECT_TRUE(rows[0].starts_with("出仓蓝单 总仓 c010 ")) << rows[0];
     EXPECT_NE(rows[0].find(" 1.00 9.000000 9.00 "), std::string::npos) << rows[0];
     EXPECT_TRUE(rows[1].starts_with("出仓蓝单 总仓 c010 a1 3.00 12.000000 36.00")) << rows[1];
+    // The line without goods keeps no cost, and is marked posted all the same.
+    EXPECT_EQ(text_of("select count(*) from CCD2 where dh='c010' and rzzt='已入帐'"), "2");
+    EXPECT_EQ(*stored_posting_state(c(), kStockOut, "C010"), "已入帐");
 
     // A document without lines is still marked posted.
     make_document(kStockIn, "J011", "入库单", "总仓", "2024-04-01", {});

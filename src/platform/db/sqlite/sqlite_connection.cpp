@@ -204,6 +204,22 @@ void fit_or_fail(sqlite3_context* ctx, sqlite3_value** argv, bool as_check) {
 void fit_decimal(sqlite3_context* ctx, int, sqlite3_value** argv) { fit_or_fail(ctx, argv, false); }
 void decimal_fits(sqlite3_context* ctx, int, sqlite3_value** argv) { fit_or_fail(ctx, argv, true); }
 
+// The value of a decimal column of `scale` places that the engine keeps as
+// the double `x`: straight from its units when x is the double of a number
+// with at most `scale` places (what every write stores), which is the
+// number its shortest text gives; else through that text.
+Decimal stored_decimal(double x, int scale) {
+    if (scale <= 15) {
+        const double p = power_of_ten_double(scale);
+        const double units = std::nearbyint(x * p);
+        // Below 2^50 units a step of the double is under a quarter unit, so
+        // no other number of `scale` places has this double.
+        if (std::fabs(units) < 0x1p50 && units / p == x)
+            return Decimal::from_units(static_cast<std::int64_t>(units), scale);
+    }
+    return Decimal::from_double(x).rounded(scale);
+}
+
 int decl_scale(const char* decl) {
     if (!decl) return -1;
     auto type = ColumnType::parse(decl);
@@ -505,10 +521,9 @@ ResultSet SqliteConnection::query(std::string_view sql, const Params& params) {
                 break;
             }
             case SQLITE_FLOAT: {
-                Decimal d = Decimal::from_double(sqlite3_column_double(stmt, i));
-                if (scales[i] >= 0) d = d.rounded(scales[i]);
-                else d = d.rounded_significant(15).normalized();
-                row.emplace_back(d);
+                const double x = sqlite3_column_double(stmt, i);
+                if (scales[i] >= 0) row.emplace_back(stored_decimal(x, scales[i]));
+                else row.emplace_back(Decimal::from_double(x).rounded_significant(15).normalized());
                 break;
             }
             default: {
