@@ -22,10 +22,10 @@ std::string footer_total_text(const std::vector<std::pair<std::string, std::stri
 }
 
 bool print_register_list(db::Connection& connection, basedata::BaseDataListWindow& window,
-                         const std::string& template_name) {
+                         const std::string& template_name, const std::string& signature) {
     printing::ModelPrintableGrid grid(*window.vsgrid1->model());
     return printing::print_grid_to_excel(connection, template_name, grid, window.lbtitle->text().toStdString(), "3",
-                                         footer_total_text(window.footer()), "");
+                                         footer_total_text(window.footer()), signature);
 }
 
 }  // namespace morvantis::finance

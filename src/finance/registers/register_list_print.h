@@ -18,9 +18,10 @@ namespace morvantis::finance {
 // formatted "0.00" (a value that is no number stays as it is).
 std::string footer_total_text(const std::vector<std::pair<std::string, std::string>>& footer);
 
-// Prints the window's grid under its title through `template_name`. False
-// when the print failed (the print has shown why).
+// Prints the window's grid under its title through `template_name`, with
+// the signature line given (empty: none). False when the print failed (the
+// print has shown why).
 bool print_register_list(db::Connection& connection, basedata::BaseDataListWindow& window,
-                         const std::string& template_name);
+                         const std::string& template_name, const std::string& signature = {});
 
 }  // namespace morvantis::finance

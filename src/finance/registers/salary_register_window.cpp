@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "finance/registers/salary_net_pay.h"
+#include "finance/registers/register_list_print.h"
 #include "finance/registers/salary_print_texts.h"
 #include "finance/registers/salary_voucher.h"
 #include "ledger/close/summary_voucher.h"
@@ -15,8 +16,6 @@
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
-#include "printing/grid_print.h"
-#include "printing/printable_grid.h"
 #include "session/login_context.h"
 #include "session/rights.h"
 #include "session/window_catalog.h"
@@ -100,10 +99,8 @@ void SalaryRegisterWindow::make_voucher() {
 void SalaryRegisterWindow::print_list() {
     if (!session::check_right(login_, list().print_right)) return;
     if (!login_.account_connection) return;
-    printing::ModelPrintableGrid grid(*vsgrid1->model());
-    printing::print_grid_to_excel(*login_.account_connection, list().print_template, grid,
-                                  lbtitle->text().toStdString(), "3", footer_total_text(footer()),
-                                  salary_signature_line(login_.current_user));
+    print_register_list(*login_.account_connection, *this, list().print_template,
+                        salary_signature_line(login_.current_user));
 }
 
 }  // namespace morvantis::finance
