@@ -1,6 +1,8 @@
 #include "finance/finance_windows.h"
 
+#include "finance/arap/arap_windows.h"
 #include "finance/documents/expense_windows.h"
+#include "finance/rebates/rebate_windows.h"
 #include "finance/registers/payment_register_windows.h"
 #include "finance/registers/salary_cashier_windows.h"
 
@@ -10,6 +12,8 @@ void register_finance_windows(session::WindowCatalog& catalog) {
     register_payment_register_windows(catalog);
     register_salary_cashier_windows(catalog);
     register_expense_document_windows(catalog);
+    arap::register_arap_windows(catalog);
+    rebates::register_rebate_windows(catalog);
 }
 
 }  // namespace morvantis::finance
