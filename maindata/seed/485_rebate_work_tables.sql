@@ -22,7 +22,7 @@ create table gysflJCD (
   je numeric(20,2)
 );
 insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vshow,appnull,onlyone,appreadonly,xz,calc,calc1,calc2,xzfieldname,xzfieldname1,mr_data,show_module,printstring) values
-(1,null,'gysflJCD','标志','flag','INT',0,0,0,1,null,null,null,null,null,null,null,'000',null),
+(1,null,'gysflJCD','标志','flag','INT',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (2,null,'gysflJCD','日期','rq','DATETIME',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (3,null,'gysflJCD','地区','dq','VARCHAR(30)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (4,null,'gysflJCD','供应商编码','gysbm','VARCHAR(20)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
@@ -46,7 +46,7 @@ create table gysfllJCD (
   FLJE numeric(20,2)
 );
 insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vshow,appnull,onlyone,appreadonly,xz,calc,calc1,calc2,xzfieldname,xzfieldname1,mr_data,show_module,printstring) values
-(1,null,'gysfllJCD','标志','flag','INT',0,0,0,1,null,null,null,null,null,null,null,'000',null),
+(1,null,'gysfllJCD','标志','flag','INT',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (2,null,'gysfllJCD','开始日期','rq1','DATETIME',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (3,null,'gysfllJCD','结束日期','rq2','DATETIME',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (4,null,'gysfllJCD','地区','dq','VARCHAR(30)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
@@ -112,7 +112,7 @@ create table fgsflCCD (
   je numeric(20,2)
 );
 insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vshow,appnull,onlyone,appreadonly,xz,calc,calc1,calc2,xzfieldname,xzfieldname1,mr_data,show_module,printstring) values
-(1,null,'fgsflCCD','标志','flag','INT',0,0,0,1,null,null,null,null,null,null,null,'000',null),
+(1,null,'fgsflCCD','标志','flag','INT',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (2,null,'fgsflCCD','日期','rq','DATETIME',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (3,null,'fgsflCCD','地区1','dq1','VARCHAR(30)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (4,null,'fgsflCCD','地区2','dq2','VARCHAR(30)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
@@ -137,7 +137,7 @@ create table fgsfllCCD (
   FLJE numeric(20,2)
 );
 insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vshow,appnull,onlyone,appreadonly,xz,calc,calc1,calc2,xzfieldname,xzfieldname1,mr_data,show_module,printstring) values
-(1,null,'fgsfllCCD','标志','flag','INT',0,0,0,1,null,null,null,null,null,null,null,'000',null),
+(1,null,'fgsfllCCD','标志','flag','INT',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (2,null,'fgsfllCCD','开始日期','rq1','DATETIME',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (3,null,'fgsfllCCD','结束日期','rq2','DATETIME',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (4,null,'fgsfllCCD','地区','dq','VARCHAR(30)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
@@ -203,7 +203,7 @@ create table jxsflCCD (
   je numeric(20,2)
 );
 insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vshow,appnull,onlyone,appreadonly,xz,calc,calc1,calc2,xzfieldname,xzfieldname1,mr_data,show_module,printstring) values
-(1,null,'jxsflCCD','标志','flag','INT',0,0,0,1,null,null,null,null,null,null,null,'000',null),
+(1,null,'jxsflCCD','标志','flag','INT',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (2,null,'jxsflCCD','日期','rq','DATETIME',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (3,null,'jxsflCCD','地区1','dq1','VARCHAR(30)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (4,null,'jxsflCCD','地区2','dq2','VARCHAR(30)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
@@ -228,7 +228,7 @@ create table jxsfllCCD (
   FLJE numeric(20,2)
 );
 insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vshow,appnull,onlyone,appreadonly,xz,calc,calc1,calc2,xzfieldname,xzfieldname1,mr_data,show_module,printstring) values
-(1,null,'jxsfllCCD','标志','flag','INT',0,0,0,1,null,null,null,null,null,null,null,'000',null),
+(1,null,'jxsfllCCD','标志','flag','INT',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (2,null,'jxsfllCCD','开始日期','rq1','DATETIME',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (3,null,'jxsfllCCD','结束日期','rq2','DATETIME',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (4,null,'jxsfllCCD','地区','dq','VARCHAR(30)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
