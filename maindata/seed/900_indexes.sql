@@ -36,3 +36,9 @@ create index on jzpz2 (j0);
 create index on gridoption (tablename);
 create index on comparetable (tablename, Ctablename);
 create index on setting (djmc);
+-- The partner balances sum the posted stock documents of every supplier and
+-- customer; a partner's detail reads only that partner's documents (the
+-- payments, receipts and current-account expenses are indexed by partner
+-- beside their tables).
+create index on JCD1 (gysbm);
+create index on CCD1 (khbm);

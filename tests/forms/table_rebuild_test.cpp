@@ -183,6 +183,7 @@ TEST_P(TableRebuildTest, RestoreModeOneTakesOverTheBackupsMetadata) {
 }
 
 TEST_P(TableRebuildTest, WorkTablesAreMadeWithoutIdentityUnderTheirStoredName) {
+    connection->execute("delete from gridoption where tablename='yfktj'");  // the template's own rows
     add_field_rows(*connection, "YFKtj", {{1, "供应商", "gysbm", "VARCHAR(20)"}, {2, "余额", "ye", "NUMERIC(20,2)", false}});
     create_table_from_gridoption(*connection, "yfktj");
     auto def = connection->table_def("yfktj");
