@@ -99,6 +99,24 @@ TEST_P(ReceivablesPayablesWindowTest, OpeningRebuildsBothStatisticsAndTheFooterF
     EXPECT_EQ(footer_total(*window, "yfktj", "ye"), "272.00");
 }
 
+TEST_P(ReceivablesPayablesWindowTest, AFailedRebuildIsToldAndNothingIsListed) {
+    c().execute("delete from gridoption where tablename='yfktj'");
+    auto* window = open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->texts()[0].rfind("应收应付统计失败,列表未读取:", 0), 0u) << messages->texts()[0];
+    EXPECT_EQ(window->grid(0).row_count(), 0);
+    EXPECT_EQ(window->grid(1).row_count(), 0);
+    EXPECT_TRUE(window->footer().empty());
+    // The window stays usable: its buttons act on the empty lists.
+    messages->clear();
+    window->show_conditions(1);
+    window->apply_conditions();
+    EXPECT_TRUE(messages->shown.empty());
+    EXPECT_TRUE(window->data_control(1).is_open());
+    EXPECT_EQ(window->grid(1).row_count(), 0);
+}
+
 TEST_P(ReceivablesPayablesWindowTest, FiltersNestFromTheLeftAndTheFooterSumsWhatIsListed) {
     auto* window = open();
     ASSERT_NE(window, nullptr);
