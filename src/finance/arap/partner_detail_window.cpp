@@ -32,16 +32,7 @@ constexpr int kDetailFrameWidth = 10700;
 constexpr int kDetailFrameHeight = 6500;
 constexpr int kDetailButtonTop = 5900;
 
-// The hidden column in which the build numbers the detail's rows.
-constexpr const char* kPartnerDetailSequence = "ID";
-
 }  // namespace
-
-const char* partner_detail_title(PartnerSide side) {
-    return side == PartnerSide::Supplier ? "应付明细：" : "应收明细：";
-}
-
-const char* partner_detail_table(PartnerSide side) { return side == PartnerSide::Supplier ? "yfkmx" : "yskmx"; }
 
 PartnerDetailWindow::PartnerDetailWindow(session::LoginContext& context, QWidget* parent)
     : QDialog(parent), context_(context) {
@@ -81,17 +72,17 @@ PartnerDetailWindow::PartnerDetailWindow(session::LoginContext& context, QWidget
 PartnerDetailWindow::~PartnerDetailWindow() { vsgrid1->detach_from(this); }
 
 bool PartnerDetailWindow::load(PartnerSide side, const std::string& code) {
-    lbtitle->setText(QString::fromUtf8(partner_detail_title(side)) + QString::fromStdString(trim(code)));
+    lbtitle->setText(QString::fromStdString(std::string(partner_detail_title(side))) + QString::fromStdString(trim(code)));
     lbtitle->adjustSize();
     lbtitle->move((frame1->width() - lbtitle->width()) / 2, ui::twips_to_pixels(120));
     if (!context_.account_connection) return false;
     try {
         // The build numbers the rows in its hidden sequence column; the list
         // reads them in that order, so the running balance reads down.
-        const std::string table = partner_detail_table(side);
+        const std::string table(partner_detail_table(side));
         forms::open_data_control(*Adodc1, context_,
                                  forms::build_grid_select(context_, table, "1") + " order by " +
-                                     context_.account_connection->quote_identifier(kPartnerDetailSequence));
+                                     context_.account_connection->quote_identifier(kPartnerDetailOrderColumn));
     } catch (const std::exception& e) {
         ui::messages().info(std::string("读取明细失败:\n") + e.what());
         return false;

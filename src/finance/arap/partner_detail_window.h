@@ -29,11 +29,6 @@ namespace morvantis::finance::arap {
 inline constexpr const char* kPartnerDetailWindowName = "frmysyfbrowse";
 inline constexpr const char* kPartnerDetailTemplate = "ysyfmx.xls";
 
-// "应付明细：" or "应收明细：".
-const char* partner_detail_title(PartnerSide side);
-// The detail table of a side as its rows spell it: "yfkmx" or "yskmx".
-const char* partner_detail_table(PartnerSide side);
-
 class PartnerDetailWindow : public QDialog {
     Q_OBJECT
 public:
