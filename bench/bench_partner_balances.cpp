@@ -224,7 +224,7 @@ std::string run_once(db::Connection& c, Case what) {
 // the detail's last.
 std::string service_total(db::Connection& c, Case what) {
     if (what == Case::Detail)
-        return c.scalar("select ye from yfkmx order by sxh desc limit 1").decimal_or_zero().fixed(2);
+        return c.scalar("select ye from yfkmx order by ID desc limit 1").decimal_or_zero().fixed(2);
     return (c.scalar("select sum(ye) from yfktj").decimal_or_zero() +
             c.scalar("select sum(ye) from ysktj").decimal_or_zero())
         .fixed(2);

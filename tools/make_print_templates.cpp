@@ -199,6 +199,16 @@ void write_payment_templates(const fs::path& folder) {
         write_template(folder / (std::string(layout.name) + ".xlsx"), layout);
 }
 
+// The receivables and payables lists (YFKTJ, YSKTJ: partner code and name,
+// the opening amount, the six movements and the balance) and the detail of
+// one partner (ysyfmx: the document number before them).
+void write_arap_templates(const fs::path& folder) {
+    for (const Layout& layout : {Layout{"YFKTJ", Orientation::Landscape, 10, 13},
+                                 Layout{"YSKTJ", Orientation::Landscape, 10, 13},
+                                 Layout{"ysyfmx", Orientation::Landscape, 10, 13}})
+        write_template(folder / (std::string(layout.name) + ".xlsx"), layout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -217,6 +227,7 @@ int main(int argc, char** argv) {
             write_document_template(fs::path(argv[1]) / (std::string(layout.name) + ".xlsx"), layout);
         write_voucher_template(fs::path(argv[1]) / "JZPZ.xlsx");
         write_payment_templates(argv[1]);
+        write_arap_templates(argv[1]);
     } catch (const std::exception& e) {
         std::cerr << "make_print_templates: " << e.what() << "\n";
         return 1;

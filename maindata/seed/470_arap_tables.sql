@@ -2,17 +2,18 @@
 -- and the receivables statistic ysktj (one row per customer), and the
 -- running-balance detail of one supplier (yfkmx) or one customer (yskmx).
 -- No document writes them: the balance rebuild and the partner detail drop
--- each table and create it again from its field rows below, without ID, so
--- every table is here with its rows from the start.
+-- each table and create it again from its field rows below, without an
+-- identity column, so every table is here with its rows from the start.
 --
 -- jcje is the opening amount, js1 what was paid or received, js2 the
 -- returns (positive), js3 the offsets, zj1 the posted stock-in or stock-out
 -- documents, zj2 the current-account expenses, and
 -- ye = jcje - js1 - js2 - js3 + zj1 + zj2. In a detail ye is the balance
--- after the row; sxh keeps the rows in the order they were written (opening
+-- after the row; ID keeps the rows in the order they were written (opening
 -- row, posted documents, settling payments or receipts, returns, offsets,
 -- current-account expenses; by number within each), which the balance runs
--- down and the detail window lists by.
+-- down and the detail window lists by; named ID, it is also the key by
+-- which the detail window writes a typed value back to its row.
 create table yfktj (
   gysbm varchar(20),
   gysmc varchar(60),
@@ -46,7 +47,7 @@ create table yfkmx (
   zj1 numeric(20,2),
   zj2 numeric(20,2),
   ye numeric(20,2),
-  sxh integer
+  ID integer
 );
 create table yskmx (
   dh varchar(20),
@@ -59,7 +60,7 @@ create table yskmx (
   zj1 numeric(20,2),
   zj2 numeric(20,2),
   ye numeric(20,2),
-  sxh integer
+  ID integer
 );
 
 -- The statistics: the partner code first (the detail is opened for the code
@@ -99,7 +100,7 @@ insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vs
 (8,null,'yfkmx','入库金额','zj1','NUMERIC(20,2)',1,0,0,0,null,null,null,null,null,null,null,'000',null),
 (9,null,'yfkmx','往来费用','zj2','NUMERIC(20,2)',1,0,0,0,null,null,null,null,null,null,null,'000',null),
 (10,null,'yfkmx','余额','ye','NUMERIC(20,2)',1,0,0,0,null,null,null,null,null,null,null,'000',null),
-(11,null,'yfkmx','顺序号','sxh','INT',0,0,0,1,null,null,null,null,null,null,null,'000',null);
+(11,null,'yfkmx','顺序号','ID','INT',0,0,0,1,null,null,null,null,null,null,null,'000',null);
 insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vshow,appnull,onlyone,appreadonly,xz,calc,calc1,calc2,xzfieldname,xzfieldname1,mr_data,show_module,printstring) values
 (1,null,'yskmx','单号','dh','VARCHAR(20)',1,0,0,0,null,null,null,null,null,null,null,'001',null),
 (2,null,'yskmx','客户编码','khbm','VARCHAR(20)',1,0,0,0,null,null,null,null,null,null,null,'000',null),
@@ -111,4 +112,4 @@ insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vs
 (8,null,'yskmx','出库金额','zj1','NUMERIC(20,2)',1,0,0,0,null,null,null,null,null,null,null,'000',null),
 (9,null,'yskmx','往来费用','zj2','NUMERIC(20,2)',1,0,0,0,null,null,null,null,null,null,null,'000',null),
 (10,null,'yskmx','余额','ye','NUMERIC(20,2)',1,0,0,0,null,null,null,null,null,null,null,'000',null),
-(11,null,'yskmx','顺序号','sxh','INT',0,0,0,1,null,null,null,null,null,null,null,'000',null);
+(11,null,'yskmx','顺序号','ID','INT',0,0,0,1,null,null,null,null,null,null,null,'000',null);

@@ -93,7 +93,7 @@ TEST_P(PartnerDetailTest, TheDetailTablesHoldTheTenColumnsInOrderAndTheHiddenOrd
         auto rows = metadata::Layout::load(c(), layout);
         Texts fields;
         for (auto& row : rows.rows()) fields.push_back(ascii_lower(row.fieldname) + (row.vshow ? "" : " hidden"));
-        EXPECT_EQ(fields, (Texts{"dh", code, name, "jcje", "js1", "js2", "js3", "zj1", "zj2", "ye", "sxh hidden"}));
+        EXPECT_EQ(fields, (Texts{"dh", code, name, "jcje", "js1", "js2", "js3", "zj1", "zj2", "ye", "id hidden"}));
     }
     build_partner_detail(c(), PartnerSide::Customer, "K01");
     EXPECT_TRUE(c().table_def("yskmx"));

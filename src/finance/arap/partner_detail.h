@@ -6,7 +6,7 @@
 // The rows come in six groups, each by document number: the opening rows,
 // the posted deliveries, the settling payments or receipts, the posted
 // returns, the offsetting payments or receipts, the current-account
-// expenses; the hidden column `sxh` numbers them in that order, and the
+// expenses; the hidden column `ID` numbers them in that order, and the
 // balance runs down it. A missing amount counts as 0. The detail counts what
 // the partner's statistic row counts (partner_sources.h), so with one
 // opening row it ends on that row's `ye`.
@@ -34,6 +34,6 @@ void build_partner_detail(db::Connection& connection, PartnerSide side, std::str
 // rows are listed by.
 std::string_view partner_detail_table(PartnerSide side);
 std::string_view partner_detail_title(PartnerSide side);
-inline constexpr std::string_view kPartnerDetailOrderColumn = "sxh";
+inline constexpr std::string_view kPartnerDetailOrderColumn = "ID";
 
 }  // namespace morvantis::finance::arap
