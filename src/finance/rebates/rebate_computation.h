@@ -1,13 +1,22 @@
 #pragma once
-// The rebate run of one kind: the kind's lines summed per day, each daily
-// sum credited to the one rate key that fits it best, each key given the
-// rate of the bracket its accumulated amount falls into, and the keys
-// collapsed into the kind's result table.
+// The rebate run of one kind: the kind's lines (deliveries, then returns,
+// which lower the sums) summed per day into the daily sums; each daily sum
+// credited to the one rate key that fits it best (the validity holds the day,
+// same partner code and brand, model and region the same or empty; a given
+// model before any model, then a given region before any region, then the
+// keys in the order of their columns); each key given the rate of the bracket
+// of exactly its key that holds its accumulated amount (lowest bound, then
+// lowest `ID`, when several do) and the rebate rate x amount; the keys
+// collapsed into the kind's result table, one row per region, partner name,
+// brand and model, its rate the rebate over the amount. No period is asked:
+// the validity of the rates decides which lines count.
 //
-// One transaction: the daily sums, accumulators and result table are
-// re-created and filled, or nothing changes. The notices of daily sums no
-// rate takes are returned, in order, for the window to show after the run
-// has committed. Throws db::DbError.
+// One transaction, no lock: the daily sums, accumulators and result table
+// are re-created from their gridoption rows and filled, or nothing changes.
+// The notices of daily sums no rate takes are returned in the order of the
+// daily sums (by day, then region, partner, brand and model) for the window
+// to show after the run has committed. Throws forms::FormsError when a table
+// has no gridoption rows, db::DbError when a statement fails.
 #include <string>
 #include <vector>
 

@@ -34,6 +34,9 @@ struct RebateKind {
     const char* reward_form;        // jhxs of the reward-goods lines the totals count
     const char* opening_table;      // opening rebate `yffl`, by partner name
     const char* offset_table;       // rebate offsets, jsfs "冲返利", by partner name
+    const char* daily_region;       // column of the daily sums matched against the rate's region
+                                    // (the line's dq1)
+    const char* second_region;      // the lines' second region the daily sums keep ("" for none)
 };
 
 inline constexpr const char* kReturnType = "退货单";
@@ -42,13 +45,13 @@ inline constexpr const char* kRebateOffset = "冲返利";
 inline constexpr std::array<RebateKind, 3> kRebateKinds{{
     {RebateKindId::Supplier, "供应商返利", "供应商返利率", "gysfll", "gysflJCD", "gysfllJCD", "gysfl", "gysfltj",
      "gysbm", "gysmc", "jhje", "jhje1", "jhje2", "供应商：", "JCD2", "入库单", "正常入库", "", "", "奖励品入库",
-     "qcyf", "fkd"},
+     "qcyf", "fkd", "dq", ""},
     {RebateKindId::HomeDecoration, "家装公司返利", "家装公司返利率", "fgsfll", "fgsflCCD", "fgsfllCCD", "fgsfl",
      "fgsfltj", "khbm", "khmc", "chje", "chje1", "chje2", "分公司：", "CCD2", "出仓单", "正常出库", "bm", "家装部",
-     "奖励品出库", "qcys", "skd"},
+     "奖励品出库", "qcys", "skd", "dq1", "dq2"},
     {RebateKindId::Distributor, "分销商返利", "经销商返利率", "jxsfll", "jxsflCCD", "jxsfllCCD", "jxsfl", "jxsfltj",
      "khbm", "khmc", "chje", "chje1", "chje2", "分公司：", "CCD2", "出仓单", "正常出库", "khlb", "经销商",
-     "奖励品出库", "qcys", "skd"},
+     "奖励品出库", "qcys", "skd", "dq1", "dq2"},
 }};
 
 inline constexpr const RebateKind& rebate_kind(RebateKindId id) { return kRebateKinds[static_cast<int>(id)]; }
