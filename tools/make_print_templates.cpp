@@ -228,6 +228,8 @@ int main(int argc, char** argv) {
         write_voucher_template(fs::path(argv[1]) / "JZPZ.xlsx");
         write_payment_templates(argv[1]);
         write_arap_templates(argv[1]);
+        // The rebate totals of a kind: partner, opening, amount, earned, settled, owed, remark.
+        write_template(fs::path(argv[1]) / "tjprint.xlsx", Layout{"tjprint", Orientation::Portrait, 7, 13});
     } catch (const std::exception& e) {
         std::cerr << "make_print_templates: " << e.what() << "\n";
         return 1;
