@@ -49,6 +49,8 @@ constexpr int kButtonWidth = 396;
 constexpr int kButtonHeight = 300;
 constexpr int kGridLeft = 195, kGridTop = 2880, kGridWidth = 10545, kGridHeight = 2025;
 constexpr int kBrowseButtonWidth = 300;
+// Between a header caption's right edge and its box.
+constexpr int kCaptionGap = 60;
 constexpr int kButtonRowTop = 6150;
 // The window's designed size less its panel's.
 constexpr int kDocumentWindowMarginWidth = 300, kDocumentWindowMarginHeight = 600;
@@ -62,7 +64,6 @@ int grid_key(int qt_key) {
 
 SlotGeometry document_slot_geometry(int slot, int slot_count) {
     static const int label_left[3] = {192, 3624, 7296};
-    static const int label_width[3] = {1068, 1188, 1164};
     static const int text_left[3] = {1224, 4872, 8520};
     static const int text_width[3] = {1932, 1956, 1884};
     static const int button_left[3] = {3168, 6840, 10416};
@@ -71,7 +72,9 @@ SlotGeometry document_slot_geometry(int slot, int slot_count) {
     SlotGeometry g{};
     g.text_top = row_top[row];
     g.label_left = label_left[column];
-    g.label_width = label_width[column];
+    // A caption ends a gap before its box, so a long one (grown to the left
+    // to fit its text) never reaches into the box.
+    g.label_width = text_left[column] - kCaptionGap - label_left[column];
     g.label_top = g.text_top + 15;
     g.text_left = text_left[column];
     g.text_width = text_width[column];

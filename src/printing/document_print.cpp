@@ -1,7 +1,6 @@
 #include "printing/document_print.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "common/text.h"
 #include "platform/db/connection.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/messages.h"
 #include "printing/document_settings.h"
 #include "printing/grid_print.h"
+#include "printing/print_frame.h"
 #include "printing/print_output.h"
 #include "printing/printable_grid.h"
 #include "printing/report_workbook.h"
@@ -125,10 +125,8 @@ bool print_document_to_excel(db::Connection& account_connection, const std::stri
         printed.push_back(field);
     }
 
-    std::shared_ptr<excel::Application> application;
-    std::string saved;
     std::string mode;
-    try {
+    auto saved = save_through_template(template_name, [&](excel::Sheet& sheet) {
         auto settings = load_document_settings(account_connection, document_name);
         if (!settings) throw excel::WorkbookError("系统设定表中没有单据设定：" + document_name);
         mode = trim(settings->print_mode);
@@ -136,46 +134,36 @@ bool print_document_to_excel(db::Connection& account_connection, const std::stri
         std::vector<int> columns = document_sheet_columns(read_print_columns(account_connection), lines.column_count());
         std::vector<FieldPosition> positions = header_positions(account_connection, header_table, printed);
 
-        application = excel::start_application();
-        TemplateSheet opened = open_template_sheet(*application, template_name);
-        excel::Sheet* sheet = &opened.sheet;
-
         std::string company = trim(company_name);
-        sheet->set_value(CellRef{1, 1}, company.empty() ? CellValue() : CellValue(company));
+        sheet.set_value(CellRef{1, 1}, company.empty() ? CellValue() : CellValue(company));
         std::vector<FootField> foot_fields;
         for (std::size_t i = 0; i < printed.size(); ++i) {
             const FieldPosition& position = positions[i];
             std::string value = header_print_value(printed[i], settings->values_only);
             if (position.kind == FieldPosition::Kind::Head)
-                sheet->set_value(position.cell, value.empty() ? CellValue() : CellValue(value));
+                sheet.set_value(position.cell, value.empty() ? CellValue() : CellValue(value));
             else if (position.kind == FieldPosition::Kind::Foot)
                 foot_fields.push_back({position.column, position.offset, value});
         }
 
-        DocumentPages pages(*sheet, page, columns, foot_fields);
+        DocumentPages pages(sheet, page, columns, foot_fields);
         int last_row = pages.write(lines);
         // The signature line once, under the last page; a pre-printed form
         // carries its own.
         if (!settings->values_only && !trim(footer_text).empty())
-            sheet->set_value(CellRef{last_row + 1, 1}, CellValue(footer_text));
-
-        application->set_caption(kPreviewCaption);
-        saved = save_report(opened.workbook);
-    } catch (const std::exception&) {
-        if (application) application->close_all_workbooks();
-        show_print_error();
-        return false;
-    }
+            sheet.set_value(CellRef{last_row + 1, 1}, CellValue(footer_text));
+    });
+    if (!saved) return false;
 
     // The output works from the saved file, so no workbook of the print
     // stays open behind it.
-    application->close_all_workbooks();
+    saved->application->close_all_workbooks();
     if (mode == kPrintDirect)
-        print_output().print(saved);
+        print_output().print(saved->path);
     else if (mode == kPrintPreview)
-        print_output().preview(saved, kPreviewCaption);
+        print_output().preview(saved->path, kPreviewCaption);
     else if (mode == kPrintPreviewEditable)
-        print_output().open_for_editing(saved);
+        print_output().open_for_editing(saved->path);
     return true;
 }
 

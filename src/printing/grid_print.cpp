@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "platform/db/connection.h"
 #include "platform/excel/workbook.h"
+#include "printing/print_frame.h"
 #include "printing/print_output.h"
 #include "printing/printable_grid.h"
 #include "printing/report_workbook.h"
@@ -155,21 +156,10 @@ void write_grid_sheet(excel::Sheet& sheet, const PrintableGrid& grid, const std:
 
 bool print_through_template(const std::string& template_name, const std::function<void(excel::Sheet&)>& write,
                             bool close_after_preview) {
-    std::shared_ptr<excel::Application> application;
-    std::string saved;
-    try {
-        application = excel::start_application();
-        TemplateSheet opened = open_template_sheet(*application, template_name);
-        write(opened.sheet);
-        application->set_caption(kPreviewCaption);
-        saved = save_report(opened.workbook);
-    } catch (const std::exception&) {
-        if (application) application->close_all_workbooks();
-        show_print_error();
-        return false;
-    }
-    print_output().preview(saved, application->caption());
-    if (close_after_preview) application->close_all_workbooks();
+    std::optional<SavedPrintout> saved = save_through_template(template_name, write);
+    if (!saved) return false;
+    print_output().preview(saved->path, saved->application->caption());
+    if (close_after_preview) saved->application->close_all_workbooks();
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "printing/voucher_print.h"
 
-#include <memory>
-
 #include "common/decimal.h"
 #include "common/text.h"
 #include "ledger/vouchers/voucher.h"
@@ -9,8 +7,7 @@
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/excel/workbook.h"
 #include "platform/ui/messages.h"
-#include "printing/print_output.h"
-#include "printing/report_workbook.h"
+#include "printing/grid_print.h"
 #include "session/login_context.h"
 #include "session/rights.h"
 
@@ -72,22 +69,10 @@ void write_voucher_sheet(excel::Sheet& sheet, const std::string& company_name, c
 bool print_voucher_to_excel(db::Connection& account_connection, const std::string& company_name,
                             const std::string& template_name, const std::string& heading,
                             const std::string& signature, const std::string& voucher_number) {
-    std::shared_ptr<excel::Application> application;
-    std::string saved;
-    try {
-        auto voucher = ledger::read_voucher(account_connection, voucher_number);
-        application = excel::start_application();
-        TemplateSheet opened = open_template_sheet(*application, template_name);
-        write_voucher_sheet(opened.sheet, company_name, heading, signature, voucher);
-        application->set_caption(kPreviewCaption);
-        saved = save_report(opened.workbook);
-    } catch (const std::exception&) {
-        if (application) application->close_all_workbooks();
-        show_print_error();
-        return false;
-    }
-    print_output().preview(saved, kPreviewCaption);
-    return true;
+    return print_through_template(template_name, [&](excel::Sheet& sheet) {
+        write_voucher_sheet(sheet, company_name, heading, signature,
+                            ledger::read_voucher(account_connection, voucher_number));
+    });
 }
 
 bool print_stored_voucher(session::LoginContext& context, const std::string& number_text) {

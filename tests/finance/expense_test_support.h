@@ -4,57 +4,25 @@
 // windows driven as an operator does, with the messages scripted.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "common/decimal.h"
-#include "documents/business_document_window.h"
 #include "finance/documents/expense_family.h"
-#include "kinds/document_kinds.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/grid_model.h"
-#include "support/window_test.h"
+#include "support/document_window_test.h"
 
 namespace morvantis::testing {
 
-class ExpenseDocumentTest : public WindowTest {
+class ExpenseDocumentTest : public DocumentWindowTest {
 protected:
+    const documents::DocumentFamily& family() const override { return finance::expense_family(); }
+
     void SetUp() override {
-        WindowTest::SetUp();
+        DocumentWindowTest::SetUp();
         c().execute("update km_code1 set kmsx = 500 where CCODE = '551002'");
         c().execute("update km_code1 set kmsx = 0 where CCODE <> '551002'");
     }
 
-    std::unique_ptr<documents::BusinessDocumentWindow> open(const char* kind) {
-        auto window = std::make_unique<documents::BusinessDocumentWindow>(*catalog, *kinds::find_document_kind(kind),
-                                                                        finance::expense_family());
-        window->open_without_document();
-        return window;
-    }
-    std::string new_document(documents::BusinessDocumentWindow& w) {
-        messages->answers.push_back(ui::Answer::No);
-        w.add_document_or_line();
-        return w.text_of_caption("单号");
-    }
-    void new_line(documents::BusinessDocumentWindow& w) {
-        messages->answers.push_back(ui::Answer::Yes);
-        w.add_document_or_line();
-    }
-    void field(documents::BusinessDocumentWindow& w, const char* caption, const std::string& text) {
-        w.set_field_text(w.slot_of_caption(caption), text);
-    }
-    int column(documents::BusinessDocumentWindow& w, const char* caption) {
-        for (int c = 0; c < w.vsgrid1->column_count(); ++c)
-            if (w.vsgrid1->caption(c).toStdString() == caption) return c;
-        return -1;
-    }
-    void type_cell(documents::BusinessDocumentWindow& w, int row, const char* caption, const std::string& value) {
-        auto* model = w.vsgrid1->model();
-        int col = column(w, caption);
-        ASSERT_GE(col, 0) << caption;
-        w.vsgrid1->set_current(row, col);
-        ASSERT_TRUE(model->setData(model->index(row, col), QString::fromStdString(value), Qt::EditRole));
-    }
     // Line `row`: the account code typed and Enter pressed, then the amount.
     void enter_line(documents::BusinessDocumentWindow& w, int row, const char* account, const char* amount) {
         type_cell(w, row, "科目代码", account);
@@ -79,14 +47,6 @@ protected:
         }
         EXPECT_TRUE(w->save() == documents::SaveOutcome::Saved);
         return dh;
-    }
-
-    std::string text(const std::string& sql, const db::Params& params = {}) { return c().scalar(sql, params).text(); }
-    Decimal number(const std::string& sql, const db::Params& params = {}) {
-        return c().scalar(sql, params).decimal_or_zero();
-    }
-    std::int64_t count(const std::string& sql, const db::Params& params = {}) {
-        return c().scalar(sql, params).integer().value_or(-1);
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include "ledger/ledger_test_support.h"
 #include "ledger/vouchers/voucher_store.h"
+#include "support/stored_voucher_text.h"
 #include "platform/db/sql_script.h"
 
 namespace morvantis::testing {
@@ -43,20 +44,7 @@ protected:
             c(), request, scripted_replace_answers(questions, std::move(answers), std::move(meanwhile)));
     }
 
-    // The stored voucher as text: the header, then "km_code j3 [j2] | j28 | j29" per line.
-    std::vector<std::string> stored(const std::string& number) {
-        auto v = ledger::read_voucher(c(), number);
-        if (!v) return {"none"};
-        auto amount = [](const std::optional<Decimal>& d) { return d ? d->fixed(4) : std::string("NULL"); };
-        auto& h = v->header;
-        std::vector<std::string> rows{h.number + " " + h.date.value_or("NULL") + " " + h.type.value_or("NULL") + " " +
-                                      std::to_string(h.attachments.value_or(-1)) + " " + h.maker.value_or("NULL") +
-                                      " " + amount(h.debit_total) + " " + amount(h.credit_total) + " " + h.state};
-        for (auto& l : v->lines)
-            rows.push_back(l.account_code.value_or("NULL") + " " + l.account_name.value_or("NULL") + " [" +
-                           l.summary.value_or("NULL") + "] | " + amount(l.debit) + " | " + amount(l.credit));
-        return rows;
-    }
+    std::vector<std::string> stored(const std::string& number) { return stored_voucher_text(c(), number); }
 
     // Each row's amount, pzh and pzjz, in ID order.
     std::vector<std::string> cover(const Register& r) {

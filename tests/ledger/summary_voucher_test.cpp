@@ -11,6 +11,7 @@
 
 #include "ledger/ledger_test_support.h"
 #include "ledger/vouchers/voucher_store.h"
+#include "support/stored_voucher_text.h"
 
 namespace morvantis::testing {
 namespace {
@@ -33,21 +34,7 @@ protected:
         return maker(c(), request, scripted_replace_answers(questions, std::move(answers), std::move(meanwhile)));
     }
 
-    // The stored voucher as text: the header, then one line per voucher line
-    // ("km_code j3 j2 | j28 | j29"), amounts in the voucher form "0.0000".
-    std::vector<std::string> stored(const std::string& number) {
-        auto v = ledger::read_voucher(c(), number);
-        if (!v) return {"none"};
-        auto amount = [](const std::optional<Decimal>& d) { return d ? d->fixed(4) : std::string("NULL"); };
-        auto& h = v->header;
-        std::vector<std::string> rows{h.number + " " + h.date.value_or("NULL") + " " + h.type.value_or("NULL") + " " +
-                                      std::to_string(h.attachments.value_or(-1)) + " " + h.maker.value_or("NULL") +
-                                      " " + amount(h.debit_total) + " " + amount(h.credit_total) + " " + h.state};
-        for (auto& l : v->lines)
-            rows.push_back(l.account_code.value_or("NULL") + " " + l.account_name.value_or("NULL") + " [" +
-                           l.summary.value_or("NULL") + "] | " + amount(l.debit) + " | " + amount(l.credit));
-        return rows;
-    }
+    std::vector<std::string> stored(const std::string& number) { return stored_voucher_text(c(), number); }
 
     std::int64_t rows_of(const std::string& number) {
         return count("jzpz1", "j1", number) + count("jzpz2", "j0", number);
