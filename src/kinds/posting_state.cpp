@@ -12,10 +12,10 @@ bool is_posted_state(std::string_view state) { return trim(state) == kPosted; }
 
 std::optional<std::string> stored_posting_state(db::Connection& connection, const DocumentKind& kind,
                                                 const std::string& number) {
-    db::TableDef header = db::require_table_def(connection, kind.header_table);
-    const db::ColumnDef* state = header.column("rzzt");
+    auto header = db::require_shared_table_def(connection, kind.header_table);
+    const db::ColumnDef* state = header->column("rzzt");
     auto rows = connection.query("select " + connection.quote_identifier(state ? state->name : "dh") + " from " +
-                                     connection.quote_identifier(header.name) + " where dh = ?",
+                                     connection.quote_identifier(header->name) + " where dh = ?",
                                  {trim(number)});
     if (rows.rows.empty()) return std::nullopt;
     return state ? trim(rows.rows.front().at(0).text()) : std::string();
@@ -27,7 +27,7 @@ bool document_is_posted(db::Connection& connection, const DocumentKind& kind, co
 }
 
 bool lines_keep_posting_state(db::Connection& connection, const DocumentKind& kind) {
-    return db::require_table_def(connection, kind.lines_table).column("rzzt") != nullptr;
+    return db::require_shared_table_def(connection, kind.lines_table)->column("rzzt") != nullptr;
 }
 
 void write_posting_state(db::Connection& connection, const DocumentKind& kind, const std::string& number,

@@ -101,18 +101,16 @@ std::string table_name(db::Connection& connection, std::string_view table) {
     return connection.quote_identifier(table);
 }
 
-// The select list that reads the `wanted` columns of `table` by name: where
-// the catalogue is at hand without a round trip (the embedded engine keeps
-// it in memory), just those the table has, as converting every column of
-// every row costs more than the posting's own statements; elsewhere "*".
-// A column the table lacks is left out either way, and reads as absent.
+// The select list that reads the `wanted` columns of `table` by name, just
+// those the table has (the connection keeps the catalogue in memory), as
+// converting every column of every row costs more than the posting's own
+// statements. A column the table lacks is left out, and reads as absent.
 std::string select_list(db::Connection& connection, std::string_view table,
                         const std::vector<std::string_view>& wanted) {
-    if (!connection.round_trips_are_cheap()) return "*";
-    const db::TableDef def = db::require_table_def(connection, table);
+    const auto def = db::require_shared_table_def(connection, table);
     std::string list;
     for (std::string_view column : wanted)
-        if (const db::ColumnDef* found = def.column(column))
+        if (const db::ColumnDef* found = def->column(column))
             list += (list.empty() ? "" : ", ") + connection.quote_identifier(found->name);
     return list.empty() ? "*" : list;
 }

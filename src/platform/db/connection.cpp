@@ -7,11 +7,15 @@
 namespace morvantis::db {
 
 TableDef require_table_def(Connection& connection, std::string_view table) {
+    return *require_shared_table_def(connection, table);
+}
+
+std::shared_ptr<const TableDef> require_shared_table_def(Connection& connection, std::string_view table) {
     std::string name = trim(table);
-    std::optional<TableDef> def;
-    if (!name.empty()) def = connection.table_def(name);
+    std::shared_ptr<const TableDef> def;
+    if (!name.empty()) def = connection.shared_table_def(name);
     if (!def) throw DbError(DbError::Kind::NotFound, "表" + name + "不存在");
-    return *def;
+    return def;
 }
 
 const ColumnDef& require_column_def(const TableDef& table, std::string_view column) {

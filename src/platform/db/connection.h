@@ -115,6 +115,14 @@ public:
     virtual std::vector<std::string> tables() = 0;
     bool has_table(std::string_view name);
     virtual std::optional<TableDef> table_def(std::string_view table) = 0;
+    // The same definition without a copy: the one the connection keeps of
+    // the catalogue, unchanged for as long as it is held (a schema change
+    // makes the connection read a new one), null when there is no such
+    // table. For what reads a table's columns with every document.
+    virtual std::shared_ptr<const TableDef> shared_table_def(std::string_view table) {
+        auto def = table_def(table);
+        return def ? std::make_shared<const TableDef>(std::move(*def)) : nullptr;
+    }
 
     // Dialect helpers: the only places where the two engines differ.
     virtual std::string create_table_sql(const TableDef& table) const = 0;
@@ -185,6 +193,8 @@ private:
 // The catalogue's definition of a table (name trimmed, letter case ignored);
 // throws DbError(NotFound) "表<name>不存在" when there is none.
 TableDef require_table_def(Connection& connection, std::string_view table);
+// The same, shared with the connection's catalogue (shared_table_def).
+std::shared_ptr<const TableDef> require_shared_table_def(Connection& connection, std::string_view table);
 // A column of the table (name trimmed, letter case ignored); throws
 // DbError(NotFound) "字段<column>不是表<table>的列" when there is none.
 const ColumnDef& require_column_def(const TableDef& table, std::string_view column);

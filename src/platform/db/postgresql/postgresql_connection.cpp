@@ -105,6 +105,7 @@ void PgConnection::forget_session_state() {
     seen_once_.clear();
     identity_columns_.clear();
     table_names_.clear();
+    table_defs_.clear();
 }
 
 void PgConnection::ensure_open(bool may_reconnect) {
@@ -193,6 +194,7 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
         }
         identity_columns_.clear();
         table_names_.clear();
+        table_defs_.clear();
         return result;
     }
 
@@ -217,6 +219,7 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
         const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
         bool stale_plan = state && std::strcmp(state, "0A000") == 0 && PQstatus(conn_) == CONNECTION_OK;
         if (stale_plan) {
+            table_defs_.clear();
             std::string deallocate = "deallocate " + cached->second.name;
             statements_.erase(cached);
             cached = statements_.end();
@@ -539,6 +542,7 @@ void PgConnection::forget_session_state_after_script() {
     }
     identity_columns_.clear();
     table_names_.clear();
+    table_defs_.clear();
 }
 
 std::string PgConnection::identity_column(std::string_view table) {
@@ -580,10 +584,28 @@ std::vector<std::string> PgConnection::tables() {
 }
 
 std::optional<TableDef> PgConnection::table_def(std::string_view table) {
+    auto def = shared_table_def(table);
+    if (!def) return std::nullopt;
+    return *def;
+}
+
+std::shared_ptr<const TableDef> PgConnection::shared_table_def(std::string_view table) {
+    // Outside a transaction every read is fresh: another session may have
+    // changed the table since, and nothing here would know.
+    if (!in_transaction()) return read_table_def(table);
+    std::string key = ascii_lower(table);
+    auto known = table_defs_.find(key);
+    if (known != table_defs_.end()) return known->second;
+    auto def = read_table_def(table);
+    if (def) table_defs_.emplace(std::move(key), def);
+    return def;
+}
+
+std::shared_ptr<const TableDef> PgConnection::read_table_def(std::string_view table) {
     std::string actual;
     for (auto& t : tables())
         if (iequals(t, table)) actual = t;
-    if (actual.empty()) return std::nullopt;
+    if (actual.empty()) return nullptr;
     auto info = query("select a.attname, t.typname, a.atttypmod, a.attidentity, col_description(a.attrelid, a.attnum) "
                       "from pg_attribute a join pg_class c on c.oid = a.attrelid "
                       "join pg_namespace n on n.oid = c.relnamespace join pg_type t on t.oid = a.atttypid "
@@ -641,7 +663,7 @@ std::optional<TableDef> PgConnection::table_def(std::string_view table) {
             def.indexes.push_back({name, {}, row[1].integer().value_or(0) != 0});
         def.indexes.back().columns.push_back(row[2].text());
     }
-    return def;
+    return std::make_shared<const TableDef>(std::move(def));
 }
 
 std::string PgConnection::create_table_sql(const TableDef& table) const {
@@ -724,6 +746,7 @@ void PgConnection::lock_table_for_update(std::string_view table) {
 
 void PgConnection::engine_begin() {
     transaction_lost_ = false;
+    table_defs_.clear();
     run_plain("begin", true);
 }
 
@@ -734,6 +757,7 @@ void PgConnection::engine_commit() {
     if (PQstatus(conn_) != CONNECTION_OK)
         throw DbError(DbError::Kind::Connection, "与数据库服务器的连接已断开,事务已被回滚,未能提交.");
     ResultPtr result(PQexec(conn_, "commit"), clear_result);
+    table_defs_.clear();
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) fail(result.get(), "commit");
     // After a failed statement the server answers a commit with a rollback.
     if (std::strcmp(PQcmdStatus(result.get()), "ROLLBACK") == 0)
@@ -742,6 +766,8 @@ void PgConnection::engine_commit() {
 
 void PgConnection::engine_rollback() {
     transaction_lost_ = false;
+    // A definition read inside the transaction may be of a change it undoes.
+    table_defs_.clear();
     // Never throws: without a connection the server has rolled back already.
     if (PQstatus(conn_) != CONNECTION_OK) return;
     ResultPtr result(PQexec(conn_, "rollback"), clear_result);

@@ -51,6 +51,7 @@ public:
                             const std::vector<std::pair<std::string, Value>>& values) override;
     std::vector<std::string> tables() override;
     std::optional<TableDef> table_def(std::string_view table) override;
+    std::shared_ptr<const TableDef> shared_table_def(std::string_view table) override;
     std::string create_table_sql(const TableDef& table) const override;
     std::string quote_identifier(std::string_view name) const override;
     std::string typed_parameter(const ColumnType& type) const override;
@@ -109,6 +110,15 @@ private:
     std::vector<const char*> param_values_;
     std::unordered_map<unsigned, TableNames> table_names_;
     std::unordered_map<std::string, std::string> identity_columns_;
+    // The catalogue's definitions by lower-case table name, kept for the
+    // rest of the transaction that read them: a definition costs three round
+    // trips, and a posted document asks for its tables' several times.
+    // Forgotten when the transaction ends, with every schema change this
+    // connection makes, with a new session and when the server reports a
+    // plan made stale by another session's change; a table that is not there
+    // is not kept. Outside a transaction every read is fresh.
+    std::unordered_map<std::string, std::shared_ptr<const TableDef>> table_defs_;
+    std::shared_ptr<const TableDef> read_table_def(std::string_view table);
     bool resolving_origins_ = false;
     // The session was reset inside a transaction: its commit must fail.
     bool transaction_lost_ = false;

@@ -380,7 +380,7 @@ std::optional<ColumnType> SqliteConnection::decimal_type(const std::string& tabl
     auto it = decimal_columns_.find(key);
     if (it == decimal_columns_.end()) {
         std::vector<ColumnDef> decimals;
-        if (auto def = table_def(table))
+        if (auto def = shared_table_def(table))
             for (auto& c : def->columns)
                 if (c.type.kind == ColumnType::Kind::Decimal) decimals.push_back(c);
         it = decimal_columns_.emplace(key, std::move(decimals)).first;
@@ -586,6 +586,12 @@ std::int64_t SqliteConnection::schema_version() {
 }
 
 std::optional<TableDef> SqliteConnection::table_def(std::string_view table) {
+    auto def = shared_table_def(table);
+    if (!def) return std::nullopt;
+    return *def;
+}
+
+std::shared_ptr<const TableDef> SqliteConnection::shared_table_def(std::string_view table) {
     // Any change of the schema, by this connection or another, moves its
     // version; a rolled-back change is forgotten with the rollback.
     const std::int64_t version = schema_version();
@@ -596,16 +602,16 @@ std::optional<TableDef> SqliteConnection::table_def(std::string_view table) {
     std::string key = ascii_lower(table);
     auto known = table_defs_.find(key);
     if (known != table_defs_.end()) return known->second;
-    std::optional<TableDef> def = read_table_def(table);
+    std::shared_ptr<const TableDef> def = read_table_def(table);
     table_defs_.emplace(std::move(key), def);
     return def;
 }
 
-std::optional<TableDef> SqliteConnection::read_table_def(std::string_view table) {
+std::shared_ptr<const TableDef> SqliteConnection::read_table_def(std::string_view table) {
     std::string actual;
     for (auto& t : tables())
         if (iequals(t, table)) actual = t;
-    if (actual.empty()) return std::nullopt;
+    if (actual.empty()) return nullptr;
     auto info = query("select name, type, pk from pragma_table_info(?) order by cid", {actual});
     TableDef def;
     def.name = actual;
@@ -636,7 +642,7 @@ std::optional<TableDef> SqliteConnection::read_table_def(std::string_view table)
         }
         if (plain) def.indexes.push_back(std::move(index));
     }
-    return def;
+    return std::make_shared<const TableDef>(std::move(def));
 }
 
 std::string SqliteConnection::create_table_sql(const TableDef& table) const {

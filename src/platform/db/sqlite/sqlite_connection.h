@@ -28,6 +28,7 @@ public:
                             const std::vector<std::pair<std::string, Value>>& values) override;
     std::vector<std::string> tables() override;
     std::optional<TableDef> table_def(std::string_view table) override;
+    std::shared_ptr<const TableDef> shared_table_def(std::string_view table) override;
     std::string create_table_sql(const TableDef& table) const override;
     std::string quote_identifier(std::string_view name) const override;
     std::string typed_parameter(const ColumnType& type) const override;
@@ -86,11 +87,11 @@ private:
     // schema stays at the version they were read at: writers ask for a
     // table's columns with every document, and reading them from the
     // catalogue costs more than the document's own statements.
-    std::unordered_map<std::string, std::optional<TableDef>> table_defs_;
+    std::unordered_map<std::string, std::shared_ptr<const TableDef>> table_defs_;
     std::int64_t table_defs_version_ = -1;
     sqlite3_stmt* schema_version_statement_ = nullptr;
     std::int64_t schema_version();
-    std::optional<TableDef> read_table_def(std::string_view table);
+    std::shared_ptr<const TableDef> read_table_def(std::string_view table);
 
     // The result columns of each cached statement (names, origins and the
     // scale their declared type keeps), read once and again only when the
