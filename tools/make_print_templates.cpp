@@ -199,6 +199,13 @@ void write_payment_templates(const fs::path& folder) {
         write_template(folder / (std::string(layout.name) + ".xlsx"), layout);
 }
 
+// The rebate rates, one list per kind (gysfll, fgsfll, jxsfll): the ten
+// columns of a rate row.
+void write_rebate_rate_templates(const fs::path& folder) {
+    for (const char* name : {"gysfll", "fgsfll", "jxsfll"})
+        write_template(folder / (std::string(name) + ".xlsx"), Layout{name, Orientation::Landscape, 10, 13});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -217,6 +224,7 @@ int main(int argc, char** argv) {
             write_document_template(fs::path(argv[1]) / (std::string(layout.name) + ".xlsx"), layout);
         write_voucher_template(fs::path(argv[1]) / "JZPZ.xlsx");
         write_payment_templates(argv[1]);
+        write_rebate_rate_templates(argv[1]);
     } catch (const std::exception& e) {
         std::cerr << "make_print_templates: " << e.what() << "\n";
         return 1;
