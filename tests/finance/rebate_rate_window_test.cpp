@@ -85,6 +85,7 @@ TEST_P(RebateRateWindowTest, AddFillsTheGoodsOnEnterStoresPerGoodsItemAndRereads
     auto& text = add.Text1();
     text[3]->setText("K004");
     text[4]->setText("美居家装设计");
+    text[7]->setText("0");
     text[8]->setText("50000");
     text[9]->setText("0.02");
 
