@@ -209,6 +209,13 @@ void write_arap_templates(const fs::path& folder) {
         write_template(folder / (std::string(layout.name) + ".xlsx"), layout);
 }
 
+// The rebate rates, one list per kind (gysfll, fgsfll, jxsfll): the ten
+// columns of a rate row.
+void write_rebate_rate_templates(const fs::path& folder) {
+    for (const char* name : {"gysfll", "fgsfll", "jxsfll"})
+        write_template(folder / (std::string(name) + ".xlsx"), Layout{name, Orientation::Landscape, 10, 13});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,6 +237,7 @@ int main(int argc, char** argv) {
         write_arap_templates(argv[1]);
         // The rebate totals of a kind: partner, opening, amount, earned, settled, owed, remark.
         write_template(fs::path(argv[1]) / "tjprint.xlsx", Layout{"tjprint", Orientation::Portrait, 7, 13});
+        write_rebate_rate_templates(argv[1]);
     } catch (const std::exception& e) {
         std::cerr << "make_print_templates: " << e.what() << "\n";
         return 1;

@@ -13,8 +13,8 @@
 #include "common/text.h"
 #include "forms/add_modify_window.h"
 #include "forms/footer_window.h"
+#include "forms/list_record_actions.h"
 #include "forms/list_source.h"
-#include "forms/record_deletion.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
@@ -188,21 +188,12 @@ void BaseDataListWindow::add_record() {
 
 void BaseDataListWindow::modify_record() {
     if (list_.read_only) return;
-    auto& recordset = Adodc1->recordset();
-    int row = vsgrid1->current_row();
-    if (Adodc1->is_open() && row >= 0) recordset.move_to(row);
-    if (!Adodc1->is_open() || recordset.eof() || recordset.bof()) {
-        ui::messages().info(kNothingToModifyMessage);
-        return;
-    }
-    forms::open_modify_window(context_, *this, this, list_.table);
+    forms::modify_selected_record(context_, *this, *vsgrid1, this, list_.table);
 }
 
 void BaseDataListWindow::delete_record() {
     if (list_.read_only) return;
-    int row = vsgrid1->current_row();
-    if (Adodc1->is_open() && row >= 0) Adodc1->recordset().move_to(row);
-    forms::delete_current_record(*Adodc1, vsgrid1, [this] { show_footer_totals(); });
+    forms::delete_selected_record(*Adodc1, *vsgrid1, [this] { show_footer_totals(); });
 }
 
 void BaseDataListWindow::search() {

@@ -13,6 +13,7 @@
 #include "forms/add_modify.h"
 #include "forms/form_roles.h"
 #include "forms/grid_select.h"
+#include "forms/list_record_actions.h"
 
 class QFrame;
 class QLabel;
@@ -32,7 +33,7 @@ class PictureButton;
 namespace morvantis::basedata {
 
 inline constexpr int kFooterPairs = 8;
-inline constexpr const char* kNothingToModifyMessage = "无数据可修改！";
+inline constexpr const char* kNothingToModifyMessage = forms::kNothingToModifyMessage;
 
 class BaseDataListWindow : public QWidget, public forms::ListCaller, public forms::FieldArrays {
     Q_OBJECT

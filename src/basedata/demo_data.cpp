@@ -108,6 +108,24 @@ void load_demo_data(db::Connection& connection) {
                  stock("总仓", "YS2101", "雅石", "连体座便器", "白色", "套", "25", "760", "19000.00"),
                  stock("门市仓", "YS3105", "雅石", "台上盆", "白色", "个", "18", "210", "3780.00"),
                  stock("工程仓", "SB1201", "森本", "1210x165x12", "柚木色", "平方米", "520", "92", "47840.00")});
+    // Rebate rates: a brand of a supplier in two brackets, one model of
+    // another supplier, and a brand for the home-decoration company and for
+    // a distributor; an empty region or model stands for any.
+    auto rate = [](const char* dq, const char* code, const char* name, const char* pp, const char* xh,
+                   const char* low, const char* high, const char* fdl) {
+        return db::Params{"2024-01-01", "2026-12-31", dq, code, name, pp, xh, money(low), money(high), money(fdl)};
+    };
+    insert_rows(connection, "gysfll", {"rq1", "rq2", "dq", "gysbm", "gysmc", "pp", "xh", "jhje1", "jhje2", "fdl"},
+                {rate("", "G001", "恒远陶瓷有限公司", "恒远", "", "0", "49999.99", "0.01"),
+                 rate("", "G001", "恒远陶瓷有限公司", "恒远", "", "50000", "9999999.99", "0.02"),
+                 rate("华东", "G002", "雅石卫浴制品厂", "雅石", "YS2101", "0", "9999999.99", "0.03")});
+    insert_rows(connection, "fgsfll", {"rq1", "rq2", "dq", "khbm", "khmc", "pp", "xh", "chje1", "chje2", "fdl"},
+                {rate("", "K004", "美居家装设计", "恒远", "", "0", "9999999.99", "0.02"),
+                 rate("", "K004", "美居家装设计", "雅石", "YS3105", "0", "9999999.99", "0.03")});
+    insert_rows(connection, "jxsfll", {"rq1", "rq2", "dq", "khbm", "khmc", "pp", "xh", "chje1", "chje2", "fdl"},
+                {rate("", "K001", "城北建材商行", "恒远", "", "0", "19999.99", "0.01"),
+                 rate("", "K001", "城北建材商行", "恒远", "", "20000", "9999999.99", "0.015"),
+                 rate("华东", "K002", "南湖装饰材料店", "森本", "SB1201", "0", "9999999.99", "0.02")});
     transaction.commit();
 }
 

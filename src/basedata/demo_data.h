@@ -2,8 +2,8 @@
 // A small set of base data for the demonstration account set that the first
 // run prepares: warehouses, regions, categories, departments, employees,
 // suppliers, customers, goods with prices, a price list, summaries and an
-// opening stock (not yet started). New account sets start empty; only the
-// default demonstration set gets these rows.
+// opening stock (not yet started), and rebate rates. New account sets start
+// empty; only the default demonstration set gets these rows.
 namespace morvantis::db {
 class Connection;
 }

@@ -99,6 +99,18 @@ RecordWrite update_record_from_form(ui::DataControl& target, const AddModifyLayo
 using AddWriter = std::function<RecordWrite(db::Connection* account_connection, const HeaderValues& fields,
                                             ui::DataControl& target, std::string_view table)>;
 
+// How an add departs from the generic add `ADD`: the rate add window
+// (rate_add.h) checks its fields with its own mask and no composite key,
+// fills the goods fields on Enter in 型号 in place of the typed-text lookup
+// and gives Esc no meaning.
+struct AddVariant {
+    std::string window_name = kAddWindowName;
+    std::string save_mask;  // the field rules' mask on save; empty: the generic add's
+    bool composite_key_check = true;
+    bool enter_fills_goods = false;
+    bool escape_cancels = true;
+};
+
 // What the add and modify windows use of the list window that opened them.
 class ListCaller {
 public:
@@ -111,6 +123,9 @@ public:
     virtual void show_footer_totals() = 0;
     // The list's own add, when its table stores an add its own way.
     virtual AddWriter add_writer() const { return {}; }
+    // After an add stored its rows, the list rebound and its footer redone:
+    // a window whose other lists show the same kind of rows reads them again.
+    virtual void records_added() {}
 };
 
 // --- The steps of a write, for the writers of their own ---

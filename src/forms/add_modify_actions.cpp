@@ -20,12 +20,14 @@ bool tell(const RecordWrite& write) {
 }  // namespace
 
 bool save_add_form(session::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
-                   ui::DataControl& caller, const AddWriter& writer) {
+                   ui::DataControl& caller, const AddWriter& writer, const AddVariant& variant) {
     const rules::RuleContext rules_context = rule_context(context);
-    rules::RuleOutcome checked = rules::run_validation_pass(rules_context, form, nullptr, layout.table,
-                                                            rules::masks::kAddSave, kAddModifySlotCount);
-    checked.append(rules::check_composite_unique(rules_context, form, nullptr, layout.table,
-                                                 rules::masks::kCompositeAdd));
+    const std::string mask = variant.save_mask.empty() ? rules::masks::kAddSave : variant.save_mask;
+    rules::RuleOutcome checked =
+        rules::run_validation_pass(rules_context, form, nullptr, layout.table, mask, kAddModifySlotCount);
+    if (variant.composite_key_check)
+        checked.append(rules::check_composite_unique(rules_context, form, nullptr, layout.table,
+                                                     rules::masks::kCompositeAdd));
     if (!show_rule_outcome(checked, form)) return false;
     return tell(writer ? writer(context.account_connection.get(), read_header_values(form), caller, layout.table)
                                 : insert_record_from_form(caller, layout, form_texts(form, layout)));

@@ -9,9 +9,10 @@
 namespace morvantis::forms {
 
 // `form` is the window (slot i is its field i); `caller` the opening list's
-// data control; `writer` the list's own add, when it has one.
+// data control; `writer` the list's own add, when it has one; `variant` the
+// add's own mask and whether it checks the composite key.
 bool save_add_form(session::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
-                   ui::DataControl& caller, const AddWriter& writer = {});
+                   ui::DataControl& caller, const AddWriter& writer = {}, const AddVariant& variant = {});
 bool save_modify_form(session::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
                       ui::DataControl& caller);
 

@@ -11,6 +11,7 @@
 #include "common/text.h"
 #include "forms/add_modify_actions.h"
 #include "forms/pick_list_window.h"
+#include "forms/rate_add.h"
 #include "forms/rule_messages.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
@@ -39,10 +40,15 @@ AddModifyWindow::SlotGeometry AddModifyWindow::slot_geometry(int slot) {
 }
 
 AddModifyWindow::AddModifyWindow(session::LoginContext& context, AddModifyMode mode, ListCaller& list,
-                                 std::string table, QWidget* parent)
-    : QDialog(parent), context_(context), mode_(mode), list_(list), table_(std::move(table)) {
+                                 std::string table, QWidget* parent, AddVariant variant)
+    : QDialog(parent),
+      context_(context),
+      mode_(mode),
+      variant_(std::move(variant)),
+      list_(list),
+      table_(std::move(table)) {
     bool adding = mode == AddModifyMode::Add;
-    setObjectName(adding ? kAddWindowName : kModifyWindowName);
+    setObjectName(QString::fromStdString(adding ? variant_.window_name : kModifyWindowName));
     setWindowTitle(QString::fromUtf8(adding ? kAddWindowCaption : kModifyWindowCaption));
     setModal(true);
     resize(ui::twips_to_pixels(adding ? 9255 : 9240), ui::twips_to_pixels(adding ? 4905 : 4920));
@@ -150,11 +156,13 @@ bool AddModifyWindow::load() {
 
 bool AddModifyWindow::save() {
     ui::DataControl& caller = list_.list_data_control();
-    bool stored = mode_ == AddModifyMode::Add ? save_add_form(context_, *this, layout_, caller, list_.add_writer())
-                                              : save_modify_form(context_, *this, layout_, caller);
+    bool adding = mode_ == AddModifyMode::Add;
+    bool stored = adding ? save_add_form(context_, *this, layout_, caller, list_.add_writer(), variant_)
+                         : save_modify_form(context_, *this, layout_, caller);
     list_.rebind_list();
     if (!stored) return false;
     list_.show_footer_totals();
+    if (adding) list_.records_added();
     return true;
 }
 
@@ -168,6 +176,10 @@ void AddModifyWindow::lookup_pressed(int slot) {
 
 void AddModifyWindow::enter_pressed(int slot) {
     if (slot >= static_cast<int>(layout_.fields.size()) || texts_[slot]->isHidden()) return;
+    if (mode_ == AddModifyMode::Add && variant_.enter_fills_goods) {
+        if (context_.account_connection) fill_goods_from_model(*context_.account_connection, *this, slot);
+        return;
+    }
     show_rule_outcome(rules::apply_field_rules(rule_context(context_), *this, nullptr, slot + 1,
                                                table_, labels_[slot]->text().toStdString(),
                                                rules::masks::kEnterLookup),
@@ -177,7 +189,7 @@ void AddModifyWindow::enter_pressed(int slot) {
 void AddModifyWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         // Esc cancels the add window; the modify window gives it no meaning.
-        if (mode_ == AddModifyMode::Add) reject();
+        if (mode_ == AddModifyMode::Add && variant_.escape_cancels) reject();
         event->accept();
         return;
     }
@@ -214,8 +226,9 @@ void AddModifyWindow::show_pick_list(int lookup_field_index, const std::string& 
     forms::show_pick_list(context_, this, lookup_field_index, caption, select, params);
 }
 
-bool open_add_window(session::LoginContext& context, ListCaller& list, QWidget* caller_form, const std::string& table) {
-    AddModifyWindow window(context, AddModifyMode::Add, list, table, caller_form);
+bool open_add_window(session::LoginContext& context, ListCaller& list, QWidget* caller_form, const std::string& table,
+                     const AddVariant& variant) {
+    AddModifyWindow window(context, AddModifyMode::Add, list, table, caller_form, variant);
     if (!window.load()) return false;
     window.exec();
     return true;

@@ -28,9 +28,10 @@ class AddModifyWindow : public QDialog, public FieldSlots<> {
 public:
     // `list` is the list window that opened it: the window writes through
     // its data control and refreshes it. `table` is the table whose fields
-    // the window lays out and writes.
+    // the window lays out and writes. `variant` sets an add apart from the
+    // generic add (the rate add window); a modify window ignores it.
     AddModifyWindow(session::LoginContext& context, AddModifyMode mode, ListCaller& list, std::string table,
-                    QWidget* parent = nullptr);
+                    QWidget* parent = nullptr, AddVariant variant = {});
 
     // The load: the layout of the window's table, the modify window's texts
     // from the current record of the list's data control, then the load rules
@@ -70,6 +71,7 @@ private:
     void enter_pressed(int slot);
     session::LoginContext& context_;
     AddModifyMode mode_;
+    AddVariant variant_;
     ListCaller& list_;
     std::string table_;
     AddModifyLayout layout_;
@@ -79,7 +81,8 @@ private:
 // The list windows' way to open the windows: load the window over `list`
 // and `table`, parented on `caller_form`, and show it modal. False when it
 // could not be laid out.
-bool open_add_window(session::LoginContext& context, ListCaller& list, QWidget* caller_form, const std::string& table);
+bool open_add_window(session::LoginContext& context, ListCaller& list, QWidget* caller_form, const std::string& table,
+                     const AddVariant& variant = {});
 bool open_modify_window(session::LoginContext& context, ListCaller& list, QWidget* caller_form,
                         const std::string& table);
 
