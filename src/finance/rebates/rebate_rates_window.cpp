@@ -34,12 +34,12 @@ namespace morvantis::finance::rebates {
 namespace {
 
 // Designed sizes, in twips.
-constexpr int kWindowWidth = 11400;
-constexpr int kWindowHeight = 7800;
-constexpr int kFrameWidth = 11100;
-constexpr int kFrameHeight = 7200;
-constexpr int kTabTop = 600;
-constexpr int kGridHeight = 5100;
+constexpr int kRatesWindowWidth = 11400;
+constexpr int kRatesWindowHeight = 7800;
+constexpr int kRatesFrameWidth = 11100;
+constexpr int kRatesFrameHeight = 7200;
+constexpr int kRatesTabTop = 600;
+constexpr int kRatesGridHeight = 5100;
 
 void rates_failed(const std::exception& e) { ui::messages().info(std::string("读取返利率失败:\n") + e.what()); }
 
@@ -70,12 +70,12 @@ RebateRatesWindow::RebateRatesWindow(session::WindowCatalog& catalog, QWidget* p
 
     frame1 = new QFrame(this);
     frame1->setObjectName("frame1");
-    frame1->setGeometry(ui::twips_rect(0, 0, kFrameWidth, kFrameHeight));
+    frame1->setGeometry(ui::twips_rect(0, 0, kRatesFrameWidth, kRatesFrameHeight));
     lbtitle = ui::make_title_label(frame1, QString(), 18);
 
     SSTab1 = new QTabWidget(frame1);
     SSTab1->setObjectName("SSTab1");
-    SSTab1->setGeometry(ui::twips_rect(120, kTabTop, kFrameWidth - 240, kFrameHeight - kTabTop - 120));
+    SSTab1->setGeometry(ui::twips_rect(120, kRatesTabTop, kRatesFrameWidth - 240, kRatesFrameHeight - kRatesTabTop - 120));
     for (int k = 0; k < static_cast<int>(kRebateKinds.size()); ++k) {
         const QString n = QString::number(k + 1);
         auto* page = new QWidget(SSTab1);
@@ -88,7 +88,7 @@ RebateRatesWindow::RebateRatesWindow(session::WindowCatalog& catalog, QWidget* p
         grids_[k]->setObjectName("vsgrid" + n);
         grids_[k]->set_editable(false);
         grids_[k]->set_heading_sort(true);
-        grids_[k]->setGeometry(ui::twips_rect(120, 120, kFrameWidth - 600, kGridHeight));
+        grids_[k]->setGeometry(ui::twips_rect(120, 120, kRatesFrameWidth - 600, kRatesGridHeight));
         lists_[k] = std::make_unique<RateList>(*this, k);
 
         int left = 120;
@@ -96,7 +96,7 @@ RebateRatesWindow::RebateRatesWindow(session::WindowCatalog& catalog, QWidget* p
             auto* b = new ui::PictureButton(face, page);
             b->setObjectName(name);
             b->setGeometry(
-                ui::twips_rect(left, kGridHeight + 300, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
+                ui::twips_rect(left, kRatesGridHeight + 300, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
             left += 1200;
             return b;
         };
@@ -112,7 +112,7 @@ RebateRatesWindow::RebateRatesWindow(session::WindowCatalog& catalog, QWidget* p
         connect(exit, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
     }
     ui::set_document_background(*this);
-    resize(ui::twips_to_pixels(kWindowWidth), ui::twips_to_pixels(kWindowHeight));
+    resize(ui::twips_to_pixels(kRatesWindowWidth), ui::twips_to_pixels(kRatesWindowHeight));
 }
 
 RebateRatesWindow::~RebateRatesWindow() = default;
