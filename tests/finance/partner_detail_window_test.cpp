@@ -2,6 +2,7 @@
 // of the build in their order, the print without a right, and values typed
 // over in the grid written back to the detail table (a refused one told,
 // the window still usable).
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -72,8 +73,11 @@ TEST_P(PartnerDetailWindowTest, TitleAndRowsOfTheBuildInTheirOrder) {
         EXPECT_EQ(balances.back(), Decimal(330));
         // A heading click sorts the shown rows; no balance is computed again.
         ASSERT_TRUE(window.vsgrid1->sort_by_column(ye));
-        EXPECT_EQ(column_amounts(*window.vsgrid1, ye).back(), Decimal(330));
-        EXPECT_EQ(column_amounts(*window.vsgrid1, ye).size(), balances.size());
+        auto sorted = column_amounts(*window.vsgrid1, ye);
+        std::sort(sorted.begin(), sorted.end());
+        auto expected = balances;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sorted, expected);
     }));
     EXPECT_TRUE(messages->shown.empty());
 }
