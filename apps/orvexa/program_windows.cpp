@@ -8,6 +8,7 @@
 #include "inventory/inventory_windows.h"
 #include "ledger/accounts/account_windows.h"
 #include "ledger/close/windows/close_windows.h"
+#include "ledger/statements/statement_windows.h"
 #include "ledger/vouchers/windows/voucher_windows.h"
 #include "queries/query_windows.h"
 #include "shell/shell_windows.h"
@@ -23,6 +24,7 @@ void register_program_windows(session::WindowCatalog& catalog) {
     ledger::register_account_windows(catalog);
     ledger::register_voucher_windows(catalog);
     ledger::register_ledger_close_windows(catalog);
+    ledger::statements::register_statement_windows(catalog);
     inventory::register_stock_count_windows(catalog);
     inventory::register_inventory_windows(catalog);
     finance::register_finance_windows(catalog);
