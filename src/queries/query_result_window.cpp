@@ -9,7 +9,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "common/decimal.h"
+#include <utility>
+
 #include "common/text.h"
 #include "forms/footer_window.h"
 #include "forms/grid_select.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/window_frame.h"
+#include "printing/footer_total_text.h"
 #include "queries/query_condition.h"
 #include "queries/query_print.h"
 #include "queries/query_windows.h"
@@ -130,14 +132,10 @@ bool QueryResultWindow::show_result(const std::string& table, const std::string&
 }
 
 std::string QueryResultWindow::totals_line() const {
-    std::string line;
-    for (std::size_t k = 0; k < label1_.size() && k < text1_.size(); ++k) {
-        if (label1_[k]->isHidden()) continue;
-        std::string total = text1_[k]->text().toStdString();
-        if (auto number = Decimal::parse(trim(total))) total = format_amount(*number);
-        line += " " + label1_[k]->text().toStdString() + total;
-    }
-    return line;
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (std::size_t k = 0; k < label1_.size() && k < text1_.size(); ++k)
+        if (!label1_[k]->isHidden()) shown.emplace_back(label1_[k]->text().toStdString(), text1_[k]->text().toStdString());
+    return printing::footer_total_text(shown);
 }
 
 std::string QueryResultWindow::template_name() const { return trim(windowTitle().toStdString()) + "cxjg.xls"; }
