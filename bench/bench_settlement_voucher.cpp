@@ -7,6 +7,8 @@
 //                         voucher lock, the templates once per kind, the
 //                         rows' cover marked in one update, the voucher
 //                         written, one transaction; every run finds no F001
+//   again/<engine>/<n>    the same once more over a register whose rows an
+//                         unposted F001 covers: replaced after Yes
 //   group/<engine>/<n>    "select jsfs,ccode,skkm,sum(je) ... group by"
 // The total compared: F001's debit total.
 #include <benchmark/benchmark.h>
@@ -59,5 +61,6 @@ int main(int argc, char** argv) {
     auto f001_total = [](db::Connection& c) { return *ledger::read_voucher(c, "F001")->header.debit_total; };
     ServiceAgainstGroup bench{"payments", write_payments, {}, kGroupQuery};
     bench.services.push_back({"service", {}, make_f001, f001_total});
+    bench.services.push_back({"again", [&make_f001](db::Connection& c) { make_f001(c); }, make_f001, f001_total});
     return run_service_against_group(argc, argv, bench);
 }
