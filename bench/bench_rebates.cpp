@@ -2,42 +2,32 @@
 // year of days, 200 customers of class 经销商, 10 brands, 50 models, 5
 // regions; rates for every customer and brand in three brackets, a model
 // rate beside each customer's first brand, one brand without rates), on
-// each engine:
+// each engine, against the one grouping query (bench_support.h):
 //   service/<engine>/<n>  finance::rebates::compute_rebates, what the
 //                         window's compute button runs: the daily sums by
 //                         two grouped inserts, each credited to its best
 //                         rate key, the brackets, the accumulators and the
 //                         result, one transaction
-//   group/<engine>/<n>    the one grouping query of the same lines ("select
-//                         rq,dq1,dq2,khbm,khmc,pp,xh,sum(je) ... group by")
-//                         through the same connection
-// A book is built once per engine and size and copied for each run before
-// the clock starts. Both sides must end on the same total (the daily sums'
-// and the grouping's). The closing ratios: service / group for each engine
-// and size; linear when they stay level from 10 000 to 100 000. The server is
-// MORVANTIS_BENCH_PG_URI or MORVANTIS_TEST_PG_URI; without one its runs are
-// left out.
+//   group/<engine>/<n>    "select rq,dq1,dq2,khbm,khmc,pp,xh,sum(je) ...
+//                         group by" over the same lines
+// The total compared: the daily sums'. The service's notices are counted.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "book_builder.h"
+#include "bench_support.h"
 #include "finance/rebates/rebate_computation.h"
 #include "platform/db/sql_script.h"
-#include "ratio_reporter.h"
 
 using namespace morvantis;
 using namespace morvantis::bench;
 
 namespace {
 
-constexpr int kRepetitions = 5;
 constexpr int kCustomers = 200;
 constexpr int kBrands = 10;
 const std::string kGroupQuery =
@@ -93,86 +83,17 @@ void write_lines(db::Connection& c, int lines) {
     transaction.commit();
 }
 
-using BookKey = std::pair<BookEngine, int>;
-
-CopiedBook* book_of(BookEngine engine, int lines, std::string& why) {
-    return made_once<CopiedBook>(
-        BookKey{engine, lines},
-        [&] {
-            return std::make_unique<CopiedBook>(engine, "rebates" + std::to_string(lines),
-                                                [lines](db::Connection& c) { write_lines(c, lines); });
-        },
-        why);
-}
-
-// Fails the run when the other side ended on another total for this book.
-void check_total(benchmark::State& state, const std::string& side, const BookKey& key, const std::string& total) {
-    static std::map<BookKey, std::map<std::string, std::string>> by_book;
-    by_book[key][side] = total;
-    for (auto& [other_side, other] : by_book[key])
-        if (other != total) {
-            state.SkipWithError(("the total differs from " + other_side + "'s: " + total + " / " + other).c_str());
-            return;
-        }
-}
-
-void run_side(benchmark::State& state, BookEngine engine, int lines, bool service) {
-    std::string why;
-    CopiedBook* book = book_of(engine, lines, why);
-    if (!book) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
-    std::string total;
-    std::size_t notices = 0;
-    try {
-        for (auto _ : state) {
-            state.PauseTiming();
-            book->make_copy();
-            auto connection = book->connect();
-            if (engine == BookEngine::Server) connection->execute("vacuum analyze");
-            state.ResumeTiming();
-            if (service) {
-                notices = finance::rebates::compute_rebates(*connection, kind()).notices.size();
-            } else {
-                Decimal sum;
-                for (const db::Row& row : connection->query(kGroupQuery).rows) sum += row[7].decimal_or_zero();
-                total = sum.fixed(2);
-            }
-            state.PauseTiming();
-            if (service) total = connection->scalar("select sum(je) from jxsflCCD").decimal_or_zero().fixed(2);
-            connection.reset();
-            state.ResumeTiming();
-        }
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
-    check_total(state, service ? "service" : "group", {engine, lines}, total);
-    if (service) state.counters["notices"] = static_cast<double>(notices);
-    state.SetItemsProcessed(state.iterations() * lines);
-}
-
-std::string case_name(const char* side, BookEngine engine, int lines) {
-    return std::string(side) + "/" + engine_name(engine) + "/" + std::to_string(lines);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::pair<std::string, std::string>> ratios;
-    for (BookEngine engine : {BookEngine::Embedded, BookEngine::Server}) {
-        for (int lines : {10000, 100000}) {
-            for (bool service : {true, false})
-                benchmark::RegisterBenchmark(case_name(service ? "service" : "group", engine, lines).c_str(),
-                                             run_side, engine, lines, service)
-                    ->Unit(benchmark::kMillisecond)
-                    ->UseRealTime()
-                    ->Iterations(1)
-                    ->Repetitions(kRepetitions)
-                    ->DisplayAggregatesOnly(true);
-            ratios.emplace_back(case_name("service", engine, lines), case_name("group", engine, lines));
-        }
-    }
-    return run_with_ratios(argc, argv, ratios, true);
+    ServiceAgainstGroup bench{"rebates", write_lines, {}, kGroupQuery};
+    bench.services.push_back({"service", {},
+                              [](db::Connection& c) {
+                                  const auto notices = finance::rebates::compute_rebates(c, kind()).notices.size();
+                                  return std::map<std::string, double>{{"notices", static_cast<double>(notices)}};
+                              },
+                              [](db::Connection& c) {
+                                  return c.scalar("select sum(je) from jxsflCCD").decimal_or_zero();
+                              }});
+    return run_service_against_group(argc, argv, bench);
 }

@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "forms/grid_select.h"
 #include "metadata/gridoption.h"
+#include "platform/db/bind_marks.h"
 #include "platform/db/connection.h"
 #include "posting/ledger_movements.h"
 
@@ -44,10 +45,8 @@ OutgoingKinds outgoing_kinds(db::Connection& connection, const std::string& ware
 // holds for no row without values.
 std::string one_of(const std::string& column, const db::Params& values, db::Params& params) {
     if (values.empty()) return "1=0";
-    std::string marks;
-    for (std::size_t i = 0; i < values.size(); ++i) marks += i ? ",?" : "?";
     params.insert(params.end(), values.begin(), values.end());
-    return column + " in (" + marks + ")";
+    return column + " in (" + db::bind_marks(values.size()) + ")";
 }
 
 }  // namespace

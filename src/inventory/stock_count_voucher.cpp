@@ -5,7 +5,7 @@
 
 namespace morvantis::inventory {
 
-ledger::SummedRows stock_count_rows() { return {"pdb", "ykje", "rzzt", kinds::is_posted_state, {}}; }
+ledger::SummedRows stock_count_rows() { return {"pdb", "ykje", "rzzt", kinds::kPosted, {}}; }
 
 StockCountVoucherPlan plan_stock_count_voucher(db::Connection& connection, const CivilDate& work_date,
                                                const std::string& maker) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/text.h"
+#include "platform/db/bind_marks.h"
 #include "platform/db/row_updates.h"
 
 namespace morvantis::posting {
@@ -19,18 +20,9 @@ db::Value optional_text(const std::optional<std::string>& text) {
 // repeating the last, so that a lookup's text is one of a few.
 std::string bound_list(const std::set<std::string>& values, db::Params& params) {
     const std::size_t size = db::padded_rows(values.size());
-    std::string marks;
-    std::string last;
-    for (const std::string& value : values) {
-        marks += marks.empty() ? "?" : ",?";
-        params.emplace_back(value);
-        last = value;
-    }
-    for (std::size_t i = values.size(); i < size; ++i) {
-        marks += ",?";
-        params.emplace_back(last);
-    }
-    return marks;
+    for (const std::string& value : values) params.emplace_back(value);
+    for (std::size_t i = values.size(); i < size; ++i) params.emplace_back(*values.rbegin());
+    return db::bind_marks(size);
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "platform/ui/title_label.h"
-#include "platform/ui/window_action.h"
 #include "queries/query_result_window.h"
 
 #include <QFrame>
@@ -9,30 +7,37 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "common/decimal.h"
+#include <utility>
+
 #include "common/text.h"
 #include "forms/footer_window.h"
 #include "forms/grid_select.h"
 #include "platform/ui/data_control.h"
+#include "platform/ui/document_background.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
+#include "platform/ui/title_label.h"
+#include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
+#include "printing/footer_total_text.h"
 #include "queries/query_condition.h"
 #include "queries/query_print.h"
 #include "queries/query_windows.h"
-#include "platform/ui/document_background.h"
 #include "session/login_context.h"
 
 namespace morvantis::queries {
 
 QueryResultWindow::QueryResultWindow(session::LoginContext& context, QWidget* parent)
+    : QueryResultWindow(context, ResultWindowLook{}, parent) {}
+
+QueryResultWindow::QueryResultWindow(session::LoginContext& context, const ResultWindowLook& look, QWidget* parent)
     : QWidget(parent), context_(context) {
-    setObjectName(kQueryResultWindowName);
-    setWindowTitle(QStringLiteral("查询结果"));
+    setObjectName(look.name);
+    setWindowTitle(QString::fromUtf8(look.caption));
     setAttribute(Qt::WA_DeleteOnClose);
     ui::set_document_background(*this);
-    resize(900, 560);
+    resize(look.width, look.height);
 
     auto* outer = new QVBoxLayout(this);
     frame1 = new QFrame(this);
@@ -40,7 +45,8 @@ QueryResultWindow::QueryResultWindow(session::LoginContext& context, QWidget* pa
     outer->addWidget(frame1);
     auto* panel = new QVBoxLayout(frame1);
 
-    lbtitle = ui::make_title_label(frame1, QStringLiteral("查询结果"), 14, "#c00000");
+    lbtitle = ui::make_title_label(frame1, QString::fromUtf8(look.title), look.title_points,
+                                   QString::fromUtf8(look.title_colour));
     panel->addWidget(lbtitle);
 
     Adodc1 = new ui::DataControl(this);
@@ -52,18 +58,18 @@ QueryResultWindow::QueryResultWindow(session::LoginContext& context, QWidget* pa
 
     auto* footer = new QGridLayout;
     panel->addLayout(footer);
-    for (int k = 0; k < kResultFooterPairs; ++k) {
+    for (int k = 0; k < look.footer_pairs; ++k) {
         auto* label = new QLabel(frame1);
         label->setObjectName(QString("Label1_%1").arg(k));
         auto* total = new QLineEdit(frame1);
         total->setObjectName(QString("Text1_%1").arg(k));
         total->setReadOnly(true);
         total->setAlignment(Qt::AlignRight);
-        total->setMaximumWidth(120);
+        total->setMaximumWidth(look.total_width);
         label1_.push_back(label);
         text1_.push_back(total);
-        footer->addWidget(label, k / 4, (k % 4) * 2, Qt::AlignRight);
-        footer->addWidget(total, k / 4, (k % 4) * 2 + 1);
+        footer->addWidget(label, k / look.pairs_per_row, (k % look.pairs_per_row) * 2, Qt::AlignRight);
+        footer->addWidget(total, k / look.pairs_per_row, (k % look.pairs_per_row) * 2 + 1);
     }
     hide_footer();
 
@@ -130,14 +136,10 @@ bool QueryResultWindow::show_result(const std::string& table, const std::string&
 }
 
 std::string QueryResultWindow::totals_line() const {
-    std::string line;
-    for (std::size_t k = 0; k < label1_.size() && k < text1_.size(); ++k) {
-        if (label1_[k]->isHidden()) continue;
-        std::string total = text1_[k]->text().toStdString();
-        if (auto number = Decimal::parse(trim(total))) total = format_amount(*number);
-        line += " " + label1_[k]->text().toStdString() + total;
-    }
-    return line;
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (std::size_t k = 0; k < label1_.size() && k < text1_.size(); ++k)
+        if (!label1_[k]->isHidden()) shown.emplace_back(label1_[k]->text().toStdString(), text1_[k]->text().toStdString());
+    return printing::footer_total_text(shown);
 }
 
 std::string QueryResultWindow::template_name() const { return trim(windowTitle().toStdString()) + "cxjg.xls"; }

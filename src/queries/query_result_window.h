@@ -3,6 +3,11 @@
 // found, read-only, with the totals of the summable columns over the same
 // condition and a print through the table's own template ("<table>cxjg").
 // The query window fills it; it holds no query of its own.
+//
+// A window of results that another service fills (the rebate totals) is
+// this window under a look of its own (ResultWindowLook): its name,
+// caption, size, title and footer; it fills the grid and footer itself and
+// may print otherwise.
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -30,6 +35,20 @@ namespace morvantis::queries {
 inline constexpr const char* kQueryResultWindowName = "cxjg";
 inline constexpr int kResultFooterPairs = 8;
 
+// What sets one window of results apart from another when it is made.
+struct ResultWindowLook {
+    const char* name = kQueryResultWindowName;  // its name in the window catalogue
+    const char* caption = "查询结果";
+    int width = 900;
+    int height = 560;
+    const char* title = "查询结果";  // `lbtitle` until the window is filled
+    int title_points = 14;
+    const char* title_colour = "#c00000";  // "": the palette's text colour
+    int footer_pairs = kResultFooterPairs;  // label and total pairs, hidden until shown
+    int pairs_per_row = 4;
+    int total_width = 120;
+};
+
 class QueryResultWindow : public QWidget, public forms::FieldArrays {
     Q_OBJECT
 public:
@@ -47,7 +66,7 @@ public:
     // The print: the grid, the title and the shown totals through the
     // template named after the caption. False when the print failed (its
     // message has been shown).
-    bool print();
+    virtual bool print();
     // The totals line of the print: " " + caption + total for each shown pair.
     std::string totals_line() const;
     // "<caption>cxjg.xls": the template of the queried table.
@@ -63,9 +82,14 @@ public:
     std::vector<QLabel*>& Label1() override { return label1_; }
     std::vector<QLineEdit*>& Text1() override { return text1_; }
 
-private:
-    void hide_footer();
+protected:
+    QueryResultWindow(session::LoginContext& context, const ResultWindowLook& look, QWidget* parent);
 
+    // Hides every footer pair and empties its total.
+    void hide_footer();
+    session::LoginContext& login_context() const { return context_; }
+
+private:
     session::LoginContext& context_;
     std::vector<QLabel*> label1_;
     std::vector<QLineEdit*> text1_;

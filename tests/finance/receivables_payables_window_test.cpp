@@ -14,12 +14,12 @@
 
 #include "common/program_folder.h"
 #include "finance/arap/receivables_payables_window.h"
-#include "finance/registers/register_list_print.h"
 #include "orvexa/program_windows.h"
 #include "platform/excel/recording_workbook.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
+#include "printing/footer_total_text.h"
 #include "printing/print_output.h"
 #include "printing/print_test_support.h"
 #include "support/menu_entries.h"
@@ -253,7 +253,7 @@ TEST_P(ReceivablesPayablesPrintTest, EachPagePrintsItsListWithTheFooterAfterTheR
     EXPECT_EQ(std::filesystem::path(workbooks.workbook().path()).filename(), "YFKTJ.xlsx");
     auto texts = workbooks.sheet1().cell_texts();
     EXPECT_EQ(texts["A1"], "演示公司应付款统计表");
-    const std::string total = finance::footer_total_text(window->footer());
+    const std::string total = printing::footer_total_text(window->footer());
     EXPECT_NE(total.find(caption_of(c(), "yfktj", "ye") + "265.00"), std::string::npos);
     EXPECT_TRUE(cell_holds(total));
 
@@ -262,7 +262,7 @@ TEST_P(ReceivablesPayablesPrintTest, EachPagePrintsItsListWithTheFooterAfterTheR
     window->uc_print1->pressed();
     EXPECT_EQ(std::filesystem::path(workbooks.workbook().path()).filename(), "YSKTJ.xlsx");
     EXPECT_EQ(workbooks.sheet1().cell_texts()["A1"], "演示公司应收款统计表");
-    EXPECT_TRUE(cell_holds(finance::footer_total_text(window->footer())));
+    EXPECT_TRUE(cell_holds(printing::footer_total_text(window->footer())));
     EXPECT_EQ(output->requests.size(), 2u);
     EXPECT_TRUE(messages->shown.empty());
 

@@ -10,6 +10,7 @@
 #include "ledger/ledger_test_support.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "support/failing_connection.h"
+#include "support/stored_voucher_text.h"
 
 namespace morvantis::testing {
 namespace {
@@ -44,20 +45,7 @@ protected:
         return text;
     }
 
-    // The stored voucher: header, then "km_code j3 [j2] | j28 | j29" per line.
-    std::vector<std::string> stored(const std::string& number) {
-        auto v = ledger::read_voucher(c(), number);
-        if (!v) return {"none"};
-        auto amount = [](const std::optional<Decimal>& d) { return d ? d->fixed(4) : std::string("NULL"); };
-        auto& h = v->header;
-        std::vector<std::string> rows{h.date.value_or("NULL") + " " + h.type.value_or("NULL") + " " +
-                                      std::to_string(h.attachments.value_or(-1)) + " " + h.maker.value_or("NULL") +
-                                      " " + amount(h.debit_total) + " " + amount(h.credit_total) + " " + h.state};
-        for (auto& l : v->lines)
-            rows.push_back(l.account_code.value_or("NULL") + " " + l.account_name.value_or("NULL") + " [" +
-                           l.summary.value_or("NULL") + "] | " + amount(l.debit) + " | " + amount(l.credit));
-        return rows;
-    }
+    std::vector<std::string> stored(const std::string& number) { return stored_voucher_text(c(), number); }
 
     // Every row of the voucher tables and the chart, to show nothing moved.
     std::vector<std::string> everything(db::Connection& connection) {
@@ -97,7 +85,7 @@ TEST_P(LedgerCloseTest, MonthCloseCarriesForwardRollsAndClosesTwiceInARow) {
     CloseOutcome outcome = ledger::close_month(c(), stamp);
     ASSERT_TRUE(outcome.closed) << outcome.refusal;
     EXPECT_EQ(stored("JZ001"), (std::vector<std::string>{
-                                   "2024-03-31 转帐凭证 1 张三 45.0000 45.0000 已结转",
+                                   "JZ001 2024-03-31 转帐凭证 1 张三 45.0000 45.0000 已结转",
                                    "575 营业外支出 [结转费用、销售成本、外支出] | 0.0000 | -5.0000",
                                    "517 经营费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
                                    "551 管理费用 [结转费用、销售成本、外支出] | 0.0000 | 50.0000",
@@ -107,13 +95,13 @@ TEST_P(LedgerCloseTest, MonthCloseCarriesForwardRollsAndClosesTwiceInARow) {
                                    "321 本年利润 [结转费用、销售成本、外支出] | 45.0000 | 0.0000",
                                }));
     EXPECT_EQ(stored("JZ002"), (std::vector<std::string>{
-                                   "2024-03-31 转帐凭证 1 张三 117.0000 117.0000 已结转",
+                                   "JZ002 2024-03-31 转帐凭证 1 张三 117.0000 117.0000 已结转",
                                    "571 营业外收入 [结转销售收入、外收入] | 17.0000 | 0.0000",
                                    "501 商品销售收入 [结转销售收入、外收入] | 100.0000 | 0.0000",
                                    "321 本年利润 [结转销售收入、外收入] | 0.0000 | 117.0000",
                                }));
     EXPECT_EQ(stored("JZ003"), (std::vector<std::string>{
-                                   "2024-03-31 转帐凭证 1 张三 10.0000 10.0000 已结转",
+                                   "JZ003 2024-03-31 转帐凭证 1 张三 10.0000 10.0000 已结转",
                                    "507 销售折扣与折让 [结转销售拆扣与拆让] | 0.0000 | 10.0000",
                                    "321 本年利润 [结转销售拆扣与拆让] | 10.0000 | 0.0000",
                                }));
@@ -135,9 +123,9 @@ TEST_P(LedgerCloseTest, MonthCloseCarriesForwardRollsAndClosesTwiceInARow) {
     EXPECT_EQ(count("jzpz1", "j1", "JZ001"), 1);
     EXPECT_EQ(count("jzpz2", "j0", "JZ001"), 7);
     auto jz001 = stored("JZ001");
-    EXPECT_EQ(jz001.front(), "2024-04-30 转帐凭证 1 张三 7.0000 7.0000 已结转");
+    EXPECT_EQ(jz001.front(), "JZ001 2024-04-30 转帐凭证 1 张三 7.0000 7.0000 已结转");
     EXPECT_EQ(jz001[3], "551 管理费用 [结转费用、销售成本、外支出] | 0.0000 | 7.0000");
-    EXPECT_EQ(stored("JZ002").front(), "2024-04-30 转帐凭证 1 张三 0.0000 0.0000 已结转");
+    EXPECT_EQ(stored("JZ002").front(), "JZ002 2024-04-30 转帐凭证 1 张三 0.0000 0.0000 已结转");
     EXPECT_EQ(balances("551003"), "0.0000 0.0000 7.0000 0.0000 0.0000 0.0000");
     EXPECT_EQ(balances("551"), "0.0000 0.0000 0.0000 57.0000 0.0000 50.0000");
     EXPECT_EQ(balances("321"), "0.0000 0.0000 62.0000 117.0000 55.0000 117.0000");
@@ -150,7 +138,7 @@ TEST_P(LedgerCloseTest, MonthCloseWithNothingPostedWritesZeroVouchersAndKeepsThe
     c().execute("update km_code1 set x3=null, x5=7 where CCODE='102'");
     ASSERT_TRUE(ledger::close_month(c(), stamp).closed);
     for (const char* number : {"JZ001", "JZ002", "JZ003"})
-        EXPECT_EQ(stored(number).front(), "2024-03-31 转帐凭证 1 张三 0.0000 0.0000 已结转") << number;
+        EXPECT_EQ(stored(number).front(), std::string(number) + " 2024-03-31 转帐凭证 1 张三 0.0000 0.0000 已结转");
     EXPECT_EQ(stored("JZ003").back(), "321 本年利润 [结转销售拆扣与拆让] | 0.0000 | 0.0000");
     EXPECT_EQ(balances("101"), "0.0000 0.0000 12.0000 3.0000 12.0000 3.0000");
     EXPECT_EQ(balances("102"), "0.0000 0.0000 NULL 0.0000 NULL 0.0000");
@@ -174,7 +162,7 @@ TEST_P(LedgerCloseTest, YearEndNeedsTheMonthEndThenCarriesTheProfitAndOpensTheYe
     outcome = ledger::close_year(c(), stamp);
     ASSERT_TRUE(outcome.closed) << outcome.refusal;
     EXPECT_EQ(stored("YZ001"), (std::vector<std::string>{
-                                   "2024-03-31 转帐凭证 1 张三 600.0000 600.0000 已结转",
+                                   "YZ001 2024-03-31 转帐凭证 1 张三 600.0000 600.0000 已结转",
                                    "322001 利润分配--未分配利润 [年末利润结转] | 0.0000 | 600.0000",
                                    "321 本年利润 [年末利润结转] | 600.0000 | 0.0000",
                                }));

@@ -181,6 +181,8 @@ TEST_P(SettlementVoucherTest, AClosedVoucherIsReplacedByTheRowsItDoesNotCover) {
     auto result = run(kPayments, {true});
     EXPECT_EQ(result.outcome, Outcome::Made);
     EXPECT_EQ(stored("F001").front(), "F001 2024-03-31 付款凭证 1 张三 1200.0000 1200.0000 未审核");
+    // The new row takes the mark the first row keeps.
+    EXPECT_EQ(cover(kPayments), (std::vector<std::string>{"1000.00 F001 -", "200.00 F001 -"}));
     EXPECT_FALSE(ledger::rows_closed_in_ledger(c(), rows, "F"));
 
     // Closed: its rows are in the balances; with nothing new there is no

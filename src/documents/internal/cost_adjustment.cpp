@@ -96,7 +96,7 @@ int settle_pending_adjustments(db::Connection& connection) {
 }
 
 ledger::SummedRows cost_adjustment_rows() {
-    return {kCostAdjustmentTable, "tzje", "rzzt", kinds::is_posted_state, {}};
+    return {kCostAdjustmentTable, "tzje", "rzzt", kinds::kPosted, {}};
 }
 
 Decimal uncovered_adjustment_total(db::Connection& connection) {

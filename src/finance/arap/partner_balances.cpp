@@ -9,6 +9,7 @@
 #include "finance/arap/partner_sources.h"
 #include "forms/table_rebuild.h"
 #include "kinds/posting_state.h"
+#include "platform/db/bind_marks.h"
 #include "platform/db/connection.h"
 
 namespace morvantis::finance::arap {
@@ -68,7 +69,7 @@ DocumentPartners document_sums(db::Connection& connection, const PartnerSources&
     db::Params money_kinds;
     for (auto k : counted_money_kinds(s)) money_kinds.emplace_back(k);
     auto money = connection.query("select " + code + ",jsfs,min(" + name + "),sum(je) from " +
-                                      std::string(s.money_table) + " where jsfs in " + bound_list(money_kinds.size()) +
+                                      std::string(s.money_table) + " where jsfs in (" + db::bind_marks(money_kinds.size()) + ")" +
                                       " group by " + code + ",jsfs",
                                   money_kinds);
     for (auto& row : money.rows) {

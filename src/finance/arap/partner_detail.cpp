@@ -6,6 +6,7 @@
 #include "common/decimal.h"
 #include "forms/table_rebuild.h"
 #include "kinds/posting_state.h"
+#include "platform/db/bind_marks.h"
 #include "platform/db/connection.h"
 
 namespace morvantis::finance::arap {
@@ -73,7 +74,7 @@ std::vector<Movement> movements(db::Connection& connection, const PartnerSources
     db::Params money_kinds;
     for (auto k : counted_money_kinds(s)) money_kinds.emplace_back(k);
     auto money_rows = read_partner_rows(connection, "dh," + who + ",jsfs,je", s.money_table, partner,
-                                        " and jsfs in " + bound_list(money_kinds.size()), money_kinds, "dh,ID");
+                                        " and jsfs in (" + db::bind_marks(money_kinds.size()) + ")", money_kinds, "dh,ID");
     for (auto& row : money_rows.rows) {
         Movement m = document_movement(row);
         if (is_settling_kind(s, row[3].text())) {

@@ -68,12 +68,6 @@ bool is_settling_kind(const PartnerSources& sources, std::string_view kind) {
     return false;
 }
 
-std::string bound_list(std::size_t count) {
-    std::string list = "(";
-    for (std::size_t i = 0; i < count; ++i) list += i ? ",?" : "?";
-    return list + ")";
-}
-
 bool same_kind(std::string_view stored, std::string_view wanted) { return iequals(trim_right(stored), wanted); }
 
 }  // namespace morvantis::finance::arap

@@ -12,7 +12,6 @@
 // of any other kind (冲返利, which the rebates settle; for a customer also
 // 现金冲欠款) moves no balance.
 #include <array>
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -49,9 +48,6 @@ const PartnerSources& partner_sources(PartnerSide side);
 std::array<std::string_view, 7> counted_money_kinds(const PartnerSources& sources);
 // Whether a stored kind is one of the settling kinds (else, if counted, offsetting).
 bool is_settling_kind(const PartnerSources& sources, std::string_view kind);
-
-// "(?,?,...)" with `count` placeholders, for "jsfs in" a list of bound kinds.
-std::string bound_list(std::size_t count);
 
 // Whether a stored kind or type text is `wanted` (trailing blanks aside, as
 // the database compares it).

@@ -10,7 +10,6 @@
 
 #include "common/text.h"
 #include "finance/arap/partner_balances.h"
-#include "finance/registers/register_list_print.h"
 #include "forms/filter_condition.h"
 #include "forms/footer_window.h"
 #include "forms/forms_error.h"
@@ -28,6 +27,7 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
+#include "printing/footer_total_text.h"
 #include "printing/grid_print.h"
 #include "printing/printable_grid.h"
 #include "session/login_context.h"
@@ -281,7 +281,7 @@ bool ReceivablesPayablesWindow::print() {
     const int page = current_page();
     printing::ModelPrintableGrid printable(*grids_[page]->model());
     return printing::print_grid_to_excel(*context_.account_connection, arap_pages()[page].print_template, printable,
-                                         lbtitle->text().toStdString(), "3", footer_total_text(footer()), "");
+                                         lbtitle->text().toStdString(), "3", printing::footer_total_text(footer()), "");
 }
 
 bool ReceivablesPayablesWindow::open_detail(int page, int row) {

@@ -3,29 +3,19 @@
 #include <QLabel>
 
 #include "basedata/basedata_list_window.h"
-#include "common/decimal.h"
-#include "common/text.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
+#include "printing/footer_total_text.h"
 #include "printing/grid_print.h"
 #include "printing/printable_grid.h"
 
 namespace morvantis::finance {
 
-std::string footer_total_text(const std::vector<std::pair<std::string, std::string>>& footer) {
-    std::string text;
-    for (const auto& [caption, value] : footer) {
-        auto number = Decimal::parse(trim(value));
-        text += " " + caption + (number ? number->fixed(2) : value);
-    }
-    return text;
-}
-
 bool print_register_list(db::Connection& connection, basedata::BaseDataListWindow& window,
                          const std::string& template_name, const std::string& signature) {
     printing::ModelPrintableGrid grid(*window.vsgrid1->model());
     return printing::print_grid_to_excel(connection, template_name, grid, window.lbtitle->text().toStdString(), "3",
-                                         footer_total_text(window.footer()), signature);
+                                         printing::footer_total_text(window.footer()), signature);
 }
 
 }  // namespace morvantis::finance

@@ -2,8 +2,6 @@
 // The list print of a register: its rows through the list template in mode
 // "3", with the footer totals as the text of the total row.
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace morvantis::basedata {
 class BaseDataListWindow;
@@ -13,10 +11,6 @@ class Connection;
 }
 
 namespace morvantis::finance {
-
-// For each shown footer pair in order: one blank, the caption and the value
-// formatted "0.00" (a value that is no number stays as it is).
-std::string footer_total_text(const std::vector<std::pair<std::string, std::string>>& footer);
 
 // Prints the window's grid under its title through `template_name`, with
 // the signature line given (empty: none). False when the print failed (the

@@ -7,6 +7,7 @@
 #include "forms/column_text.h"
 #include "ledger/accounts/account_codes.h"
 #include "ledger/vouchers/voucher_store.h"
+#include "platform/db/bind_marks.h"
 #include "platform/db/connection.h"
 
 namespace morvantis::ledger {
@@ -116,11 +117,9 @@ std::optional<Account> find_parent_account(db::Connection& connection, std::stri
     for (std::size_t end = 1; end < trimmed.size(); ++end)
         if ((static_cast<unsigned char>(trimmed[end]) & 0xC0) != 0x80) beginnings.emplace_back(trimmed.substr(0, end));
     if (beginnings.empty()) return std::nullopt;
-    std::string marks;
-    for (std::size_t i = 0; i < beginnings.size(); ++i) marks += i ? ",?" : "?";
+    const std::string where = " where CCODE in (" + db::bind_marks(beginnings.size()) + ")";
     std::optional<Account> parent;
-    for (auto& account : accounts_of(connection, std::string(kAccountColumns) + " where CCODE in (" + marks + ")",
-                                     beginnings)) {
+    for (auto& account : accounts_of(connection, std::string(kAccountColumns) + where, beginnings)) {
         if (account.code.size() >= trimmed.size() || !code_begins_with(trimmed, account.code)) continue;
         if (!parent || account.code.size() > parent->code.size()) parent = account;
     }

@@ -1,8 +1,5 @@
 #include "ledger/close/summary_replace_rows.h"
 
-#include <cstdint>
-#include <vector>
-
 #include "common/text.h"
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"
@@ -12,34 +9,22 @@ namespace morvantis::ledger {
 
 namespace summary_replace_rows_detail {
 
-struct CountingRow {
-    std::int64_t id = 0;
-    Decimal amount;
-};
-
-// `where` and the rows' own condition, if any, as one where part.
-UncoveredCondition within_listed(const SummedRows& rows, const std::string& where, const db::Params& params) {
+// " where ..." keeping the rows `where` keeps that count (posted, or every
+// row of a table without a posting state) and that the rows' own condition
+// keeps, if any.
+UncoveredCondition counting_where(const SummedRows& rows, const std::string& where, const db::Params& params) {
+    UncoveredCondition kept{" where (" + where + ")", params};
+    if (!rows.state_column.empty()) {
+        kept.sql += " and trim(" + rows.state_column + ") = ?";
+        kept.params.push_back(rows.posted_state);
+    }
     const std::string listed = trim(rows.condition);
-    if (listed.empty()) return {" where " + where, params};
-    // The list's condition is " where ...": its part after the keyword.
-    UncoveredCondition both{" where (" + where + ") and (" + trim(listed.substr(5)) + ")", params};
-    both.params.insert(both.params.end(), rows.condition_params.begin(), rows.condition_params.end());
-    return both;
-}
-
-// The counting rows (posted, or every row of a table without a posting
-// state) that `where` and the rows' condition keep, in ID order.
-std::vector<CountingRow> counting_rows(db::Connection& connection, const SummedRows& rows,
-                                       const std::string& where, const db::Params& params) {
-    const bool every_row = rows.state_column.empty();
-    const UncoveredCondition kept = within_listed(rows, where, params);
-    const std::string sql = "select ID, " + rows.amount_column + (every_row ? "" : ", " + rows.state_column) +
-                            " from " + rows.table + kept.sql + " order by ID";
-    std::vector<CountingRow> result;
-    for (const db::Row& r : connection.query(sql, kept.params).rows)
-        if (every_row || rows.is_posted(r[2].text()))
-            result.push_back({r[0].integer().value_or(0), r[1].decimal_or_zero()});
-    return result;
+    if (!listed.empty()) {
+        // The list's condition is " where ...": its part after the keyword.
+        kept.sql += " and (" + trim(listed.substr(5)) + ")";
+        kept.params.insert(kept.params.end(), rows.condition_params.begin(), rows.condition_params.end());
+    }
+    return kept;
 }
 
 }  // namespace summary_replace_rows_detail
@@ -64,17 +49,17 @@ Decimal summed_rows_total(db::Connection& connection, const SummedRows& rows, co
                           bool stored_closed) {
     namespace srd = summary_replace_rows_detail;
     const UncoveredCondition uncovered = uncovered_condition(number, stored_closed);
-    Decimal total;
-    for (const srd::CountingRow& row : srd::counting_rows(connection, rows, uncovered.sql, uncovered.params))
-        total += row.amount;
-    return total;
+    const UncoveredCondition kept = srd::counting_where(rows, uncovered.sql, uncovered.params);
+    return connection.scalar("select sum(" + rows.amount_column + ") from " + rows.table + kept.sql, kept.params)
+        .decimal_or_zero();
 }
 
 bool rows_closed_in_ledger(db::Connection& connection, const SummedRows& rows, const std::string& number_prefix) {
     namespace srd = summary_replace_rows_detail;
     const std::string number = summary_voucher_number(number_prefix);
     const UncoveredCondition uncovered = uncovered_condition(number, stored_voucher_closed(connection, number));
-    return !srd::counting_rows(connection, rows, "not (" + uncovered.sql + ")", uncovered.params).empty();
+    const UncoveredCondition covered = srd::counting_where(rows, "not (" + uncovered.sql + ")", uncovered.params);
+    return !connection.query("select 1 from " + rows.table + covered.sql + " limit 1", covered.params).rows.empty();
 }
 
 void release_covered_rows(db::Connection& connection, const SummedRows& rows, const std::string& number_prefix) {
@@ -85,22 +70,29 @@ void release_covered_rows(db::Connection& connection, const SummedRows& rows, co
 void cover_summed_rows(db::Connection& connection, const SummedRows& rows, const std::string& number,
                        bool replacing_closed) {
     namespace srd = summary_replace_rows_detail;
-    connection.execute("update " + rows.table + (replacing_closed ? " set pzjz = 1" : " set pzh = null") +
-                           " where pzh = ? and pzjz is null",
-                       {number});
     // Sealed or not, the closed voucher's rows are no uncovered ones.
     const UncoveredCondition uncovered = uncovered_condition(number, replacing_closed);
-    if (rows.state_column.empty()) {
-        const UncoveredCondition kept = srd::within_listed(rows, uncovered.sql, uncovered.params);
+    const UncoveredCondition summed = srd::counting_where(rows, uncovered.sql, uncovered.params);
+    if (replacing_closed) {
+        connection.execute("update " + rows.table + " set pzjz = 1 where pzh = ? and pzjz is null", {number});
+    } else if (!rows.state_column.empty() || !trim(rows.condition).empty()) {
+        // The rows the run sums again keep their record; only those it
+        // leaves out (not posted, or outside the list) forget the voucher.
+        // A run over every row of a table without a posting state leaves
+        // none out.
         db::Params params{number};
-        params.insert(params.end(), kept.params.begin(), kept.params.end());
-        connection.execute("update " + rows.table + " set pzh = ?" + kept.sql, params);
-        return;
+        params.insert(params.end(), summed.params.begin(), summed.params.end());
+        connection.execute("update " + rows.table + " set pzh = null where pzh = ? and pzjz is null and ID not in (" +
+                               "select ID from " + rows.table + summed.sql + ")",
+                           params);
     }
-    std::vector<db::Connection::BatchStatement> statements;
-    for (const srd::CountingRow& row : srd::counting_rows(connection, rows, uncovered.sql, uncovered.params))
-        statements.push_back({"update " + rows.table + " set pzh = ? where ID = ?", {number, row.id}});
-    if (!statements.empty()) connection.execute_batch(statements);
+    // Every summed row records the number; one that holds it already is
+    // left as it is.
+    db::Params params{number};
+    params.insert(params.end(), summed.params.begin(), summed.params.end());
+    params.push_back(number);
+    connection.execute("update " + rows.table + " set pzh = ?" + summed.sql + " and (pzh is null or pzh <> ?)",
+                       params);
 }
 
 }  // namespace morvantis::ledger

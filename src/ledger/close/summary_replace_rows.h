@@ -11,9 +11,7 @@
 // naming the stored voucher while that one is closed. A run sums the
 // uncovered rows only; in its transaction it seals the rows of the closed
 // voucher it replaces and records its number on the rows it summed.
-#include <functional>
 #include <string>
-#include <string_view>
 
 #include "common/decimal.h"
 #include "platform/db/value.h"
@@ -29,7 +27,7 @@ struct SummedRows {
     std::string table;          // "cbtz", "pdb", "fkd"
     std::string amount_column;  // "tzje", "ykje", "je"
     std::string state_column;   // "rzzt"; empty: the table keeps no posting state, every row counts
-    std::function<bool(std::string_view)> is_posted;  // reads the state column
+    std::string posted_state;   // the state a posted row holds, spaces around it aside: "已入帐"
     Decimal total;  // the caller's uncovered_rows_total, signed: checked in the run
     // The rows a list shows, when the voucher sums those alone: empty, or
     // " where ..." over the table's columns with its bound values.
@@ -73,10 +71,11 @@ void release_covered_rows(db::Connection& connection, const SummedRows& rows, co
 
 // In a run's transaction, under the voucher lock, with the stored voucher of
 // `number` about to be replaced: seals the rows of a closed one, then
-// records `number` on the uncovered counting rows (those of the condition).
-// An unposted voucher replaced no longer holds the amounts of rows a run
-// over fewer rows leaves out: their record of it is forgotten first.
-// Throws db::DbError.
+// records `number` on the uncovered counting rows (those of the condition)
+// that do not hold it yet. An unposted voucher replaced no longer holds the
+// amounts of rows a run over fewer rows leaves out: their record of it is
+// forgotten. A row whose mark stays as it is is not written. Throws
+// db::DbError.
 void cover_summed_rows(db::Connection& connection, const SummedRows& rows, const std::string& number,
                        bool replacing_closed);
 

@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "common/text.h"
+#include "platform/db/bind_marks.h"
 #include "platform/db/column_range.h"
 #include "platform/db/server.h"
 
@@ -76,18 +77,13 @@ std::string Connection::insert_sql(std::string_view table, const std::vector<std
                                    Params& params) const {
     std::string sql = "insert into " + quote_identifier(table);
     if (values.empty()) return sql + " default values";
-    std::string names, marks;
+    std::string names;
     for (auto& [name, value] : values) {
-        if (!names.empty()) {
-            names += ",";
-            marks += ",";
-        }
-        names += quote_identifier(name);
-        marks += "?";
+        names += (names.empty() ? "" : ",") + quote_identifier(name);
         check_column_parameter(value, table, name);
         params.push_back(value);
     }
-    return sql + " (" + names + ") values (" + marks + ")";
+    return sql + " (" + names + ") values (" + bind_marks(values.size()) + ")";
 }
 
 std::int64_t Connection::execute_many(std::string_view sql, const std::vector<Params>& rows) {
@@ -132,13 +128,9 @@ std::int64_t Connection::insert_rows(std::string_view table, const std::vector<s
         for (std::size_t i = 0; i < columns.size(); ++i) check_column_parameter(row[i], table, columns[i]);
     }
     std::string head = "insert into " + quote_identifier(table) + " (";
-    std::string marks = "(";
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        head += (i ? "," : "") + quote_identifier(columns[i]);
-        marks += i ? ",?" : "?";
-    }
+    for (std::size_t i = 0; i < columns.size(); ++i) head += (i ? "," : "") + quote_identifier(columns[i]);
     head += ") values ";
-    marks += ")";
+    const std::string marks = "(" + bind_marks(columns.size()) + ")";
     // Full statements of the largest size, then the rest in halving sizes.
     std::vector<BatchStatement> statements;
     std::size_t size = rows_per_insert(columns.size());

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "common/text.h"
+#include "platform/db/bind_marks.h"
 #include "platform/db/column_range.h"
 #include "platform/db/select_text.h"  // find_top_level_keyword
 
@@ -180,14 +181,13 @@ void PagedRecordset::fetch_page_of(int index) {
     if (wanted.empty()) return;
     // One text for every page: the key list is padded with its last key.
     Params params = params_;
-    std::string marks;
     for (int i = 0; i < page_size_; ++i) {
         int source = wanted[std::min<std::size_t>(i, wanted.size() - 1)];
         params.push_back(keys_[source]);
-        marks += i ? ",?" : "?";
     }
     std::string sql = "select * from (" + sql_ + ") q where q." +
-                      connection_->quote_identifier(columns_[key_field_].name) + " in (" + marks + ")";
+                      connection_->quote_identifier(columns_[key_field_].name) + " in (" +
+                      bind_marks(static_cast<std::size_t>(page_size_)) + ")";
     auto result = connection_->query(sql, params);
     ++reads_;
     for (auto& row : result.rows) {
