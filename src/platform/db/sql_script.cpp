@@ -58,7 +58,7 @@ std::optional<TableDef> parse_create_table(std::string_view statement) {
     for (char& c : table.name)
         if (c == '\r' || c == '\n') c = ' ';
     table.name = trim(table.name);
-    if (!is_plain_identifier(table.name)) return std::nullopt;
+    if (!is_schema_name(table.name)) return std::nullopt;
     // Columns: split at commas outside parentheses.
     std::string body = s.substr(open + 1, close - open - 1);
     std::vector<std::string> parts;
@@ -82,7 +82,7 @@ std::optional<TableDef> parse_create_table(std::string_view statement) {
         if (blank == std::string::npos) return std::nullopt;
         std::string name = col.substr(0, blank);
         auto type = ColumnType::parse(col.substr(blank + 1));
-        if (!type || !is_plain_identifier(name)) return std::nullopt;
+        if (!type || !is_schema_name(name)) return std::nullopt;
         table.columns.push_back({name, *type});
     }
     if (table.columns.empty()) return std::nullopt;
