@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "common/text.h"
+#include "platform/db/sql_script.h"
 
 namespace fs = std::filesystem;
 
@@ -184,7 +185,7 @@ std::vector<BackupTable> read_backup(const std::string& path) {
         } else if (line.starts_with("TABLE ")) {
             BackupTable table;
             table.definition.name = line.substr(6);
-            if (!is_plain_identifier(table.definition.name)) damaged(path, "table name");
+            if (!is_table_identifier(table.definition.name)) damaged(path, "table name");
             tables.push_back(std::move(table));
         } else if (line == "END") {
             ended = true;

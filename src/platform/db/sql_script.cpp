@@ -4,6 +4,16 @@
 
 namespace morvantis::db {
 
+bool is_table_identifier(std::string_view text) {
+    if (text.empty() || (text.front() >= '0' && text.front() <= '9')) return false;
+    for (char c : text) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                  static_cast<unsigned char>(c) >= 0x80;
+        if (!ok) return false;
+    }
+    return true;
+}
+
 std::vector<std::string> split_sql_statements(std::string_view script) {
     std::vector<std::string> statements;
     std::string current;
@@ -58,7 +68,7 @@ std::optional<TableDef> parse_create_table(std::string_view statement) {
     for (char& c : table.name)
         if (c == '\r' || c == '\n') c = ' ';
     table.name = trim(table.name);
-    if (!is_plain_identifier(table.name)) return std::nullopt;
+    if (!is_table_identifier(table.name)) return std::nullopt;
     // Columns: split at commas outside parentheses.
     std::string body = s.substr(open + 1, close - open - 1);
     std::vector<std::string> parts;
@@ -82,7 +92,7 @@ std::optional<TableDef> parse_create_table(std::string_view statement) {
         if (blank == std::string::npos) return std::nullopt;
         std::string name = col.substr(0, blank);
         auto type = ColumnType::parse(col.substr(blank + 1));
-        if (!type || !is_plain_identifier(name)) return std::nullopt;
+        if (!type || !is_table_identifier(name)) return std::nullopt;
         table.columns.push_back({name, *type});
     }
     if (table.columns.empty()) return std::nullopt;
@@ -141,11 +151,11 @@ std::optional<IndexStatement> parse_create_index(std::string_view statement) {
         result.index.name = words[at++];
         if (!next_is("on")) return std::nullopt;
     }
-    if (at + 1 != words.size() || !is_plain_identifier(words[at])) return std::nullopt;
+    if (at + 1 != words.size() || !is_table_identifier(words[at])) return std::nullopt;
     result.table = words[at];
     for (auto& part : split(statement.substr(open + 1, close - open - 1), ',')) {
         auto column = words_of(part);
-        if (column.size() != 1 || !is_plain_identifier(column[0])) return std::nullopt;
+        if (column.size() != 1 || !is_table_identifier(column[0])) return std::nullopt;
         result.index.columns.push_back(column[0]);
     }
     return result;

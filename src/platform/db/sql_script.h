@@ -8,6 +8,12 @@
 
 namespace morvantis::db {
 
+// True for a plain name or one that also holds letters beyond ASCII (the
+// statements' tables and columns are named in Chinese): ASCII letters,
+// digits, underscores and the bytes of multi-byte UTF-8 characters, not
+// starting with a digit. The engines always quote such a name in the DDL.
+bool is_table_identifier(std::string_view text);
+
 // Splits at ";" outside quotes; drops "--" comments and empty statements.
 std::vector<std::string> split_sql_statements(std::string_view script);
 
