@@ -141,11 +141,11 @@ std::optional<IndexStatement> parse_create_index(std::string_view statement) {
         result.index.name = words[at++];
         if (!next_is("on")) return std::nullopt;
     }
-    if (at + 1 != words.size() || !is_plain_identifier(words[at])) return std::nullopt;
+    if (at + 1 != words.size() || !is_schema_name(words[at])) return std::nullopt;
     result.table = words[at];
     for (auto& part : split(statement.substr(open + 1, close - open - 1), ',')) {
         auto column = words_of(part);
-        if (column.size() != 1 || !is_plain_identifier(column[0])) return std::nullopt;
+        if (column.size() != 1 || !is_schema_name(column[0])) return std::nullopt;
         result.index.columns.push_back(column[0]);
     }
     return result;
