@@ -25,9 +25,5 @@ bool is_plain_number(std::string_view text);
 // True when the text is a plain name: ASCII letters, digits and underscores,
 // not starting with a digit.
 bool is_plain_identifier(std::string_view text);
-// True for a name the template's scripts and the backup file spell bare: a
-// plain name, where non-ASCII characters (a Chinese table or column name)
-// count as letters.
-bool is_schema_name(std::string_view text);
 
 }  // namespace morvantis

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "common/text.h"
+#include "platform/db/schema_name.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,7 @@
 #include "platform/db/sql_script.h"
 
 #include "common/text.h"
+#include "platform/db/schema_name.h"
 
 namespace morvantis::db {
 
