@@ -120,20 +120,20 @@ insert into mxflzhj (hj1,hj2,hj3,hj4) values (0,0,0,0);
 insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vshow,appnull,onlyone,appreadonly,xz,calc,calc1,calc2,xzfieldname,xzfieldname1,mr_data,show_module,printstring) values
 (1,null,'ZFLZ','科目代码','km_code','VARCHAR(20)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (2,null,'ZFLZ','科目名称','j3','VARCHAR(60)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
-(3,null,'ZFLZ','方向','je1','VARCHAR(4)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
+(3,null,'ZFLZ','期初方向','je1','VARCHAR(4)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (4,null,'ZFLZ','期初余额','je2','NUMERIC(20,4)',1,0,0,1,null,null,null,null,null,null,null,'200',null),
 (5,null,'ZFLZ','本期借方','je3','NUMERIC(20,4)',1,0,0,1,null,null,null,null,null,null,null,'200',null),
 (6,null,'ZFLZ','本期贷方','je4','NUMERIC(20,4)',1,0,0,1,null,null,null,null,null,null,null,'200',null),
-(7,null,'ZFLZ','方向','je5','VARCHAR(4)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
+(7,null,'ZFLZ','期末方向','je5','VARCHAR(4)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (8,null,'ZFLZ','期末余额','je6','NUMERIC(20,4)',1,0,0,1,null,null,null,null,null,null,null,'200',null);
 insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vshow,appnull,onlyone,appreadonly,xz,calc,calc1,calc2,xzfieldname,xzfieldname1,mr_data,show_module,printstring) values
 (1,null,'MXFLZ','科目代码','km_code','VARCHAR(20)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (2,null,'MXFLZ','科目名称','j3','VARCHAR(60)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
-(3,null,'MXFLZ','方向','je1','VARCHAR(4)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
+(3,null,'MXFLZ','期初方向','je1','VARCHAR(4)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (4,null,'MXFLZ','期初余额','je2','NUMERIC(20,4)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (5,null,'MXFLZ','本期借方','je3','NUMERIC(20,4)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (6,null,'MXFLZ','本期贷方','je4','NUMERIC(20,4)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
-(7,null,'MXFLZ','方向','je5','VARCHAR(4)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
+(7,null,'MXFLZ','期末方向','je5','VARCHAR(4)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (8,null,'MXFLZ','期末余额','je6','NUMERIC(20,4)',1,0,0,1,null,null,null,null,null,null,null,'000',null);
 
 -- zlfx: the aging analysis of the receivables, one row per partner with the
