@@ -216,6 +216,24 @@ void write_rebate_rate_templates(const fs::path& folder) {
         write_template(folder / (std::string(name) + ".xlsx"), Layout{name, Orientation::Landscape, 10, 13});
 }
 
+// The statements and reports of the report window, one per report title
+// (the window prints through "<title>.xls"), and the settings pages that
+// have no report of their own (帐龄分析, 应收款报表, 应付款报表).
+void write_statement_templates(const fs::path& folder) {
+    const Layout layouts[] = {
+        {"资产负债表", Orientation::Landscape, 6, 16},    {"损益表", Orientation::Portrait, 3, 24},
+        {"毛利表", Orientation::Landscape, 12, 11},       {"费用表", Orientation::Portrait, 3, 22},
+        {"营业外收支表", Orientation::Portrait, 3, 22},   {"其它应收款报表", Orientation::Landscape, 8, 13},
+        {"其它应付款报表", Orientation::Landscape, 8, 13}, {"分销商业绩表", Orientation::Landscape, 12, 11},
+        {"门市业绩表", Orientation::Landscape, 12, 11},   {"工程业绩表", Orientation::Landscape, 12, 11},
+        {"盘点表", Orientation::Landscape, 19, 9},        {"积压表", Orientation::Landscape, 8, 13},
+        {"记帐凭证汇总表", Orientation::Portrait, 4, 18}, {"总分类帐", Orientation::Landscape, 8, 13},
+        {"明细分类帐", Orientation::Landscape, 8, 13},    {"帐龄分析", Orientation::Landscape, 8, 13},
+        {"应收款报表", Orientation::Landscape, 10, 13},   {"应付款报表", Orientation::Landscape, 10, 13},
+    };
+    for (const Layout& layout : layouts) write_template(folder / (std::string(layout.name) + ".xlsx"), layout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -238,6 +256,7 @@ int main(int argc, char** argv) {
         // The rebate totals of a kind: partner, opening, amount, earned, settled, owed, remark.
         write_template(fs::path(argv[1]) / "tjprint.xlsx", Layout{"tjprint", Orientation::Portrait, 7, 13});
         write_rebate_rate_templates(argv[1]);
+        write_statement_templates(argv[1]);
     } catch (const std::exception& e) {
         std::cerr << "make_print_templates: " << e.what() << "\n";
         return 1;

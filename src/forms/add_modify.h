@@ -126,6 +126,13 @@ public:
     // After an add stored its rows, the list rebound and its footer redone:
     // a window whose other lists show the same kind of rows reads them again.
     virtual void records_added() {}
+    // Asked before an add or a modify stores, once the field rules passed,
+    // with the fields' texts (texts[i] for slot i): a message refuses the
+    // store; it is shown and nothing is stored.
+    virtual std::optional<std::string> refuse_store(const AddModifyLayout& layout,
+                                                    const std::vector<std::string>& texts) const {
+        return std::nullopt;
+    }
 };
 
 // --- The steps of a write, for the writers of their own ---

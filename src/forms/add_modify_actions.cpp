@@ -17,10 +17,20 @@ bool tell(const RecordWrite& write) {
     return write.ok();
 }
 
+// The list's own refusal of the fields, shown; true when it refuses.
+bool list_refuses_store(const ListCaller* list, rules::RuleHost& form, const AddModifyLayout& layout) {
+    if (!list) return false;
+    std::optional<std::string> refusal = list->refuse_store(layout, form_texts(form, layout));
+    if (!refusal) return false;
+    ui::messages().info(*refusal);
+    return true;
+}
+
 }  // namespace
 
 bool save_add_form(session::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
-                   ui::DataControl& caller, const AddWriter& writer, const AddVariant& variant) {
+                   ui::DataControl& caller, const AddWriter& writer, const AddVariant& variant,
+                   const ListCaller* list) {
     const rules::RuleContext rules_context = rule_context(context);
     const std::string mask = variant.save_mask.empty() ? rules::masks::kAddSave : variant.save_mask;
     rules::RuleOutcome checked =
@@ -29,12 +39,13 @@ bool save_add_form(session::LoginContext& context, rules::RuleHost& form, const 
         checked.append(rules::check_composite_unique(rules_context, form, nullptr, layout.table,
                                                      rules::masks::kCompositeAdd));
     if (!show_rule_outcome(checked, form)) return false;
+    if (list_refuses_store(list, form, layout)) return false;
     return tell(writer ? writer(context.account_connection.get(), read_header_values(form), caller, layout.table)
                                 : insert_record_from_form(caller, layout, form_texts(form, layout)));
 }
 
 bool save_modify_form(session::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
-                      ui::DataControl& caller) {
+                      ui::DataControl& caller, const ListCaller* list) {
     rules::PagedRecordAccess current(caller.recordset());
     const rules::RuleContext rules_context = rule_context(context);
     rules::RuleOutcome checked = rules::run_validation_pass(rules_context, form, &current, layout.table,
@@ -42,6 +53,7 @@ bool save_modify_form(session::LoginContext& context, rules::RuleHost& form, con
     checked.append(rules::check_composite_unique(rules_context, form, &current, layout.table,
                                                  rules::masks::kCompositeModify));
     if (!show_rule_outcome(checked, form)) return false;
+    if (list_refuses_store(list, form, layout)) return false;
     return tell(update_record_from_form(caller, layout, form_texts(form, layout)));
 }
 

@@ -10,10 +10,13 @@ namespace morvantis::forms {
 
 // `form` is the window (slot i is its field i); `caller` the opening list's
 // data control; `writer` the list's own add, when it has one; `variant` the
-// add's own mask and whether it checks the composite key.
+// add's own mask and whether it checks the composite key; `list`, when
+// given, is asked whether it refuses the store (ListCaller::refuse_store)
+// after the rules and before the write.
 bool save_add_form(session::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
-                   ui::DataControl& caller, const AddWriter& writer = {}, const AddVariant& variant = {});
+                   ui::DataControl& caller, const AddWriter& writer = {}, const AddVariant& variant = {},
+                   const ListCaller* list = nullptr);
 bool save_modify_form(session::LoginContext& context, rules::RuleHost& form, const AddModifyLayout& layout,
-                      ui::DataControl& caller);
+                      ui::DataControl& caller, const ListCaller* list = nullptr);
 
 }  // namespace morvantis::forms

@@ -157,8 +157,8 @@ bool AddModifyWindow::load() {
 bool AddModifyWindow::save() {
     ui::DataControl& caller = list_.list_data_control();
     bool adding = mode_ == AddModifyMode::Add;
-    bool stored = adding ? save_add_form(context_, *this, layout_, caller, list_.add_writer(), variant_)
-                         : save_modify_form(context_, *this, layout_, caller);
+    bool stored = adding ? save_add_form(context_, *this, layout_, caller, list_.add_writer(), variant_, &list_)
+                         : save_modify_form(context_, *this, layout_, caller, &list_);
     list_.rebind_list();
     if (!stored) return false;
     list_.show_footer_totals();

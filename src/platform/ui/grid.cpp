@@ -302,6 +302,7 @@ void Grid::fit_columns(int min_twips, int max_twips) {
 }
 
 void Grid::set_column_format(int column, const std::string& pattern) { model_->set_column_format(column, pattern); }
+void Grid::set_column_alignment(int column, Qt::Alignment alignment) { model_->set_column_alignment(column, alignment); }
 
 void Grid::set_column_width_twips(int column, int twips) { view_->setColumnWidth(column, twips_to_pixels(twips)); }
 

@@ -77,6 +77,9 @@ public:
     // the bounds (twips).
     void fit_columns(int min_twips, int max_twips);
     void set_column_format(int column, const std::string& pattern);
+    // Qt::AlignRight or Qt::AlignHCenter for a column's cells (vertically
+    // centred); an empty alignment gives back the value's own.
+    void set_column_alignment(int column, Qt::Alignment alignment);
     void set_column_width_twips(int column, int twips);
     // The fixed column in front of the rows (the row markers).
     void set_row_header_width_twips(int twips);

@@ -39,6 +39,12 @@ void GridModel::set_column_format(int column, const std::string& pattern) {
     if (rows_ > 0 && column < columnCount()) emit dataChanged(index(0, column), index(rows_ - 1, column));
 }
 
+void GridModel::set_column_alignment(int column, Qt::Alignment alignment) {
+    if (alignment == Qt::Alignment()) alignments_.erase(column);
+    else alignments_[column] = alignment;
+    if (rows_ > 0 && column < columnCount()) emit dataChanged(index(0, column), index(rows_ - 1, column));
+}
+
 void GridModel::set_editable(bool editable) { editable_ = editable; }
 
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
@@ -64,6 +70,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole) return text(index.row(), index.column());
     if (role == Qt::TextAlignmentRole && data_control_) {
+        if (auto aligned = alignments_.find(index.column()); aligned != alignments_.end())
+            return QVariant(aligned->second | Qt::AlignVCenter);
         try {
             const db::Value& value = data_control_->recordset().row(index.row()).at(fields_[index.column()]);
             if (value.is_number()) return QVariant(Qt::AlignRight | Qt::AlignVCenter);

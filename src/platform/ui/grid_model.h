@@ -32,6 +32,9 @@ public:
     int column_of_field(int field) const;
     // A format such as "0.00" for the numbers of a column.
     void set_column_format(int column, const std::string& pattern);
+    // The alignment of a column's cells in place of the value's own (numbers
+    // right, the rest left); an empty alignment gives it back.
+    void set_column_alignment(int column, Qt::Alignment alignment);
     void set_editable(bool editable);
     bool editable() const { return editable_; }
     // The text a cell shows.
@@ -58,6 +61,7 @@ private:
     int rows_ = 0;
     bool editable_ = true;
     std::map<int, std::string> formats_;
+    std::map<int, Qt::Alignment> alignments_;
 };
 
 }  // namespace morvantis::ui
