@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ledger/statements/account_statements.h"
-#include "ledger/statements/account_statement_test_support.h"
+#include "ledger/statements/statement_test_support.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -21,13 +21,13 @@ class AccountStatementTest : public StatementTest {};
 
 // E1 is x3 - x5. 551 holds two sub-accounts; 601 is no expense account;
 // 5561 lies in the group 556 without being a level-1 account.
-const std::vector<ChartBalance> kExpenseChart{
-    {"517", "经营费用", 1, "损益", {"0", "0", "10", "0", "0", "0"}},
-    {"551", "管理费用", 1, "损益", {"0", "0", "100", "0", "40", "0"}},
-    {"551001", "办公费", 2, "损益", {"0", "0", "30", "0", "0", "0"}},
-    {"551002", "差旅费", 2, "损益", {"0", "0", "20", "0", "5", "0"}},
-    {"5561", "福利费", 1, "损益", {"0", "0", "7", "0", "0", "0"}},
-    {"601", "其他业务", 1, "损益", {"0", "0", "99", "0", "0", "0"}},
+const std::vector<ChartAccount> kExpenseChart{
+    {"517", "经营费用", "损益", {"0", "0", "10", "0", "0", "0"}, 1},
+    {"551", "管理费用", "损益", {"0", "0", "100", "0", "40", "0"}, 1},
+    {"551001", "办公费", "损益", {"0", "0", "30", "0", "0", "0"}, 2},
+    {"551002", "差旅费", "损益", {"0", "0", "20", "0", "5", "0"}, 2},
+    {"5561", "福利费", "损益", {"0", "0", "7", "0", "0", "0"}, 1},
+    {"601", "其他业务", "损益", {"0", "0", "99", "0", "0", "0"}, 1},
 };
 
 TEST_P(AccountStatementTest, ExpenseStatementTotalsTheLevelOneAccountsOnly) {
@@ -50,7 +50,7 @@ TEST_P(AccountStatementTest, ExpenseStatementTotalsTheLevelOneAccountsOnly) {
 }
 
 TEST_P(AccountStatementTest, ExpenseStatementWithoutExpenseAccountsIsEmptyWithAZeroTotal) {
-    set_chart({{"601", "其他业务", 1, "损益", {"0", "0", "99", "0", "0", "0"}}});
+    set_chart({{"601", "其他业务", "损益", {"0", "0", "99", "0", "0", "0"}, 1}});
     c().execute("insert into 费用表 (项目, 科目代码, 金额, 金额公式) values ('旧行', '517', 1, 'E1K517')");
     auto outcome = refresh_expense_statement(c(), {});
     EXPECT_EQ(c().scalar("select count(*) from 费用表").integer(), 0);
@@ -70,12 +70,12 @@ TEST_P(AccountStatementTest, MissingItemGivesOneNoticePerFormulaAndZero) {
 
 TEST_P(AccountStatementTest, NonOperatingRulesPickEachRowsFormulas) {
     // E1 and E3 are x3 - x5, E2 and E4 x4 - x6.
-    set_chart({{"571", "营业外收入", 1, "损益", {"0", "0", "500", "0", "100", "0"}},
-               {"571001", "营业外收入-罚款", 2, "损益", {"0", "0", "50", "10", "0", "0"}},
-               {"571002", "其他收益", 2, "损益", {"0", "0", "20", "5", "0", "0"}},
-               {"575", "营业外支出", 1, "损益", {"0", "0", "0", "300", "0", "100"}},
-               {"575001", "营业外支出-捐赠", 2, "损益", {"0", "0", "40", "0", "0", "0"}},
-               {"576", "其他", 1, "损益", {"0", "0", "1", "1", "0", "0"}}});
+    set_chart({{"571", "营业外收入", "损益", {"0", "0", "500", "0", "100", "0"}, 1},
+               {"571001", "营业外收入-罚款", "损益", {"0", "0", "50", "10", "0", "0"}, 2},
+               {"571002", "其他收益", "损益", {"0", "0", "20", "5", "0", "0"}, 2},
+               {"575", "营业外支出", "损益", {"0", "0", "0", "300", "0", "100"}, 1},
+               {"575001", "营业外支出-捐赠", "损益", {"0", "0", "40", "0", "0", "0"}, 2},
+               {"576", "其他", "损益", {"0", "0", "1", "1", "0", "0"}, 1}});
     auto outcome = refresh_non_operating_statement(c(), {});
     EXPECT_EQ(rows_of("select 项目, 营业外收入, 营业外支出, 收入公式, 支出公式 from 营业外收支表 order by ID"),
               (Rows{// The level-1 rows take their account alone (E1Z571, E2Z575).
@@ -91,11 +91,11 @@ TEST_P(AccountStatementTest, NonOperatingRulesPickEachRowsFormulas) {
 }
 
 // D3 is x1 - x2 + x5 - x6, D4 x2 - x1 + x6 - x5, E1 x3 - x5, E2 x4 - x6.
-const std::vector<ChartBalance> kOtherBalancesChart{
-    {"129", "其他应收款", 1, "资产", {"100", "0", "50", "20", "10", "5"}},
-    {"129001", "职工借款", 2, "资产", {"30", "0", "40", "10", "0", "0"}},
-    {"211", "其他应付款", 1, "负债", {"0", "200", "30", "80", "10", "20"}},
-    {"211001", "押金", 2, "负债", {"0", "15", "0", "5", "0", "0"}},
+const std::vector<ChartAccount> kOtherBalancesChart{
+    {"129", "其他应收款", "资产", {"100", "0", "50", "20", "10", "5"}, 1},
+    {"129001", "职工借款", "资产", {"30", "0", "40", "10", "0", "0"}, 2},
+    {"211", "其他应付款", "负债", {"0", "200", "30", "80", "10", "20"}, 1},
+    {"211001", "押金", "负债", {"0", "15", "0", "5", "0", "0"}, 2},
 };
 
 TEST_P(AccountStatementTest, OtherReceivablesAndPayablesSwapTheirMovements) {

@@ -7,7 +7,7 @@
 
 #include "ledger/statements/account_statements.h"
 #include "support/failing_connection.h"
-#include "ledger/statements/account_statement_test_support.h"
+#include "ledger/statements/statement_test_support.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -20,11 +20,11 @@ using ledger::statements::TotalBox;
 
 // 102 has a sub-account 10201 whose figures its own row includes; 201 is a
 // liability with a credit balance.
-const std::vector<ChartBalance> kLedgerChart{
-    {"101", "现金", 1, "资产", {"1000", "0", "500", "300", "200", "100"}},
-    {"102", "银行存款", 1, "资产", {"2000", "-50", "0", "400", "0", "100"}},
-    {"10201", "工商银行", 2, "资产", {"300", "0", "100", "0", "50", "0"}},
-    {"201", "短期借款", 1, "负债", {"0", "800", "0", "200", "0", "100"}},
+const std::vector<ChartAccount> kLedgerChart{
+    {"101", "现金", "资产", {"1000", "0", "500", "300", "200", "100"}, 1},
+    {"102", "银行存款", "资产", {"2000", "-50", "0", "400", "0", "100"}, 1},
+    {"10201", "工商银行", "资产", {"300", "0", "100", "0", "50", "0"}, 2},
+    {"201", "短期借款", "负债", {"0", "800", "0", "200", "0", "100"}, 1},
 };
 
 const char* const kLedgerSelect = "select km_code, j3, je1, je2, je3, je4, je5, je6 from {} order by ID";
@@ -84,9 +84,9 @@ TEST_P(LedgerStatementTest, DetailLedgerAddsSubAccountsAndTotalsLevelOneRowsSign
 TEST_P(LedgerStatementTest, ZeroBalanceIsLevelAndCancellingOpeningsTotalZero) {
     // 101 and 201 open at 500 on either side and do not move; 1001 is a
     // level-1 code of four characters: listed, left out of the totals.
-    set_chart({{"101", "现金", 1, "资产", {"500", "0", "0", "0", "0", "0"}},
-               {"201", "短期借款", 1, "负债", {"0", "500", "0", "0", "0", "0"}},
-               {"1001", "零余额", 1, "资产", {"70", "70", "0", "0", "0", "0"}}});
+    set_chart({{"101", "现金", "资产", {"500", "0", "0", "0", "0", "0"}, 1},
+               {"201", "短期借款", "负债", {"0", "500", "0", "0", "0", "0"}, 1},
+               {"1001", "零余额", "资产", {"70", "70", "0", "0", "0", "0"}, 1}});
     auto outcome = refresh_detail_ledger(c(), {});
     EXPECT_EQ(ledger_rows("mxflz"), (std::vector<std::vector<std::string>>{
                                         {"1001", "零余额", "平", "0", "0", "0", "平", "0"},
@@ -131,7 +131,7 @@ class LedgerStatementConcurrencyTest : public PostgresqlTest {};
 TEST_F(LedgerStatementConcurrencyTest, TwoClientsRefreshingAtOnceLeaveOneRightLedger) {
     auto name = test_server->create_from_template();
     auto setup = test_server->connect(name);
-    set_chart_balances(*setup, kLedgerChart);
+    replace_chart(*setup, kLedgerChart);
     auto first = test_server->connect(name);
     auto second = test_server->connect(name);
     std::string errors[2];

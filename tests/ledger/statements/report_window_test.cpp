@@ -116,7 +116,7 @@ TEST_P(ReportWindowTest, DoubleClickShowsTheStoredResultAndOnlyTheDetailLedgerFi
 TEST_P(ReportWindowTest, RefreshShowsProgressThenTheResultItsBoxesAndMessagesUnderItsOwnTitle) {
     set_balances({{"101", {1000, 0, 500, 300, 200, 100}},
                   {"102", {2000, -50, 0, 400, 0, 100}},
-                  {"10201", {300, 0, 100, 0, 50, 0}},
+                  {"102001", {300, 0, 100, 0, 50, 0}},
                   {"201", {0, 800, 0, 200, 0, 100}}});
     auto* window = open();
     ASSERT_NE(window, nullptr);

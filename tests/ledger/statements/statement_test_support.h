@@ -77,14 +77,31 @@ class StatementTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        connection = test_server->connect(test_server->create_from_template());
+        database_name = test_server->create_from_template();
+        connection = test_server->connect(database_name);
     }
     void TearDown() override {
         connection.reset();
         EngineTest::TearDown();
     }
     db::Connection& c() { return *connection; }
+    void set_chart(const std::vector<ChartAccount>& accounts) { replace_chart(c(), accounts); }
 
+    // The rows of a select as texts, numbers without trailing zeros.
+    std::vector<std::vector<std::string>> rows_of(const std::string& sql) {
+        std::vector<std::vector<std::string>> rows;
+        for (auto& row : c().query(sql).rows) {
+            std::vector<std::string> texts;
+            for (auto& value : row) {
+                auto number = value.is_number() ? value.decimal() : std::nullopt;
+                texts.push_back(number ? number->normalized().to_string() : value.text());
+            }
+            rows.push_back(std::move(texts));
+        }
+        return rows;
+    }
+
+    std::string database_name;
     std::unique_ptr<db::Connection> connection;
 };
 
