@@ -1,5 +1,6 @@
 #include "orvexa/program_windows.h"
 
+#include "admin/admin_windows.h"
 #include "basedata/basedata_windows.h"
 #include "documents/internal/internal_windows.h"
 #include "documents/trade/trade_family.h"
@@ -10,6 +11,7 @@
 #include "ledger/close/windows/close_windows.h"
 #include "ledger/statements/statement_windows.h"
 #include "ledger/vouchers/windows/voucher_windows.h"
+#include "periodclose/periodclose_windows.h"
 #include "queries/query_windows.h"
 #include "shell/shell_windows.h"
 
@@ -28,6 +30,8 @@ void register_program_windows(session::WindowCatalog& catalog) {
     inventory::register_stock_count_windows(catalog);
     inventory::register_inventory_windows(catalog);
     finance::register_finance_windows(catalog);
+    periodclose::register_periodclose_windows(catalog);
+    admin::register_admin_windows(catalog);
     // A new subsystem adds the one line of its registration here.
 }
 

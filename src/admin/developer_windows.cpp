@@ -1,0 +1,10 @@
+#include "admin/developer_windows.h"
+
+#include "session/window_catalog.h"
+
+namespace morvantis::admin {
+
+// Placeholder until the windows land.
+void register_developer_windows(session::WindowCatalog&) {}
+
+}  // namespace morvantis::admin

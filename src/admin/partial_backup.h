@@ -1,0 +1,45 @@
+#pragma once
+// The backup of chosen table groups of an account set through the temporary
+// database, shared by the backup window and the business period close.
+//
+// Lock: the caller holds the server-wide operation lock. Transactions: the
+// account set is only read; the temporary database is rebuilt and filled,
+// then written to the file and the file read back and checked. Refusals come
+// before anything is dropped (see `check_backup_file`).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/db/backup_file.h"
+#include "platform/db/connection.h"
+#include "platform/db/server.h"
+
+namespace morvantis::admin {
+
+inline constexpr const char* kBackupNoFileMessage = "备份失败，请确认是否选择文件名称。";
+inline constexpr const char* kBackupFileInHistoryMessage = "备份失败，请确认文件名称是否重复。";
+
+struct PartialBackupRequest {
+    std::string account_set;          // the account set's database name
+    std::string file;                 // trimmed full path of the backup file
+    std::vector<std::string> groups;  // the table groups to save
+};
+
+// What the file name check found: a refusal message, or whether an existing
+// file would be overwritten (the caller asks first, before any lock).
+struct BackupFileCheck {
+    std::optional<std::string> refusal;
+    bool overwrites_existing = false;
+};
+
+// Refuses an empty path or one without a file name, and a file a `history`
+// row of the account set names; reports an existing other file.
+BackupFileCheck check_backup_file(db::Connection& account, const std::string& file);
+
+// Rebuilds and fills the temporary database, writes it to the file and reads
+// the file back; throws on any failure (the file is then not a backup).
+// Returns the number of rows saved.
+long long write_partial_backup(db::Server& server, db::Connection& account, const PartialBackupRequest& request,
+                               const db::ProgressFn& progress = {});
+
+}  // namespace morvantis::admin
