@@ -234,6 +234,15 @@ void write_statement_templates(const fs::path& folder) {
     for (const Layout& layout : layouts) write_template(folder / (std::string(layout.name) + ".xlsx"), layout);
 }
 
+// The statistics results, whatever their table: up to three group columns
+// and three sums, plain (tj) or with the totals line (tjprint). The rebate
+// totals of a kind print through tjprint too: partner, opening, amount,
+// earned, settled, owed, remark.
+void write_statistics_templates(const fs::path& folder) {
+    for (const char* name : {"tj", "tjprint"})
+        write_template(folder / (std::string(name) + ".xlsx"), Layout{name, Orientation::Portrait, 7, 13});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,8 +262,7 @@ int main(int argc, char** argv) {
         write_voucher_template(fs::path(argv[1]) / "JZPZ.xlsx");
         write_payment_templates(argv[1]);
         write_arap_templates(argv[1]);
-        // The rebate totals of a kind: partner, opening, amount, earned, settled, owed, remark.
-        write_template(fs::path(argv[1]) / "tjprint.xlsx", Layout{"tjprint", Orientation::Portrait, 7, 13});
+        write_statistics_templates(argv[1]);
         write_rebate_rate_templates(argv[1]);
         write_statement_templates(argv[1]);
     } catch (const std::exception& e) {

@@ -9,13 +9,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "common/text.h"
 #include "forms/footer_window.h"
 #include "forms/grid_select.h"
-#include "forms/pick_list_window.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -24,8 +22,6 @@
 #include "queries/query_condition.h"
 #include "queries/query_result_window.h"
 #include "queries/query_windows.h"
-#include "forms/rule_messages.h"
-#include "rules/field_rules.h"
 #include "platform/ui/document_background.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
@@ -33,18 +29,14 @@
 namespace morvantis::queries {
 namespace {
 
-const char* const kRowCaptions[forms::kQueryRowCount] = {"查询条件一：", "查询条件二：", "查询条件三：", "查询条件四："};
-
-std::string combo_text(const QComboBox* box) { return box->currentText().toStdString(); }
-
 void query_failed(const std::exception& e) { ui::messages().info(std::string("查询失败：") + e.what()); }
 
 }  // namespace
 
 QueryWindow::QueryWindow(session::WindowCatalog& catalog, const std::string& table, QWidget* parent)
     : QWidget(parent),
+      QueryFilterRows(catalog.context(), this),
       frame1(new QFrame(this)),
-      filter(frame1),
       catalog_(catalog),
       context_(catalog.context()) {
     setObjectName(kQueryWindowName);
@@ -68,41 +60,7 @@ QueryWindow::QueryWindow(session::WindowCatalog& catalog, const std::string& tab
 
     auto* rows = new QGridLayout;
     panel->addLayout(rows);
-    texts_ = filter.Text1;  // the value boxes are the lookup rule's fields
-    QWidget* previous = nullptr;
-    auto tab = [&previous](QWidget* next) {
-        if (previous) QWidget::setTabOrder(previous, next);
-        previous = next;
-    };
-    for (int i = 0; i < forms::kQueryRowCount; ++i) {
-        auto suffix = QString("_%1").arg(i);
-        auto* label = new QLabel(QString::fromUtf8(kRowCaptions[i]), frame1);
-        label->setObjectName("Label1" + suffix);
-        labels_.push_back(label);
-        filter.Combo1[i]->setMinimumWidth(150);
-        texts_[i]->setMinimumWidth(150);
-
-        auto* lookup_button = new QPushButton(QStringLiteral("…"), frame1);
-        lookup_button->setObjectName("Command1" + suffix);
-        lookup_button->setFixedWidth(28);
-        lookup_button->setAutoDefault(false);
-        buttons_.push_back(lookup_button);
-        connect(lookup_button, &QPushButton::clicked, this, ui::window_action([this, i] { lookup(i); }));
-
-        rows->addWidget(label, i, 0);
-        rows->addWidget(filter.Combo1[i], i, 1);
-        rows->addWidget(filter.Combo2[i], i, 2);
-        rows->addWidget(texts_[i], i, 3);
-        rows->addWidget(lookup_button, i, 4);
-        tab(filter.Combo1[i]);
-        tab(filter.Combo2[i]);
-        tab(texts_[i]);
-        tab(lookup_button);
-        if (i < forms::kQueryRowCount - 1) {
-            rows->addWidget(filter.Combo3[i], i, 5);
-            tab(filter.Combo3[i]);
-        }
-    }
+    place_filter_rows(rows, frame1);
 
     Check1 = new QCheckBox(QStringLiteral("将查询条件设定为查询默认值"), frame1);
     Check1->setObjectName("Check1");
@@ -127,14 +85,11 @@ QueryWindow::QueryWindow(session::WindowCatalog& catalog, const std::string& tab
 void QueryWindow::load_field_lists() {
     filter.clear_fields();
     if (!context_.account_connection || table_.empty()) return;
-    forms::QueryFieldLists lists;
     try {
-        lists = forms::query_field_lists(metadata::Layout::load(*context_.account_connection, table_));
+        fill_filter_rows(metadata::Layout::load(*context_.account_connection, table_));
     } catch (const std::exception& e) {
         ui::messages().info(std::string("读取查询项目失败：") + e.what());
-        return;
     }
-    filter.fill_fields(lists);
 }
 
 void QueryWindow::prepare(QWidget* opener, const std::string& table, const std::string& mode,
@@ -239,27 +194,6 @@ void QueryWindow::set_result_handler(ResultHandler handler) {
     result_handler_ = std::move(handler);
     Check1->setChecked(false);
     Check1->hide();
-}
-
-void QueryWindow::lookup(int row) {
-    if (row < 0 || row >= forms::kQueryRowCount) return;
-    std::string caption = trim(combo_text(filter.Combo1[row]));
-    if (caption.empty()) {
-        ui::messages().info(kChooseFieldFirstMessage);
-        return;
-    }
-    forms::show_rule_outcome(rules::apply_field_rules(forms::rule_context(context_), *this, nullptr, row + 1, table_,
-                                                      caption, rules::masks::kValuesInUse),
-                             *this);
-}
-
-std::string QueryWindow::field_caption(int index) const { return combo_text(filter.Combo1.at(index)); }
-
-bool QueryWindow::field_visible(int) const { return true; }
-
-void QueryWindow::show_pick_list(int lookup_field_index, const std::string& caption, const std::string& select,
-                                 const db::Params& params) {
-    forms::show_pick_list(context_, this, lookup_field_index, caption, select, params);
 }
 
 QueryWindow* open_query_window(session::WindowCatalog& catalog, QWidget* opener, const std::string& table,

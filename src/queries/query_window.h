@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "forms/field_slots.h"
-#include "forms/filter_panel.h"
 #include "queries/query_condition.h"
+#include "queries/query_filter_rows.h"
 
 class QCheckBox;
 class QComboBox;
@@ -35,9 +34,8 @@ struct SqlCondition;
 namespace morvantis::queries {
 
 inline constexpr const char* kQueryWindowName = "cx";
-inline constexpr const char* kChooseFieldFirstMessage = "请先选择需要查询的项目！";
 
-class QueryWindow : public QWidget, public forms::FieldSlots<> {
+class QueryWindow : public QWidget, public QueryFilterRows {
     Q_OBJECT
 public:
     // `table`: the table whose fields the rows offer from the start (a
@@ -58,8 +56,6 @@ public:
     // opener's mode. False when nothing was queried (an error, shown to the
     // operator; the rows stay as they are).
     bool run_query();
-    // The lookup button of row i: the values already stored in the field's column.
-    void lookup(int row);
 
     // A window built on this one that shows what the rows found its own way
     // (the inventory ledger's condition window): OK hands the select of all
@@ -69,20 +65,13 @@ public:
     void set_result_handler(ResultHandler handler);
 
     QFrame* frame1;
-    // The four rows; their value boxes are the slots' Text1().
-    forms::FilterPanel filter;
     QLabel* lbtitle;
     QCheckBox* Check1;
     ui::PictureButton* uc_yes1;
     ui::PictureButton* uc_cancel1;
 
-    // The slots are the rows: the row captions, the value boxes as the lookup
-    // rule's fields and the lookup buttons. A field's caption is the field
-    // chosen in its row, and every row is always shown.
-    std::string field_caption(int index) const override;
-    bool field_visible(int index) const override;
-    void show_pick_list(int lookup_field_index, const std::string& caption, const std::string& select,
-                        const db::Params& params) override;
+protected:
+    std::string filter_table() const override { return table_; }
 
 private:
     void load_field_lists();

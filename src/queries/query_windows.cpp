@@ -7,6 +7,9 @@
 #include "platform/ui/window_frame.h"
 #include "queries/query_result_window.h"
 #include "queries/query_window.h"
+#include "queries/statistics_dialogs.h"
+#include "queries/statistics_result_window.h"
+#include "queries/statistics_window.h"
 #include "session/window_catalog.h"
 
 namespace morvantis::queries {
@@ -14,6 +17,10 @@ namespace morvantis::queries {
 void register_query_windows(session::WindowCatalog& catalog) {
     catalog.add(kQueryWindowName, [](session::WindowCatalog& c) { return new QueryWindow(c); });
     catalog.add(kQueryResultWindowName, [](session::WindowCatalog& c) { return new QueryResultWindow(c.context()); });
+    catalog.add(kStatisticsWindowName, [](session::WindowCatalog& c) { return new StatisticsWindow(c); });
+    catalog.add(kStatisticsResultWindowName,
+                [](session::WindowCatalog& c) { return new StatisticsResultWindow(c.context()); });
+    register_fixed_table_dialogs(catalog);
 }
 
 void bring_window_to_front(QWidget* window) {

@@ -1,6 +1,8 @@
 #pragma once
-// Registers the query window `cx` and the query result window `cxjg` on the
-// program's window catalogue; both are child windows of the main window.
+// Registers the query window `cx`, the query result window `cxjg`, the
+// statistics window `tj`, its result window `tjjg` and the four fixed-table
+// dialogs on the program's window catalogue; all are child windows of the
+// main window.
 class QWidget;
 
 namespace morvantis::session {
