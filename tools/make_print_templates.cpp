@@ -234,6 +234,14 @@ void write_statement_templates(const fs::path& folder) {
     for (const Layout& layout : layouts) write_template(folder / (std::string(layout.name) + ".xlsx"), layout);
 }
 
+// The day reports: the sales day report (label, sales, credit sales, two
+// brands) and the cash day report (label, balance brought forward, seven
+// categories, balance), two rows each under the signature line.
+void write_day_report_templates(const fs::path& folder) {
+    write_template(folder / "xsdayreport.xlsx", Layout{"xsdayreport", Orientation::Portrait, 5, 16});
+    write_template(folder / "szdayreport.xlsx", Layout{"szdayreport", Orientation::Landscape, 10, 12});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -257,6 +265,7 @@ int main(int argc, char** argv) {
         write_template(fs::path(argv[1]) / "tjprint.xlsx", Layout{"tjprint", Orientation::Portrait, 7, 13});
         write_rebate_rate_templates(argv[1]);
         write_statement_templates(argv[1]);
+        write_day_report_templates(argv[1]);
     } catch (const std::exception& e) {
         std::cerr << "make_print_templates: " << e.what() << "\n";
         return 1;

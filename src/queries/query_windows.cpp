@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/ui/window_frame.h"
+#include "queries/day_report_windows.h"
 #include "queries/query_result_window.h"
 #include "queries/query_window.h"
 #include "session/window_catalog.h"
@@ -14,6 +15,7 @@ namespace morvantis::queries {
 void register_query_windows(session::WindowCatalog& catalog) {
     catalog.add(kQueryWindowName, [](session::WindowCatalog& c) { return new QueryWindow(c); });
     catalog.add(kQueryResultWindowName, [](session::WindowCatalog& c) { return new QueryResultWindow(c.context()); });
+    register_day_report_windows(catalog);
 }
 
 void bring_window_to_front(QWidget* window) {
