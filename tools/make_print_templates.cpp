@@ -243,6 +243,14 @@ void write_statistics_templates(const fs::path& folder) {
         write_template(folder / (std::string(name) + ".xlsx"), Layout{name, Orientation::Portrait, 7, 13});
 }
 
+// The day reports: the sales day report (label, sales, credit sales, two
+// brands) and the cash day report (label, balance brought forward, seven
+// categories, balance), two rows each under the signature line.
+void write_day_report_templates(const fs::path& folder) {
+    write_template(folder / "xsdayreport.xlsx", Layout{"xsdayreport", Orientation::Portrait, 5, 16});
+    write_template(folder / "szdayreport.xlsx", Layout{"szdayreport", Orientation::Landscape, 10, 12});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -265,6 +273,7 @@ int main(int argc, char** argv) {
         write_statistics_templates(argv[1]);
         write_rebate_rate_templates(argv[1]);
         write_statement_templates(argv[1]);
+        write_day_report_templates(argv[1]);
     } catch (const std::exception& e) {
         std::cerr << "make_print_templates: " << e.what() << "\n";
         return 1;

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/ui/window_frame.h"
+#include "queries/day_report_windows.h"
 #include "queries/query_result_window.h"
 #include "queries/query_window.h"
 #include "queries/statistics_dialogs.h"
@@ -21,6 +22,7 @@ void register_query_windows(session::WindowCatalog& catalog) {
     catalog.add(kStatisticsResultWindowName,
                 [](session::WindowCatalog& c) { return new StatisticsResultWindow(c.context()); });
     register_fixed_table_dialogs(catalog);
+    register_day_report_windows(catalog);
 }
 
 void bring_window_to_front(QWidget* window) {

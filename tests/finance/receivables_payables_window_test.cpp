@@ -224,26 +224,9 @@ TEST_P(ReceivablesPayablesWindowTest, DoubleClickOpensThePartnersDetail) {
     EXPECT_TRUE(messages->shown.empty());
 }
 
-class ReceivablesPayablesPrintTest : public ReceivablesPayablesWindowTest {
+class ReceivablesPayablesPrintTest : public RecordedPrintFixture<ReceivablesPayablesWindowTest> {
 protected:
-    void SetUp() override {
-        ReceivablesPayablesWindowTest::SetUp();
-        set_program_folder(folder.path());
-        for (const char* name : {"YFKTJ.xlsx", "YSKTJ.xlsx"})
-            std::ofstream(std::filesystem::path(folder.path()) / name) << "template";
-    }
-    void TearDown() override {
-        set_program_folder("");
-        ReceivablesPayablesWindowTest::TearDown();
-    }
-    bool cell_holds(const std::string& text) {
-        for (const auto& [cell, value] : workbooks.sheet1().cell_texts())
-            if (value == text) return true;
-        return false;
-    }
-    TempFolder folder;
-    printing::ScopedRecordingPrintOutput output;
-    excel::ScopedRecordingApplications workbooks;
+    std::vector<std::string> stub_templates() const override { return {"YFKTJ.xlsx", "YSKTJ.xlsx"}; }
 };
 
 TEST_P(ReceivablesPayablesPrintTest, EachPagePrintsItsListWithTheFooterAfterTheRight) {

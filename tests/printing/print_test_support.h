@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/program_folder.h"
 #include "platform/db/connection.h"
@@ -43,24 +44,53 @@ inline void expect_templates_installed(std::initializer_list<const char*> names)
     set_program_folder("");
 }
 
-class PrintTest : public EngineTest {
+// Any fixture made a print fixture: the program folder is the test's own,
+// holding a stand-in for each template the test prints through, and the
+// workbooks and the output are recorded.
+template <class Base>
+class RecordedPrintFixture : public Base {
 protected:
-    // The template the print looks for, in the program folder.
-    virtual std::string template_file() const = 0;
+    // The template files the prints look for in the program folder.
+    virtual std::vector<std::string> stub_templates() const = 0;
 
     void SetUp() override {
-        EngineTest::SetUp();
-        connection = test_server->connect(test_server->create_from_template());
+        Base::SetUp();
         set_program_folder(folder.path());
-        std::ofstream(in_folder(template_file())) << "template";
+        for (const std::string& name : stub_templates()) std::ofstream(in_folder(name)) << "template";
     }
     void TearDown() override {
         set_program_folder("");
-        connection.reset();
-        EngineTest::TearDown();
+        Base::TearDown();
     }
     std::string in_folder(const std::string& name) const {
         return (std::filesystem::path(folder.path()) / name).string();
+    }
+    // Some cell of the last printout's sheet1 holds exactly this text.
+    bool cell_holds(const std::string& text) {
+        for (const auto& [cell, value] : workbooks.sheet1().cell_texts())
+            if (value == text) return true;
+        return false;
+    }
+
+    TempFolder folder;
+    printing::ScopedRecordingPrintOutput output;
+    excel::ScopedRecordingApplications workbooks;
+};
+
+// The print operations' own tests: one template and a connection of their own.
+class PrintTest : public RecordedPrintFixture<EngineTest> {
+protected:
+    // The template the print looks for, in the program folder.
+    virtual std::string template_file() const = 0;
+    std::vector<std::string> stub_templates() const override { return {template_file()}; }
+
+    void SetUp() override {
+        RecordedPrintFixture::SetUp();
+        connection = test_server->connect(test_server->create_from_template());
+    }
+    void TearDown() override {
+        connection.reset();
+        RecordedPrintFixture::TearDown();
     }
     // A failed print: the one message, no output.
     void expect_print_error() {
@@ -72,11 +102,8 @@ protected:
         EXPECT_TRUE(output->requests.empty());
     }
 
-    TempFolder folder;
     std::unique_ptr<db::Connection> connection;
     ui::ScopedScriptedMessages messages;
-    printing::ScopedRecordingPrintOutput output;
-    excel::ScopedRecordingApplications workbooks;
 };
 
 }  // namespace morvantis::testing

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "forms/goods_fill.h"
+#include "kinds/sale_forms.h"
 #include "platform/db/value.h"
 
 namespace morvantis::documents {
 
 // The sale form of a plain sale: the one whose price comes from the settings' source.
-inline constexpr const char* kNormalSale = "正常出库";
+inline constexpr const char* kNormalSale = kinds::kNormalSale;
 inline constexpr const char* kHistoryPriceSource = "历史记录";
 inline constexpr const char* kPriceListSource = "客户报价表";
 

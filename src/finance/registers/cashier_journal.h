@@ -3,7 +3,8 @@
 // category, amount), kept in the list window of the base data as it is: add,
 // modify, delete and search through the generic windows, the footer over the
 // rows listed, and the list printed under the right 出纳帐打印 with no total
-// line. It has no posting and no voucher; the cash day report reads it.
+// line. It has no posting and no voucher; the cash day report reads it. Its
+// categories and what each counts as are kinds/cash_categories.h's.
 #include "basedata/basedata_lists.h"
 
 namespace morvantis::finance {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "forms/form_roles.h"
+#include "printing/report_signature.h"
 
 class QFrame;
 class QLabel;
@@ -34,8 +35,7 @@ struct TotalBox;
 inline constexpr const char* kReportWindowName = "frmmyreport";
 inline constexpr int kReportTotalBoxes = 6;
 // The print's footer: the signature line, 63 characters.
-inline constexpr const char* kReportSignatureLine =
-    "地区经理：        财务主管：      会计员：       制表：         审计员：            ";
+using printing::kReportSignatureLine;
 
 class ReportWindow : public QWidget, public forms::FieldArrays {
     Q_OBJECT

@@ -182,26 +182,9 @@ TEST_P(ReportWindowTest, OptionOpensTheSettingsBesideIt) {
     EXPECT_EQ(catalog->registry().find(kReportSettingsWindowName), settings);
 }
 
-class ReportWindowPrintTest : public ReportWindowTest {
+class ReportWindowPrintTest : public RecordedPrintFixture<ReportWindowTest> {
 protected:
-    void SetUp() override {
-        ReportWindowTest::SetUp();
-        set_program_folder(folder.path());
-        for (const char* name : {"明细分类帐.xlsx", "资产负债表.xlsx"})
-            std::ofstream(std::filesystem::path(folder.path()) / name) << "template";
-    }
-    void TearDown() override {
-        set_program_folder("");
-        ReportWindowTest::TearDown();
-    }
-    bool cell_holds(const std::string& text) {
-        for (const auto& [cell, value] : workbooks.sheet1().cell_texts())
-            if (value == text) return true;
-        return false;
-    }
-    TempFolder folder;
-    printing::ScopedRecordingPrintOutput output;
-    excel::ScopedRecordingApplications workbooks;
+    std::vector<std::string> stub_templates() const override { return {"明细分类帐.xlsx", "资产负债表.xlsx"}; }
 };
 
 TEST_P(ReportWindowPrintTest, PrintsTheShownReportThroughItsTitlesTemplateWithTheVisibleBoxes) {
