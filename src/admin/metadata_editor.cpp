@@ -11,20 +11,27 @@ namespace morvantis::admin {
 
 namespace {
 
-constexpr const char* kMetadataEditorColumns =
+// The editor's captions over every shown column; the table's rows bind the name.
+constexpr const char* kMetadataAllRows =
     "select xh as 序号, formname as 表单名称, tablename as 表名称,gridcaption as 显示名称, fieldname as 字段名称, "
     "fieldtype as 字段类型,bmlength as 限定长度, vshow as 是否显示, appnull as 是否空值, onlyone as 是否唯一, "
     "appreadonly as 是否只读, xz  as 选择表名,calc as 计算公式,calc1 as 汇总公式,calc2 as 汇总公式2, "
     "xzfieldname as 选择SQL, mr_data as 默认值,show_module as 显示模式,printstring as 打印参数,"
-    "xzfieldname1 as 输入SQL,someonly as 复合唯一检查,somewhere as 复合查询参数 from gridoption ";
+    "xzfieldname1 as 输入SQL,someonly as 复合唯一检查,somewhere as 复合查询参数 from gridoption "
+    " order by formname,xh";
+constexpr const char* kMetadataTableRows =
+    "select xh as 序号, formname as 表单名称, tablename as 表名称,gridcaption as 显示名称, fieldname as 字段名称, "
+    "fieldtype as 字段类型,bmlength as 限定长度, vshow as 是否显示, appnull as 是否空值, onlyone as 是否唯一, "
+    "appreadonly as 是否只读, xz  as 选择表名,calc as 计算公式,calc1 as 汇总公式,calc2 as 汇总公式2, "
+    "xzfieldname as 选择SQL, mr_data as 默认值,show_module as 显示模式,printstring as 打印参数,"
+    "xzfieldname1 as 输入SQL,someonly as 复合唯一检查,somewhere as 复合查询参数 from gridoption "
+    " where tablename=?  order by formname,xh";
 
 }  // namespace
 
-std::string metadata_rows_select() { return std::string(kMetadataEditorColumns) + " order by formname,xh"; }
+std::string metadata_rows_select() { return kMetadataAllRows; }
 
-std::string metadata_table_rows_select() {
-    return std::string(kMetadataEditorColumns) + " where tablename=?  order by formname,xh";
-}
+std::string metadata_table_rows_select() { return kMetadataTableRows; }
 
 std::int64_t clean_up_metadata(db::Connection& connection) {
     return connection.execute(

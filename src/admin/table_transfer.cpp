@@ -12,10 +12,17 @@
 
 namespace morvantis::admin {
 
-void transfer_table(db::Connection& source, db::Connection& target, std::string_view table) {
+void check_transfer_table(db::Connection& source, db::Connection& target, std::string_view table) {
     const std::string name = trim(table);
     if (name.empty()) throw forms::FormsError("请输入要转入的表名!");
     if (!is_plain_identifier(name)) throw forms::FormsError("表名无效: " + name);
+    if (!source.has_table(name)) throw forms::FormsError("源数据库中没有表" + name);
+    if (!target.has_table(name)) throw forms::FormsError("目标数据库中没有表" + name);
+}
+
+void transfer_table(db::Connection& source, db::Connection& target, std::string_view table) {
+    check_transfer_table(source, target, table);
+    const std::string name = trim(table);
     forms::copy_table_rows(source, target, name, name, forms::SqlCondition{}, "01");
 }
 

@@ -21,6 +21,8 @@ class Connection;
 namespace morvantis::admin {
 
 void transfer_table(db::Connection& source, db::Connection& target, std::string_view table);
+// The refusals of transfer_table alone, for the window before it asks.
+void check_transfer_table(db::Connection& source, db::Connection& target, std::string_view table);
 
 // Sets `jzpz2.j3` of every voucher line whose account the chart has to the
 // account's name; returns the lines written.

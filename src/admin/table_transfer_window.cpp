@@ -90,6 +90,7 @@ void TableTransferWindow::transfer() {
     try {
         auto source = open_source();
         auto target = open_target();
+        check_transfer_table(*source, *target, table);
         if (!ui::messages().ask_yes_no("转入前将清空目标数据库" + target->database() + "中表" + table +
                                        "的全部数据,确定吗?"))
             return;
