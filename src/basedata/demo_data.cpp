@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/decimal.h"
+#include "platform/db/bind_marks.h"
 #include "platform/db/connection.h"
 
 namespace morvantis::basedata {
@@ -12,16 +13,9 @@ namespace {
 
 void insert_rows(db::Connection& connection, const std::string& table, const std::vector<std::string>& columns,
                  const std::vector<db::Params>& rows) {
-    std::string names, marks;
-    for (auto& column : columns) {
-        if (!names.empty()) {
-            names += ",";
-            marks += ",";
-        }
-        names += column;
-        marks += "?";
-    }
-    std::string sql = "insert into " + table + " (" + names + ") values (" + marks + ")";
+    std::string names;
+    for (auto& column : columns) names += (names.empty() ? "" : ",") + column;
+    const std::string sql = "insert into " + table + " (" + names + ") values (" + db::bind_marks(columns.size()) + ")";
     for (auto& row : rows) connection.execute(sql, row);
 }
 

@@ -7,6 +7,7 @@
 #include "ledger/accounts/chart_of_accounts.h"
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"
+#include "platform/db/bind_marks.h"
 #include "platform/db/connection.h"
 
 namespace morvantis::ledger {
@@ -135,12 +136,8 @@ std::vector<LineSums> read_unclosed_line_sums(db::Connection& connection, const 
     db::Params params{std::string(kUnreviewed), std::string(kApproved), std::string(kRejected), std::string(kPosted)};
     std::string sql = "select flag, km_code, sum(j28), sum(j29) from jzpz2 where flag in (?, ?, ?, ?)";
     if (!left_out.empty()) {
-        sql += " and coalesce(j0, '') not in (";
-        for (std::size_t i = 0; i < left_out.size(); ++i) {
-            sql += i == 0 ? "?" : ", ?";
-            params.emplace_back(left_out[i]);
-        }
-        sql += ")";
+        sql += " and coalesce(j0, '') not in (" + db::bind_marks(left_out.size()) + ")";
+        params.insert(params.end(), left_out.begin(), left_out.end());
     }
     sql += " group by flag, km_code";
     auto result = connection.query(sql, params);

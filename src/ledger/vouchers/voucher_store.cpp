@@ -5,6 +5,7 @@
 
 #include "common/date_text.h"
 #include "common/text.h"
+#include "platform/db/bind_marks.h"
 #include "platform/db/connection.h"
 
 namespace morvantis::ledger {
@@ -348,13 +349,9 @@ std::int64_t move_voucher_states(db::Connection& connection, const std::vector<s
         if (state == kClosed) throw VoucherError("已结转的凭证不能改变状态!");
     }
     if (from.empty()) return 0;
-    std::string in = "(";
     db::Params states;
-    for (auto state : from) {
-        in += states.empty() ? "?" : ", ?";
-        states.emplace_back(std::string(state));
-    }
-    in += ")";
+    for (auto state : from) states.emplace_back(std::string(state));
+    const std::string in = "(" + db::bind_marks(states.size()) + ")";
 
     db::Transaction transaction(connection);
     lock_voucher_tables(connection);

@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "ledger/vouchers/voucher_number_forms.h"
 #include "ledger/vouchers/voucher_store.h"
+#include "platform/db/bind_marks.h"
 #include "platform/db/connection.h"
 
 namespace morvantis::ledger {
@@ -11,12 +12,8 @@ namespace voucher_window_reading_detail {
 
 // " and flag in (?, ...)" with the states appended to `params`.
 std::string state_condition(const VoucherStates& states, db::Params& params) {
-    std::string in;
-    for (auto state : states) {
-        in += in.empty() ? "?" : ", ?";
-        params.emplace_back(std::string(state));
-    }
-    return " and flag in (" + in + ")";
+    for (auto state : states) params.emplace_back(std::string(state));
+    return " and flag in (" + db::bind_marks(states.size()) + ")";
 }
 
 std::string optional_text(const std::optional<std::string>& text) { return text.value_or(""); }
