@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "admin/temporary_database.h"
 #include "platform/db/backup_file.h"
 #include "platform/db/connection.h"
 #include "platform/db/server.h"
@@ -23,6 +24,7 @@ struct PartialBackupRequest {
     std::string account_set;          // the account set's database name
     std::string file;                 // trimmed full path of the backup file
     std::vector<std::string> groups;  // the table groups to save
+    std::string temporary_database = kTemporaryDatabaseName;
 };
 
 // What the file name check found: a refusal message, or whether an existing
@@ -32,13 +34,15 @@ struct BackupFileCheck {
     bool overwrites_existing = false;
 };
 
-// Refuses an empty path or one without a file name, and a file a `history`
-// row of the account set names; reports an existing other file.
+// Refuses an empty path or one without a file name (a folder), and a file a
+// `history` row of the account set names; reports an existing other file.
 BackupFileCheck check_backup_file(db::Connection& account, const std::string& file);
 
 // Rebuilds and fills the temporary database, writes it to the file and reads
-// the file back; throws on any failure (the file is then not a backup).
-// Returns the number of rows saved.
+// the file back, checking each table's row count; throws on any failure (the
+// file is then not a backup) and on a file `check_backup_file` refuses.
+// Returns the number of rows saved. Progress: the steps of
+// fill_temporary_database, then one for the file.
 long long write_partial_backup(db::Server& server, db::Connection& account, const PartialBackupRequest& request,
                                const db::ProgressFn& progress = {});
 

@@ -1,14 +1,19 @@
 #pragma once
 // One backup, restore, data clearing or period close at a time per database
-// server: an advisory lock held by a connection of its own on PostgreSQL, a
-// lock file beside the databases on the embedded engine. Released when the
-// lock object goes.
+// server: an advisory lock held by a connection of its own on PostgreSQL (to
+// a small database of the lock's name, made on first use), a lock file in
+// the databases' folder on the embedded engine. Released when the lock
+// object goes, and by the end of the process that held it (a client that
+// was killed leaves no lock behind).
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/db/server.h"
 
 namespace morvantis::admin {
+
+inline constexpr const char* kServerOperationLockName = "morvantislock";
 
 class ServerOperationLock {
 public:
@@ -18,7 +23,10 @@ public:
 // The message a client gets while another holds the lock.
 extern const char* const kServerOperationBusyMessage;
 
-// The lock, or nullptr when another client holds it.
-std::unique_ptr<ServerOperationLock> try_lock_server_operations(db::Server& server);
+// The lock, or nullptr when another client holds it. `name` names the lock
+// (tests give one of their own). Throws db::DbError when the server cannot
+// be reached.
+std::unique_ptr<ServerOperationLock> try_lock_server_operations(db::Server& server,
+                                                                std::string_view name = kServerOperationLockName);
 
 }  // namespace morvantis::admin

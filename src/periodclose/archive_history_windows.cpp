@@ -1,10 +1,13 @@
 #include "periodclose/archive_history_windows.h"
 
+#include "periodclose/archive_history_window.h"
 #include "session/window_catalog.h"
 
 namespace morvantis::periodclose {
 
-// Placeholder until the windows land.
-void register_archive_history_window(session::WindowCatalog&) {}
+void register_archive_history_window(session::WindowCatalog& catalog) {
+    catalog.add(kArchiveHistoryWindow,
+                [](session::WindowCatalog& c) { return new ArchiveHistoryWindow(c.context()); });
+}
 
 }  // namespace morvantis::periodclose

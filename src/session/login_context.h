@@ -26,6 +26,9 @@ struct LoginContext {
     std::string current_user;  // untrimmed; usage-log rows carry it trimmed
     std::string current_password;
     std::string company_name;  // two blanks when the company has no name
+    // The account connection is an archive of a business close, opened from
+    // the archive history until the next login: no close runs on it.
+    bool archive_open = false;
 
     // The connection text of a database on this context's server.
     std::string connection_string_for(const std::string& database) const {

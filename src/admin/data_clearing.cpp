@@ -1,0 +1,30 @@
+#include "admin/data_clearing.h"
+
+#include "common/text.h"
+#include "forms/table_rebuild.h"
+
+namespace morvantis::admin {
+
+std::vector<std::string> marked_backup_functions(db::Connection& account) {
+    std::vector<std::string> names;
+    for (auto& row :
+         account.query("select function_mc, gridoption_id from backuptable where xuanz=? order by id", {1}).rows) {
+        std::string name = trim(row[0].text());
+        names.push_back(name.empty() ? trim(row[1].text()) : name);
+    }
+    return names;
+}
+
+void clear_table_groups(db::Connection& account, const std::vector<std::string>& groups,
+                        const db::ProgressFn& progress) {
+    const int total = static_cast<int>(groups.size());
+    if (progress) progress(0, total);
+    db::Transaction transaction(account);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        forms::rebuild_table_group(account, account, groups[i], "0000000");
+        if (progress) progress(static_cast<int>(i) + 1, total);
+    }
+    transaction.commit();
+}
+
+}  // namespace morvantis::admin

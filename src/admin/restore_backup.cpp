@@ -1,0 +1,77 @@
+#include "admin/restore_backup.h"
+
+#include "common/text.h"
+#include "forms/table_rebuild.h"
+#include "platform/db/errors.h"
+
+namespace morvantis::admin {
+namespace {
+
+bool restore_holds_table(const std::vector<db::BackupTable>& tables, std::string_view name) {
+    for (auto& table : tables)
+        if (iequals(table.definition.name, name)) return true;
+    return false;
+}
+
+}  // namespace
+
+UploadOutcome upload_backup(db::Server& server, const std::string& file, std::string_view temporary_name,
+                            const db::ProgressFn& progress) {
+    UploadOutcome outcome;
+    const std::string path = trim(file);
+    if (path.empty()) {
+        outcome.refusal = kRestoreNoFileMessage;
+        return outcome;
+    }
+    auto tables = db::read_backup(path);
+    for (auto* needed : {"backuptable", "gridoption", "backupsource"}) {
+        if (!restore_holds_table(tables, needed)) {
+            outcome.refusal = kRestoreNotBackupMessage;
+            return outcome;
+        }
+    }
+    if (server.exists(temporary_name)) server.drop(temporary_name);
+    server.create_empty(temporary_name);
+    try {
+        auto temporary = server.connect(temporary_name);
+        db::load_backup_tables(*temporary, tables, progress);
+        if (auto source = read_backup_source(*temporary)) outcome.source = *source;
+    } catch (...) {
+        try {
+            server.drop(temporary_name);
+        } catch (...) {
+        }
+        throw;
+    }
+    return outcome;
+}
+
+RestoreSource find_restore_source(db::Server& server, std::string_view temporary_name) {
+    RestoreSource found;
+    std::optional<BackupSource> source;
+    if (server.exists(temporary_name)) {
+        auto temporary = server.connect(temporary_name);
+        if (temporary->has_table("backuptable") && temporary->has_table("gridoption"))
+            source = read_backup_source(*temporary);
+    }
+    if (!source) found.refusal = kRestoreNotUploadedMessage;
+    else found.source = *source;
+    return found;
+}
+
+std::vector<std::string> restore_backup_groups(db::Connection& temporary, db::Connection& account,
+                                               const RestoreOptions& options, const db::ProgressFn& progress) {
+    auto groups = marked_backup_groups(temporary);
+    const int total = static_cast<int>(groups.size());
+    if (progress) progress(0, total);
+    db::Transaction transaction(account);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (options.rebuild_structure) forms::rebuild_table_group(temporary, account, groups[i], "1000000");
+        forms::copy_table_group(temporary, account, groups[i], options.overwrite ? "01" : "02");
+        if (progress) progress(static_cast<int>(i) + 1, total);
+    }
+    transaction.commit();
+    return groups;
+}
+
+}  // namespace morvantis::admin

@@ -1,0 +1,276 @@
+// Backup, upload, restore and data clearing through the temporary database,
+// on both engines, with the names of the temporary database and the lock of
+// each test its own (the servers of a test run are shared).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "admin/data_clearing.h"
+#include "admin/partial_backup.h"
+#include "admin/restore_backup.h"
+#include "admin/server_operation_lock.h"
+#include "admin/temporary_database.h"
+#include "platform/db/backup_file.h"
+#include "support/test_databases.h"
+
+namespace morvantis::admin {
+namespace {
+
+using testing::TempFolder;
+using testing::TestServer;
+
+class BackupRestoreTest : public testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        account_name = test_server->create_from_template("acct");
+        account = test_server->connect(account_name);
+        temporary_name = test_server->unique_name("temp");
+        file = folder.path() + "/backup.bak";
+    }
+    void TearDown() override {
+        account.reset();
+        EngineTest::TearDown();
+    }
+
+    void add_payment(const std::string& dh, const std::string& je) {
+        account->execute("insert into fkd (dh, je, pzh, pzjz) values (?, ?, ?, ?)", {dh, db::Value(Decimal::from(je)), "P" + dh, 1});
+    }
+    void mark(const std::string& group, bool on = true) {
+        account->execute("update backuptable set xuanz=? where gridoption_id=?", {on ? 1 : 0, group});
+    }
+    // Every row of the table as text, in ID order, ID first.
+    std::vector<std::string> rows_of(db::Connection& c, const std::string& table) {
+        std::vector<std::string> rows;
+        for (auto& row : c.query("select ID, dh, je, pzh, pzjz from " + table + " order by ID").rows)
+            rows.push_back(row[0].text() + "|" + row[1].text() + "|" + row[2].decimal_or_zero().fixed(2) + "|" +
+                           row[3].text() + "|" + row[4].text() + "|");
+        return rows;
+    }
+    long long backup(const std::vector<std::string>& groups) {
+        return write_partial_backup(test_server->server(), *account, {account_name, file, groups, temporary_name});
+    }
+
+    TempFolder folder;
+    std::string account_name;
+    std::string temporary_name;
+    std::string file;
+    std::unique_ptr<db::Connection> account;
+};
+
+TEST_P(BackupRestoreTest, BackupHoldsTheGroupsMetadataAndSourceAndRestoresInBothModes) {
+    add_payment("F1", "10.50");
+    add_payment("F2", "20.25");
+    account->execute("delete from fkd where dh=?", {"F1"});  // IDs with a gap: 2 alone
+    add_payment("F3", "30.00");
+    account->execute("insert into skd (dh, je) values (?, ?)", {"S1", db::Value(Decimal::from("5"))});
+    const auto saved = rows_of(*account, "fkd");
+
+    EXPECT_GT(backup({"fkd"}), 0);
+    auto tables = db::read_backup(file);
+    auto find = [&](const std::string& name) -> const db::BackupTable* {
+        for (auto& t : tables)
+            if (t.definition.name == name) return &t;
+        return nullptr;
+    };
+    ASSERT_NE(find("fkd"), nullptr);
+    EXPECT_EQ(find("fkd")->rows.size(), 2u);
+    EXPECT_EQ(find("skd"), nullptr);  // not asked for
+    ASSERT_NE(find("backupsource"), nullptr);
+    ASSERT_NE(find("gridoption"), nullptr);
+    EXPECT_EQ(find("gridoption")->rows.size(),
+              static_cast<std::size_t>(*account->scalar("select count(*) from gridoption").integer()));
+
+    // The account set changes after the backup.
+    account->execute("delete from fkd where dh=?", {"F2"});
+    add_payment("F4", "1");
+
+    auto& server = test_server->server();
+    auto uploaded = upload_backup(server, file, temporary_name);
+    ASSERT_FALSE(uploaded.refusal);
+    EXPECT_EQ(uploaded.source.account_set, account_name);
+    EXPECT_EQ(uploaded.source.file, file);
+    EXPECT_EQ(find_restore_source(server, temporary_name).source.account_set, account_name);
+
+    auto temporary = server.connect(temporary_name);
+    // Overwriting, with the structure: exactly the backup's rows, IDs kept.
+    EXPECT_EQ(restore_backup_groups(*temporary, *account, {true, true}), std::vector<std::string>{"fkd"});
+    EXPECT_EQ(rows_of(*account, "fkd"), saved);
+    EXPECT_EQ(*account->scalar("select count(*) from skd").integer(), 1);
+
+    // Appending without the structure: the backup's rows once more, numbered anew.
+    restore_backup_groups(*temporary, *account, {false, false});
+    auto doubled = rows_of(*account, "fkd");
+    ASSERT_EQ(doubled.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(doubled.begin(), doubled.begin() + 2), saved);
+    EXPECT_EQ(doubled[2].substr(doubled[2].find('|')), saved[0].substr(saved[0].find('|')));
+
+    // Overwriting without the structure: the old rows go.
+    restore_backup_groups(*temporary, *account, {false, true});
+    EXPECT_EQ(rows_of(*account, "fkd"), saved);
+}
+
+TEST_P(BackupRestoreTest, NoGroupMarkedStillSavesTheCatalogueAndAnUnknownGroupAddsNothing) {
+    EXPECT_GT(backup({"nosuchgroup"}), 0);
+    auto uploaded = upload_backup(test_server->server(), file, temporary_name);
+    ASSERT_FALSE(uploaded.refusal);
+    auto temporary = test_server->server().connect(temporary_name);
+    EXPECT_EQ(marked_backup_groups(*temporary), std::vector<std::string>{});
+    EXPECT_EQ(*temporary->scalar("select count(*) from backuptable").integer(),
+              *account->scalar("select count(*) from backuptable").integer());
+}
+
+TEST_P(BackupRestoreTest, TheCopyMarksWhatTheBackupHoldsNotTheAccountSetsMarks) {
+    mark("skd");
+    backup({"fkd"});
+    upload_backup(test_server->server(), file, temporary_name);
+    auto temporary = test_server->server().connect(temporary_name);
+    EXPECT_EQ(marked_backup_groups(*temporary), std::vector<std::string>{"fkd"});
+    EXPECT_EQ(marked_backup_groups(*account), std::vector<std::string>{"skd"});
+}
+
+TEST_P(BackupRestoreTest, FileNameRefusals) {
+    std::filesystem::create_directories(folder.path() + "/sub");
+    { std::ofstream(folder.path() + "/old.bak") << "x"; }
+    account->execute("insert into history (FileName) values (?)", {"  " + folder.path() + "/closed.bak "});
+    struct Case {
+        std::string file;
+        std::optional<std::string> refusal;
+        bool overwrites;
+    } cases[] = {
+        {"", kBackupNoFileMessage, false},
+        {"   ", kBackupNoFileMessage, false},
+        {folder.path() + "/sub/", kBackupNoFileMessage, false},
+        {folder.path() + "/sub", kBackupNoFileMessage, false},
+        {folder.path() + "/closed.bak", kBackupFileInHistoryMessage, false},
+        {folder.path() + "/sub/../closed.bak", kBackupFileInHistoryMessage, false},
+        {folder.path() + "/old.bak", std::nullopt, true},
+        {" " + folder.path() + "/new.bak ", std::nullopt, false},
+    };
+    for (auto& c : cases) {
+        auto check = check_backup_file(*account, c.file);
+        EXPECT_EQ(check.refusal, c.refusal) << c.file;
+        EXPECT_EQ(check.overwrites_existing, c.overwrites) << c.file;
+    }
+    // The backup itself refuses too, before the temporary database is made.
+    EXPECT_THROW(write_partial_backup(test_server->server(), *account,
+                                      {account_name, folder.path() + "/closed.bak", {}, temporary_name}),
+                 std::runtime_error);
+    EXPECT_FALSE(test_server->server().exists(temporary_name));
+}
+
+TEST_P(BackupRestoreTest, UploadTestsItsFileBeforeItDropsTheTemporaryDatabase) {
+    auto& server = test_server->server();
+    EXPECT_EQ(find_restore_source(server, temporary_name).refusal, std::string(kRestoreNotUploadedMessage));
+    EXPECT_EQ(upload_backup(server, "  ", temporary_name).refusal, std::string(kRestoreNoFileMessage));
+
+    add_payment("F1", "1");
+    backup({"fkd"});
+    ASSERT_FALSE(upload_backup(server, file, temporary_name).refusal);
+
+    // A missing file, a damaged one and a backup of something else leave the
+    // uploaded backup as it was.
+    { std::ofstream(folder.path() + "/damaged.bak") << "MORVANTIS BACKUP 2\nTABLE x\nROW"; }
+    EXPECT_ANY_THROW(upload_backup(server, folder.path() + "/missing.bak", temporary_name));
+    EXPECT_ANY_THROW(upload_backup(server, folder.path() + "/damaged.bak", temporary_name));
+    db::write_backup(*account, folder.path() + "/plain.bak", {"fkd"});
+    EXPECT_EQ(upload_backup(server, folder.path() + "/plain.bak", temporary_name).refusal,
+              std::string(kRestoreNotBackupMessage));
+    auto found = find_restore_source(server, temporary_name);
+    ASSERT_FALSE(found.refusal);
+    EXPECT_EQ(found.source.file, file);
+}
+
+TEST_P(BackupRestoreTest, AFailedRestoreChangesNothing) {
+    add_payment("F1", "1");
+    backup({"fkd", "skd"});
+    upload_backup(test_server->server(), file, temporary_name);
+    auto temporary = test_server->server().connect(temporary_name);
+    // The second group cannot be copied: its table is gone from the backup.
+    temporary->execute("drop table skd");
+    account->execute("delete from fkd");
+    account->execute("insert into skd (dh) values (?)", {"S9"});
+    EXPECT_ANY_THROW(restore_backup_groups(*temporary, *account, {false, true}));
+    EXPECT_EQ(*account->scalar("select count(*) from fkd").integer(), 0);
+    EXPECT_EQ(*account->scalar("select count(*) from skd").integer(), 1);
+}
+
+TEST_P(BackupRestoreTest, ClearingEmptiesTheMarkedGroupsAndNothingElse) {
+    add_payment("F1", "1");
+    account->execute("insert into skd (dh) values (?)", {"S1"});
+    const auto gridoption_rows = *account->scalar("select count(*) from gridoption").integer();
+    mark("fkd");
+    EXPECT_EQ(marked_backup_functions(*account), std::vector<std::string>{"付款单"});
+    clear_table_groups(*account, marked_backup_groups(*account));
+    EXPECT_EQ(*account->scalar("select count(*) from fkd").integer(), 0);
+    EXPECT_EQ(*account->scalar("select count(*) from skd").integer(), 1);
+    EXPECT_EQ(*account->scalar("select count(*) from gridoption").integer(), gridoption_rows);
+    // Every column the registers keep is still there, and IDs start again.
+    add_payment("F2", "2");
+    EXPECT_EQ(rows_of(*account, "fkd"), std::vector<std::string>{"1|F2|2.00|PF2|1|"});
+    // No group marked: nothing changes.
+    clear_table_groups(*account, {});
+    EXPECT_EQ(*account->scalar("select count(*) from fkd").integer(), 1);
+}
+
+TEST_P(BackupRestoreTest, OneOperationAtATimePerServer) {
+    const std::string lock_name = test_server->unique_name("lock");
+    auto first = try_lock_server_operations(test_server->server(), lock_name);
+    ASSERT_TRUE(first);
+    // Another client of the same server.
+    auto other = db::open_server(test_server->data_source());
+    EXPECT_FALSE(try_lock_server_operations(*other, lock_name));
+    first.reset();
+    EXPECT_TRUE(try_lock_server_operations(*other, lock_name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BackupRestoreTest, testing::EngineValues(), testing::EngineName);
+
+// A backup taken on the embedded engine restores on the server engine with
+// the same rows and IDs, and back.
+TEST(BackupAcrossEnginesTest, EmbeddedToServerAndBack) {
+    if (!testing::postgresql_configured()) GTEST_SKIP() << "MORVANTIS_TEST_PG_URI not set";
+    TestServer embedded("sqlite");
+    TestServer server("postgresql");
+    TempFolder folder;
+    const std::string there = folder.path() + "/there.bak";
+    const std::string back = folder.path() + "/back.bak";
+
+    auto source_name = embedded.create_from_template("src");
+    auto source = embedded.connect(source_name);
+    source->execute("insert into fkd (dh, je, pzh) values (?, ?, ?)", {"F1", db::Value(Decimal::from("12.34")), "P1"});
+    source->execute("insert into fkd (dh, je, pzh) values (?, ?, ?)", {"F2", db::Value(Decimal::from("0.01")), "P2"});
+    source->execute("delete from fkd where dh=?", {"F1"});
+    auto read = [](db::Connection& c) {
+        std::vector<std::string> rows;
+        for (auto& row : c.query("select ID, dh, je, pzh from fkd order by ID").rows)
+            rows.push_back(row[0].text() + "|" + row[1].text() + "|" + row[2].decimal_or_zero().fixed(2) + "|" +
+                               row[3].text());
+        return rows;
+    };
+    const auto expected = read(*source);
+
+    const auto pg_temp = server.unique_name("temp");
+    write_partial_backup(embedded.server(), *source, {source_name, there, {"fkd"}, embedded.unique_name("temp")});
+    auto target_name = server.create_from_template("dst");
+    auto target = server.connect(target_name);
+    ASSERT_FALSE(upload_backup(server.server(), there, pg_temp).refusal);
+    {
+        auto temporary = server.connect(pg_temp);
+        restore_backup_groups(*temporary, *target, {true, true});
+    }
+    EXPECT_EQ(read(*target), expected);
+
+    write_partial_backup(server.server(), *target, {target_name, back, {"fkd"}, pg_temp});
+    auto again_name = embedded.create_from_template("again");
+    auto again = embedded.connect(again_name);
+    const auto embedded_temp = embedded.unique_name("temp2");
+    ASSERT_FALSE(upload_backup(embedded.server(), back, embedded_temp).refusal);
+    auto temporary = embedded.connect(embedded_temp);
+    restore_backup_groups(*temporary, *again, {true, true});
+    EXPECT_EQ(read(*again), expected);
+}
+
+}  // namespace
+}  // namespace morvantis::admin

@@ -1,0 +1,80 @@
+// Opening an archive of a business close from the archive history: the
+// row's backup file restored into <database>_archive and the login's account
+// connection switched to it until the next login.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "periodclose/archive_history.h"
+#include "periodclose/archive_history_window.h"
+#include "platform/db/backup_file.h"
+#include "platform/db/postgresql/postgresql_server.h"
+#include "platform/ui/grid.h"
+#include "support/window_test.h"
+
+namespace morvantis::periodclose {
+namespace {
+
+class ArchiveHistoryTest : public testing::WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        context.server_name = test_server->data_source();
+        context.database_name = c().database();
+        context.account_connection_string = context.connection_string_for(context.database_name);
+        archive_file = folder.path() + "/close2023.bak";
+        // The archive: the account set as the close saved it, with a mark.
+        c().execute("insert into fkd (dh) values (?)", {"ARCHIVED"});
+        db::write_backup(c(), archive_file);
+        c().execute("delete from fkd");
+        c().execute("insert into history (FileName, czy) values (?, ?)", {"  " + archive_file + "  ", "系统管理员"});
+    }
+    void TearDown() override {
+        const std::string archive = archive_database_name(context.database_name);
+        catalog->registry().close_all();
+        context.account_connection.reset();
+        if (auto* pg = dynamic_cast<db::PgServer*>(&test_server->server())) pg->drop_forcefully(archive);
+        WindowTest::TearDown();
+    }
+    long long archived_rows() {
+        return *c().scalar("select count(*) from fkd where dh=?", {"ARCHIVED"}).integer();
+    }
+
+    testing::TempFolder folder;
+    std::string archive_file;
+};
+
+TEST_P(ArchiveHistoryTest, ADoubleClickOpensTheRowsArchiveUntilTheNextLogin) {
+    auto* window = dynamic_cast<ArchiveHistoryWindow*>(catalog->open(kArchiveHistoryWindow));
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->vsgrid1->row_count(), 1);
+    EXPECT_EQ(window->vsgrid1->caption(0).toStdString(), "文件名称");
+    EXPECT_TRUE(window->open_current_archive());
+    EXPECT_TRUE(context.archive_open);
+    EXPECT_EQ(archived_rows(), 1);
+    const std::string archive = archive_database_name(context.database_name);
+    EXPECT_EQ(c().database(), archive);
+    EXPECT_EQ(context.account_connection_string, context.connection_string_for(archive));
+    EXPECT_TRUE(messages->shown.empty());
+
+    // Opened again from the archive itself: the archive is made anew.
+    c().execute("delete from fkd");
+    open_archive(context, archive_file);
+    EXPECT_EQ(archived_rows(), 1);
+}
+
+TEST_P(ArchiveHistoryTest, AFailedSwitchKeepsTheConnection) {
+    db::Connection* before = context.account_connection.get();
+    EXPECT_ANY_THROW(open_archive(context, folder.path() + "/missing.bak"));
+    EXPECT_EQ(context.account_connection.get(), before);
+    EXPECT_FALSE(context.archive_open);
+    { std::ofstream(folder.path() + "/damaged.bak") << "not a backup"; }
+    EXPECT_ANY_THROW(open_archive(context, folder.path() + "/damaged.bak"));
+    EXPECT_EQ(context.account_connection.get(), before);
+    EXPECT_EQ(archived_rows(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ArchiveHistoryTest, testing::EngineValues(), testing::EngineName);
+
+}  // namespace
+}  // namespace morvantis::periodclose
