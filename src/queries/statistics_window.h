@@ -24,7 +24,7 @@ class PictureButton;
 
 namespace morvantis::queries {
 
-inline constexpr const char* kStatisticsWindowName = "tj";
+inline constexpr const char* kStatisticsWindowName = session::kStatisticsWindow;
 
 class StatisticsWindow : public QWidget, public QueryFilterRows, public session::StatisticsWindow {
     Q_OBJECT
