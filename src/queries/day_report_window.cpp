@@ -86,6 +86,7 @@ void DayReportWindow::load() {
     try {
         forms::open_data_control(*Adodc1, context_, record_source());
         vsgrid1->bind(Adodc1);
+        vsgrid1->fit_columns(700, 1800);
     } catch (const std::exception& e) {
         ui::messages().info(std::string("读取") + look_.caption + "失败:\n" + e.what());
     }
