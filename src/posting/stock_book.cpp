@@ -63,17 +63,37 @@ void append_counted_mark(std::vector<db::Connection::BatchStatement>& statements
     statements.push_back({"update spdamx set flag='1' where ck=? and xh=?", {warehouse, goods}});
 }
 
+namespace {
+
+// One opening ledger row per balance row, in `id` order, its running
+// balance the current stock; the system start and the period roll-over
+// both begin the ledger with these.
+void append_opening_rows(db::Connection& connection, const std::string& ledger_kind) {
+    connection.execute(
+        "insert into sptz (ck, zy, xh, sl, dj, je, jcsl, JCDj, jcje, xh_id) "
+        "select ck, " + connection.typed_parameter(db::ColumnType::text()) + " as zy, xh, xysl as sl, xydj as dj, xyje as je, xysl as jcsl, xydj as JCDj, "
+        "xyje as jcje, id as xh_id from spdamx order by id",
+        {ledger_kind});
+}
+
+}  // namespace
+
 void open_stock_book(db::Connection& connection, const std::string& ledger_kind) {
     db::Transaction transaction(connection);
     lock_stock_book(connection);
     connection.execute(
         "update spdamx set xysl=coalesce(qcsl,0), xydj=coalesce(qcdj,0), xyje=coalesce(qcje,0), "
         "sl1=0, je1=0, sl2=0, je2=0");
-    connection.execute(
-        "insert into sptz (ck, zy, xh, sl, dj, je, jcsl, JCDj, jcje, xh_id) "
-        "select ck, " + connection.typed_parameter(db::ColumnType::text()) + " as zy, xh, xysl as sl, xydj as dj, xyje as je, xysl as jcsl, xydj as JCDj, "
-        "xyje as jcje, id as xh_id from spdamx order by id",
-        {ledger_kind});
+    append_opening_rows(connection, ledger_kind);
+    transaction.commit();
+}
+
+void roll_stock_book(db::Connection& connection, const std::string& ledger_kind) {
+    db::Transaction transaction(connection);
+    lock_stock_book(connection);
+    connection.execute("update spdamx set qcsl=xysl, qcdj=xydj, qcje=xyje, sl1=0, je1=0, sl2=0, je2=0");
+    connection.execute("delete from sptz");
+    append_opening_rows(connection, ledger_kind);
     transaction.commit();
 }
 

@@ -82,6 +82,12 @@ void append_counted_mark(std::vector<db::Connection::BatchStatement>& statements
 void open_stock_book(db::Connection& connection, const std::string& ledger_kind);
 // The un-start: every balance figure 0 and the whole ledger deleted.
 void clear_stock_book(db::Connection& connection);
+// The period roll-over: every balance takes its current figures (xysl,
+// xydj, xyje, nulls passed on) as opening ones, the period's receipts and
+// issues 0; the ledger is deleted (its identity goes on counting) and gets
+// one opening row (`ledger_kind`) for each balance row, as the system start
+// writes them.
+void roll_stock_book(db::Connection& connection, const std::string& ledger_kind);
 
 // The descriptive columns a new balance row copies from its source (a
 // document line, or the product of an assembly or split header).

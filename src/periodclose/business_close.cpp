@@ -1,0 +1,52 @@
+#include "periodclose/business_close.h"
+
+#include <algorithm>
+
+#include "admin/partial_backup.h"
+#include "admin/server_operation_lock.h"
+#include "admin/temporary_database.h"
+#include "common/text.h"
+#include "platform/db/connection.h"
+#include "platform/db/server.h"
+
+namespace morvantis::periodclose {
+
+std::vector<std::string> unbacked_cleared_functions(db::Connection& account) {
+    const std::vector<std::string> marked = admin::marked_backup_groups(account);
+    auto rows = account.query(
+        "select function_mc, gridoption_id from backuptable where function_lb in (?, ?) order by id",
+        {kBusinessCategory, kFinanceCategory});
+    std::vector<std::string> unbacked;
+    for (const db::Row& row : rows.rows) {
+        const std::string group = row[1].is_null() ? std::string() : trim(row[1].text());
+        if (group.empty() || std::find(marked.begin(), marked.end(), group) != marked.end()) continue;
+        const std::string name = row[0].is_null() ? std::string() : trim(row[0].text());
+        unbacked.push_back(name.empty() ? group : name);
+    }
+    return unbacked;
+}
+
+BusinessCloseOutcome close_business_period(db::Server& server, db::Connection& account,
+                                           const BusinessCloseRequest& request,
+                                           const BusinessCloseProgress& progress) {
+    BusinessCloseOutcome outcome;
+    auto lock = admin::try_lock_server_operations(server, request.lock_name);
+    if (!lock) {
+        outcome.refusal = admin::kServerOperationBusyMessage;
+        return outcome;
+    }
+    const std::string file = trim(request.entry.file);
+    admin::BackupFileCheck check = admin::check_backup_file(account, file);
+    if (check.refusal) {
+        outcome.refusal = check.refusal;
+        return outcome;
+    }
+    admin::PartialBackupRequest backup{request.account_set, file, admin::marked_backup_groups(account),
+                                       request.temporary_database};
+    if (progress.status) progress.status("系统正在备份数据库到【" + file + "】......");
+    outcome.rows_saved = admin::write_partial_backup(server, account, backup, progress.step);
+    roll_over_business_period(account, request.entry, progress.status);
+    return outcome;
+}
+
+}  // namespace morvantis::periodclose

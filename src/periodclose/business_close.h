@@ -1,0 +1,69 @@
+#pragma once
+// The business period close: the table groups marked in `backuptable` are
+// backed up through the temporary database into the operator's file (the
+// administration's partial backup, admin/partial_backup.h), and only after
+// that backup succeeded the period is rolled over (period_rollover.h: the
+// history row, the stock and partner roll-overs and the clearing of the
+// business and finance groups).
+//
+// Lock: the server-wide operation lock, for the whole close; while another
+// client holds it the close is refused with kServerOperationBusyMessage.
+// Transactions: the backup only reads the account set (it rebuilds the
+// temporary database, which the account connection never touches); the
+// roll-over is one transaction on the account set, so a failure at any step
+// after the backup, or the process killed there, leaves the account set as
+// it was. The account connection is not renewed.
+// Refusals, before anything is dropped or written: an empty path or one
+// without a file name, a file that a `history` row names, the lock held
+// elsewhere. The caller asks its questions (the confirmation, overwriting
+// another existing file, the groups emptied without a backup) before it
+// calls; nothing is asked or shown here.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "admin/server_operation_lock.h"
+#include "admin/temporary_database.h"
+#include "periodclose/period_rollover.h"
+#include "platform/db/backup_file.h"
+
+namespace morvantis::db {
+class Connection;
+class Server;
+}  // namespace morvantis::db
+namespace morvantis::periodclose {
+
+inline constexpr const char* kPeriodCloseQuestion =
+    "期末结转将现有商品的库存数转为期末数，客户的欠款额转为期初欠款额，供应商的欠款额转为期初欠款额，请确认是否继续？";
+inline constexpr const char* kPeriodCloseDoneMessage = "数据结转成功！";
+// No close runs on an archive opened from the archive history.
+inline constexpr const char* kArchiveOpenCloseMessage = "当前打开的是历史数据，不能进行期末结转。";
+
+struct BusinessCloseRequest {
+    std::string account_set;  // the account set's database name
+    ArchiveEntry entry;       // the backup file, the remark, the date and the operator
+    // The server's temporary database and operation lock (tests give their own).
+    std::string temporary_database = admin::kTemporaryDatabaseName;
+    std::string lock_name = admin::kServerOperationLockName;
+};
+
+struct BusinessCloseProgress {
+    CloseStatusFn status;  // a status text before each step
+    db::ProgressFn step;   // the backup's tables done of all
+};
+
+struct BusinessCloseOutcome {
+    std::optional<std::string> refusal;  // set when nothing was done
+    long long rows_saved = 0;            // rows the backup holds
+};
+
+// The functions (`function_mc`, or the group where it has none) whose groups
+// the close empties although they are not marked for its backup, by `id`.
+std::vector<std::string> unbacked_cleared_functions(db::Connection& account);
+
+BusinessCloseOutcome close_business_period(db::Server& server, db::Connection& account,
+                                           const BusinessCloseRequest& request,
+                                           const BusinessCloseProgress& progress = {});
+
+}  // namespace morvantis::periodclose

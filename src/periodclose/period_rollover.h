@@ -1,0 +1,45 @@
+#pragma once
+// What both business period closes do once their backup is written: the
+// `history` row naming the backup, the stock roll-over, the partner
+// roll-over and the clearing, which re-creates empty every table group whose
+// `backuptable` category is "业务处理" or "财务管理" (selected for the backup
+// or not), so the period's documents are gone and the next close does not
+// count them again.
+//
+// Transaction: one on the account set, from the history row to the last
+// cleared group: a failure anywhere (or the process killed) leaves the
+// account set as it was, and a rerun starts from the same data. The account
+// connection is not renewed. Status texts go to `status` before each step;
+// nothing is asked or shown. No refusal: the caller checked the file and
+// took the server-wide lock before its backup.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/date_text.h"
+
+namespace morvantis::db {
+class Connection;
+}
+namespace morvantis::periodclose {
+
+inline constexpr const char* kBusinessCategory = "业务处理";
+inline constexpr const char* kFinanceCategory = "财务管理";
+
+// The row a close adds to `history`.
+struct ArchiveEntry {
+    CivilDate work_date;        // the login's working date, not the clock
+    std::string operator_name;  // stored trimmed
+    std::string file;           // the backup file; trimmed, null when blank
+    std::string remark;         // trimmed, null when blank
+};
+
+using CloseStatusFn = std::function<void(const std::string& status)>;
+
+// The table groups the clearing re-creates empty, in `backuptable` order.
+std::vector<std::string> cleared_table_groups(db::Connection& account);
+
+void roll_over_business_period(db::Connection& account, const ArchiveEntry& entry,
+                               const CloseStatusFn& status = {});
+
+}  // namespace morvantis::periodclose

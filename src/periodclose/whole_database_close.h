@@ -1,0 +1,40 @@
+#pragma once
+// The whole-database business period close: the account set's own database
+// is written whole to the operator's file (db::write_backup), the file is
+// packed into file + ".zip" (awaited: a failed archive fails the close), and
+// then the period is rolled over as the business period close does it
+// (period_rollover.h), with no choice of groups and no temporary database.
+//
+// Lock: the server-wide operation lock for the whole close (refused with
+// kServerOperationBusyMessage while another client holds it).
+// Transactions: the backup only reads the account set; the roll-over is one
+// transaction on the account set, so a failure after the backup (or the
+// process killed) leaves the account set as it was.
+// Refusals, before any file is written: an empty path or one without a file
+// name, a file that a `history` row names, the lock held elsewhere. The
+// caller asks the confirmation and the overwrite of another existing file
+// first; nothing is asked or shown here.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "admin/server_operation_lock.h"
+#include "periodclose/period_rollover.h"
+
+namespace morvantis::db {
+class Connection;
+class Server;
+}  // namespace morvantis::db
+namespace morvantis::periodclose {
+
+inline constexpr const char* kArchiveSuffix = ".zip";
+
+struct WholeDatabaseCloseOutcome {
+    std::optional<std::string> refusal;  // set when nothing was done
+};
+
+WholeDatabaseCloseOutcome close_whole_database_period(db::Server& server, db::Connection& account,
+                                                      const ArchiveEntry& entry,
+                                                      std::string_view lock_name = admin::kServerOperationLockName);
+
+}  // namespace morvantis::periodclose

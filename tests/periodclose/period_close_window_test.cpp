@@ -1,0 +1,82 @@
+// The business period close window: its category list and batch selection,
+// the questions before the close, and the whole-database close window being
+// registered without a menu entry.
+#include "periodclose/period_close_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "orvexa/program_windows.h"
+#include "periodclose/business_close.h"
+#include "periodclose/whole_database_close_window.h"
+#include "platform/ui/grid.h"
+#include "support/window_test.h"
+
+namespace morvantis::testing {
+namespace {
+
+using periodclose::PeriodCloseWindow;
+
+class PeriodCloseWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        context.server_name = test_server->data_source();
+        context.database_name = c().database();
+        orvexa::register_program_windows(*catalog);
+        c().execute("delete from backuptable");
+        c().execute(
+            "insert into backuptable (xuanz, function_lb, function_mc, gridoption_id) values "
+            "(1, '业务处理', '进仓单', 'g1'), (0, '业务处理', '出仓单', 'g2'), (0, '财务管理', '付款单', 'g3'), "
+            "(0, null, '无类别', 'g4')");
+    }
+    PeriodCloseWindow* open() {
+        return dynamic_cast<PeriodCloseWindow*>(catalog->open(periodclose::kPeriodCloseWindow));
+    }
+    std::vector<std::string> flags(const std::string& category) {
+        std::vector<std::string> out;
+        for (const db::Row& row :
+             c().query("select xuanz from backuptable where function_lb=? order by id", {category}).rows)
+            out.push_back(row[0].text());
+        return out;
+    }
+};
+
+TEST_P(PeriodCloseWindowTest, ListsEachCategoryOnceAndTogglesAWholeCategoryAsItsFirstRowDecides) {
+    PeriodCloseWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->lbtitle->text().toStdString(), "演示公司期末结转");
+    ASSERT_EQ(window->Combo1->count(), 2);
+    EXPECT_EQ(window->Combo1->itemText(0).toStdString(), "业务处理");
+    EXPECT_EQ(window->Combo1->itemText(1).toStdString(), "财务管理");
+    EXPECT_EQ(window->vsgrid1->row_count(), 4);
+
+    // The first row is selected: the whole category goes off, then on again.
+    window->choose_category("业务处理");
+    EXPECT_EQ(flags("业务处理"), (std::vector<std::string>{"0", "0"}));
+    window->choose_category("业务处理");
+    EXPECT_EQ(flags("业务处理"), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(flags("财务管理"), (std::vector<std::string>{"0"}));
+}
+
+TEST_P(PeriodCloseWindowTest, AnsweringNoChangesNothingAndShowsNothingMore) {
+    PeriodCloseWindow* window = open();
+    window->Text1->setText("/tmp/never-written.bak");
+    messages->answers.push_back(ui::Answer::No);
+    EXPECT_FALSE(window->run_close());
+    EXPECT_EQ(messages->texts(), (std::vector<std::string>{periodclose::kPeriodCloseQuestion}));
+    EXPECT_EQ(c().scalar("select count(*) from history").decimal_or_zero().to_int64().value_or(-1), 0);
+}
+
+TEST_P(PeriodCloseWindowTest, TheWholeDatabaseCloseWindowOpensByNameOnly) {
+    QWidget* window = catalog->open(periodclose::kWholeDatabaseCloseWindow);
+    ASSERT_NE(dynamic_cast<periodclose::WholeDatabaseCloseWindow*>(window), nullptr);
+    EXPECT_TRUE(static_cast<periodclose::WholeDatabaseCloseWindow*>(window)->Text1->text().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PeriodCloseWindowTest, EngineValues(), EngineName);
+
+}  // namespace
+}  // namespace morvantis::testing
