@@ -121,8 +121,7 @@ void BackupCatalogWindow::mark_category(const QString& category) {
 std::unique_ptr<db::Server> BackupCatalogWindow::open_server() const { return db::open_server(context_.server_name); }
 
 void BackupCatalogWindow::with_progress(const std::function<void()>& work) {
-    // The grid's rows are let go while tables are dropped and made on its
-    // connection, and read again at every end of the work.
+    // The grid reads its rows again at every end of the work.
     struct PanelStop {
         ui::ProgressPanel* panel;
         ui::DataControl* data;
@@ -134,7 +133,6 @@ void BackupCatalogWindow::with_progress(const std::function<void()>& work) {
             }
         }
     } stop{Frame3, Adodc1};
-    Adodc1->recordset().close();
     Frame3->start();
     work();
 }

@@ -95,7 +95,6 @@ std::string RestoreWindow::catalog_source() const {
 
 void RestoreWindow::release_temporary() {
     if (!temporary_) return;
-    Adodc1->recordset().close();
     bind_catalog();
     temporary_.reset();
 }

@@ -81,6 +81,7 @@ bool ArchiveHistoryWindow::open_current_archive() {
     // it again when the switch fails.
     Adodc1->recordset().close();
     Adodc1->set_connection_string({});
+    vsgrid1->rebind();
     try {
         open_archive(context_, trim(file->text()));
     } catch (...) {

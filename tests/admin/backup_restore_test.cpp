@@ -99,12 +99,18 @@ TEST_P(BackupRestoreTest, BackupHoldsTheGroupsMetadataAndSourceAndRestoresInBoth
     EXPECT_EQ(rows_of(*account, "fkd"), saved);
     EXPECT_EQ(*account->scalar("select count(*) from skd").integer(), 1);
 
-    // Appending without the structure: the backup's rows once more, numbered anew.
+    // Appending without the structure: the backup's rows after those there,
+    // numbered anew.
+    account->execute("delete from fkd");
+    add_payment("F9", "9");
     restore_backup_groups(*temporary, *account, {false, false});
-    auto doubled = rows_of(*account, "fkd");
-    ASSERT_EQ(doubled.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(doubled.begin(), doubled.begin() + 2), saved);
-    EXPECT_EQ(doubled[2].substr(doubled[2].find('|')), saved[0].substr(saved[0].find('|')));
+    auto appended = rows_of(*account, "fkd");
+    ASSERT_EQ(appended.size(), 3u);
+    EXPECT_NE(appended[0].find("|F9|"), std::string::npos);
+    auto without_id = [](const std::string& row) { return row.substr(row.find('|')); };
+    EXPECT_EQ(without_id(appended[1]), without_id(saved[0]));
+    EXPECT_EQ(without_id(appended[2]), without_id(saved[1]));
+    EXPECT_NE(appended[1], saved[0]);
 
     // Overwriting without the structure: the old rows go.
     restore_backup_groups(*temporary, *account, {false, true});

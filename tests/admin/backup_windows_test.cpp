@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "admin/backup_window.h"
+#include "admin/backup_windows.h"
 #include "admin/data_clearing.h"
 #include "admin/data_clearing_window.h"
 #include "admin/partial_backup.h"
@@ -30,6 +31,7 @@ protected:
         context.database_name = c().database();
         context.account_connection_string = context.connection_string_for(context.database_name);
         file = folder.path() + "/b.bak";
+        register_backup_windows(*catalog);
     }
     template <typename W>
     W* open(const char* name) {

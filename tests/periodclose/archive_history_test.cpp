@@ -7,6 +7,7 @@
 
 #include "periodclose/archive_history.h"
 #include "periodclose/archive_history_window.h"
+#include "periodclose/archive_history_windows.h"
 #include "platform/db/backup_file.h"
 #include "platform/db/postgresql/postgresql_server.h"
 #include "platform/ui/grid.h"
@@ -22,6 +23,7 @@ protected:
         context.server_name = test_server->data_source();
         context.database_name = c().database();
         context.account_connection_string = context.connection_string_for(context.database_name);
+        register_archive_history_window(*catalog);
         archive_file = folder.path() + "/close2023.bak";
         // The archive: the account set as the close saved it, with a mark.
         c().execute("insert into fkd (dh) values (?)", {"ARCHIVED"});
