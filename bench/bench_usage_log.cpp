@@ -19,6 +19,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/server.h"
 #include "platform/db/sql_script.h"
+#include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"
