@@ -70,24 +70,21 @@ std::optional<int> single_record_form_height(int shown_rows, int label_count) {
     return shown_rows / 2 * 370 + 1200;
 }
 
-void save_single_record(db::Connection& connection, const SingleRecordLayout& layout,
-                        const std::vector<std::string>& texts) {
-    std::vector<std::pair<std::string, db::Value>> values;
-    for (std::size_t k = 0; k < layout.fields.size() && k < texts.size(); ++k)
-        values.emplace_back(layout.fields[k].column, single_record_value(layout.fields[k], texts[k]));
-    if (values.empty()) throw FormsError("没有要保存的字段");
-    auto def = connection.table_def(layout.table);
-    if (!def) throw FormsError("表不存在: " + layout.table);
+namespace {
+
+// Writes `values` into the table's one row (the lowest `ID` when it has
+// one); false, with nothing written, when the table has no row.
+bool update_single_row(db::Connection& connection, const std::string& table_name,
+                       const std::vector<std::pair<std::string, db::Value>>& values) {
+    auto def = connection.table_def(table_name);
+    if (!def) throw FormsError("表不存在: " + table_name);
     const db::ColumnDef* id = def->column("ID");
     std::string table = connection.quote_identifier(def->name);
     db::Value key;
     if (id) key = connection.scalar("select min(" + connection.quote_identifier(id->name) + ") from " + table);
     bool has_row = id ? !key.is_null()
                       : connection.scalar("select count(*) from " + table).integer().value_or(0) > 0;
-    if (!has_row) {
-        connection.insert_row(def->name, values);
-        return;
-    }
+    if (!has_row) return false;
     std::string sql = "update " + table + " set ";
     db::Params params;
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -100,6 +97,27 @@ void save_single_record(db::Connection& connection, const SingleRecordLayout& la
         params.push_back(key);
     }
     connection.execute(sql, params);
+    return true;
+}
+
+}  // namespace
+
+void save_single_record(db::Connection& connection, const SingleRecordLayout& layout,
+                        const std::vector<std::string>& texts) {
+    std::vector<std::pair<std::string, db::Value>> values;
+    for (std::size_t k = 0; k < layout.fields.size() && k < texts.size(); ++k)
+        values.emplace_back(layout.fields[k].column, single_record_value(layout.fields[k], texts[k]));
+    if (values.empty()) throw FormsError("没有要保存的字段");
+    if (!update_single_row(connection, layout.table, values)) connection.insert_row(layout.table, values);
+}
+
+void blank_single_record(db::Connection& connection, const SingleRecordLayout& layout) {
+    std::vector<std::pair<std::string, db::Value>> values;
+    for (auto& field : layout.fields)
+        values.emplace_back(field.column,
+                            field.type.kind == db::ColumnType::Kind::Text ? db::Value(std::string(" ")) : db::Value());
+    if (values.empty()) throw FormsError("没有要删除的字段");
+    if (!update_single_row(connection, layout.table, values)) throw FormsError("表" + layout.table + "没有记录");
 }
 
 }  // namespace morvantis::forms

@@ -42,4 +42,15 @@ inline constexpr const char* kSingleRecordSaveFailed = "保存失败,请确认�
 void save_single_record(db::Connection& connection, const SingleRecordLayout& layout,
                         const std::vector<std::string>& texts);
 
+// The blanking's texts.
+inline constexpr const char* kSingleRecordBlankQuestion = "确实要删除吗?";
+inline constexpr const char* kSingleRecordBlanked = "删除成功!";
+inline constexpr const char* kSingleRecordBlankFailed = "删除失败,请确认数据的正确性和数据的长度";
+
+// Blanks the table's one row field by field of the layout (the shown
+// fields, those the boxes pair with): one blank in a text field, null in a
+// number or date field, the other columns untouched; one statement. The row
+// stays. Throws FormsError when the table has no row.
+void blank_single_record(db::Connection& connection, const SingleRecordLayout& layout);
+
 }  // namespace morvantis::forms

@@ -67,6 +67,23 @@ bool save_single_record_form(FieldArrays& form, ui::DataControl& data_control, s
     return true;
 }
 
+bool blank_single_record_form(FieldArrays& form, ui::DataControl& data_control, session::LoginContext& context,
+                              const std::string& table) {
+    if (!ui::messages().ask_yes_no(kSingleRecordBlankQuestion)) return false;
+    db::Connection* connection = data_control.connection();
+    if (!connection) connection = context.account_connection.get();
+    try {
+        if (!connection) throw std::runtime_error("no connection");
+        blank_single_record(*connection, single_record_layout(*connection, table));
+    } catch (const std::exception&) {
+        ui::messages().info(kSingleRecordBlankFailed);
+        return false;
+    }
+    ui::messages().info(kSingleRecordBlanked);
+    for (auto* box : form.Text1()) box->clear();
+    return true;
+}
+
 SingleRecordWindow::SingleRecordWindow(session::LoginContext& context, std::string table, int slot_count, QWidget* parent)
     : QWidget(parent), context_(context), table_(std::move(table)) {
     Adodc1 = new ui::DataControl(this);
@@ -111,5 +128,7 @@ int SingleRecordWindow::labels_shown() const {
 }
 
 bool SingleRecordWindow::save() { return save_single_record_form(*this, *Adodc1, context_, table_); }
+
+bool SingleRecordWindow::blank() { return blank_single_record_form(*this, *Adodc1, context_, table_); }
 
 }  // namespace morvantis::forms

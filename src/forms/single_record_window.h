@@ -29,6 +29,13 @@ void fill_single_record_form(FieldArrays& form, QWidget& window, ui::DataControl
 bool save_single_record_form(FieldArrays& form, ui::DataControl& data_control, session::LoginContext& context,
                              const std::string& table);
 
+// Asks "确实要删除吗?", then blanks the row's shown fields in one statement
+// and says "删除成功!" with every box emptied; a failure (no row, no
+// metadata) says "删除失败,请确认数据的正确性和数据的长度" and leaves the
+// boxes and the row as they were. True when blanked.
+bool blank_single_record_form(FieldArrays& form, ui::DataControl& data_control, session::LoginContext& context,
+                              const std::string& table);
+
 class SingleRecordWindow : public QWidget, public FieldArrays {
     Q_OBJECT
 public:
@@ -41,6 +48,7 @@ public:
     // The fill of the load; a failure is shown in a message.
     void load();
     bool save();
+    bool blank();
     // The captions laid out by the last fill.
     int labels_shown() const;
 

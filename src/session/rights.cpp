@@ -7,6 +7,14 @@
 
 namespace morvantis::session {
 
+std::vector<std::string> list_users(db::Connection& account) {
+    std::vector<std::string> users;
+    auto result = account.query("select distinct bm from qxszmx order by bm");
+    for (auto& row : result.rows)
+        if (!row.at(0).is_null()) users.push_back(row.at(0).text());
+    return users;
+}
+
 bool holds_right(db::Connection& account, const std::string& user, const std::string& right) {
     const db::Value count = account.scalar(
         "select count(*) from qxszmx where bm = ? and "

@@ -7,6 +7,7 @@
 // names without regard to letter case and trailing blanks. Every granted
 // check appends one row to the usage log `record`.
 #include <string>
+#include <vector>
 
 #include "common/date_text.h"
 
@@ -19,6 +20,11 @@ namespace morvantis::session {
 struct LoginContext;
 
 inline constexpr const char* kNoRightMessage = "对不起，你没有进入本功能的权限！";
+
+// The user names of an account set: the distinct non-null bm of qxszmx in
+// sort order (a user is nothing but its granted rows). The login and the
+// rights window's picker list them.
+std::vector<std::string> list_users(db::Connection& account);
 
 // Whether `user` holds `right` in the account set.
 bool holds_right(db::Connection& account, const std::string& user, const std::string& right);

@@ -8,6 +8,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/window_registry.h"
 #include "session/ini_file.h"
+#include "session/rights.h"
 #include "shell/startup.h"
 
 namespace morvantis::shell {
@@ -19,14 +20,6 @@ void login_info(const std::string& text) { ui::messages().info(text, kLoginTitle
 std::string text_of(const db::Value& v) { return v.is_null() ? std::string() : v.text(); }
 
 }  // namespace login_detail
-
-std::vector<std::string> list_users(db::Connection& account) {
-    std::vector<std::string> users;
-    auto result = account.query("select distinct bm from qxszmx order by bm");
-    for (auto& row : result.rows)
-        if (!row.at(0).is_null()) users.push_back(row.at(0).text());
-    return users;
-}
 
 void LoginSession::load() {
     const std::string path = session::ini_path();
@@ -105,7 +98,7 @@ void LoginSession::choose_account_set(const std::string& name) {
     auto account = open_account_set(*set);
     if (!account) return;
     try {
-        users_ = list_users(*account);
+        users_ = session::list_users(*account);
     } catch (const db::DbError& e) {
         login_detail::login_info("帐套" + trim(set->name) + "的用户无法读取：" + std::string(e.what()));
     }

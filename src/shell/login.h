@@ -97,10 +97,6 @@ private:
     std::vector<std::string> users_;
 };
 
-// The user names of an account set: the distinct non-null bm of qxszmx in
-// sort order.
-std::vector<std::string> list_users(db::Connection& account);
-
 // Writes the pending login into the context and closes the main connection.
 // A re-login into the account set that is already open keeps its open
 // connection, because the windows still open work on it.
