@@ -29,10 +29,23 @@ std::string bound_list(const std::set<std::string>& values, db::Params& params) 
 
 void lock_stock_book(db::Connection& connection) { connection.lock_table_for_update("spdamx"); }
 
+namespace {
+const std::vector<std::string> kStockLedgerColumns{"ck", "zy",   "dh",   "ydh",  "xh",    "sl",   "dj",
+                                                   "je", "jcsl", "JCDj", "jcje", "xh_id", "cbdj", "frz"};
+const std::vector<std::string> kNewStockBalanceColumns{
+    "ck",   "xh", "pp",   "GG",   "SH",   "JB",   "DW",   "KCXX", "KCSX", "GYS", "BZ",
+    "QCSL", "QCDJ", "qcje", "xysl", "xydj", "xyje", "sl1", "je1",  "sl2",  "je2", "rq"};
+}  // namespace
+
 std::int64_t append_ledger(db::Connection& connection, std::vector<db::Row> rows) {
-    static const std::vector<std::string> columns{"ck", "zy",  "dh",   "ydh",  "xh",    "sl",   "dj",
-                                                  "je", "jcsl", "JCDj", "jcje", "xh_id", "cbdj", "frz"};
-    return connection.insert_rows("sptz", columns, std::move(rows));
+    return connection.insert_rows("sptz", kStockLedgerColumns, std::move(rows));
+}
+
+std::int64_t append_ledger(const db::Connection& connection, std::vector<db::Row> rows,
+                           std::vector<db::Connection::BatchStatement>& statements) {
+    const auto count = static_cast<std::int64_t>(rows.size());
+    connection.append_inserts("sptz", kStockLedgerColumns, std::move(rows), statements);
+    return count;
 }
 
 std::int64_t write_running_balances(db::Connection& connection, const std::vector<LedgerRunningBalance>& rows) {
@@ -214,9 +227,14 @@ void BalanceBook::append_updates(db::Connection& connection,
 }
 
 std::int64_t BalanceBook::insert_new_rows(db::Connection& connection) const {
-    static const std::vector<std::string> columns{"ck",   "xh",   "pp",   "GG",   "SH",  "JB",  "DW",  "KCXX",
-                                                  "KCSX", "GYS",  "BZ",   "QCSL", "QCDJ", "qcje", "xysl", "xydj",
-                                                  "xyje", "sl1",  "je1",  "sl2",  "je2",  "rq"};
+    std::vector<db::Connection::BatchStatement> statements;
+    const std::int64_t count = append_new_rows(connection, statements);
+    connection.execute_batch(statements);
+    return count;
+}
+
+std::int64_t BalanceBook::append_new_rows(const db::Connection& connection,
+                                          std::vector<db::Connection::BatchStatement>& statements) const {
     std::vector<db::Row> rows;
     for (const Key& key : order_) {
         const StoredBalance& row = rows_.at(key);
@@ -227,7 +245,9 @@ std::int64_t BalanceBook::insert_new_rows(db::Connection& connection) const {
                         optional_text(row.attributes.dw), row.kcxx, row.kcsx, row.gys, row.bz, Decimal(), Decimal(),
                         Decimal(), b.xysl, b.xydj, b.xyje, b.sl1, b.je1, b.sl2, b.je2, optional_text(row.rq)});
     }
-    return connection.insert_rows("spdamx", columns, std::move(rows));
+    const auto count = static_cast<std::int64_t>(rows.size());
+    connection.append_inserts("spdamx", kNewStockBalanceColumns, std::move(rows), statements);
+    return count;
 }
 
 }  // namespace morvantis::posting

@@ -40,12 +40,16 @@ namespace morvantis::posting {
 // Locks the stock book (balances and ledger) for the caller's transaction.
 void lock_stock_book(db::Connection& connection);
 
-// Appends rows to the stock ledger in one statement, in their order. Each
-// row holds, in this order: ck, zy, dh, ydh, xh, sl, dj, je, the running
+// Appends rows to the stock ledger (db::Connection::insert_rows), in their
+// order. Each row holds, in this order: ck, zy, dh, ydh, xh, sl, dj, je, the running
 // balance jcsl, JCDj, jcje (0 as written: the replay sets them), xh_id (the
 // source row's ID), cbdj (the unit cost an issue went out at, null for
 // others) and frz (1 for an unposting's mirror row). Returns how many.
 std::int64_t append_ledger(db::Connection& connection, std::vector<db::Row> rows);
+// The same rows as statements appended to a batch (db::Connection::
+// append_inserts), to send with the writer's other statements.
+std::int64_t append_ledger(const db::Connection& connection, std::vector<db::Row> rows,
+                           std::vector<db::Connection::BatchStatement>& statements);
 
 // The running balance (jcsl, JCDj, jcje) of one ledger row, as the replay
 // computed it.
@@ -134,8 +138,12 @@ public:
     // a statement a row on the embedded engine, one update from a list of
     // their figures on the server).
     void append_updates(db::Connection& connection, std::vector<db::Connection::BatchStatement>& statements) const;
-    // Inserts the moved rows that are new, in one statement. Returns how many.
+    // Inserts the moved rows that are new (db::Connection::insert_rows).
+    // Returns how many.
     std::int64_t insert_new_rows(db::Connection& connection) const;
+    // The same as statements appended to a batch. Returns how many rows.
+    std::int64_t append_new_rows(const db::Connection& connection,
+                                 std::vector<db::Connection::BatchStatement>& statements) const;
 
 private:
     using Key = std::pair<std::string, std::string>;  // folded warehouse, folded goods

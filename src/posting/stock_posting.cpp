@@ -407,7 +407,8 @@ db::Value negated(const db::Value& value) {
     return db::Value(-value.decimal_or_zero());
 }
 
-std::int64_t insert_ledger_rows(db::Connection& connection, const std::vector<LedgerRow>& rows) {
+std::int64_t append_ledger_rows(const db::Connection& connection, const std::vector<LedgerRow>& rows,
+                                std::vector<db::Connection::BatchStatement>& statements) {
     std::vector<db::Row> values;
     values.reserve(rows.size());
     for (const LedgerRow& row : rows) {
@@ -418,7 +419,7 @@ std::int64_t insert_ledger_rows(db::Connection& connection, const std::vector<Le
                           row.movement.cost ? db::Value(row.movement.cost->rounded(6)) : db::Value(),
                           mirror ? 1 : 0});
     }
-    return append_ledger(connection, std::move(values));
+    return append_ledger(connection, std::move(values), statements);
 }
 
 // Whether every line of the document keeps a cost the plan writes: then the
@@ -464,9 +465,11 @@ PostingResult write(db::Connection& connection, const kinds::DocumentKind& kind,
         statements.push_back({header + " where dh=?", std::move(params)});
         result.state_written = {posting_state != nullptr, line_states};
     }
+    // The balances' new rows and the ledger go in the same batch: one
+    // round trip for every write of the document on the server.
+    plan.balances.append_new_rows(connection, statements);
+    result.ledger_rows = static_cast<int>(append_ledger_rows(connection, plan.ledger, statements));
     connection.execute_batch(statements);
-    plan.balances.insert_new_rows(connection);
-    result.ledger_rows = static_cast<int>(insert_ledger_rows(connection, plan.ledger));
     return result;
 }
 

@@ -118,21 +118,55 @@ std::size_t rows_per_insert(std::size_t columns) {
 
 }  // namespace
 
-std::int64_t Connection::insert_rows(std::string_view table, const std::vector<std::string>& columns,
-                                     std::vector<Row> rows) {
-    if (rows.empty()) return 0;
+namespace {
+
+// "insert into T (a,b) values " and "(?,?)", after checking the rows.
+std::pair<std::string, std::string> checked_insert(const Connection& connection, std::string_view table,
+                                                   const std::vector<std::string>& columns,
+                                                   const std::vector<Row>& rows) {
     if (columns.empty()) throw DbError(DbError::Kind::Invalid, "插入的行没有列: 表" + std::string(table));
     for (auto& row : rows) {
         if (row.size() != columns.size())
             throw DbError(DbError::Kind::Invalid, "插入的行的值个数不符: 表" + std::string(table));
         for (std::size_t i = 0; i < columns.size(); ++i) check_column_parameter(row[i], table, columns[i]);
     }
-    std::string head = "insert into " + quote_identifier(table) + " (";
-    for (std::size_t i = 0; i < columns.size(); ++i) head += (i ? "," : "") + quote_identifier(columns[i]);
+    std::string head = "insert into " + connection.quote_identifier(table) + " (";
+    for (std::size_t i = 0; i < columns.size(); ++i) head += (i ? "," : "") + connection.quote_identifier(columns[i]);
     head += ") values ";
-    const std::string marks = "(" + bind_marks(columns.size()) + ")";
+    return {std::move(head), "(" + bind_marks(columns.size()) + ")"};
+}
+
+}  // namespace
+
+std::int64_t Connection::insert_rows(std::string_view table, const std::vector<std::string>& columns,
+                                     std::vector<Row> rows) {
+    if (rows.empty()) return 0;
+    const std::size_t count = rows.size();
+    if (round_trips_are_cheap()) {
+        auto [head, marks] = checked_insert(*this, table, columns, rows);
+        execute_many(head + marks, rows);
+    } else {
+        std::vector<BatchStatement> statements;
+        append_inserts(table, columns, std::move(rows), statements);
+        execute_batch(statements);
+    }
+    return static_cast<std::int64_t>(count);
+}
+
+void Connection::append_inserts(std::string_view table, const std::vector<std::string>& columns,
+                                std::vector<Row> rows, std::vector<BatchStatement>& statements) const {
+    if (rows.empty()) return;
+    auto [head, marks] = checked_insert(*this, table, columns, rows);
+    // Where a statement costs no round trip, a single-row insert prepared
+    // once and bound per row: a statement over many rows keeps a copy of
+    // every page it touches until it ends (so that it can fail alone), which
+    // for a few dozen rows outgrows memory and goes to a file of its own.
+    if (round_trips_are_cheap()) {
+        const std::string sql = head + marks;
+        for (Row& row : rows) statements.push_back({sql, std::move(row)});
+        return;
+    }
     // Full statements of the largest size, then the rest in halving sizes.
-    std::vector<BatchStatement> statements;
     std::size_t size = rows_per_insert(columns.size());
     std::size_t next = 0;
     while (next < rows.size()) {
@@ -147,8 +181,6 @@ std::int64_t Connection::insert_rows(std::string_view table, const std::vector<s
         next += size;
         statements.push_back(std::move(statement));
     }
-    execute_batch(statements);
-    return static_cast<std::int64_t>(rows.size());
 }
 
 std::string values_rows(int rows, const std::vector<std::string>& row) {

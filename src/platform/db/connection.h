@@ -13,7 +13,8 @@
 // Set-based work (a document's writes in a few statements rather than a
 // statement per line) has three tools here, on both engines:
 // - execute_many: one statement for many parameter rows in one round trip;
-// - insert_rows: many rows in multi-row "insert ... values (...),(...)";
+// - insert_rows: many rows in multi-row "insert ... values (...),(...)" (a
+//   single-row insert a row where round trips are cheap);
 // - typed_parameter with values_rows: a "(values (...),(...))" list of
 //   parameter rows to join or update from, e.g.
 //     update spdamx set xysl = xysl + v.column3 from (values (?,?,?),...) as v
@@ -85,14 +86,19 @@ public:
     std::vector<std::int64_t> execute_batch(const std::vector<BatchStatement>& statements);
 
     // Inserts `rows` (each one value per column of `columns`, moved from)
-    // into `table`
-    // with multi-row inserts: "insert into T (a,b) values (?,?),(?,?)..." in
-    // as few statements as the engines' parameter limits allow, each of a
-    // few fixed sizes so that their texts stay prepared. All or nothing, as
+    // into `table`: where round trips are cheap (the embedded engine) a
+    // single-row insert a row, prepared once; else multi-row inserts,
+    // "insert into T (a,b) values (?,?),(?,?)..." in as few statements as the
+    // engines' parameter limits allow, each of a few fixed sizes so that
+    // their texts stay prepared. All or nothing, as
     // execute_many. Returns the number of rows inserted. Identities are
     // given as for insert_row; to know them, select the rows back by a key of
     // their own (a document number).
     std::int64_t insert_rows(std::string_view table, const std::vector<std::string>& columns, std::vector<Row> rows);
+    // The statements insert_rows runs (checked alike), appended to a batch
+    // that travels with the writer's other statements.
+    void append_inserts(std::string_view table, const std::vector<std::string>& columns, std::vector<Row> rows,
+                        std::vector<BatchStatement>& statements) const;
 
     // The first column of the first row, or null when there is no row.
     Value scalar(std::string_view sql, const Params& params = {});

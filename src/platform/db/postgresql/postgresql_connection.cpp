@@ -84,6 +84,25 @@ pg_conn* connect_to(const std::string& uri, const std::string& dbname) {
 
 namespace {
 void clear_result(pg_result* r) { PQclear(r); }
+
+// The column type of a stored column: its server type and modifier, whether
+// it is the identity, and the type noted in its comment (the text length or
+// the date kept as text).
+ColumnType column_type_of(const std::string& type, int modifier, bool identity, const std::string& note) {
+    auto noted = ColumnType::parse(note);
+    if (identity) return ColumnType::identity();
+    if (type == "int2" || type == "int4" || type == "int8" || type == "bool") return ColumnType::integer();
+    if (type == "numeric") {
+        if (modifier >= 4) return ColumnType::decimal(((modifier - 4) >> 16) & 0xffff, (modifier - 4) & 0xffff);
+        return ColumnType::decimal(18, 0);
+    }
+    if (type == "float4" || type == "float8") return ColumnType::decimal(28, 6);
+    if (type == "citext") return noted && noted->kind == ColumnType::Kind::Text ? *noted : ColumnType::text();
+    if (type == "varchar" || type == "bpchar") return ColumnType::text(modifier >= 4 ? modifier - 4 : 0);
+    if (type == "date" || type == "timestamp" || type == "timestamptz") return ColumnType::date();
+    if (type == "text" && noted && noted->kind == ColumnType::Kind::Date) return ColumnType::date();
+    return ColumnType::text();
+}
 }  // namespace
 
 PgConnection::PgConnection(const std::string& uri, const std::string& dbname, const std::string& database,
@@ -602,66 +621,47 @@ std::shared_ptr<const TableDef> PgConnection::shared_table_def(std::string_view 
 }
 
 std::shared_ptr<const TableDef> PgConnection::read_table_def(std::string_view table) {
-    std::string actual;
-    for (auto& t : tables())
-        if (iequals(t, table)) actual = t;
-    if (actual.empty()) return nullptr;
-    auto info = query("select a.attname, t.typname, a.atttypmod, a.attidentity, col_description(a.attrelid, a.attnum) "
-                      "from pg_attribute a join pg_class c on c.oid = a.attrelid "
-                      "join pg_namespace n on n.oid = c.relnamespace join pg_type t on t.oid = a.atttypid "
-                      "where c.relname = ? and n.nspname = current_schema() and a.attnum > 0 and not a.attisdropped "
-                      "order by a.attnum",
-                      {actual});
+    // One statement, one round trip: the table (its name matched without
+    // regard to ASCII letter case, the last by name when two match, as a
+    // search of tables() finds it), its columns in order, then its indexes
+    // except the primary key (the identity's) and the partial and expression
+    // indexes, which a TableDef cannot describe; an index's columns in key
+    // order, included non-key columns left out.
+    static const std::string sql =
+        "with t as (select c.oid, c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+        "where n.nspname = current_schema() and c.relkind in ('r', 'p') "
+        "and translate(c.relname, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') = ? "
+        "order by c.relname desc limit 1) "
+        "select 0 as part, t.relname as name, 0::bigint as position, null::name as attname, null::name as typname, "
+        "null::int4 as atttypmod, null::text as attidentity, null::text as note, null::bool as is_unique from t "
+        "union all "
+        "select 1, t.relname, a.attnum::bigint, a.attname, ty.typname, a.atttypmod, a.attidentity::text, "
+        "col_description(a.attrelid, a.attnum), null from t join pg_attribute a on a.attrelid = t.oid "
+        "join pg_type ty on ty.oid = a.atttypid where a.attnum > 0 and not a.attisdropped "
+        "union all "
+        "select 2, i.relname, k.position, a.attname, null, null, null, null, x.indisunique "
+        "from t join pg_index x on x.indrelid = t.oid join pg_class i on i.oid = x.indexrelid "
+        "cross join lateral unnest(x.indkey::int2[]) with ordinality as k(attnum, position) "
+        "left join pg_attribute a on a.attrelid = t.oid and a.attnum = k.attnum "
+        "where not x.indisprimary and x.indpred is null and x.indexprs is null and k.position <= x.indnkeyatts "
+        "order by part, name, position";
+    auto rows = query(sql, {ascii_lower(table)});
+    if (rows.rows.empty()) return nullptr;
     TableDef def;
-    def.name = actual;
-    for (auto& row : info.rows) {
-        ColumnDef column;
-        column.name = row[0].text();
-        std::string type = row[1].text();
-        int modifier = static_cast<int>(row[2].integer().value_or(-1));
-        bool identity = !row[3].text().empty();
-        auto noted = ColumnType::parse(row[4].text());
-        if (identity) {
-            column.type = ColumnType::identity();
-        } else if (type == "int2" || type == "int4" || type == "int8" || type == "bool") {
-            column.type = ColumnType::integer();
-        } else if (type == "numeric") {
-            if (modifier >= 4)
-                column.type = ColumnType::decimal(((modifier - 4) >> 16) & 0xffff, (modifier - 4) & 0xffff);
-            else
-                column.type = ColumnType::decimal(18, 0);
-        } else if (type == "float4" || type == "float8") {
-            column.type = ColumnType::decimal(28, 6);
-        } else if (type == "citext") {
-            column.type = noted && noted->kind == ColumnType::Kind::Text ? *noted : ColumnType::text();
-        } else if (type == "varchar" || type == "bpchar") {
-            column.type = ColumnType::text(modifier >= 4 ? modifier - 4 : 0);
-        } else if (type == "date" || type == "timestamp" || type == "timestamptz") {
-            column.type = ColumnType::date();
-        } else if (type == "text" && noted && noted->kind == ColumnType::Kind::Date) {
-            column.type = ColumnType::date();
+    for (auto& row : rows.rows) {
+        const std::int64_t part = row[0].integer().value_or(0);
+        if (part == 0) {
+            def.name = row[1].text();
+        } else if (part == 1) {
+            def.columns.push_back({row[3].text(), column_type_of(row[4].text(),
+                                                                  static_cast<int>(row[5].integer().value_or(-1)),
+                                                                  !row[6].text().empty(), row[7].text())});
         } else {
-            column.type = ColumnType::text();
+            std::string name = row[1].text();
+            if (def.indexes.empty() || def.indexes.back().name != name)
+                def.indexes.push_back({name, {}, row[8].integer().value_or(0) != 0});
+            def.indexes.back().columns.push_back(row[3].text());
         }
-        def.columns.push_back(column);
-    }
-    // The indexes of the table, except its primary key (the identity's) and
-    // the partial and expression indexes, which a TableDef cannot describe;
-    // columns in key order, included non-key columns left out.
-    auto indexes = query("select i.relname, x.indisunique, a.attname "
-                         "from pg_index x join pg_class i on i.oid = x.indexrelid "
-                         "join pg_class t on t.oid = x.indrelid join pg_namespace n on n.oid = t.relnamespace "
-                         "cross join lateral unnest(x.indkey::int2[]) with ordinality as k(attnum, position) "
-                         "left join pg_attribute a on a.attrelid = t.oid and a.attnum = k.attnum "
-                         "where t.relname = ? and n.nspname = current_schema() and not x.indisprimary "
-                         "and x.indpred is null and x.indexprs is null and k.position <= x.indnkeyatts "
-                         "order by i.relname, k.position",
-                         {actual});
-    for (auto& row : indexes.rows) {
-        std::string name = row[0].text();
-        if (def.indexes.empty() || def.indexes.back().name != name)
-            def.indexes.push_back({name, {}, row[1].integer().value_or(0) != 0});
-        def.indexes.back().columns.push_back(row[2].text());
     }
     return std::make_shared<const TableDef>(std::move(def));
 }
