@@ -28,13 +28,7 @@ using namespace morvantis::shell;
 
 // Windows whose issues are not in yet; each issue removes its names when
 // its windows are registered.
-const std::set<std::string> kEveryEntryNotYetBuilt = {
-    // This round's windows (statistics, day reports, period close, archive
-    // history, backup, restore, data clearing, rights, usage log, company):
-    // the coordinator removes them after the merge.
-    "tj", "tjjg", "frmxsdayreport", "frmszdayreport", "frmqmjz", "frmqmjzbak", "frmhistory", "frmbackup",
-    "frmrestore", "frmdatacreate", "frmqxsz", "FrmRecord", "frmcompany",
-};
+const std::set<std::string> kEveryEntryNotYetBuilt = {};
 
 class EveryEntryTest : public ShellTest {
 protected:
