@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "kinds/document_kinds.h"
 #include "metadata/gridoption.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
@@ -24,22 +25,25 @@ namespace {
 
 const char* const kDialogLevelCaptions[3] = {"第一级条件", "第二级条件", "第三级条件"};
 
+// A document dialog works on its kind's lines table.
+std::string dialog_lines_of(std::string_view kind) { return kinds::find_document_kind(kind)->lines_table; }
+
 }  // namespace
 
-const std::vector<FixedTableDialogSpec>& fixed_table_dialogs() {
-    static const std::vector<FixedTableDialogSpec> dialogs = {
-        {"frmZZDCX", "组装单查询", "ZZD2", false, "", "", "", {}},
-        {"frmjhtj", "进货查询统计", "JCD2", true, "显示条件", "数字", "图形", {}},
-        {"frmxstj", "销售查询统计", "CCD2", true, "显示条件", "数字", "图形", {"数量", "销售额", "成本", "毛利", "毛利率"}},
+const std::vector<FixedTableDialogShape>& fixed_table_dialogs() {
+    static const std::vector<FixedTableDialogShape> dialogs = {
+        {"frmZZDCX", "组装单查询", dialog_lines_of("组装单"), false, "", "", "", {}},
+        {"frmjhtj", "进货查询统计", dialog_lines_of("进仓单"), true, "显示条件", "数字", "图形", {}},
+        {"frmxstj", "销售查询统计", dialog_lines_of("出仓单"), true, "显示条件", "数字", "图形", {"数量", "销售额", "成本", "毛利", "毛利率"}},
         {"frmkctj", "库存查询统计", "spdamx", true, "显示样式", "数量", "数量、金额", {}},
     };
     return dialogs;
 }
 
-FixedTableDialog::FixedTableDialog(session::LoginContext& context, const FixedTableDialogSpec& spec, QWidget* parent)
+FixedTableDialog::FixedTableDialog(session::LoginContext& context, const FixedTableDialogShape& shape, QWidget* parent)
     : QWidget(parent), Frame1(new QFrame(this)), rows(Frame1) {
-    setObjectName(spec.name);
-    setWindowTitle(QString::fromUtf8(spec.caption));
+    setObjectName(shape.name);
+    setWindowTitle(QString::fromUtf8(shape.caption));
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* outer = new QGridLayout(this);
@@ -60,7 +64,7 @@ FixedTableDialog::FixedTableDialog(session::LoginContext& context, const FixedTa
     }
     for (int k = 0; k < forms::kQueryRowCount - 1; ++k) rows.Combo3[k]->setObjectName(QString("Combo%1").arg(k + 9));
 
-    auto* conditions = new QGroupBox(spec.statistics ? QStringLiteral("过滤条件") : QString(), Frame1);
+    auto* conditions = new QGroupBox(shape.statistics ? QStringLiteral("过滤条件") : QString(), Frame1);
     auto* grid = new QGridLayout(conditions);
     for (int k = 0; k < forms::kQueryRowCount; ++k) {
         grid->addWidget(rows.Combo1[k], k, 0);
@@ -70,7 +74,7 @@ FixedTableDialog::FixedTableDialog(session::LoginContext& context, const FixedTa
     }
     panel->addWidget(conditions);
 
-    if (spec.statistics) {
+    if (shape.statistics) {
         auto* levels = new QGroupBox(QStringLiteral("汇总类别"), Frame1);
         auto* level_rows = new QGridLayout(levels);
         for (int i = 0; i < 3; ++i) {
@@ -82,23 +86,23 @@ FixedTableDialog::FixedTableDialog(session::LoginContext& context, const FixedTa
         }
         panel->addWidget(levels);
     }
-    if (*spec.display_frame) {
-        auto* display = new QGroupBox(QString::fromUtf8(spec.display_frame), Frame1);
+    if (*shape.display_frame) {
+        auto* display = new QGroupBox(QString::fromUtf8(shape.display_frame), Frame1);
         auto* options = new QHBoxLayout(display);
-        Option1 = new QRadioButton(QString::fromUtf8(spec.option1), display);
+        Option1 = new QRadioButton(QString::fromUtf8(shape.option1), display);
         Option1->setObjectName("Option1");
         Option1->setChecked(true);
-        Option2 = new QRadioButton(QString::fromUtf8(spec.option2), display);
+        Option2 = new QRadioButton(QString::fromUtf8(shape.option2), display);
         Option2->setObjectName("Option2");
         options->addWidget(Option1);
         options->addWidget(Option2);
         panel->addWidget(display);
     }
-    if (!spec.shown_fields.empty()) {
+    if (!shape.shown_fields.empty()) {
         auto* shown = new QGroupBox(QStringLiteral("显示字段"), Frame1);
         auto* boxes = new QHBoxLayout(shown);
-        for (std::size_t i = 0; i < spec.shown_fields.size(); ++i) {
-            auto* check = new QCheckBox(QString::fromUtf8(spec.shown_fields[i]), shown);
+        for (std::size_t i = 0; i < shape.shown_fields.size(); ++i) {
+            auto* check = new QCheckBox(QString::fromUtf8(shape.shown_fields[i]), shown);
             check->setObjectName(QString("Check%1").arg(i + 1));
             checks.push_back(check);
             boxes->addWidget(check);
@@ -119,14 +123,14 @@ FixedTableDialog::FixedTableDialog(session::LoginContext& context, const FixedTa
     // display choice is not part of the program.
     connect(uc_cancel1, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
 
-    load(context, spec);
+    load(context, shape);
 }
 
-void FixedTableDialog::load(session::LoginContext& context, const FixedTableDialogSpec& spec) {
+void FixedTableDialog::load(session::LoginContext& context, const FixedTableDialogShape& shape) {
     if (!context.account_connection) return;
     try {
-        const metadata::Layout layout = metadata::Layout::load(*context.account_connection, spec.table);
-        if (!spec.statistics) {
+        const metadata::Layout layout = metadata::Layout::load(*context.account_connection, shape.table);
+        if (!shape.statistics) {
             rows.fill_fields(forms::query_field_lists(layout));
             return;
         }
@@ -141,8 +145,8 @@ void FixedTableDialog::load(session::LoginContext& context, const FixedTableDial
 }
 
 void register_fixed_table_dialogs(session::WindowCatalog& catalog) {
-    for (const FixedTableDialogSpec& spec : fixed_table_dialogs())
-        catalog.add(spec.name, [&spec](session::WindowCatalog& c) { return new FixedTableDialog(c.context(), spec); });
+    for (const FixedTableDialogShape& shape : fixed_table_dialogs())
+        catalog.add(shape.name, [&shape](session::WindowCatalog& c) { return new FixedTableDialog(c.context(), shape); });
 }
 
 }  // namespace morvantis::queries

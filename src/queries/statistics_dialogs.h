@@ -30,10 +30,10 @@ class PictureButton;
 
 namespace morvantis::queries {
 
-struct FixedTableDialogSpec {
+struct FixedTableDialogShape {
     const char* name;
     const char* caption;
-    const char* table;
+    std::string table;
     bool statistics;            // group lists in place of filled condition rows
     const char* display_frame;  // "" for none
     const char* option1;
@@ -42,12 +42,12 @@ struct FixedTableDialogSpec {
 };
 
 // The four dialogs, in the order above.
-const std::vector<FixedTableDialogSpec>& fixed_table_dialogs();
+const std::vector<FixedTableDialogShape>& fixed_table_dialogs();
 
 class FixedTableDialog : public QWidget {
     Q_OBJECT
 public:
-    FixedTableDialog(session::LoginContext& context, const FixedTableDialogSpec& spec, QWidget* parent = nullptr);
+    FixedTableDialog(session::LoginContext& context, const FixedTableDialogShape& shape, QWidget* parent = nullptr);
 
     QFrame* Frame1;
     // Fields Combo1..Combo4, values Text1..Text4, operators Combo5..Combo8,
@@ -61,7 +61,7 @@ public:
     ui::PictureButton* uc_cancel1;
 
 private:
-    void load(session::LoginContext& context, const FixedTableDialogSpec& spec);
+    void load(session::LoginContext& context, const FixedTableDialogShape& shape);
 };
 
 void register_fixed_table_dialogs(session::WindowCatalog& catalog);

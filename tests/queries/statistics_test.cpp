@@ -304,16 +304,16 @@ TEST_P(StatisticsTest, FixedTableDialogsFillTheirListsAndDoNothingElse) {
             if (entry.window == window || self(entry.children, window, self)) return true;
         return false;
     };
-    for (const FixedTableDialogSpec& spec : fixed_table_dialogs()) {
-        for (auto& menu : shell::main_menus()) EXPECT_FALSE(entries_open(menu.entries, spec.name, entries_open));
-        auto* dialog = dynamic_cast<FixedTableDialog*>(catalog.open(spec.name));
-        ASSERT_NE(dialog, nullptr) << spec.name;
-        EXPECT_EQ(dialog->windowTitle().toStdString(), spec.caption);
+    for (const FixedTableDialogShape& shape : fixed_table_dialogs()) {
+        for (auto& menu : shell::main_menus()) EXPECT_FALSE(entries_open(menu.entries, shape.name, entries_open));
+        auto* dialog = dynamic_cast<FixedTableDialog*>(catalog.open(shape.name));
+        ASSERT_NE(dialog, nullptr) << shape.name;
+        EXPECT_EQ(dialog->windowTitle().toStdString(), shape.caption);
         EXPECT_EQ(items(dialog->rows.Combo2[1]), (std::vector<std::string>{"=", ">", "<", ">=", "<=", "%", "<>"}));
         dialog->uc_yes1->Command1->click();
         dialog->uc_cancel1->Command1->click();
         statistics_flush_deletions();
-        EXPECT_EQ(catalog.registry().find(spec.name), nullptr);
+        EXPECT_EQ(catalog.registry().find(shape.name), nullptr);
     }
     auto* sales = dynamic_cast<FixedTableDialog*>(catalog.open("frmxstj"));
     ASSERT_NE(sales, nullptr);
