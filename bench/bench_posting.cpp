@@ -44,7 +44,7 @@ namespace {
 
 constexpr int kDocuments = 1000;
 constexpr int kLines = 20;
-constexpr int kRepetitions = 3;
+constexpr int kRepetitions = 5;
 constexpr const char* kDate = "2024-03-05";
 
 struct ColdShape {

@@ -18,8 +18,10 @@ std::string group_failure_text(const std::string& head, const std::vector<std::s
 }
 
 // Writes rows read from another table into `target_def`, columns paired by
-// name. With keep_ids the identity column takes the source's `ID`s.
-void write_copied_rows(db::Connection& target, const db::TableDef& target_def, const db::ResultSet& rows, bool keep_ids) {
+// name, the values moved out of `rows`. With keep_ids the identity column
+// takes the source's `ID`s.
+void write_copied_rows(db::Connection& target, const db::TableDef& target_def, db::ResultSet rows, bool keep_ids) {
+    if (rows.rows.empty()) return;
     struct Pair {
         int source;
         const db::ColumnDef* target;
@@ -38,36 +40,29 @@ void write_copied_rows(db::Connection& target, const db::TableDef& target_def, c
         }
         pairs.push_back({static_cast<int>(i), column});
     }
-    std::string sql;
-    if (!pairs.empty()) {
-        std::string names, marks;
-        for (auto& p : pairs) {
-            if (!names.empty()) {
-                names += ", ";
-                marks += ", ";
-            }
-            names += target.quote_identifier(p.target->name);
-            marks += "?";
-        }
-        sql = "insert into " + target.quote_identifier(target_def.name) + " (" + names + ") values (" + marks + ")";
+    if (pairs.empty()) {
+        for (std::size_t i = 0; i < rows.rows.size(); ++i) target.insert_row(target_def.name, {});
+        return;
     }
+    std::vector<std::string> names;
+    names.reserve(pairs.size());
+    for (auto& p : pairs) names.push_back(p.target->name);
+    std::vector<db::Row> values;
+    values.reserve(rows.rows.size());
     for (auto& row : rows.rows) {
-        if (pairs.empty()) {
-            target.insert_row(target_def.name, {});
-            continue;
-        }
-        db::Params params;
-        params.reserve(pairs.size());
+        db::Row out;
+        out.reserve(pairs.size());
         for (auto& p : pairs) {
-            const db::Value& v = row[p.source];
+            db::Value& v = row[p.source];
             if (p.target->type.kind == db::ColumnType::Kind::Decimal && v.is_number())
-                params.emplace_back(v.decimal()->rounded(p.target->type.scale));
+                out.emplace_back(v.decimal()->rounded(p.target->type.scale));
             else
-                params.push_back(v);
+                out.push_back(std::move(v));
         }
-        target.execute(sql, params);
+        values.push_back(std::move(out));
     }
-    if (identity_written && !rows.rows.empty()) target.reset_identity(target_def.name);
+    target.insert_rows(target_def.name, names, std::move(values));
+    if (identity_written) target.reset_identity(target_def.name);
 }
 
 db::ResultSet read_rows_in_id_order(db::Connection& source, const db::TableDef& def, const SqlCondition& condition) {
@@ -101,11 +96,23 @@ void copy_table_rows_in(db::Connection& source, db::Connection& target, std::str
     bool target_empty =
         target.scalar("select count(*) from " + target.quote_identifier(target_def->name)).integer().value_or(0) == 0;
     if (whole) {
-        write_copied_rows(target, *target_def, rows, target_empty);
+        write_copied_rows(target, *target_def, std::move(rows), target_empty);
         return;
     }
-    // Between databases the rows go over in chunks, in `ID` order.
+    // Between databases the rows go over in chunks, in `ID` order. Into an
+    // empty table more than a chunk of rows goes in before its indexes are
+    // built: building each once over all of them is cheaper than keeping it
+    // up to date row by row. (Indexes this system did not make, under a
+    // name it would not give, are kept as they are.)
     constexpr int kChunk = 5000;
+    bool indexes_dropped = false;
+    auto drop_indexes_for_many_rows = [&] {
+        if (!target_empty || target_def->indexes.empty()) return;
+        for (auto& index : target_def->indexes)
+            if (index.name != index.name_on(target_def->name)) return;
+        for (auto& index : target_def->indexes) target.execute("drop index " + target.quote_identifier(index.name));
+        indexes_dropped = true;
+    };
     const std::string key = source.quote_identifier(id->name);
     const std::string terms = condition_terms(condition);
     const std::string head = "select * from " + source.quote_identifier(source_def->name);
@@ -117,10 +124,15 @@ void copy_table_rows_in(db::Connection& source, db::Connection& target, std::str
         db::Params params = condition.params;
         if (!first) params.push_back(last);
         auto chunk = source.query(first ? first_sql : next_sql, params);
-        write_copied_rows(target, *target_def, chunk, target_empty);
-        if (static_cast<int>(chunk.rows.size()) < kChunk) break;
-        last = chunk.rows.back()[chunk.column_index(id->name)];
+        const bool more = static_cast<int>(chunk.rows.size()) == kChunk;
+        if (more) {
+            last = chunk.rows.back()[chunk.column_index(id->name)];
+            if (first) drop_indexes_for_many_rows();
+        }
+        write_copied_rows(target, *target_def, std::move(chunk), target_empty);
+        if (!more) break;
     }
+    if (indexes_dropped) target.create_indexes(*target_def);
 }
 
 // Gives `def` the indexes of `old` whose columns it still has, spelled as
@@ -153,7 +165,7 @@ void drop_and_create_table(db::Connection& target, db::TableDef def, std::vector
     db::TableDef columns_only = def;
     columns_only.indexes.clear();
     target.create_table(columns_only);
-    if (!rows.rows.empty()) write_copied_rows(target, def, rows, true);
+    write_copied_rows(target, def, std::move(rows), true);
     target.create_indexes(def);
 }
 

@@ -167,10 +167,13 @@ void BalanceBook::load(db::Connection& connection, Load what) {
             warehouses.insert(row.ck);
             goods.insert(row.xh);
         }
-        db::Params params;
-        std::string sql = columns + "ck in (" + bound_list(warehouses, params) + ") and xh in (";
-        sql += bound_list(goods, params) + ") order by id";
-        for (const db::Row& r : connection.query(sql, params).rows) take(r);
+        // Each list as one array: the server plans with the values, and a
+        // few goods go through the index even while the table is small.
+        static const std::string by_lists =
+            columns + "xh = any(cast(? as citext[])) and ck = any(cast(? as citext[])) order by id";
+        const db::Params params{db::array_parameter({goods.begin(), goods.end()}),
+                                db::array_parameter({warehouses.begin(), warehouses.end()})};
+        for (const db::Row& r : connection.query(by_lists, params).rows) take(r);
     }
     std::set<std::string> missing;
     for (auto& [key, row] : rows_)

@@ -2,6 +2,10 @@
 // on both engines, with the names of the temporary database and the lock of
 // each test its own (the servers of a test run are shared).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -200,6 +204,49 @@ TEST_P(BackupRestoreTest, AFailedRestoreChangesNothing) {
     EXPECT_ANY_THROW(restore_backup_groups(*temporary, *account, {false, true}));
     EXPECT_EQ(*account->scalar("select count(*) from fkd").integer(), 0);
     EXPECT_EQ(*account->scalar("select count(*) from skd").integer(), 1);
+}
+
+// The process killed between the restore's groups: the engine undoes the
+// open transaction, so the first group's tables, already re-created and
+// refilled, are as they were too.
+TEST_P(BackupRestoreTest, AKilledRestoreLeavesTheAccountSetAsItWas) {
+    add_payment("F1", "1");
+    add_payment("F2", "2");
+    account->execute("insert into skd (dh, je) values (?, ?)", {"S1", db::Value(Decimal::from("5"))});
+    backup({"fkd", "skd"});
+    upload_backup(test_server->server(), file, temporary_name);
+    account->execute("delete from fkd where dh=?", {"F1"});
+    add_payment("F3", "3");
+    account->execute("delete from skd");
+    const auto fkd_before = rows_of(*account, "fkd");
+    const auto columns_before = account->table_def("fkd")->columns.size();
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        try {
+            auto temporary = test_server->server().connect(temporary_name);
+            auto link = test_server->connect(account_name);
+            restore_backup_groups(*temporary, *link, {true, true}, [](int done, int total) {
+                if (done == 1 && total == 2) std::raise(SIGKILL);
+            });
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the restore ended before it was killed";
+
+    auto reopened = test_server->connect(account_name);
+    EXPECT_EQ(rows_of(*reopened, "fkd"), fkd_before);
+    EXPECT_EQ(*reopened->scalar("select count(*) from skd").integer(), 0);
+    EXPECT_EQ(reopened->table_def("fkd")->columns.size(), columns_before);
+    // And a restore run again afterwards completes.
+    auto temporary = test_server->server().connect(temporary_name);
+    EXPECT_EQ(restore_backup_groups(*temporary, *reopened, {true, true}).size(), 2u);
+    EXPECT_EQ(rows_of(*reopened, "fkd").size(), 2u);
+    EXPECT_EQ(*reopened->scalar("select count(*) from skd").integer(), 1);
 }
 
 TEST_P(BackupRestoreTest, ClearingEmptiesTheMarkedGroupsAndNothingElse) {

@@ -157,6 +157,7 @@ TEST_P(TableRebuildTest, LargeTablesGoOverInChunksKeepingIDsAndOrder) {
         connection->execute("delete from lsda where bm in ('0', '4999', '5000')");
         transaction.commit();
     }
+    connection->create_index("lsda", {"", {"bm"}});
     rebuild_table_group(*connection, *other, "G1", "0000000");
     copy_table_rows(*connection, *other, "lsda", "lsda", {" where bm<>?", {"7"}}, "02");
     auto copied = ids_and_codes(*other, "lsda", "bm");
@@ -165,6 +166,19 @@ TEST_P(TableRebuildTest, LargeTablesGoOverInChunksKeepingIDsAndOrder) {
                    expected.end());
     EXPECT_EQ(copied.size(), 4999u);
     EXPECT_EQ(copied, expected);
+    // The rows went in before the index was built again; it is there as it was.
+    const std::vector<db::IndexDef> index{{"ix_lsda_bm", {"bm"}, false}};
+    EXPECT_EQ(other->table_def("lsda")->indexes, index);
+
+    // A unique index the rows break fails the copy and leaves the table
+    // empty with its index, however late the index is built.
+    other->execute("delete from lsda");
+    other->execute("drop index ix_lsda_bm");
+    other->create_index("lsda", {"ix_lsda_bm", {"bm"}, true});
+    connection->execute("update lsda set bm=? where bm=?", {"1", "2"});
+    EXPECT_THROW(copy_table_rows(*connection, *other, "lsda", "lsda", {}, "02"), FormsError);
+    EXPECT_EQ(other->scalar("select count(*) from lsda").integer(), 0);
+    EXPECT_EQ(other->table_def("lsda")->indexes, (std::vector<db::IndexDef>{{"ix_lsda_bm", {"bm"}, true}}));
 }
 
 TEST_P(TableRebuildTest, RestoreModeOneTakesOverTheBackupsMetadata) {

@@ -192,6 +192,19 @@ std::string values_rows(int rows, const std::vector<std::string>& row) {
     return sql + ")";
 }
 
+std::string array_parameter(const std::vector<std::string>& values) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        text += i ? ",\"" : "\"";
+        for (char c : values[i]) {
+            if (c == '"' || c == '\\') text += '\\';
+            text += c;
+        }
+        text += '"';
+    }
+    return text + "}";
+}
+
 void Connection::create_table(const TableDef& table) {
     Transaction transaction(*this);
     create_bare_table(table);

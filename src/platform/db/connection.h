@@ -210,6 +210,13 @@ const ColumnDef& require_column_def(const TableDef& table, std::string_view colu
 // update from a list of parameter rows in one statement.
 std::string values_rows(int rows, const std::vector<std::string>& row);
 
+// The server engine's array literal of `values` ("{"a","b"}", each element
+// quoted), bound as one parameter of "x = any(cast(? as citext[]))": one
+// statement text for any number of values, and the server plans with the
+// values themselves, so that a few keys find their rows through an index
+// even in a small table. The embedded engine has no arrays.
+std::string array_parameter(const std::vector<std::string>& values);
+
 // Opens a connection from the system's connection text; throws DbError
 // (Kind::Connection) when the database cannot be reached.
 std::unique_ptr<Connection> open_connection(std::string_view connection_string);

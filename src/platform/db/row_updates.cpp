@@ -71,15 +71,22 @@ void RowUpdates::append_to(const Connection& connection, std::vector<Connection:
         const std::size_t count = std::min(kMostRowsPerStatement, rows_.size() - first);
         const std::size_t size = padded_rows(count);
         Connection::BatchStatement statement;
+        // The keys once more, as one array: on a small table the server
+        // would otherwise join the list to a scan of every row (and the
+        // table grows with each update until it is vacuumed), where the keys
+        // find their rows through the table's index.
         statement.sql = "update " + table + " set " + set + " from " +
                         values_rows(static_cast<int>(size), placeholders) + " as v where " + table + "." + key +
-                        "=v.column1";
-        statement.params.reserve(size * placeholders.size());
+                        "=v.column1 and " + table + "." + key + "=any(cast(? as bigint[]))";
+        statement.params.reserve(size * placeholders.size() + 1);
+        std::vector<std::string> keys;
         for (std::size_t i = 0; i < size; ++i) {
             const Params& row = rows_[first + std::min(i, count - 1)];
             statement.params.push_back(row.back());
             statement.params.insert(statement.params.end(), row.begin(), row.end() - 1);
+            if (i < count) keys.push_back(row.back().text());
         }
+        statement.params.emplace_back(array_parameter(keys));
         statements.push_back(std::move(statement));
     }
 }

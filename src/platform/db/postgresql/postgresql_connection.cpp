@@ -627,17 +627,30 @@ std::shared_ptr<const TableDef> PgConnection::read_table_def(std::string_view ta
     // except the primary key (the identity's) and the partial and expression
     // indexes, which a TableDef cannot describe; an index's columns in key
     // order, included non-key columns left out.
+    //
+    // The name spelled in lower case, as this system makes every table, is
+    // found through the catalogue's index and, being the last by name of all
+    // spellings that match, is the answer when it is there; only a table
+    // made otherwise costs the scan of the whole catalogue. The columns'
+    // notes are joined, not asked for one by one. (Run for every table a
+    // posting touches, this read was the largest part of the posting's time
+    // on the server.)
     static const std::string sql =
-        "with t as (select c.oid, c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
-        "where n.nspname = current_schema() and c.relkind in ('r', 'p') "
+        "with exact as (select c.oid, c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+        "where n.nspname = current_schema() and c.relkind in ('r', 'p') and c.relname = cast(? as name)), "
+        "t as (select oid, relname from exact union all (select c.oid, c.relname from pg_class c "
+        "join pg_namespace n on n.oid = c.relnamespace "
+        "where not exists (select 1 from exact) and n.nspname = current_schema() and c.relkind in ('r', 'p') "
         "and translate(c.relname, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') = ? "
-        "order by c.relname desc limit 1) "
+        "order by c.relname desc limit 1)) "
         "select 0 as part, t.relname as name, 0::bigint as position, null::name as attname, null::name as typname, "
         "null::int4 as atttypmod, null::text as attidentity, null::text as note, null::bool as is_unique from t "
         "union all "
         "select 1, t.relname, a.attnum::bigint, a.attname, ty.typname, a.atttypmod, a.attidentity::text, "
-        "col_description(a.attrelid, a.attnum), null from t join pg_attribute a on a.attrelid = t.oid "
-        "join pg_type ty on ty.oid = a.atttypid where a.attnum > 0 and not a.attisdropped "
+        "d.description, null from t join pg_attribute a on a.attrelid = t.oid "
+        "join pg_type ty on ty.oid = a.atttypid "
+        "left join pg_description d on d.objoid = a.attrelid and d.classoid = 'pg_class'::regclass "
+        "and d.objsubid = a.attnum where a.attnum > 0 and not a.attisdropped "
         "union all "
         "select 2, i.relname, k.position, a.attname, null, null, null, null, x.indisunique "
         "from t join pg_index x on x.indrelid = t.oid join pg_class i on i.oid = x.indexrelid "
@@ -645,7 +658,8 @@ std::shared_ptr<const TableDef> PgConnection::read_table_def(std::string_view ta
         "left join pg_attribute a on a.attrelid = t.oid and a.attnum = k.attnum "
         "where not x.indisprimary and x.indpred is null and x.indexprs is null and k.position <= x.indnkeyatts "
         "order by part, name, position";
-    auto rows = query(sql, {ascii_lower(table)});
+    const std::string folded = ascii_lower(table);
+    auto rows = query(sql, {folded, folded});
     if (rows.rows.empty()) return nullptr;
     TableDef def;
     for (auto& row : rows.rows) {
