@@ -187,6 +187,27 @@ TEST_P(EngineBatches, RowUpdatesSetEachRowToItsOwnValuesByKey) {
     EXPECT_EQ(c().scalar("select sl from sptz where xh = ?", {"SP2"}).text(), "9999999999999.99");
 }
 
+// The server engine's array parameter: any text, quotes, commas, braces and
+// backslashes included, reaches the server as one element, compared as the
+// column compares (letter case aside).
+TEST_P(EngineBatches, AnArrayParameterCarriesAnyTextAsItsOwnElement) {
+    if (c().engine() != Engine::PostgreSql) GTEST_SKIP() << "the embedded engine has no arrays";
+    const std::vector<std::string> codes{"a\"b", "c,d", "{e}", "f\\g", "Mixed", " NULL", "NULL"};
+    std::vector<Params> rows;
+    for (auto& code : codes) rows.push_back({"J1", code, Decimal(1), Decimal(1)});
+    rows.push_back({"J1", "c", Decimal(1), Decimal(1)});
+    c().execute_many(kInsert, rows);
+    const std::vector<std::string> asked{"A\"B", "c,d", "{E}", "f\\g", "mixed", " NULL", "NULL", "x"};
+    std::vector<std::string> found;
+    for (auto& row : c().query("select xh from sptz where xh = any(cast(? as citext[])) order by ID",
+                               {array_parameter(asked)})
+                         .rows)
+        found.push_back(row[0].text());
+    EXPECT_EQ(found, codes);
+    EXPECT_EQ(c().query("select xh from sptz where xh = any(cast(? as citext[]))", {array_parameter({})}).rows.size(),
+              0u);
+}
+
 TEST_P(EngineBatches, ABatchRefusedForATooLargeValueLeavesTheConnectionUsable) {
     // Refused by the client before it is bound (not exact on both engines),
     // or by the column (beyond numeric(20,2)); each time with a statement
