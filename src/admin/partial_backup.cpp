@@ -62,9 +62,9 @@ long long write_partial_backup(db::Server& server, db::Connection& account, cons
     // The file is a backup only when it reads back with every row.
     std::map<std::string, long long> written;
     long long rows = 0;
-    for (auto& table : db::read_backup(file)) {
-        written[ascii_lower(table.definition.name)] = static_cast<long long>(table.rows.size());
-        rows += static_cast<long long>(table.rows.size());
+    for (auto& [table, count] : db::count_backup_rows(file)) {
+        written[ascii_lower(table)] = count;
+        rows += count;
     }
     for (auto& table : temporary->tables()) {
         long long expected =

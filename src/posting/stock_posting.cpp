@@ -11,6 +11,7 @@
 #include "kinds/document_kind.h"
 #include "kinds/posting_state.h"
 #include "kinds/stock_facet.h"
+#include "platform/db/bind_marks.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_updates.h"
 #include "posting/stock_book.h"
@@ -265,12 +266,8 @@ RecordedCosts recorded_costs(db::Connection& connection, const kinds::DocumentKi
     // rows among the movements of its goods.
     db::Params params;
     auto list = [&](const std::set<std::string>& values) {
-        std::string marks;
-        for (const std::string& value : values) {
-            marks += marks.empty() ? "?" : ",?";
-            params.emplace_back(value);
-        }
-        return marks;
+        params.insert(params.end(), values.begin(), values.end());
+        return db::bind_marks(values.size());
     };
     std::string sql = "select zy, xh_id, cbdj from sptz where xh in (" + list(goods) + ") and ck in (";
     sql += list(warehouses) + ") and zy in (";

@@ -9,9 +9,6 @@
 
 namespace morvantis::ledger::statements {
 
-// The sale form of the lines that count.
-inline constexpr const char* kPivotSaleForm = "正常出库";
-
 // The condition every pivot query of `CCD2` carries after its own terms,
 // with its two parameters (the sale form and the posted state) to append.
 inline constexpr const char* kPivotLineCondition = " and jhxs = ? and rzzt = ?";

@@ -122,16 +122,17 @@ void write_backup(Connection& source, const std::string& path, const std::vector
             for (auto& c : def->columns) out << "COLUMN " << c.name << ' ' << c.type.spelling() << '\n';
             for (auto& index : def->indexes) out << index_line(*def, index) << '\n';
             std::string order = def->column("ID") ? " order by " + source.quote_identifier("ID") : "";
-            auto rows = source.query("select * from " + source.quote_identifier(def->name) + order);
+            // Row by row into the file: a large table is never held whole.
             std::string line;
-            for (auto& row : rows.rows) {
-                line = "ROW ";
-                for (std::size_t i = 0; i < row.size() && i < def->columns.size(); ++i) {
-                    if (i) line += '\t';
-                    line += field_text(row[i], def->columns[i].type);
-                }
-                out << line << '\n';
-            }
+            source.query_each("select * from " + source.quote_identifier(def->name) + order, {},
+                              [&](const std::vector<ResultColumn>&, Row& row) {
+                                  line = "ROW ";
+                                  for (std::size_t i = 0; i < row.size() && i < def->columns.size(); ++i) {
+                                      if (i) line += '\t';
+                                      line += field_text(row[i], def->columns[i].type);
+                                  }
+                                  out << line << '\n';
+                              });
             if (progress) progress(++done, static_cast<int>(names.size()));
         }
         out << "END\n";
@@ -151,12 +152,17 @@ void write_backup(Connection& source, const std::string& path, const std::vector
     }
 }
 
-std::vector<BackupTable> read_backup(const std::string& path) {
+namespace {
+
+// Reads and checks the whole file; with `counts`, each table's rows are
+// checked and counted but not kept.
+std::vector<BackupTable> parse_backup(const std::string& path, std::vector<long long>* counts) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DbError(DbError::Kind::Io, "无法打开备份文件: " + path);
     std::string line;
     if (!std::getline(in, line) || (line != header && line != header_without_indexes)) damaged(path, "header");
     std::vector<BackupTable> tables;
+    std::vector<long long> rows_read;  // per table, kept or not
     bool ended = false;
     while (std::getline(in, line)) {
         if (line.starts_with("ROW ")) {
@@ -168,13 +174,14 @@ std::vector<BackupTable> read_backup(const std::string& path) {
             row.reserve(fields.size());
             for (std::size_t i = 0; i < fields.size(); ++i)
                 row.push_back(field_value(fields[i], table.definition.columns[i].type));
-            table.rows.push_back(std::move(row));
+            ++rows_read.back();
+            if (!counts) table.rows.push_back(std::move(row));
         } else if (line.starts_with("INDEX ")) {
-            if (tables.empty() || !tables.back().rows.empty()) damaged(path, "index");
+            if (tables.empty() || rows_read.back() > 0) damaged(path, "index");
             auto& definition = tables.back().definition;
             definition.indexes.push_back(read_index_line(path, line, definition));
         } else if (line.starts_with("COLUMN ")) {
-            if (tables.empty() || !tables.back().rows.empty() || !tables.back().definition.indexes.empty())
+            if (tables.empty() || rows_read.back() > 0 || !tables.back().definition.indexes.empty())
                 damaged(path, "column");
             std::string rest = line.substr(7);
             auto blank = rest.find(' ');
@@ -187,6 +194,7 @@ std::vector<BackupTable> read_backup(const std::string& path) {
             table.definition.name = line.substr(6);
             if (!is_schema_name(table.definition.name)) damaged(path, "table name");
             tables.push_back(std::move(table));
+            rows_read.push_back(0);
         } else if (line == "END") {
             ended = true;
             break;
@@ -195,7 +203,20 @@ std::vector<BackupTable> read_backup(const std::string& path) {
         }
     }
     if (!ended) damaged(path, "incomplete");
+    if (counts) *counts = std::move(rows_read);
     return tables;
+}
+
+}  // namespace
+
+std::vector<BackupTable> read_backup(const std::string& path) { return parse_backup(path, nullptr); }
+
+std::vector<std::pair<std::string, long long>> count_backup_rows(const std::string& path) {
+    std::vector<long long> counts;
+    auto tables = parse_backup(path, &counts);
+    std::vector<std::pair<std::string, long long>> counted;
+    for (std::size_t i = 0; i < tables.size(); ++i) counted.emplace_back(tables[i].definition.name, counts[i]);
+    return counted;
 }
 
 void load_backup_tables(Connection& target, const std::vector<BackupTable>& tables, const ProgressFn& progress) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/db/server.h"
@@ -37,6 +38,9 @@ void write_backup(Connection& source, const std::string& path, const std::vector
 
 // Reads a backup file whole; throws DbError(Invalid) for a damaged file.
 std::vector<BackupTable> read_backup(const std::string& path);
+// Reads and checks a backup file as read_backup does, keeping no row: each
+// table's name and number of rows, in the file's order.
+std::vector<std::pair<std::string, long long>> count_backup_rows(const std::string& path);
 
 // Creates the tables of the backup in an empty database and fills them,
 // keeping `ID`s, then makes each table's indexes, in one transaction.

@@ -192,6 +192,11 @@ std::string values_rows(int rows, const std::vector<std::string>& row) {
     return sql + ")";
 }
 
+void Connection::query_each(std::string_view sql, const Params& params, const RowHandler& each) {
+    ResultSet result = query(sql, params);
+    for (Row& row : result.rows) each(result.columns, row);
+}
+
 std::string array_parameter(const std::vector<std::string>& values) {
     std::string text = "{";
     for (std::size_t i = 0; i < values.size(); ++i) {

@@ -57,6 +57,14 @@ public:
     // One statement; returns the number of rows changed.
     virtual std::int64_t execute(std::string_view sql, const Params& params = {}) = 0;
     virtual ResultSet query(std::string_view sql, const Params& params = {}) = 0;
+    // The same select, each row handed to `each` as it is read and not kept
+    // (the row may be moved from; the handler runs no statement on this
+    // connection): a whole table read in one statement,
+    // so as one consistent read, without holding all of it in memory at
+    // once. `columns` are the result's columns. The embedded engine reads
+    // row by row; otherwise the result is read whole first.
+    using RowHandler = std::function<void(const std::vector<ResultColumn>& columns, Row& row)>;
+    virtual void query_each(std::string_view sql, const Params& params, const RowHandler& each);
     // Several statements separated by ";" with no parameters (schema and seed text).
     virtual void execute_script(std::string_view sql) = 0;
     // Inserts one row and returns the identity `ID` it was given.

@@ -498,6 +498,35 @@ std::vector<std::int64_t> SqliteConnection::run_batch(std::size_t count, const B
     return changed;
 }
 
+Row SqliteConnection::current_row(sqlite3_stmt* stmt, const std::vector<int>& scales) {
+    const int count = static_cast<int>(scales.size());
+    Row row;
+    row.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_NULL: row.emplace_back(); break;
+        case SQLITE_INTEGER: {
+            std::int64_t n = sqlite3_column_int64(stmt, i);
+            if (scales[i] > 0) row.emplace_back(Decimal(n).rounded(scales[i]));
+            else row.emplace_back(n);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double x = sqlite3_column_double(stmt, i);
+            if (scales[i] >= 0) row.emplace_back(stored_decimal(x, scales[i]));
+            else row.emplace_back(Decimal::from_double(x).rounded_significant(15).normalized());
+            break;
+        }
+        default: {
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            int size = sqlite3_column_bytes(stmt, i);
+            row.emplace_back(std::string(text ? text : "", size));
+        }
+        }
+    }
+    return row;
+}
+
 ResultSet SqliteConnection::query(std::string_view sql, const Params& params) {
     sqlite3_stmt* stmt = prepare(sql, params);
     ResultSet result;
@@ -506,38 +535,27 @@ ResultSet SqliteConnection::query(std::string_view sql, const Params& params) {
     int rc = sqlite3_step(stmt);
     const StatementColumns& columns = columns_of(stmt);
     result.columns = columns.columns;
-    const std::vector<int>& scales = columns.scales;
-    const int count = static_cast<int>(scales.size());
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
-        Row row;
-        row.reserve(count);
-        for (int i = 0; i < count; ++i) {
-            switch (sqlite3_column_type(stmt, i)) {
-            case SQLITE_NULL: row.emplace_back(); break;
-            case SQLITE_INTEGER: {
-                std::int64_t n = sqlite3_column_int64(stmt, i);
-                if (scales[i] > 0) row.emplace_back(Decimal(n).rounded(scales[i]));
-                else row.emplace_back(n);
-                break;
-            }
-            case SQLITE_FLOAT: {
-                const double x = sqlite3_column_double(stmt, i);
-                if (scales[i] >= 0) row.emplace_back(stored_decimal(x, scales[i]));
-                else row.emplace_back(Decimal::from_double(x).rounded_significant(15).normalized());
-                break;
-            }
-            default: {
-                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-                int size = sqlite3_column_bytes(stmt, i);
-                row.emplace_back(std::string(text ? text : "", size));
-            }
-            }
-        }
-        result.rows.push_back(std::move(row));
-    }
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) result.rows.push_back(current_row(stmt, columns.scales));
     sqlite3_reset(stmt);
     if (rc != SQLITE_DONE) fail(rc, sql);
     return result;
+}
+
+void SqliteConnection::query_each(std::string_view sql, const Params& params, const RowHandler& each) {
+    sqlite3_stmt* stmt = prepare(sql, params);
+    int rc = sqlite3_step(stmt);
+    const StatementColumns columns = columns_of(stmt);
+    try {
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
+            Row row = current_row(stmt, columns.scales);
+            each(columns.columns, row);
+        }
+    } catch (...) {
+        sqlite3_reset(stmt);
+        throw;
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) fail(rc, sql);
 }
 
 void SqliteConnection::execute_script(std::string_view sql) {

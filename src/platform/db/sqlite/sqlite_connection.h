@@ -23,6 +23,7 @@ public:
     bool round_trips_are_cheap() const override { return true; }
     std::int64_t execute(std::string_view sql, const Params& params) override;
     ResultSet query(std::string_view sql, const Params& params) override;
+    void query_each(std::string_view sql, const Params& params, const RowHandler& each) override;
     void execute_script(std::string_view sql) override;
     std::int64_t insert_row(std::string_view table,
                             const std::vector<std::pair<std::string, Value>>& values) override;
@@ -102,6 +103,8 @@ private:
     };
     std::unordered_map<sqlite3_stmt*, StatementColumns> statement_columns_;
     const StatementColumns& columns_of(sqlite3_stmt* stmt);
+    // The current row of a stepped statement, its numbers as its columns keep them.
+    static Row current_row(sqlite3_stmt* stmt, const std::vector<int>& scales);
     void finalize(sqlite3_stmt* stmt);
 };
 
