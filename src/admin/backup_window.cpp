@@ -9,6 +9,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "admin/backup_progress.h"
 #include "admin/partial_backup.h"
 #include "admin/server_operation_lock.h"
 #include "admin/temporary_database.h"
@@ -73,13 +74,10 @@ bool BackupWindow::back_up() {
             return false;
         }
         with_progress([&] {
-            Frame3->set_status("系统正在测试MORVANTISTEMP是否存在......");
+            Frame3->set_status(kBackupStartStatus);
             PartialBackupRequest request{trim(context_.database_name), file, groups};
             write_partial_backup(*server, account, request, [&](int done, int total) {
-                if (done == 0) Frame3->set_status("系统正在备份数据库基本表信息......");
-                else if (done <= static_cast<int>(groups.size()))
-                    Frame3->set_status("系统正在备份数据库中表【" + groups[done - 1] + "】......");
-                else Frame3->set_status("系统正在备份数据库到【" + file + "】......");
+                Frame3->set_status(partial_backup_status(done, groups, file));
                 Frame3->set_step(done, total);
             });
         });

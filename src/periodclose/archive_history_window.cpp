@@ -84,9 +84,10 @@ bool ArchiveHistoryWindow::open_current_archive() {
     vsgrid1->rebind();
     try {
         open_archive(context_, trim(file->text()));
-    } catch (...) {
+    } catch (const std::exception& e) {
         load();
-        throw;
+        ui::messages().info(archive_switch_failed_message(context_, e.what()));
+        return false;
     }
     ui::close_window(this);
     return true;

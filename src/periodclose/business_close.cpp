@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "admin/backup_progress.h"
 #include "admin/partial_backup.h"
 #include "admin/server_operation_lock.h"
 #include "admin/temporary_database.h"
@@ -41,11 +42,30 @@ BusinessCloseOutcome close_business_period(db::Server& server, db::Connection& a
         outcome.refusal = check.refusal;
         return outcome;
     }
-    admin::PartialBackupRequest backup{request.account_set, file, admin::marked_backup_groups(account),
-                                       request.temporary_database};
-    if (progress.status) progress.status("系统正在备份数据库到【" + file + "】......");
-    outcome.rows_saved = admin::write_partial_backup(server, account, backup, progress.step);
-    roll_over_business_period(account, request.entry, progress.status);
+    auto lockout = account.lock_out_other_writers(request.wait_for_writers);
+    if (!lockout) {
+        outcome.refusal = kWritersBusyMessage;
+        return outcome;
+    }
+    const std::vector<std::string> groups = admin::marked_backup_groups(account);
+    std::vector<std::string> saved_and_cleared;
+    for (const std::string& group : cleared_table_groups(account))
+        if (std::find(groups.begin(), groups.end(), group) != groups.end()) saved_and_cleared.push_back(group);
+    const std::vector<BackedUpTable> backed_up = read_backed_up_tables(account, saved_and_cleared);
+
+    auto status = [&](const std::string& text) {
+        if (progress.status) progress.status(text);
+    };
+    status(admin::kBackupStartStatus);
+    admin::PartialBackupRequest backup{request.account_set, file, groups, request.temporary_database};
+    outcome.rows_saved = admin::write_partial_backup(server, account, backup, [&](int done, int total) {
+        status(admin::partial_backup_status(done, groups, file));
+        if (progress.step) progress.step(done, total);
+    });
+    if (auto refusal = roll_over_backed_up_period(account, request.entry, backed_up, progress.status)) {
+        outcome.refusal = refusal;
+        outcome.rows_saved = 0;
+    }
     return outcome;
 }
 

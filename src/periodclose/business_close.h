@@ -6,18 +6,27 @@
 // history row, the stock and partner roll-overs and the clearing of the
 // business and finance groups).
 //
-// Lock: the server-wide operation lock, for the whole close; while another
-// client holds it the close is refused with kServerOperationBusyMessage.
+// Locks: the server-wide operation lock, for the whole close (while another
+// client holds it the close is refused with kServerOperationBusyMessage);
+// and from before the backup to the end of the roll-over the account set's
+// writers' lockout (close_guard.h): another client's save, post, unpost,
+// voucher or register write waits a moment and is refused meanwhile, so
+// every document is either in the backup and cleared or kept.
 // Transactions: the backup only reads the account set (it rebuilds the
 // temporary database, which the account connection never touches); the
 // roll-over is one transaction on the account set, so a failure at any step
 // after the backup, or the process killed there, leaves the account set as
-// it was. The account connection is not renewed.
+// it was (and the killed process's locks end with it). The account
+// connection is not renewed.
 // Refusals, before anything is dropped or written: an empty path or one
 // without a file name, a file that a `history` row names, the lock held
-// elsewhere. The caller asks its questions (the confirmation, overwriting
+// elsewhere, other clients' writes that do not end within the request's
+// wait. After the backup, before anything is cleared: a backed-up table of
+// the cleared groups that changed since (close_guard.h). The caller asks
+// its questions (the confirmation, overwriting
 // another existing file, the groups emptied without a backup) before it
 // calls; nothing is asked or shown here.
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,10 +55,12 @@ struct BusinessCloseRequest {
     // The server's temporary database and operation lock (tests give their own).
     std::string temporary_database = admin::kTemporaryDatabaseName;
     std::string lock_name = admin::kServerOperationLockName;
+    // How long the close waits for other clients' writes under way.
+    std::chrono::milliseconds wait_for_writers = kCloseWaitForWriters;
 };
 
 struct BusinessCloseProgress {
-    CloseStatusFn status;  // a status text before each step
+    CloseStatusFn status;  // a status text before each step (the backup's as the backup window shows them)
     db::ProgressFn step;   // the backup's tables done of all
 };
 

@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "forms/table_rebuild.h"
+#include "periodclose/close_guard.h"
 #include "periodclose/partner_rollover.h"
 #include "periodclose/stock_rollover.h"
 #include "platform/db/connection.h"
@@ -40,8 +41,9 @@ std::vector<std::string> cleared_table_groups(db::Connection& account) {
     return groups;
 }
 
-void roll_over_business_period(db::Connection& account, const ArchiveEntry& entry, const CloseStatusFn& status) {
-    db::Transaction transaction(account);
+namespace {
+
+void rollover_steps(db::Connection& account, const ArchiveEntry& entry, const CloseStatusFn& status) {
     rollover_report(status, "系统正在记录备份历史......");
     rollover_add_history_row(account, entry);
     rollover_report(status, "系统正在结转商品库存......");
@@ -52,7 +54,24 @@ void roll_over_business_period(db::Connection& account, const ArchiveEntry& entr
         rollover_report(status, "系统正在清除表【" + group + "】......");
         forms::rebuild_table_group(account, account, group, "0000000");
     }
+}
+
+}  // namespace
+
+void roll_over_business_period(db::Connection& account, const ArchiveEntry& entry, const CloseStatusFn& status) {
+    db::Transaction transaction(account);
+    rollover_steps(account, entry, status);
     transaction.commit();
+}
+
+std::optional<std::string> roll_over_backed_up_period(db::Connection& account, const ArchiveEntry& entry,
+                                                      const std::vector<BackedUpTable>& backed_up,
+                                                      const CloseStatusFn& status) {
+    db::Transaction transaction(account);
+    if (auto refusal = backed_up_tables_changed(account, backed_up)) return refusal;
+    rollover_steps(account, entry, status);
+    transaction.commit();
+    return std::nullopt;
 }
 
 }  // namespace morvantis::periodclose

@@ -10,13 +10,16 @@
 // cleared group: a failure anywhere (or the process killed) leaves the
 // account set as it was, and a rerun starts from the same data. The account
 // connection is not renewed. Status texts go to `status` before each step;
-// nothing is asked or shown. No refusal: the caller checked the file and
-// took the server-wide lock before its backup.
+// nothing is asked or shown. roll_over_business_period refuses nothing (the
+// caller checked the file and took its locks before its backup);
+// roll_over_backed_up_period refuses what close_guard.h finds.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/date_text.h"
+#include "periodclose/close_guard.h"
 
 namespace morvantis::db {
 class Connection;
@@ -41,5 +44,14 @@ std::vector<std::string> cleared_table_groups(db::Connection& account);
 
 void roll_over_business_period(db::Connection& account, const ArchiveEntry& entry,
                                const CloseStatusFn& status = {});
+
+// The same after the closes' backup, which `account` took under its
+// writers' lockout (close_guard.h): inside the transaction, before anything
+// is written, the tables the backup holds and the clearing empties are
+// checked against `backed_up`; returns the refusal, with nothing changed,
+// when one differs or the lockout was lost.
+std::optional<std::string> roll_over_backed_up_period(db::Connection& account, const ArchiveEntry& entry,
+                                                      const std::vector<BackedUpTable>& backed_up,
+                                                      const CloseStatusFn& status = {});
 
 }  // namespace morvantis::periodclose

@@ -11,7 +11,8 @@
 namespace morvantis::periodclose {
 
 WholeDatabaseCloseOutcome close_whole_database_period(db::Server& server, db::Connection& account,
-                                                      const ArchiveEntry& entry, std::string_view lock_name) {
+                                                      const ArchiveEntry& entry, std::string_view lock_name,
+                                                      const CloseStatusFn& status) {
     WholeDatabaseCloseOutcome outcome;
     auto lock = admin::try_lock_server_operations(server, lock_name);
     if (!lock) {
@@ -24,9 +25,16 @@ WholeDatabaseCloseOutcome close_whole_database_period(db::Server& server, db::Co
         outcome.refusal = check.refusal;
         return outcome;
     }
+    auto lockout = account.lock_out_other_writers(kCloseWaitForWriters);
+    if (!lockout) {
+        outcome.refusal = kWritersBusyMessage;
+        return outcome;
+    }
+    const std::vector<BackedUpTable> backed_up = read_backed_up_tables(account, cleared_table_groups(account));
+    if (status) status("系统正在备份数据库到【" + file + "】......");
     db::write_backup(account, file);
     excel::pack_file_into_zip(file, file + kArchiveSuffix);
-    roll_over_business_period(account, entry);
+    outcome.refusal = roll_over_backed_up_period(account, entry, backed_up, status);
     return outcome;
 }
 

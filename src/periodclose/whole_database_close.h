@@ -5,13 +5,18 @@
 // then the period is rolled over as the business period close does it
 // (period_rollover.h), with no choice of groups and no temporary database.
 //
-// Lock: the server-wide operation lock for the whole close (refused with
-// kServerOperationBusyMessage while another client holds it).
+// Locks: the server-wide operation lock for the whole close (refused with
+// kServerOperationBusyMessage while another client holds it), and from
+// before the backup to the end of the roll-over the account set's writers'
+// lockout (close_guard.h), so no other client writes in between.
 // Transactions: the backup only reads the account set; the roll-over is one
 // transaction on the account set, so a failure after the backup (or the
 // process killed) leaves the account set as it was.
 // Refusals, before any file is written: an empty path or one without a file
-// name, a file that a `history` row names, the lock held elsewhere. The
+// name, a file that a `history` row names, the lock held elsewhere, other
+// clients' writes that do not end within kCloseWaitForWriters. After the
+// backup, before anything is cleared: a table of the cleared groups that
+// changed since it was backed up (close_guard.h). The
 // caller asks the confirmation and the overwrite of another existing file
 // first; nothing is asked or shown here.
 #include <optional>
@@ -33,8 +38,10 @@ struct WholeDatabaseCloseOutcome {
     std::optional<std::string> refusal;  // set when nothing was done
 };
 
+// `status` hears the steps (the window shows none).
 WholeDatabaseCloseOutcome close_whole_database_period(db::Server& server, db::Connection& account,
                                                       const ArchiveEntry& entry,
-                                                      std::string_view lock_name = admin::kServerOperationLockName);
+                                                      std::string_view lock_name = admin::kServerOperationLockName,
+                                                      const CloseStatusFn& status = {});
 
 }  // namespace morvantis::periodclose

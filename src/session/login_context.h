@@ -29,6 +29,7 @@ struct LoginContext {
     // The account connection is an archive of a business close, opened from
     // the archive history until the next login: no close runs on it.
     bool archive_open = false;
+    std::string archive_file;  // the backup file of that archive, while open
 
     // The connection text of a database on this context's server.
     std::string connection_string_for(const std::string& database) const {

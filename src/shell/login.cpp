@@ -164,6 +164,7 @@ void commit_login(session::LoginContext& context, PendingLogin pending) {
     context.account_connection_string = pending.account_connection_string;
     if (!same_set) context.account_connection = std::move(pending.account_connection);
     context.archive_open = false;
+    context.archive_file.clear();
     context.work_date = pending.work_date;
     context.current_user = pending.current_user;
     context.current_password = pending.current_password;

@@ -180,7 +180,15 @@ void MainWindow::build_status_bar() {
     update_clock();
 }
 
+void MainWindow::show_open_data() {
+    const QString data = QString::fromStdString(
+        context_.archive_open ? "★当前打开的是历史数据【" + context_.archive_file + "】，重新登录回到当前帐套。"
+                              : std::string(kWelcomeText));
+    if (panels_[0]->text() != data) panels_[0]->setText(data);
+}
+
 void MainWindow::update_clock() {
+    show_open_data();
     panels_[1]->setText(QLocale(QLocale::Chinese, QLocale::China).toString(QDate::currentDate(), QLocale::ShortFormat));
     panels_[2]->setText(QTime::currentTime().toString("HH:mm"));
 }

@@ -45,6 +45,10 @@ public:
     QMdiArea* mdi_area() const { return mdi_area_; }
     QToolBar* tool_bar() const { return tool_bar_; }
     QLabel* status_panel(int index) const;
+    // The first panel says which data is open: the welcome on the account
+    // set's own, the archive's file while an archive is open. The clock
+    // calls it every second.
+    void show_open_data();
 
     // A toolbar click by the button's key; an unknown key does nothing.
     void toolbar_clicked(const std::string& key);

@@ -32,10 +32,11 @@ protected:
         c().execute("insert into history (FileName, czy) values (?, ?)", {"  " + archive_file + "  ", "系统管理员"});
     }
     void TearDown() override {
-        const std::string archive = archive_database_name(context.database_name);
         catalog->registry().close_all();
         context.account_connection.reset();
-        if (auto* pg = dynamic_cast<db::PgServer*>(&test_server->server())) pg->drop_forcefully(archive);
+        if (auto* pg = dynamic_cast<db::PgServer*>(&test_server->server()))
+            for (const std::string& archive : archive_database_names(context.database_name))
+                pg->drop_forcefully(archive);
         WindowTest::TearDown();
     }
     long long archived_rows() {
@@ -74,6 +75,35 @@ TEST_P(ArchiveHistoryTest, AFailedSwitchKeepsTheConnection) {
     EXPECT_ANY_THROW(open_archive(context, folder.path() + "/damaged.bak"));
     EXPECT_EQ(context.account_connection.get(), before);
     EXPECT_EQ(archived_rows(), 0);
+}
+
+// A switch from one archive to another that fails keeps the archive the
+// login is on, and says so.
+TEST_P(ArchiveHistoryTest, AFailedSwitchFromAnArchiveKeepsThatArchiveAndSaysSo) {
+    open_archive(context, archive_file);
+    db::Connection* on = context.account_connection.get();
+    { std::ofstream(folder.path() + "/damaged.bak") << "not a backup"; }
+    c().execute("delete from history");
+    c().execute("insert into history (FileName) values (?)", {folder.path() + "/damaged.bak"});
+    auto* window = dynamic_cast<ArchiveHistoryWindow*>(catalog->open(kArchiveHistoryWindow));
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->vsgrid1->row_count(), 1);
+    EXPECT_FALSE(window->open_current_archive());
+    EXPECT_EQ(context.account_connection.get(), on);
+    EXPECT_TRUE(context.archive_open);
+    EXPECT_EQ(context.archive_file, archive_file);
+    EXPECT_EQ(archived_rows(), 1);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_NE(messages->shown[0].text.find("历史数据打开失败"), std::string::npos) << messages->shown[0].text;
+    EXPECT_NE(messages->shown[0].text.find("仍然打开的是历史数据【" + archive_file + "】"), std::string::npos)
+        << messages->shown[0].text;
+    EXPECT_EQ(window->vsgrid1->row_count(), 1) << "the list reads the connection it kept";
+
+    // A good file from the archive: the other archive database takes it.
+    c().execute("delete from fkd");
+    open_archive(context, archive_file);
+    EXPECT_EQ(archived_rows(), 1);
+    EXPECT_NE(context.account_connection.get(), on);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArchiveHistoryTest, testing::EngineValues(), testing::EngineName);

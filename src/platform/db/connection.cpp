@@ -1,5 +1,9 @@
 #include "platform/db/connection.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include "common/text.h"
 #include "platform/db/bind_marks.h"
 #include "platform/db/column_range.h"
@@ -32,9 +36,50 @@ Value Connection::scalar(std::string_view sql, const Params& params) {
     return result.rows.front().front();
 }
 
+namespace {
+
+std::atomic<long long> writers_wait_ms{3000};
+
+// A lockout that locks nothing, for a connection that only wraps another.
+class MarkedLockout final : public WritersLockout {
+public:
+    explicit MarkedLockout(bool& marked) : marked_(marked) { marked_ = true; }
+    ~MarkedLockout() override { marked_ = false; }
+
+private:
+    bool& marked_;
+};
+
+}  // namespace
+
+std::chrono::milliseconds writers_wait() { return std::chrono::milliseconds(writers_wait_ms.load()); }
+
+void set_writers_wait(std::chrono::milliseconds wait) { writers_wait_ms.store(wait.count()); }
+
+void Connection::await_writers_share(const std::function<bool()>& attempt) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + writers_wait();
+    auto pause = std::chrono::milliseconds(5);
+    while (!attempt()) {
+        const auto now = Clock::now();
+        if (now >= deadline) throw DbError(DbError::Kind::Busy, kWritersLockedOutMessage);
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(100));
+    }
+}
+
+std::unique_ptr<WritersLockout> Connection::lock_out_other_writers(std::chrono::milliseconds) {
+    if (in_transaction()) throw DbError(DbError::Kind::Invalid, "写入锁定需要在事务之外进行");
+    // Within a lockout of this connection: the outer one holds the lock.
+    if (locks_out_writers_) return std::make_unique<WritersLockout>();
+    return std::make_unique<MarkedLockout>(locks_out_writers_);
+}
+
 void Connection::begin() {
     if (depth_ == 0) {
-        engine_begin();
+        // This connection's own lockout keeps others out, not itself.
+        if (locks_out_writers_) engine_begin();
+        else await_writers_share([this] { return engine_begin_writer(); });
         rollback_only_ = false;
     }
     ++depth_;

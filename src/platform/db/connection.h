@@ -25,6 +25,27 @@
 // column keeps (column_range.h): a value that does not fit fails the
 // statement with DbError(OutOfRange) naming the table and column, and the
 // statement changes nothing.
+//
+// The writers' lock. Every write to a database takes the shared side of one
+// lock of that database; an operation that backs tables up and then clears
+// them (the period closes) takes its exclusive side, so that no other
+// client's write falls between its backup and its clearing:
+// - a transaction takes the shared side as it begins (the server engine: a
+//   transaction-level advisory lock, taken with the begin in one round trip;
+//   the embedded engine: a shared lock on the file "<database file>-writers",
+//   taken before the engine's own write lock), and keeps it to its end;
+// - a statement that writes outside a transaction takes it for itself (the
+//   server engine runs it in a transaction of its own; the embedded engine
+//   holds the file lock around it); reads take nothing;
+// - while another connection holds the exclusive side, a write waits up to
+//   writers_wait() and is then refused with DbError(Busy)
+//   kWritersLockedOutMessage, before it changed anything;
+// - lock_out_other_writers() takes the exclusive side for its holder: it
+//   waits for the writes under way elsewhere to end, then keeps every other
+//   connection's writes out until the lockout goes, while this connection's
+//   own writes go on. A process that ends (or is killed) lets go of both
+//   sides: the server ends the session's locks, the system the file's.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +61,21 @@
 #include "platform/db/table_def.h"
 
 namespace morvantis::db {
+
+// What a write is refused with while another connection locks writers out.
+inline constexpr const char* kWritersLockedOutMessage = "正在进行期末结转，请稍后再试。";
+
+// How long a write waits while another connection locks writers out, for
+// the whole process (3 seconds; tests shorten it).
+std::chrono::milliseconds writers_wait();
+void set_writers_wait(std::chrono::milliseconds wait);
+
+// The exclusive side of the writers' lock, held until it goes. The
+// connection that took it must outlive it.
+class WritersLockout {
+public:
+    virtual ~WritersLockout() = default;
+};
 
 class Connection {
 public:
@@ -118,6 +154,16 @@ public:
     void rollback();
     bool in_transaction() const { return depth_ > 0; }
 
+    // Takes the exclusive side of the writers' lock (see above), outside a
+    // transaction: waits up to `wait` for the writes under way on other
+    // connections to end; null when they did not. A connection that only
+    // wraps another (a test's) locks nothing itself.
+    virtual std::unique_ptr<WritersLockout> lock_out_other_writers(std::chrono::milliseconds wait);
+    // Whether this connection keeps other writers out now: from
+    // lock_out_other_writers until its lockout goes, and no longer once the
+    // session that held it was lost (the server let go of its locks then).
+    bool locks_out_other_writers() const { return locks_out_writers_; }
+
     // Inside a transaction: keeps other writers of the table waiting until
     // this transaction ends, so a read-then-write of it (a counter row that
     // may have to be made first) cannot interleave with another client's.
@@ -195,9 +241,21 @@ protected:
     virtual void engine_begin() = 0;
     virtual void engine_commit() = 0;
     virtual void engine_rollback() = 0;
+    // Begins a transaction that holds the shared side of the writers' lock;
+    // false, with no transaction open, while another connection locks
+    // writers out.
+    virtual bool engine_begin_writer() {
+        engine_begin();
+        return true;
+    }
+    // Calls `attempt` until it gets the shared side of the writers' lock,
+    // for up to writers_wait(); then throws DbError(Busy)
+    // kWritersLockedOutMessage.
+    static void await_writers_share(const std::function<bool()>& attempt);
 
     std::string database_;
     std::string connection_string_;
+    bool locks_out_writers_ = false;
 
 private:
     int depth_ = 0;

@@ -148,3 +148,67 @@ bool is_schema_statement(std::string_view sql) {
 }
 
 }  // namespace morvantis::db
+
+namespace morvantis::db {
+namespace {
+
+bool is_data_write_word(std::string_view word) {
+    for (const char* w : {"insert", "update", "delete", "merge"})
+        if (iequals(word, w)) return true;
+    return false;
+}
+
+// Whether a word of the text, outside quotes and comments, writes data.
+bool names_data_write(std::string_view sql) {
+    for (std::size_t i = 0; i < sql.size();) {
+        char c = sql[i];
+        if (c == '\'' || c == '"') {
+            std::size_t close = sql.find(c, i + 1);
+            i = close == std::string_view::npos ? sql.size() : close + 1;
+        } else if (sql.substr(i, 2) == "--") {
+            std::size_t end = sql.find('\n', i);
+            i = end == std::string_view::npos ? sql.size() : end + 1;
+        } else if (sql.substr(i, 2) == "/*") {
+            std::size_t end = sql.find("*/", i + 2);
+            i = end == std::string_view::npos ? sql.size() : end + 2;
+        } else if (select_word_char(c)) {
+            std::size_t j = i;
+            while (j < sql.size() && select_word_char(sql[j])) ++j;
+            if (is_data_write_word(sql.substr(i, j - i))) return true;
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool is_write_statement(std::string_view sql) {
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        unsigned char c = static_cast<unsigned char>(sql[i]);
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '(') {
+            ++i;
+        } else if (sql.substr(i, 2) == "--") {
+            auto end = sql.find('\n', i);
+            i = end == std::string_view::npos ? sql.size() : end + 1;
+        } else if (sql.substr(i, 2) == "/*") {
+            auto end = sql.find("*/", i + 2);
+            i = end == std::string_view::npos ? sql.size() : end + 2;
+        } else {
+            break;
+        }
+    }
+    std::size_t j = i;
+    while (j < sql.size() && std::isalpha(static_cast<unsigned char>(sql[j]))) ++j;
+    std::string_view word = sql.substr(i, j - i);
+    if (iequals(word, "with")) return names_data_write(sql.substr(j));
+    if (is_data_write_word(word) || is_schema_word(word)) return true;
+    for (const char* w : {"copy", "call", "do"})
+        if (iequals(word, w)) return true;
+    return false;
+}
+
+}  // namespace morvantis::db

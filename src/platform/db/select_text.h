@@ -35,6 +35,13 @@ bool is_schema_word(std::string_view word);
 // True when the statement's first word (after blanks and "--" comments) is one.
 bool is_schema_statement(std::string_view sql);
 
+// True when the statement may change data or schema: its first word (after
+// blanks, comments and opening parentheses) is insert, update, delete,
+// merge, copy, call, do or a schema word, or it is a "with" whose text names
+// insert, update, delete or merge outside quotes. Selects, settings and the
+// like are not.
+bool is_write_statement(std::string_view sql);
+
 // An identifier as written in SQL text without its quotes ("x", [x] or x).
 std::string unquote_identifier(std::string_view name);
 

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "common/text.h"
 #include "platform/db/column_range.h"
 #include "platform/db/postgresql/postgresql_sql.h"
+#include "platform/db/select_text.h"
 
 namespace morvantis::db {
 namespace pg {
@@ -120,6 +122,8 @@ PgConnection::~PgConnection() {
 int PgConnection::backend_pid() const { return PQbackendPID(conn_); }
 
 void PgConnection::forget_session_state() {
+    // A new session: the old one's locks went with it.
+    locks_out_writers_ = false;
     statements_.clear();
     seen_once_.clear();
     identity_columns_.clear();
@@ -174,6 +178,14 @@ PgConnection::ResultPtr PgConnection::run_plain(const std::string& sql, bool rec
 }
 
 PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& params) {
+    // A write outside a transaction takes the writers' lock in a
+    // transaction of its own.
+    if (!in_transaction() && !locks_out_writers_ && is_write_statement(sql)) {
+        Transaction transaction(*this);
+        ResultPtr result = run(sql, params);
+        transaction.commit();
+        return result;
+    }
     // Inside a transaction a lost connection is final: statements must not
     // go on in a new session as if nothing had happened.
     ensure_open(!in_transaction());
@@ -543,8 +555,14 @@ const PgConnection::TableNames* PgConnection::origin_of(unsigned table_oid, int 
 void PgConnection::execute_script(std::string_view sql) {
     auto translated = pg::translate_sql(sql);
     if (translated.parameters > 0) throw DbError(DbError::Kind::Invalid, "脚本中不能有SQL参数");
-    // Outside a transaction the server runs the statements of one script
-    // as one implicit transaction: all of them or none.
+    // All of the script or none; outside a transaction it runs in one of
+    // its own, which takes the writers' lock.
+    if (!in_transaction() && !locks_out_writers_) {
+        Transaction transaction(*this);
+        execute_script(sql);
+        transaction.commit();
+        return;
+    }
     try {
         run_plain(translated.text, !in_transaction());
     } catch (...) {
@@ -762,6 +780,72 @@ void PgConnection::engine_begin() {
     transaction_lost_ = false;
     table_defs_.clear();
     run_plain("begin", true);
+}
+
+namespace {
+
+// The writers' lock (connection.h) is an advisory lock of this number in
+// each database: any fixed number, the same for every client.
+constexpr const char* kWritersLockKey = "1297044055";
+
+}  // namespace
+
+bool PgConnection::engine_begin_writer() {
+    transaction_lost_ = false;
+    table_defs_.clear();
+    // One round trip, as a bare begin: the share or, while a lockout holds
+    // the lock (or waits for it), at once the answer that it is not free.
+    ResultPtr result(nullptr, clear_result);
+    try {
+        result = run_plain(std::string("begin; select pg_try_advisory_xact_lock_shared(") + kWritersLockKey + ")", true);
+    } catch (...) {
+        // No transaction is left open behind a failed begin.
+        if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_IDLE)
+            ResultPtr done(PQexec(conn_, "rollback"), clear_result);
+        throw;
+    }
+    const char* granted = PQntuples(result.get()) == 1 ? PQgetvalue(result.get(), 0, 0) : nullptr;
+    if (granted && granted[0] == 't') return true;
+    ResultPtr done(PQexec(conn_, "rollback"), clear_result);
+    return false;
+}
+
+class PgLockout final : public WritersLockout {
+public:
+    explicit PgLockout(PgConnection& connection) : connection_(connection) { connection_.locks_out_writers_ = true; }
+    ~PgLockout() override {
+        // A lost session let go of the lock already.
+        if (connection_.locks_out_writers_ && PQstatus(connection_.conn_) == CONNECTION_OK &&
+            PQtransactionStatus(connection_.conn_) != PQTRANS_INERROR) {
+            PgConnection::ResultPtr done(
+                PQexec(connection_.conn_, (std::string("select pg_advisory_unlock(") + kWritersLockKey + ")").c_str()),
+                clear_result);
+        }
+        connection_.locks_out_writers_ = false;
+    }
+
+private:
+    PgConnection& connection_;
+};
+
+std::unique_ptr<WritersLockout> PgConnection::lock_out_other_writers(std::chrono::milliseconds wait) {
+    if (in_transaction() || locks_out_writers_) return Connection::lock_out_other_writers(wait);
+    // The session's lock, queued behind the writers under way; while it
+    // waits, new writers are told it is not free, so it is not starved.
+    run_plain("set lock_timeout = " + std::to_string(std::max<long long>(1, wait.count())), true);
+    bool granted = true;
+    try {
+        run_plain(std::string("select pg_advisory_lock(") + kWritersLockKey + ")", false);
+    } catch (const DbError& e) {
+        if (e.kind() != DbError::Kind::Busy) {
+            if (PQstatus(conn_) == CONNECTION_OK) ResultPtr done(PQexec(conn_, "reset lock_timeout"), clear_result);
+            throw;
+        }
+        granted = false;
+    }
+    run_plain("reset lock_timeout", false);
+    if (!granted) return nullptr;
+    return std::make_unique<PgLockout>(*this);
 }
 
 void PgConnection::engine_commit() {

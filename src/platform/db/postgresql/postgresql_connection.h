@@ -59,6 +59,7 @@ public:
                                    std::string_view column) const override;
     void reset_identity(std::string_view table) override;
     void lock_table_for_update(std::string_view table) override;
+    std::unique_ptr<WritersLockout> lock_out_other_writers(std::chrono::milliseconds wait) override;
 
     // The server process of this session (pg_backend_pid), for tests.
     int backend_pid() const;
@@ -70,8 +71,10 @@ protected:
     void engine_begin() override;
     void engine_commit() override;
     void engine_rollback() override;
+    bool engine_begin_writer() override;
 
 private:
+    friend class PgLockout;
     using ResultPtr = std::unique_ptr<pg_result, void (*)(pg_result*)>;
     ResultPtr run(std::string_view sql, const Params& params);
     void run_pipeline(std::size_t first, std::size_t last, const BatchItems& item, std::vector<std::int64_t>& changed);

@@ -5,8 +5,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "common/text.h"
 #include "platform/db/column_range.h"
@@ -262,6 +264,9 @@ SqliteConnection::SqliteConnection(const std::string& file, const std::string& d
     configure(handle_, &range_note_);
     lock_fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_SH | LOCK_NB);
+    const std::string writers = writers_lock_file(file);
+    writers_fd_ = ::open(writers.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (writers_fd_ < 0) writers_fd_ = ::open(writers.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
 SqliteConnection::~SqliteConnection() {
@@ -270,6 +275,97 @@ SqliteConnection::~SqliteConnection() {
     if (in_transaction()) sqlite3_exec(handle_, "rollback", nullptr, nullptr, nullptr);
     sqlite3_close_v2(handle_);
     if (lock_fd_ >= 0) ::close(lock_fd_);
+    if (writers_fd_ >= 0) ::close(writers_fd_);
+}
+
+std::string writers_lock_file(const std::string& database_file) { return database_file + "-writers"; }
+
+namespace {
+
+// The writers' lock file holds two one-byte locks of the open file (which
+// conflict between two connections of one process as between processes):
+// the gate, which a lockout holds so that no new writer comes in while it
+// waits for those under way, and the share itself.
+constexpr off_t kWritersGate = 0;
+constexpr off_t kWritersShare = 1;
+
+bool lock_bytes(int fd, short type, off_t start, off_t length) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = start;
+    range.l_len = length;
+    return ::fcntl(fd, F_OFD_SETLK, &range) == 0;
+}
+
+}  // namespace
+
+bool SqliteConnection::try_writers_share() {
+    if (writers_fd_ < 0) return true;
+    // Through the gate (shared, for an instant) to the share.
+    if (!lock_bytes(writers_fd_, F_RDLCK, kWritersGate, 2)) return false;
+    lock_bytes(writers_fd_, F_UNLCK, kWritersGate, 1);
+    writers_share_ = true;
+    return true;
+}
+
+void SqliteConnection::release_writers_share() {
+    if (!writers_share_) return;
+    lock_bytes(writers_fd_, F_UNLCK, kWritersShare, 1);
+    writers_share_ = false;
+}
+
+class SqliteConnection::LoneWrite {
+public:
+    // For one statement: only when it writes.
+    LoneWrite(SqliteConnection& connection, sqlite3_stmt* stmt)
+        : LoneWrite(connection, stmt == nullptr || !sqlite3_stmt_readonly(stmt)) {}
+    // For a script: always.
+    explicit LoneWrite(SqliteConnection& connection, bool writes = true) : connection_(connection) {
+        if (!writes || connection.in_transaction() || connection.locks_out_writers_) return;
+        await_writers_share([this] { return connection_.try_writers_share(); });
+        held_ = true;
+    }
+    ~LoneWrite() {
+        if (held_) connection_.release_writers_share();
+    }
+    LoneWrite(const LoneWrite&) = delete;
+    LoneWrite& operator=(const LoneWrite&) = delete;
+
+private:
+    SqliteConnection& connection_;
+    bool held_ = false;
+};
+
+class SqliteLockout final : public WritersLockout {
+public:
+    explicit SqliteLockout(SqliteConnection& connection) : connection_(connection) {
+        connection_.locks_out_writers_ = true;
+    }
+    ~SqliteLockout() override {
+        lock_bytes(connection_.writers_fd_, F_UNLCK, kWritersGate, 2);
+        connection_.locks_out_writers_ = false;
+    }
+
+private:
+    SqliteConnection& connection_;
+};
+
+std::unique_ptr<WritersLockout> SqliteConnection::lock_out_other_writers(std::chrono::milliseconds wait) {
+    if (in_transaction() || locks_out_writers_ || writers_fd_ < 0) return Connection::lock_out_other_writers(wait);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    // The gate first (writers hold it for an instant), then the share once
+    // the writers under way have let go of it.
+    for (off_t held : {kWritersGate, kWritersShare}) {
+        while (!lock_bytes(writers_fd_, F_WRLCK, held, 1)) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                lock_bytes(writers_fd_, F_UNLCK, kWritersGate, 2);
+                return nullptr;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return std::make_unique<SqliteLockout>(*this);
 }
 
 void SqliteConnection::fail(int code, std::string_view sql) {
@@ -474,6 +570,7 @@ sqlite3_stmt* SqliteConnection::prepare(std::string_view sql, const Params& para
 
 std::int64_t SqliteConnection::execute(std::string_view sql, const Params& params) {
     sqlite3_stmt* stmt = prepare(sql, params);
+    LoneWrite write(*this, stmt);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
@@ -529,6 +626,7 @@ Row SqliteConnection::current_row(sqlite3_stmt* stmt, const std::vector<int>& sc
 
 ResultSet SqliteConnection::query(std::string_view sql, const Params& params) {
     sqlite3_stmt* stmt = prepare(sql, params);
+    LoneWrite write(*this, stmt);
     ResultSet result;
     // The first step prepares the statement anew when the schema changed
     // since it was prepared: its columns are known after it.
@@ -543,6 +641,7 @@ ResultSet SqliteConnection::query(std::string_view sql, const Params& params) {
 
 void SqliteConnection::query_each(std::string_view sql, const Params& params, const RowHandler& each) {
     sqlite3_stmt* stmt = prepare(sql, params);
+    LoneWrite write(*this, stmt);
     int rc = sqlite3_step(stmt);
     const StatementColumns columns = columns_of(stmt);
     try {
@@ -560,6 +659,7 @@ void SqliteConnection::query_each(std::string_view sql, const Params& params, co
 
 void SqliteConnection::execute_script(std::string_view sql) {
     forget_decimal_columns();
+    LoneWrite write(*this);
     std::string text(sql);
     char* error = nullptr;
     int rc = sqlite3_exec(handle_, text.c_str(), nullptr, nullptr, &error);
@@ -743,7 +843,30 @@ void SqliteConnection::engine_begin() {
     if (rc != SQLITE_OK) fail(rc, "begin immediate");
 }
 
+bool SqliteConnection::engine_begin_writer() {
+    if (!try_writers_share()) return false;
+    try {
+        engine_begin();
+    } catch (...) {
+        release_writers_share();
+        throw;
+    }
+    return true;
+}
+
+namespace {
+
+// Lets go of the writers' share when the transaction has ended, however.
+template <class Release>
+struct AtTransactionEnd {
+    Release release;
+    ~AtTransactionEnd() { release(); }
+};
+
+}  // namespace
+
 void SqliteConnection::engine_commit() {
+    AtTransactionEnd end{[this] { release_writers_share(); }};
     int rc = sqlite3_exec(handle_, "commit", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         table_defs_.clear();
@@ -754,6 +877,7 @@ void SqliteConnection::engine_commit() {
 }
 
 void SqliteConnection::engine_rollback() {
+    AtTransactionEnd end{[this] { release_writers_share(); }};
     for (auto& [sql, stmt] : statements_) sqlite3_reset(stmt);
     // The schema goes back to a version this connection may have read at.
     table_defs_.clear();

@@ -13,6 +13,9 @@ struct sqlite3_stmt;
 
 namespace morvantis::db {
 
+// The file of a database's writers' lock (connection.h), beside it.
+std::string writers_lock_file(const std::string& database_file);
+
 class SqliteConnection final : public Connection {
 public:
     // Opens an existing database file; throws DbError(Connection) otherwise.
@@ -36,6 +39,7 @@ public:
     std::string decimal_expression(std::string_view expression, const ColumnType& type, std::string_view table,
                                    std::string_view column) const override;
     void reset_identity(std::string_view table) override {}
+    std::unique_ptr<WritersLockout> lock_out_other_writers(std::chrono::milliseconds wait) override;
 
     // Where the decimal check of a write notes the column that refused a
     // value, so that the statement's failure names it.
@@ -56,8 +60,21 @@ protected:
     void engine_begin() override;
     void engine_commit() override;
     void engine_rollback() override;
+    bool engine_begin_writer() override;
 
 private:
+    // The writers' lock (connection.h): a lock on "<file>-writers", shared
+    // by each write, exclusive for a lockout. The engine's own write lock
+    // is taken after it, so that a lockout never waits for a writer that
+    // waits for the lockout.
+    bool try_writers_share();
+    void release_writers_share();
+    // Holds the share for one statement that writes outside a transaction.
+    class LoneWrite;
+    friend class SqliteLockout;
+    int writers_fd_ = -1;
+    bool writers_share_ = false;
+
     // The cached statement of the text, prepared the first time.
     sqlite3_stmt* statement(std::string_view sql);
     // The cached statement with `params` bound.

@@ -86,6 +86,7 @@ void SqliteServer::drop(std::string_view name) {
     std::error_code ec;
     fs::remove(file + "-wal", ec);
     fs::remove(file + "-shm", ec);
+    fs::remove(writers_lock_file(file), ec);
     bool removed = fs::remove(file, ec);
     ::close(fd);
     if (!removed) throw DbError(DbError::Kind::Io, "无法删除数据库文件: " + file);
