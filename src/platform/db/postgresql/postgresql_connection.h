@@ -59,6 +59,7 @@ public:
                                    std::string_view column) const override;
     void reset_identity(std::string_view table) override;
     void lock_table_for_update(std::string_view table) override;
+    void lock_rows_for_update(std::string_view table, std::string_view condition, const Params& params) override;
 
     // The server process of this session (pg_backend_pid), for tests.
     int backend_pid() const;
