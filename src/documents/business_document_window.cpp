@@ -87,7 +87,7 @@ void DocumentFamily::tidy_documents(db::Connection& connection, const kinds::Doc
 // --- Posting ---
 
 void BusinessDocumentWindow::post() {
-    if (!kind_.rules.posts || !family_.ready_to_post(*this)) return;
+    if (!kind_.rules.posts || tell_posted_since_read(*this) || !family_.ready_to_post(*this)) return;
     // Only a document saved without stock problems is posted, as stored.
     if (save() != SaveOutcome::Saved) return;
     post_from_window(*this);

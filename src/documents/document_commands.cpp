@@ -111,6 +111,11 @@ bool delete_current_line(forms::DocumentWindow& window, bool saves_without_line)
         try {
             lines.recordset().move_to(row);
             lines.recordset().delete_current();
+        } catch (const db::WriteRefused& refusal) {
+            // Posted by another client since the check above.
+            ui::messages().info(refusal.what());
+            window.rebind_lines();
+            return false;
         } catch (const std::exception& e) {
             ui::messages().info("删除失败!\n" + std::string(e.what()));
             return false;

@@ -1,9 +1,11 @@
 #pragma once
 // The messages every document window shares around its save and line delete.
+#include "kinds/posting_state.h"
+
 namespace morvantis::documents {
 
-inline constexpr const char* kPostedNoSaveMessage = "该单据已入帐,不能修改！";
-inline constexpr const char* kPostedNoDeleteMessage = "该单据已入帐,不能删除！";
+using kinds::kPostedNoDeleteMessage;
+using kinds::kPostedNoSaveMessage;
 inline constexpr const char* kSavedMessage = "保存成功!";
 // The save with no document on the window (none opened yet, or the one shown
 // was removed by the tidy).

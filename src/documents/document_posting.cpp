@@ -11,11 +11,12 @@ namespace morvantis::documents {
 
 namespace {
 
-// The claim of the document: its stored state, read under the steps' locks.
+// The claim of the document: its stored state, read under the steps' locks
+// with the document itself locked against its other writers.
 void check_posting_state(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
                          PostingAction action) {
     using posting::PostingRefused;
-    auto state = kinds::stored_posting_state(connection, kind, number);
+    auto state = kinds::locked_posting_state(connection, kind, number);
     if (!state)
         throw PostingRefused(PostingRefused::Reason::NoDocument, "找不到单号为" + number + "的" + kind.kind + "！");
     if (action == PostingAction::Post && kinds::is_posted_state(*state))

@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "documents/document_posting.h"
+#include "documents/document_save_steps.h"
 #include "forms/document_busy.h"
 #include "forms/document_form.h"
 #include "forms/document_window.h"
@@ -37,6 +38,22 @@ void show_all(const std::vector<std::string>& messages) {
 
 }  // namespace
 
+bool tell_posted_since_read(forms::DocumentForm& form) {
+    session::LoginContext& context = form.context();
+    auto number = form.document_number();
+    if (!number || !context.account_connection || kinds::is_posted_state(header_text(form, "入帐状态"))) return false;
+    const std::string dh = trim(*number);
+    try {
+        if (!kinds::document_is_posted(*context.account_connection, form.document_kind(), dh)) return false;
+    } catch (const std::exception& e) {
+        ui::messages().info(std::string("入帐失败,单据没有入帐:\n") + e.what());
+        return true;
+    }
+    ui::messages().info(posting::kAlreadyPostedMessage);
+    form.load_document(dh);
+    return true;
+}
+
 bool post_from_window(forms::DocumentForm& form) {
     session::LoginContext& context = form.context();
     const kinds::DocumentKind& kind = form.document_kind();
@@ -66,6 +83,11 @@ bool post_from_window(forms::DocumentForm& form) {
         ui::messages().info("保存成功!");
         show_all(messages);
         return true;
+    } catch (const posting::PostingRefused& refusal) {
+        ui::messages().info(std::string("入帐失败,单据没有入帐:\n") + refusal.what());
+        // Posted by another client while the questions were open: shown as stored.
+        if (refusal.reason() == posting::PostingRefused::Reason::AlreadyPosted) form.load_document(dh);
+        return false;
     } catch (const std::exception& e) {
         ui::messages().info(std::string("入帐失败,单据没有入帐:\n") + e.what());
         return false;

@@ -10,6 +10,11 @@ class DocumentWindow;
 
 namespace morvantis::documents {
 
+// Before the post button does anything (saves or asks): a document the
+// window shows as not posted but that another client has posted since the
+// window read it is told as posted ("该单据已入帐！") and shown again as it
+// is stored. True then: the post ends there.
+bool tell_posted_since_read(forms::DocumentForm& form);
 // The post button after a successful save: the stored state's guard, the
 // question, the issue costs and voucher replacements asked, then the
 // posting through the driver. True when the document was posted.

@@ -74,6 +74,10 @@ RecordWrite write_record(ui::DataControl& target, const AddModifyLayout& layout,
     }
     try {
         recordset.update();
+    } catch (const db::WriteRefused& refusal) {
+        // A guard of the table's rows: its message says why.
+        recordset.cancel_update();
+        return {0, refusal.what()};
     } catch (const std::exception& e) {
         // Refused by the database after every field was set: no field to name.
         recordset.cancel_update();

@@ -119,7 +119,7 @@ std::optional<NewLineRefusal> add_document_line(db::Connection& connection, cons
     db::Transaction transaction(connection);
     if (!document_header_exists(connection, kind, trim(number)))
         return NewLineRefusal{kDocumentGoneNoNewLineMessage, false, std::nullopt};
-    if (kinds::document_is_posted(connection, kind, trim(number)))
+    if (auto state = kinds::locked_posting_state(connection, kind, trim(number)); state && kinds::is_posted_state(*state))
         return NewLineRefusal{kPostedNoNewLineMessage, false, std::nullopt};
     if (auto blank = first_blank_line(connection, kind, trim(number)))
         return NewLineRefusal{kBlankLineExistsMessage, false, blank};

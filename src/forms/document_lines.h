@@ -11,6 +11,7 @@
 
 #include "common/date_text.h"
 #include "kinds/document_kind.h"
+#include "kinds/posting_state.h"
 
 namespace morvantis::db {
 class Connection;
@@ -20,7 +21,7 @@ namespace morvantis::forms {
 
 // The texts of the refusals of a new line.
 inline constexpr const char* kNoDocumentNumberMessage = "该单号为空，请确认在新增记录前先新增单据！";
-inline constexpr const char* kPostedNoNewLineMessage = "该单据已入帐,不能新增！";
+using kinds::kPostedNoNewLineMessage;
 inline constexpr const char* kBlankLineExistsMessage = "该单据已存在空记录,不能新增！";
 inline constexpr const char* kNewDocumentOrLineQuestion =
     "请选择单据新增还是记录新增，若记录新增请按‘是’，否则按‘否’";

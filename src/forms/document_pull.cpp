@@ -213,6 +213,13 @@ PullResult pull_order_lines(db::Connection& connection, const session::LoginCont
         std::vector<PulledLineValues> inserts = pull_line_inserts(context, line_rows, lines, target, receiving_number);
 
         db::Transaction transaction(connection);
+        // Posted by another client since the check above: nothing goes in.
+        if (auto state = kinds::locked_posting_state(connection, kind, receiving_number);
+            state && kinds::is_posted_state(*state)) {
+            result.outcome = PullOutcome::Posted;
+            result.header_writes.clear();
+            return result;
+        }
         const std::string xh = connection.quote_identifier(pull_require_column(target, "xh").name);
         const std::string pp = connection.quote_identifier(pull_require_column(target, "pp").name);
         connection.execute("delete from " + connection.quote_identifier(target.name) + " where (" +

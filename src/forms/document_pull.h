@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "kinds/posting_state.h"
 #include "platform/db/value.h"
 
 namespace morvantis::session {
@@ -41,7 +42,7 @@ inline constexpr const char* kPullQuestionPrefix = "确定要把单号：";
 inline constexpr const char* kPullQuestionSuffix = "的单据转入？";
 inline constexpr const char* kNoReceivingNumberMessage = "目标单据中的单号为空，不能转入。";
 inline constexpr const char* kNoSourceDocumentMessage = "原单号不存在，不能转入。";
-inline constexpr const char* kPostedDocumentMessage = "该单据已入帐,不能新增！";
+inline constexpr const char* kPostedDocumentMessage = kinds::kPostedNoNewLineMessage;
 inline constexpr const char* kCompletionQuestion = "调入单据完成，请确认是否将此采购设定为单据完成状态？";
 inline constexpr const char* kOpenOrderState = "未完成";
 inline constexpr const char* kCompletedOrderState = "已完成";

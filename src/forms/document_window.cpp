@@ -108,6 +108,16 @@ DocumentWindow::DocumentWindow(session::WindowCatalog& catalog, const kinds::Doc
     Adodc1->setObjectName("Adodc1");
     Adodc2 = new ui::DataControl(this);
     Adodc2->setObjectName("Adodc2");
+    // Every write of a line (a cell, a line the rules or the goods fill, a
+    // line deleted) checks under the document's lock that nobody posted it
+    // since the window read its header.
+    Adodc1->recordset().set_write_guard([this](db::Connection& connection, const db::RowWrite& write) {
+        if (!kind_.rules.locks_posted_lines || bound_number_.empty()) return;
+        const char* refusal = write.kind == db::RowWrite::Kind::Delete   ? kinds::kPostedNoDeleteMessage
+                              : write.kind == db::RowWrite::Kind::Insert ? kinds::kPostedNoNewLineMessage
+                                                                         : kinds::kPostedNoSaveMessage;
+        kinds::lock_unposted_document(connection, kind_, bound_number_, refusal);
+    });
 
     vsgrid1 = new ui::Grid(frame1);
     vsgrid1->setObjectName("vsgrid1");
@@ -282,6 +292,7 @@ void DocumentWindow::bind_document_recordsets(const std::string& number) {
     if (shown && trim(*shown) == trim(number)) keep_column_widths();
     else kept_column_widths_.clear();
     line_layout_ = metadata::Layout::load(connection, kind_.line_procedure);
+    bound_number_ = trim(number);
     open_data_control(*Adodc1, context_, kind_.line_procedure, {trim(number)});
     open_data_control(*Adodc2, context_,
                       "select * from " + connection.quote_identifier(kind_.header_table) + " where dh = ?", {number});

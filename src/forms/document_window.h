@@ -181,6 +181,8 @@ private:
 
     metadata::Layout header_layout_;
     metadata::Layout line_layout_;
+    // The document the lines are bound to (trimmed), "" for none.
+    std::string bound_number_;
     std::unique_ptr<rules::RecordsetLines> line_host_;
     std::vector<int> kept_column_widths_;
     QStringList kept_column_captions_;

@@ -24,6 +24,9 @@ DeleteOutcome delete_current_record(ui::DataControl& data_control, ui::Grid* gri
     if (!ui::messages().ask_yes_no(question)) return DeleteOutcome::Declined;
     try {
         recordset.delete_current();
+    } catch (const db::WriteRefused& refusal) {
+        ui::messages().info(refusal.what());
+        return DeleteOutcome::DeleteFailed;
     } catch (const std::exception&) {
         ui::messages().info("删除失败!");
         return DeleteOutcome::DeleteFailed;

@@ -14,7 +14,8 @@ enum class DeleteOutcome {
     NoRecord,       // the list is empty or not on a record: nothing asked
     Declined,       // the operator answered No
     Deleted,        // deleted and the list refreshed
-    DeleteFailed,   // the delete itself failed: "删除失败!", nothing changed
+    DeleteFailed,   // the delete itself failed: "删除失败!" (or the refusal of
+                    // the table's write guard, db::WriteRefused), nothing changed
     RefreshFailed,  // deleted, but reading the list again or the totals failed
 };
 

@@ -26,6 +26,18 @@ bool document_is_posted(db::Connection& connection, const DocumentKind& kind, co
     return state && is_posted_state(*state);
 }
 
+std::optional<std::string> locked_posting_state(db::Connection& connection, const DocumentKind& kind,
+                                                const std::string& number) {
+    connection.lock_rows_for_update(kind.header_table, " where dh = ?", {trim(number)});
+    return stored_posting_state(connection, kind, number);
+}
+
+void lock_unposted_document(db::Connection& connection, const DocumentKind& kind, const std::string& number,
+                            const char* refusal) {
+    auto state = locked_posting_state(connection, kind, number);
+    if (state && is_posted_state(*state)) throw db::WriteRefused(refusal);
+}
+
 bool lines_keep_posting_state(db::Connection& connection, const DocumentKind& kind) {
     return db::require_shared_table_def(connection, kind.lines_table)->column("rzzt") != nullptr;
 }

@@ -20,6 +20,11 @@ struct DocumentKind;
 inline constexpr const char* kPosted = "已入帐";
 inline constexpr const char* kNotPosted = "未入帐";
 
+// What a posted document refuses: a change, a deletion, a new line.
+inline constexpr const char* kPostedNoSaveMessage = "该单据已入帐,不能修改！";
+inline constexpr const char* kPostedNoDeleteMessage = "该单据已入帐,不能删除！";
+inline constexpr const char* kPostedNoNewLineMessage = "该单据已入帐,不能新增！";
+
 // Whether a state text, blanks around it aside, says posted.
 bool is_posted_state(std::string_view state);
 
@@ -33,6 +38,21 @@ std::optional<std::string> stored_posting_state(db::Connection& connection, cons
 // Whether the stored document is posted: false without such a document or
 // for a kind that keeps no posting state.
 bool document_is_posted(db::Connection& connection, const DocumentKind& kind, const std::string& number);
+
+// Inside the caller's transaction: the stored posting state as
+// stored_posting_state reads it, with the header row of the document locked
+// until the transaction ends, so that no other client posts, unposts or
+// writes the document in between. The posting driver reads the state so,
+// and so does every writer of a document (its save, a line written or
+// deleted, a new line, a pull) before it writes.
+std::optional<std::string> locked_posting_state(db::Connection& connection, const DocumentKind& kind,
+                                                const std::string& number);
+
+// Inside the caller's transaction: locks the document as
+// locked_posting_state does and refuses (db::WriteRefused with `refusal`,
+// one of the messages above) when it is posted.
+void lock_unposted_document(db::Connection& connection, const DocumentKind& kind, const std::string& number,
+                            const char* refusal);
 
 // Whether the lines table of the kind keeps a posting state of its own.
 // Throws db::DbError when the lines table cannot be read.

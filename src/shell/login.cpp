@@ -121,11 +121,13 @@ std::optional<PendingLogin> LoginSession::check(const LoginRequest& request) {
     try {
         db::Transaction transaction(*account);
         account->execute("delete from qxsztemp");
-        account->execute(
-            "insert into qxsztemp (x0, x1, x2, x3, x4, x5, bm, password) "
-            "select x0, x1, x2, x3, x4, x5, bm, password from qxszmx where bm = ? and password = ?",
-            {request.user, request.password});
-        const bool granted = account->scalar("select count(*) from qxsztemp").integer().value_or(0) > 0;
+        // The decision is this user's own rows, as this statement copied
+        // them: the work table is shared by every client of the account set,
+        // and another's login may commit its rows into it meanwhile.
+        const bool granted =
+            account->execute("insert into qxsztemp (x0, x1, x2, x3, x4, x5, bm, password) "
+                             "select x0, x1, x2, x3, x4, x5, bm, password from qxszmx where bm = ? and password = ?",
+                             {request.user, request.password}) > 0;
         transaction.commit();
         if (!granted) {
             ui::messages().plain(kWrongLoginMessage, kLoginTitle);

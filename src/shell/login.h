@@ -80,7 +80,9 @@ public:
     // pending login; otherwise shows why and returns nothing. Each attempt
     // empties and refills the set's work table qxsztemp in one transaction,
     // so a failed attempt leaves it empty and a successful one holds the
-    // user's granted rows.
+    // user's granted rows (unless another client's login refilled it since).
+    // The password is judged by the rows of this user and password that the
+    // attempt copied, never by what else the shared table holds.
     std::optional<PendingLogin> check(const LoginRequest& request);
 
 private:

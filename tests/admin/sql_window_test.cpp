@@ -58,7 +58,48 @@ TEST_P(SqlWindowTest, TransactionAndConnectionControlIsRefusedBeforeAnythingRuns
     }
     EXPECT_EQ(departments(), before);
     // Words inside a statement do not count.
-    EXPECT_EQ(admin::refused_sql_word("update bmda set BMMC = 'commit' where bmbm = 'x'"), "");
+    EXPECT_EQ(admin::refused_sql_word("update bmda set BMMC = 'commit' where bmbm = 'x'", c().engine()), "");
+}
+
+TEST_P(SqlWindowTest, NoCommentOrQuoteHidesAStatementThatWouldCommitHalfway) {
+    c().execute("insert into bmda (bmbm, BMMC) values ('K1', '甲')");
+    const auto before = departments();
+    // Each commits the delete on some reading of the text; none may.
+    for (const char* text : {
+             "delete from bmda; /* x */ commit; select * from no_such_table",
+             "delete from bmda;\n-- x\ncommit",
+             "delete from bmda; /* a */ /* ; */ (end)",
+             // Block comments nest on the server: the quote is inside the comment.
+             "delete from bmda; /* /* */ ' */ commit; select '1'",
+             // Dollar quotes and escape strings on the server.
+             "delete from bmda; select $$'$$; commit; select 1",
+             "delete from bmda; select E'\\''; commit; select 1",
+             "delete from bmda; select '\\'; commit; select 1",
+             // Names in brackets on the embedded engine.
+             "delete from bmda; select 1 as [x']; commit; select '1]'",
+         }) {
+        run(text);
+        ASSERT_EQ(messages->shown.size(), 1u) << text;
+        EXPECT_EQ(messages->shown[0].text.rfind("命令错误!\n", 0), 0u) << text;
+        EXPECT_EQ(departments(), before) << text;
+        EXPECT_FALSE(c().in_transaction()) << text;
+    }
+    EXPECT_EQ(admin::refused_sql_word("/* x */ set search_path = pg_catalog", c().engine()), "set");
+    EXPECT_EQ(admin::refused_sql_word("alter  System set search_path = pg_catalog", c().engine()), "alter system");
+    EXPECT_EQ(admin::refused_sql_word("select 1 /* ; commit */; select '; rollback'", c().engine()), "");
+}
+
+TEST_P(SqlWindowTest, NothingTheTextSetsOutlivesTheBox) {
+    // A setting of the session that the words do not show.
+    const bool server = c().engine() == db::Engine::PostgreSql;
+    run(server ? "select set_config('search_path', 'pg_catalog', false)" : "pragma query_only = 1");
+    EXPECT_TRUE(messages->shown.empty());
+    run("/* x */ set search_path = pg_catalog");
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text.rfind("命令错误!\n", 0), 0u);
+    // The program's own connection goes on as before.
+    c().execute("insert into bmda (bmbm, BMMC) values ('K2', '乙')");
+    EXPECT_EQ(c().scalar("select BMMC from bmda where bmbm = 'K2'").text(), "乙");
 }
 
 TEST_P(SqlWindowTest, TheRecalculationRuns) {

@@ -9,12 +9,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <thread>
 
 #include "documents/business_document_window.h"
+#include "documents/document_messages.h"
+#include "documents/document_posting.h"
 #include "documents/trade/trade_family.h"
 #include "documents/trade/trade_save_actions.h"
 #include "documents/trade_test_support.h"
 #include "kinds/document_kinds.h"
+#include "kinds/posting_state.h"
 #include "kinds/stock_facet.h"
 #include "session/access_code.h"
 #include "platform/ui/data_control.h"
@@ -22,6 +26,7 @@
 #include "platform/ui/grid_model.h"
 #include "posting/stock_posting.h"
 #include "orvexa/program_windows.h"
+#include "support/concurrent_clients.h"
 
 namespace morvantis::testing {
 namespace {
@@ -190,6 +195,72 @@ TEST_P(TradeWindowTest, PostingAndUnpostingFromTheWindowAskTheirQuestions) {
     EXPECT_EQ(number("select xysl from spdamx"), Decimal(10));
     EXPECT_EQ(count("select count(*) from jzpz1"), 0);
     EXPECT_TRUE(w->allow_cell_edit(0, column(*w, "数量")));
+}
+
+// Another client posts the document after this window read it: the window
+// still shows it unposted, but nothing it writes gets in, and its post says
+// that the document is posted before it asks anything.
+TEST_P(TradeWindowTest, AWindowThatMissedAnotherClientsPostingWritesNothingAndShowsTheStoredState) {
+    stock("10", "6");
+    auto w = open("出仓单");
+    std::string dh = stock_out_with_line(*w, "2", "12");
+    ASSERT_EQ(w->save(), SaveOutcome::Saved);
+    auto other = test_server->connect(c().database());
+    documents::post_document(*other, *kinds::find_document_kind("出仓单"), dh, "李四", {});
+    ASSERT_EQ(w->text_of_caption("入帐状态"), "未入帐");
+
+    // A cell typed: refused when it is written.
+    messages->clear();
+    auto* model = w->vsgrid1->model();
+    const int quantity = column(*w, "数量");
+    w->vsgrid1->set_current(0, quantity);
+    EXPECT_FALSE(model->setData(model->index(0, quantity), QStringLiteral("5"), Qt::EditRole));
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{kPostedNoSaveMessage});
+    EXPECT_EQ(number("select sl from CCD2 where dh = ?", {dh}), Decimal(2));
+
+    // 入帐: said to be posted before any question, the stored state shown.
+    messages->clear();
+    messages->answers = {Answer::Yes, Answer::Yes, Answer::Yes};
+    w->post();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{posting::kAlreadyPostedMessage});
+    EXPECT_EQ(w->text_of_caption("入帐状态"), "已入帐");
+    EXPECT_EQ(number("select xysl from spdamx"), Decimal(8));
+}
+
+// A line written while another client's posting holds the document waits
+// for it, then finds the document posted and writes nothing.
+TEST_P(TradeWindowTest, ALineWrittenWhileAnotherClientPostsWaitsForItAndIsRefused) {
+    stock("10", "6");
+    auto w = open("出仓单");
+    std::string dh = stock_out_with_line(*w, "2", "12");
+    ASSERT_EQ(w->save(), SaveOutcome::Saved);
+    const kinds::DocumentKind& kind = *kinds::find_document_kind("出仓单");
+    auto other = test_server->connect(c().database());
+    auto watcher = test_server->connect(c().database());
+    db::Transaction theirs(*other);
+    // What the posting driver does first: the document locked, then marked.
+    ASSERT_EQ(kinds::locked_posting_state(*other, kind, dh), std::string("未入帐"));
+    other->execute("update CCD1 set rzzt = ? where dh = ?", {std::string(kinds::kPosted), dh});
+
+    auto& lines = w->Adodc1->recordset();
+    lines.move_to(0);
+    lines.set_value("数量", db::Value(Decimal(5)));
+    std::string refusal;
+    std::thread write([&] {
+        try {
+            lines.update();
+        } catch (const db::WriteRefused& refused) {
+            refusal = refused.what();
+        } catch (const std::exception& e) {
+            refusal = std::string("failed: ") + e.what();
+        }
+    });
+    wait_for_blocked_session(*watcher);
+    theirs.commit();
+    write.join();
+    lines.cancel_update();
+    EXPECT_EQ(refusal, kPostedNoSaveMessage);
+    EXPECT_EQ(number("select sl from CCD2 where dh = ?", {dh}), Decimal(2));
 }
 
 TEST_P(TradeWindowTest, TheStockInAsksItsAccessCodeBeforeUnposting) {

@@ -13,6 +13,8 @@
 #include "finance/registers/payment_register_window.h"
 #include "forms/add_modify_window.h"
 #include "ledger/close/generated_voucher.h"
+#include "ledger/vouchers/voucher_states.h"
+#include "ledger/vouchers/voucher_store.h"
 #include "orvexa/program_windows.h"
 #include "platform/excel/recording_workbook.h"
 #include "platform/ui/data_control.h"
@@ -183,6 +185,71 @@ TEST_P(PaymentRegisterWindowTest, VoucherButtonCallsTheLedgersMaker) {
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[0], "请确认是否把本单转入记帐凭证？");
     EXPECT_FALSE(texts.back().empty());
+}
+
+// The rows F001 (S001) sums stay as the ledger has them once it is posted
+// or closed: modify and delete are refused with the voucher named; rows it
+// does not cover (a new one) change freely; nothing says 保存成功!.
+TEST_P(PaymentRegisterWindowTest, RowsABookedSummaryVoucherCoversAreNeitherChangedNorDeleted) {
+    for (const Register& r : kRegisters) {
+        SCOPED_TRACE(r.name);
+        const std::string voucher = std::string(std::string(r.table) == "fkd" ? "F" : "S") + "001";
+        insert(r, "D1", Decimal(150));
+        insert(r, "D2", Decimal(360));
+        const std::string dated = std::string("update ") + r.table + " set rq = '2024-03-05'";
+        c().execute(dated);
+        auto* list = open(r);
+        ASSERT_NE(list, nullptr);
+        list->vsgrid1->set_current(0, 0);
+        messages->answers = {ui::Answer::Yes};
+        list->make_voucher();
+        ASSERT_TRUE(ledger::voucher_exists(c(), voucher)) << messages->texts().back();
+        const auto sum = [&] { return c().scalar(std::string("select sum(je) from ") + r.table).decimal_or_zero(); };
+        auto modify = [&](int row, const char* amount) {
+            list->vsgrid1->set_current(row, 0);
+            forms::AddModifyWindow window(context, forms::AddModifyMode::Modify, *list, r.table);
+            EXPECT_TRUE(window.load());
+            window.Text1()[4]->setText(amount);
+            return window.save();
+        };
+        auto remove = [&](int row) {
+            messages->answers = {ui::Answer::Yes};
+            list->vsgrid1->set_current(row, 0);
+            list->delete_record();
+        };
+
+        // Unposted, it is made again from what the rows say: they may change.
+        EXPECT_TRUE(modify(1, "350"));
+        EXPECT_TRUE(modify(1, "360"));
+
+        ledger::set_voucher_state(c(), voucher, ledger::kUnreviewed, ledger::kPosted);
+        for (const auto& [state, modified, deleted] :
+             {std::tuple{ledger::kPosted, ",请先反登帐后再修改！", ",请先反登帐后再删除！"},
+              std::tuple{ledger::kClosed, ",不能修改！", ",不能删除！"}}) {
+            if (state == ledger::kClosed) ledger::set_voucher_state(c(), voucher, ledger::kPosted, ledger::kClosed);
+            const std::string named = "记帐凭证" + voucher + std::string(state);
+            messages->clear();
+            EXPECT_FALSE(modify(1, "500"));
+            EXPECT_EQ(messages->texts(), std::vector<std::string>{named + modified});
+            messages->clear();
+            remove(0);
+            ASSERT_FALSE(messages->texts().empty());
+            EXPECT_EQ(messages->texts().back(), named + deleted);
+            EXPECT_EQ(sum(), Decimal(510));
+            EXPECT_EQ(list->vsgrid1->row_count(), 2);
+        }
+
+        // A row added since is no voucher's: it changes and goes.
+        insert(r, "D3", Decimal(20));
+        c().execute(dated);
+        list->load();
+        messages->clear();
+        EXPECT_TRUE(modify(2, "25"));
+        remove(2);
+        EXPECT_EQ(sum(), Decimal(510));
+        for (const std::string& text : messages->texts()) EXPECT_EQ(text.find("记帐凭证"), std::string::npos) << text;
+        c().execute(std::string("delete from ") + r.table);
+    }
 }
 
 class PaymentRegisterPrintTest : public PaymentRegisterWindowTest {

@@ -218,6 +218,51 @@ TEST_P(SalaryRegisterTest, G001IsReplacedWhileUnpostedRefusedWhilePostedAndAfter
     EXPECT_EQ(covered_by("张三"), "G001");
 }
 
+// The rows a posted or closed G001 covers keep the pay the ledger holds:
+// neither the modify and delete windows nor the net pay change them.
+TEST_P(SalaryRegisterTest, RowsABookedG001CoversKeepThePayTheLedgerHolds) {
+    salary("张三", "销售部", 1000, 200, 50, 100);  // 1150
+    salary("李四", "财务部", 300, 60, std::nullopt, 0);  // 360
+    auto* list = open();
+    ASSERT_NE(list, nullptr);
+    list->compute_net_pay();
+    list->vsgrid1->set_current(0, 0);
+    messages->answers = {Answer::Yes};
+    list->make_voucher();
+    ASSERT_EQ(covered_by("李四"), "G001");
+    book_g001(ledger::kPosted);
+    const std::string refused = "记帐凭证G001" + std::string(ledger::kPosted) + ",请先反登帐后再";
+
+    // Any write through the list's records (the modify window writes so).
+    auto& records = list->Adodc1->recordset();
+    records.move_to(1);
+    ASSERT_EQ(records.value("员工姓名").text(), "李四");
+    records.set_value("基本工资", Decimal(450));
+    try {
+        records.update();
+        ADD_FAILURE() << "written";
+    } catch (const db::WriteRefused& refusal) {
+        EXPECT_EQ(std::string(refusal.what()), refused + "修改！");
+    }
+    records.cancel_update();
+    list->vsgrid1->set_current(1, 0);
+    messages->clear();
+    messages->answers = {Answer::Yes};
+    list->delete_record();
+    ASSERT_FALSE(messages->texts().empty());
+    EXPECT_EQ(messages->texts().back(), refused + "删除！");
+
+    // A pay item changed behind the list: the net pay would change the row.
+    c().execute("update yggz set JSX1 = 450 where ygxm = '李四'");
+    messages->clear();
+    list->compute_net_pay();
+    ASSERT_EQ(messages->texts().size(), 1u);
+    EXPECT_NE(messages->texts()[0].find(refused + "修改！"), std::string::npos) << messages->texts()[0];
+    EXPECT_EQ(net_pay("李四"), "360.00");
+    EXPECT_EQ(net_pay("张三"), "1150.00");
+    EXPECT_EQ(c().scalar("select count(*) from yggz").integer(), 2);
+}
+
 TEST_P(SalaryRegisterTest, TheListPrintsItsFooterAsTheTotalLineAndTheSignatureLineUnderIt) {
     salary("张三", "销售部", 1000, 200, 50, 100);
     salary("李四", "财务部", 1000, 200, std::nullopt, 100);

@@ -50,6 +50,25 @@ namespace morvantis::testing {
 
 inline std::optional<Decimal> amount(const char* text) { return Decimal::from(text); }
 
+// The voucher's rows inserted as they stand, past the store's checks: what
+// a database may hold from before the store refused such vouchers (totals
+// that disagree, a header without lines), for the readers of such rows.
+inline void insert_voucher_rows(db::Connection& connection, const ledger::Voucher& v) {
+    auto text = [](const std::optional<std::string>& t) { return t ? db::Value(*t) : db::Value(); };
+    auto number = [](const std::optional<Decimal>& d) { return d ? db::Value(*d) : db::Value(); };
+    for (const ledger::VoucherLine& l : v.lines)
+        connection.insert_row("jzpz2", {{"j0", v.header.number}, {"flag", v.header.state}, {"rq", text(v.header.date)},
+                                        {"km_code", text(l.account_code)}, {"j3", text(l.account_name)},
+                                        {"j2", text(l.summary)}, {"j28", number(l.debit)}, {"j29", number(l.credit)},
+                                        {"sl", number(l.quantity)}, {"dj", number(l.price)}, {"j4", text(l.currency)},
+                                        {"j5", number(l.rate)}, {"ysje", number(l.currency_amount)}});
+    const ledger::VoucherHeader& h = v.header;
+    connection.insert_row("jzpz1", {{"j1", h.number}, {"j2", text(h.date)}, {"LB", text(h.type)},
+                                    {"j3", h.attachments ? db::Value(*h.attachments) : db::Value()},
+                                    {"j4", text(h.poster)}, {"j5", text(h.reviewer)}, {"j6", text(h.maker)},
+                                    {"J7", number(h.debit_total)}, {"J8", number(h.credit_total)}, {"flag", h.state}});
+}
+
 // A line with an account and one amount on each side.
 inline ledger::VoucherLine voucher_line(std::string code, std::optional<Decimal> debit,
                                         std::optional<Decimal> credit) {

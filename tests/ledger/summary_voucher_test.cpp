@@ -138,6 +138,12 @@ TEST_P(SummaryVoucherTest, RefusalsWriteNothingAndLeaveTheOldVoucher) {
     EXPECT_EQ(result.outcome, Outcome::Refused);
     EXPECT_EQ(result.message, "凭证模板员工工资*员工工资的科目#ccode不是科目代码,不能转入记帐凭证！");
 
+    // An amount that is no amount at the four places a voucher keeps: the
+    // store would refuse it, so the maker does, before any question.
+    result = run(ledger::make_voucher_from_amount, cost_adjustment("价格调高", "0.00001"), {true});
+    EXPECT_EQ(result.outcome, Outcome::Refused);
+    EXPECT_EQ(result.message, ledger::kZeroVoucherMessage);
+
     // A working date that is no date.
     auto request = cost_adjustment("价格调高", "50");
     request.work_date = CivilDate{2024, 2, 30};

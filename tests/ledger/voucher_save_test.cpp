@@ -112,12 +112,20 @@ TEST_P(VoucherSaveTest, RefusesTheFirstFaultInOrder) {
         EXPECT_EQ(e.line, step.line);
         EXPECT_FALSE(e.totals);
     }
-    // Totals that agree to four decimals pass.
+    // Totals that agree to four decimals pass, each amount as it is stored.
     r.entry.lines[1][ledger::kCreditColumn] = "100.00004";
     auto saved = save(r);
     EXPECT_EQ(saved.number, "PZ001");
     EXPECT_EQ(saved.totals.debit, Decimal(100));
-    EXPECT_EQ(saved.totals.credit, Decimal::from("100.00004"));
+    EXPECT_EQ(saved.totals.credit, Decimal(100));
+}
+
+// An amount below the fourth place is stored as 0: it is no amount.
+TEST_P(VoucherSaveTest, AnAmountThatRoundsToZeroIsNone) {
+    auto e = refusal(request("PZ2", {grid_line("101", "0.00001", "0"), grid_line("501", "0", "0.00001")}));
+    EXPECT_EQ(e.what(), std::string(ledger::kOneSideMessage));
+    EXPECT_EQ(e.field, VoucherField::Lines);
+    EXPECT_EQ(e.line, 0);
 }
 
 TEST_P(VoucherSaveTest, StoresTheVoucherAsTheWindowShowsIt) {

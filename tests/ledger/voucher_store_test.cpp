@@ -332,6 +332,61 @@ TEST_P(VoucherStoreTest, JoinsTheCallersTransaction) {
     EXPECT_FALSE(ledger::voucher_exists(c(), "T2"));
 }
 
+// The amounts as they are stored, at four places, whoever writes: a voucher
+// that does not balance, or whose lines are all zero, is refused by the
+// store itself, new or written again, with nothing written.
+TEST_P(VoucherStoreTest, RefusesAmountsThatDoNotBalanceOrAreAllZeroAsStored) {
+    auto with = [](std::vector<ledger::VoucherLine> lines, const char* debit_total = nullptr,
+                   const char* credit_total = nullptr, const std::string& number = "A1") {
+        Voucher v = simple_voucher(number);
+        v.lines = std::move(lines);
+        v.header.debit_total = debit_total ? std::optional<Decimal>(amount(debit_total)) : std::nullopt;
+        v.header.credit_total = credit_total ? std::optional<Decimal>(amount(credit_total)) : std::nullopt;
+        return v;
+    };
+    auto debit = [](const char* a) { return voucher_line("101", amount(a), Decimal()); };
+    auto credit = [](const char* a) { return voucher_line("501", Decimal(), amount(a)); };
+    struct Case {
+        const char* name;
+        Voucher voucher;
+        const char* refusal;  // nullptr: stored
+    };
+    const Case cases[] = {
+        {"one side short", with({debit("100"), credit("99.99")}), ledger::kUnbalancedMessage},
+        {"totals apart", with({debit("100"), credit("100")}, "100", "90"), ledger::kUnbalancedMessage},
+        {"below the fourth place", with({debit("0.00001"), credit("0.00001")}), ledger::kZeroVoucherMessage},
+        {"zero lines", with({debit("0"), credit("0")}), ledger::kZeroVoucherMessage},
+        {"no line", with({}), ledger::kZeroVoucherMessage},
+        // Rounded as stored, each line: 0.00004 is no amount, 0.00005 is 0.0001.
+        {"balanced as stored", with({debit("100.00004"), credit("100")}), nullptr},
+        {"rounds half away", with({debit("0.00005"), credit("0.0001")}), nullptr},
+        // A close records itself even when it carried nothing.
+        {"a close of nothing", with({debit("0"), credit("0")}, "0", "0", "JZ002"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ledger::voucher_amounts_problem(c.voucher).value_or(""), c.refusal ? c.refusal : "");
+        if (c.refusal) {
+            try {
+                ledger::write_voucher(this->c(), c.voucher);
+                ADD_FAILURE() << "stored";
+            } catch (const VoucherError& e) {
+                EXPECT_EQ(std::string(e.what()), c.refusal);
+            }
+            EXPECT_FALSE(ledger::voucher_exists(this->c(), c.voucher.header.number));
+        } else {
+            EXPECT_NO_THROW(ledger::write_voucher(this->c(), c.voucher));
+            ledger::delete_voucher(this->c(), c.voucher.header.number);
+        }
+    }
+    // Written again: the same refusal, the stored voucher as it was.
+    ledger::write_voucher(c(), simple_voucher("A2"));
+    const auto before = ledger::read_voucher(c(), "A2");
+    EXPECT_THROW(ledger::rewrite_voucher(c(), "A2", with({debit("0.00001"), credit("0.00001")}, nullptr, nullptr, "A2")),
+                 VoucherError);
+    EXPECT_EQ(ledger::read_voucher(c(), "A2"), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherStoreTest, EngineValues(), EngineName);
 
 }  // namespace

@@ -33,7 +33,7 @@ std::vector<RecordedBorder> frame(const char* range) {
 }
 
 // Two lines: blanks around the texts, a debit of 12.5 against a credit of
-// 0, and a line whose credit and name are NULL.
+// 0, and a line whose credit and name are NULL; stored as such rows stand.
 ledger::Voucher two_line_voucher(const std::string& number) {
     ledger::Voucher v;
     v.header.number = number;
@@ -74,10 +74,10 @@ protected:
 };
 
 TEST_P(VoucherPrint, TheSheetHoldsTheLinesTotalsSignatureAndFrame) {
-    ledger::write_voucher(c(), two_line_voucher("PZ01"));
+    insert_voucher_rows(c(), two_line_voucher("PZ01"));
     ledger::Voucher header_only = two_line_voucher("PZ02");
     header_only.lines.clear();
-    ledger::write_voucher(c(), header_only);
+    insert_voucher_rows(c(), header_only);
 
     struct Case {
         const char* number;
@@ -115,7 +115,7 @@ TEST_P(VoucherPrint, TheSheetHoldsTheLinesTotalsSignatureAndFrame) {
 }
 
 TEST_P(VoucherPrint, AFailedPrintIsToldAndNothingSaved) {
-    ledger::write_voucher(c(), two_line_voucher("PZ01"));
+    insert_voucher_rows(c(), two_line_voucher("PZ01"));
     fs::remove(in_folder("JZPZ.xlsx"));
     EXPECT_FALSE(print("PZ01"));
     expect_print_error();
@@ -162,7 +162,7 @@ TEST(VoucherPrintTexts, HeadingAndSignatureFromTheHeader) {
 }
 
 TEST_P(VoucherPrint, TheCommandChecksTheRightAndPrintsTheStoredVoucher) {
-    ledger::write_voucher(c(), two_line_voucher("PZ01"));
+    insert_voucher_rows(c(), two_line_voucher("PZ01"));
     const std::string unsigned_part = "过帐  " + std::string(8, ' ') + " 审核  " + std::string(7, ' ') + " 制单  张三 ";
 
     // Untrimmed as the number field holds it.
@@ -217,7 +217,7 @@ protected:
 };
 
 TEST_P(VoucherPrintXlsx, TheTemplateKeepsItsCaptionsUnderTheFilledCells) {
-    ledger::write_voucher(c(), two_line_voucher("PZ01"));
+    insert_voucher_rows(c(), two_line_voucher("PZ01"));
     ASSERT_TRUE(printing::print_stored_voucher(context, "PZ01"));
     EXPECT_TRUE(messages->shown.empty());
 

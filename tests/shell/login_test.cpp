@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "common/text.h"
 #include "shell/login.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
+#include "support/concurrent_clients.h"
 
 using namespace morvantis;
 using namespace morvantis::shell;
@@ -141,6 +144,33 @@ TEST_P(LoginTest, FailedAttemptEmptiesTheWorkTable) {
     EXPECT_GT(work_rows(*acct), 0);
     EXPECT_FALSE(session.check(request("系统管理员", "bad")));
     EXPECT_EQ(work_rows(*acct), 0);
+}
+
+TEST_P(LoginTest, AnotherClientsLoginCommittingMeanwhileLetsNoWrongPasswordIn) {
+    auto acct = test_server->connect(account_name);
+    // What an earlier login left in the shared work table.
+    grant(*acct, "张三", "1", "x1", "仓库资料");
+    acct->execute("insert into qxsztemp (x0, x1, x2, x3, x4, x5, bm, password) "
+                  "select x0, x1, x2, x3, x4, x5, bm, password from qxszmx where bm = ?",
+                  {"张三"});
+    LoginSession session;
+    session.load();
+
+    // Another client's login of 系统管理员 (right password) is under way ...
+    auto other = test_server->connect(account_name);
+    db::Transaction theirs(*other);
+    other->execute("delete from qxsztemp");
+    other->execute("insert into qxsztemp (x0, x1, x2, x3, x4, x5, bm, password) "
+                   "select x0, x1, x2, x3, x4, x5, bm, password from qxszmx where bm = ?",
+                   {"系统管理员"});
+    // ... while this one tries a wrong password, and it commits meanwhile.
+    std::optional<PendingLogin> pending;
+    std::thread attempt([&] { pending = session.check(request("系统管理员", "wrong")); });
+    morvantis::testing::wait_for_blocked_session(*acct);
+    theirs.commit();
+    attempt.join();
+    EXPECT_FALSE(pending);
+    EXPECT_TRUE(messages->saw(kWrongLoginMessage));
 }
 
 TEST_P(LoginTest, WithoutDefaultSetNothingIsChosen) {

@@ -46,6 +46,10 @@ public:
         check();
         inner_->lock_table_for_update(table);
     }
+    void lock_rows_for_update(std::string_view table, std::string_view condition, const db::Params& params) override {
+        check();
+        inner_->lock_rows_for_update(table, condition, params);
+    }
     std::vector<std::string> tables() override {
         check();
         return inner_->tables();

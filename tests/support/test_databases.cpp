@@ -8,6 +8,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <regex>
+#include <sstream>
 
 #include "platform/db/backup_file.h"
 #include "platform/db/postgresql/postgresql_server.h"
@@ -16,11 +21,119 @@ namespace fs = std::filesystem;
 
 namespace morvantis::testing {
 
+namespace {
+
+// The start time of a process (clock ticks since boot, the 22nd field of
+// /proc/<pid>/stat), nullopt when there is no such process.
+std::optional<unsigned long long> process_start(long pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    if (!stat || !std::getline(stat, text)) return std::nullopt;
+    // The command name in parentheses may hold blanks: count from after it.
+    auto close = text.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(text.substr(close + 1));
+    std::string field;
+    for (int i = 3; i <= 22; ++i)
+        if (!(fields >> field)) return std::nullopt;
+    try {
+        return std::stoull(field);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::string base36(unsigned long long value) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[value % 36]);
+        value /= 36;
+    } while (value);
+    return digits;
+}
+
+// "<pid>" (names from before run tokens) or "<pid>s<start>".
+const char* const kTokenPattern = "([0-9]+(?:s[0-9a-z]+)?)";
+
+std::string token_matched(const std::string& name, const std::regex& pattern) {
+    std::smatch match;
+    return std::regex_match(name, match, pattern) ? match[1].str() : std::string();
+}
+
+// Whether what a run left behind may go: another run's, and that run over.
+bool left_by_ended_run(const std::string& token) { return !token.empty() && token != run_token() && run_has_ended(token); }
+
+}  // namespace
+
+std::string run_token_of_process(long pid) {
+    auto start = process_start(pid);
+    return start ? std::to_string(pid) + "s" + base36(*start) : std::string();
+}
+
+std::string run_token() {
+    static const std::string token = run_token_of_process(static_cast<long>(::getpid()));
+    return token;
+}
+
+bool run_has_ended(const std::string& token) {
+    static const std::regex pattern("([0-9]+)(?:s([0-9a-z]+))?");
+    std::smatch match;
+    if (!std::regex_match(token, match, pattern)) return false;
+    long pid = 0;
+    try {
+        pid = std::stol(match[1].str());
+    } catch (...) {
+        return false;
+    }
+    auto start = process_start(pid);
+    if (!start) return true;
+    // A live process of that id: the same run only when it started then.
+    return match[2].matched && base36(*start) != match[2].str();
+}
+
+std::string run_token_of_database(const std::string& name) {
+    static const std::regex pattern(std::string("t") + kTokenPattern + "_[0-9]+_.*");
+    return token_matched(name, pattern);
+}
+
+std::string run_token_of_folder(const std::string& name) {
+    static const std::regex pattern(std::string("morvantis-test-") + kTokenPattern + "-[0-9]+");
+    return token_matched(name, pattern);
+}
+
+std::vector<std::string> drop_databases_of_ended_runs(db::Server& server) {
+    std::vector<std::string> dropped;
+    auto* pg = dynamic_cast<db::PgServer*>(&server);
+    for (const db::DatabaseInfo& database : server.databases()) {
+        if (!left_by_ended_run(run_token_of_database(database.name))) continue;
+        try {
+            if (pg) pg->drop_forcefully(database.name);
+            else server.drop(database.name);
+            dropped.push_back(database.name);
+        } catch (...) {
+            // Another run may be dropping it at the same time.
+        }
+    }
+    return dropped;
+}
+
+std::vector<std::string> remove_folders_of_ended_runs(const std::string& parent) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(parent, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_directory(ec) || !left_by_ended_run(run_token_of_folder(name))) continue;
+        fs::remove_all(entry.path(), ec);
+        if (!ec) removed.push_back(name);
+    }
+    return removed;
+}
+
 TempFolder::TempFolder() {
+    static std::once_flag leftovers;
+    std::call_once(leftovers, [] { remove_folders_of_ended_runs(fs::temp_directory_path().string()); });
     static std::atomic<int> counter{0};
-    fs::path p = fs::temp_directory_path() /
-                 ("morvantis-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(p);
+    fs::path p = fs::temp_directory_path() / ("morvantis-test-" + run_token() + "-" + std::to_string(counter++));
     fs::create_directories(p);
     path_ = p.string();
 }
@@ -52,6 +165,10 @@ TestServer::TestServer(const std::string& engine) : engine_(engine) {
         data_source_ = folder_->path();
     }
     server_ = db::open_server(data_source_);
+    if (engine == "postgresql") {
+        static std::once_flag leftovers;
+        std::call_once(leftovers, [this] { drop_databases_of_ended_runs(*server_); });
+    }
 }
 
 TestServer::~TestServer() {
@@ -71,7 +188,7 @@ TestServer::~TestServer() {
 
 std::string TestServer::unique_name(const std::string& stem) {
     static std::atomic<int> counter{0};
-    std::string name = "t" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" + stem;
+    std::string name = "t" + run_token() + "_" + std::to_string(counter++) + "_" + stem;
     made_.push_back(name);
     return name;
 }

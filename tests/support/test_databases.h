@@ -11,6 +11,28 @@
 
 namespace morvantis::testing {
 
+// This run of the tests: its process id and the process's start time, so
+// that a later run under the same (reused) process id is another run.
+// Every folder and database a run makes is named with it
+// ("t<pid>s<start>_..."), and what a run that has ended left behind (a
+// crash, a kill) is removed by the next run: a run is over when no process
+// of that id with that start time is alive.
+std::string run_token();
+// The run token of the live process `pid`; "" when there is none.
+std::string run_token_of_process(long pid);
+// Whether the process of a run token (or of the bare process id that names
+// from before run tokens carry) has ended. False for anything else.
+bool run_has_ended(const std::string& token);
+// The run token a test database or folder name carries ("t<token>_...",
+// "morvantis-test-<token>-..."), or "" when it is no name of a test run.
+std::string run_token_of_database(const std::string& name);
+std::string run_token_of_folder(const std::string& name);
+// Drops the databases of the server, and removes the folders under the
+// temporary directory, that runs which have ended left behind; another
+// live run's are kept. Returns the names dropped or removed.
+std::vector<std::string> drop_databases_of_ended_runs(db::Server& server);
+std::vector<std::string> remove_folders_of_ended_runs(const std::string& parent);
+
 // A folder of its own, removed at the end.
 class TempFolder {
 public:

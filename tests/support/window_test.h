@@ -30,8 +30,9 @@ protected:
     }
     void TearDown() override {
         // No window outlives the context it refers to: what the test left
-        // open through the catalogue closes (and is deleted) first.
-        catalog->registry().close_all();
+        // open through the catalogue closes (and is deleted) first. A set-up
+        // that failed before the catalogue was made leaves none open.
+        if (catalog) catalog->registry().close_all();
         catalog.reset();
         context.account_connection.reset();
         EngineTest::TearDown();

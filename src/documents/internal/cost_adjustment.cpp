@@ -72,12 +72,10 @@ std::vector<SettledFigures> unsettled_adjustments(db::Connection& connection) {
 // CB001 posted to the ledger must be unposted there first; once closed, or
 // when a row was closed by an earlier CB001, the adjustment stays in the
 // balances and the costs may not go back behind the ledger.
-void refuse_booked_voucher(db::Connection& connection, const std::string& voucher) {
-    auto booked = ledger::voucher_booked_state(connection, voucher);
-    if (booked && *booked == ledger::kPosted)
-        throw CostAdjustmentVoucherBooked("记帐凭证" + voucher + *booked + ",请先反登帐后再反入帐！");
-    if (booked || ledger::rows_closed_in_ledger(connection, cost_adjustment_rows(), kCostAdjustmentVoucherPrefix))
-        throw CostAdjustmentVoucherBooked("记帐凭证" + voucher + std::string(ledger::kClosed) + ",不能反入帐！");
+void refuse_booked_voucher(db::Connection& connection) {
+    if (auto refusal =
+            ledger::booked_cover_refusal(connection, cost_adjustment_rows(), kCostAdjustmentVoucherPrefix, "反入帐"))
+        throw CostAdjustmentVoucherBooked(*refusal);
 }
 
 }  // namespace
@@ -105,10 +103,10 @@ Decimal uncovered_adjustment_total(db::Connection& connection) {
 
 void unpost_cost_adjustments_with_voucher(db::Connection& connection) {
     const std::string voucher = ledger::summary_voucher_number(kCostAdjustmentVoucherPrefix);
-    refuse_booked_voucher(connection, voucher);
+    refuse_booked_voucher(connection);
     posting::unpost_cost_adjustments(connection, [&] {
         ledger::lock_voucher_tables(connection);
-        refuse_booked_voucher(connection, voucher);  // booked meanwhile: everything rolls back
+        refuse_booked_voucher(connection);  // booked meanwhile: everything rolls back
         ledger::delete_voucher(connection, voucher);
         ledger::release_covered_rows(connection, cost_adjustment_rows(), kCostAdjustmentVoucherPrefix);
     });

@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "forms/document_header.h"
 #include "kinds/document_kind.h"
+#include "kinds/posting_state.h"
 #include "documents/internal/internal_kinds.h"
 #include "platform/db/connection.h"
 #include "rules/field_rules.h"
@@ -82,6 +83,8 @@ rules::RuleOutcome store_internal_document(const rules::RuleContext& context, co
     const InternalSteps& window = *internal_steps(kind);
     const std::string& number = values.number;
     db::Transaction transaction(connection);
+    // Posted by another client since the window's check: nothing is written.
+    kinds::lock_unposted_document(connection, kind, number, kinds::kPostedNoSaveMessage);
     try {
         if (window.checks_brands && has_blank_brand(connection, kind, number))
             throw InternalSaveRefused(kInvalidLinesMessage, true);

@@ -64,6 +64,10 @@ bool save_internal_document(forms::DocumentForm& form) {
     } catch (const rules::HeaderTotalsRefused& refusal) {
         ui::messages().info(refusal.what());
         return false;
+    } catch (const db::WriteRefused& refusal) {
+        ui::messages().info(refusal.what());
+        form.rebind_lines();
+        return false;
     } catch (const std::exception& e) {
         ui::messages().info("保存失败,单据没有保存:\n" + std::string(e.what()));
         form.rebind_lines();

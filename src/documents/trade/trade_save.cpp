@@ -5,6 +5,7 @@
 #include "forms/document_header.h"
 #include "forms/document_lines.h"
 #include "kinds/document_kind.h"
+#include "kinds/posting_state.h"
 #include "kinds/stock_facet.h"
 #include "platform/db/connection.h"
 #include "posting/stock_check.h"
@@ -87,6 +88,8 @@ rules::RuleOutcome store_trade_document(const rules::RuleContext& context, const
     db::Connection& connection = *context.connection;
     const std::string& number = values.number;
     db::Transaction transaction(connection);
+    // Posted by another client since the window's check: nothing is written.
+    kinds::lock_unposted_document(connection, kind, number, kinds::kPostedNoSaveMessage);
     if (kind.issue_cost)
         connection.execute("update " + connection.quote_identifier(kind.lines_table) + " set " +
                                connection.quote_identifier(kind.issue_cost->line_price) + " = 0 where dh = ?",

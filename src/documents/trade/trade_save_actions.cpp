@@ -78,6 +78,10 @@ SaveOutcome save_trade_document(forms::DocumentForm& form) {
     } catch (const rules::HeaderTotalsRefused& refusal) {
         ui::messages().info(refusal.what());
         return SaveOutcome::Refused;
+    } catch (const db::WriteRefused& refusal) {
+        ui::messages().info(refusal.what());
+        form.rebind_lines();
+        return SaveOutcome::Refused;
     } catch (const std::exception& e) {
         ui::messages().info("保存失败,单据没有保存:\n" + std::string(e.what()));
         form.rebind_lines();

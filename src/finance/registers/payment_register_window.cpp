@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "finance/registers/register_list_print.h"
+#include "finance/registers/register_row_guard.h"
 #include "ledger/close/generated_voucher.h"
 #include "ledger/close/settlement_voucher.h"
 #include "platform/db/paged_recordset.h"
@@ -34,6 +35,8 @@ PaymentRegisterWindow::PaymentRegisterWindow(session::WindowCatalog& catalog, co
     disconnect(uc_print1, &ui::PictureButton::pressed, this, nullptr);
     connect(uc_print1, &ui::PictureButton::pressed, this,
             ui::window_action(this, &PaymentRegisterWindow::print_register));
+    Adodc1->recordset().set_write_guard(
+        covered_register_row_guard(ledger::settlement_rows(kind_.table), kind_.voucher_prefix));
 }
 
 void PaymentRegisterWindow::print_register() {

@@ -2,8 +2,10 @@
 // The net pay of the salary register: every row of `yggz` gets
 // SFGZ = JSX1 + JSX2 + JSX3 - JSX4, an empty pay item counting as 0, stored
 // as the database sums it. It recomputes the whole table, whatever a list
-// shows; one statement, so one transaction with no lock of its own. No
-// refusal: an empty table is recomputed as well. Throws db::DbError.
+// shows, in one transaction under the voucher lock. Refused (db::WriteRefused,
+// nothing changed) when it would change the pay of a row that a posted or
+// closed G001 covers (register_row_guard.h); an empty table is recomputed
+// as well. Throws db::DbError.
 #include <cstdint>
 
 namespace morvantis::db {

@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "finance/registers/salary_net_pay.h"
 #include "finance/registers/register_list_print.h"
+#include "finance/registers/register_row_guard.h"
 #include "finance/registers/salary_print_texts.h"
 #include "finance/registers/salary_voucher.h"
 #include "ledger/close/summary_voucher.h"
@@ -52,6 +53,7 @@ SalaryRegisterWindow::SalaryRegisterWindow(session::WindowCatalog& catalog, QWid
     connect(uc_cspz1, &ui::PictureButton::pressed, this, ui::window_action(this, &SalaryRegisterWindow::make_voucher));
     disconnect(uc_print1, &ui::PictureButton::pressed, this, nullptr);
     connect(uc_print1, &ui::PictureButton::pressed, this, ui::window_action(this, &SalaryRegisterWindow::print_list));
+    Adodc1->recordset().set_write_guard(covered_register_row_guard(salary_rows(), kSalaryVoucherPrefix));
 }
 
 void SalaryRegisterWindow::compute_net_pay() {

@@ -121,7 +121,10 @@ Built build(db::Connection& connection, const DocumentVoucherRequest& request,
         built.number = trim(request.number_prefix + dh);
         if (auto problem = voucher_number_problem(built.number)) throw Refusal{*problem};
         auto rows = read_templates(connection, request, header);
-        built.voucher = build_voucher(request, header, rows, built.number);
+        Voucher voucher = build_voucher(request, header, rows, built.number);
+        // Refused before any question: the store would not take it.
+        if (auto problem = voucher_amounts_problem(voucher)) throw Refusal{*problem};
+        built.voucher = std::move(voucher);
     } catch (const Refusal& refusal) {
         built.refusal = refusal.message;
     }

@@ -27,6 +27,7 @@ MakeResult store_generated_voucher(db::Connection& connection, const Voucher& vo
     namespace gvd = generated_voucher_detail;
     auto number = trim(voucher.header.number);
     if (auto problem = voucher_number_problem(number)) return gvd::refused(number, *problem);
+    if (auto problem = voucher_amounts_problem(voucher)) return gvd::refused(number, *problem);
 
     // The test and the replacement run under the voucher lock, so no other
     // client can post or write the number in between.

@@ -17,7 +17,6 @@ namespace morvantis::ledger {
 namespace line_voucher_detail {
 
 constexpr const char* kCannotMake = ",不能转入记帐凭证！";
-constexpr const char* kUnbalancedMessage = "单据的借贷两方不相等!";
 constexpr const char* kTransferred = "已转入";
 
 // A refusal raised while the voucher is put together; nothing is written
@@ -165,7 +164,10 @@ Built build(db::Connection& connection, const LineVoucherRequest& request) {
         built.number = trim(request.number_prefix + document.number);
         if (auto problem = voucher_number_problem(built.number)) throw Refusal{*problem};
         check_document(connection, document);
-        built.voucher = build_voucher(request, document, built.number);
+        Voucher voucher = build_voucher(request, document, built.number);
+        // Refused before any question: the store would not take it.
+        if (auto problem = voucher_amounts_problem(voucher)) throw Refusal{*problem};
+        built.voucher = std::move(voucher);
     } catch (const Refusal& refusal) {
         built.refusal = refusal.message;
     }

@@ -57,6 +57,7 @@ MakeResult replace_summary_voucher(db::Connection& connection, const SummaryRun&
     const srd::StoredVoucher before = srd::stored_voucher(connection, number);
     const SummaryDraft draft = run.draft(connection, before.closed());
     if (!draft.voucher) return srd::refused(number, draft.refusal);
+    if (auto problem = voucher_amounts_problem(*draft.voucher)) return srd::refused(number, *problem);
     if (before.posted())
         return srd::refused(number, "记帐凭证" + number + std::string(kPosted) + ",请先反登帐后再重新转入！");
     if (before.exists && !ask()) return {MakeResult::Outcome::Kept, number, {}};

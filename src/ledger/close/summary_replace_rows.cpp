@@ -62,6 +62,26 @@ bool rows_closed_in_ledger(db::Connection& connection, const SummedRows& rows, c
     return !connection.query("select 1 from " + rows.table + covered.sql + " limit 1", covered.params).rows.empty();
 }
 
+std::optional<std::string> booked_cover_refusal(db::Connection& connection, const SummedRows& rows,
+                                                const std::string& number_prefix, const std::string& action,
+                                                const db::Value& row_id) {
+    const std::string number = summary_voucher_number(number_prefix);
+    const auto posted = [&] { return "记帐凭证" + number + std::string(kPosted) + ",请先反登帐后再" + action + "！"; };
+    const auto closed = [&] { return "记帐凭证" + number + std::string(kClosed) + ",不能" + action + "！"; };
+    const std::optional<std::string> booked = voucher_booked_state(connection, number);
+    if (row_id.is_null()) {
+        if (booked == kPosted) return posted();
+        if (booked || rows_closed_in_ledger(connection, rows, number_prefix)) return closed();
+        return std::nullopt;
+    }
+    auto found = connection.query("select pzh, pzjz from " + rows.table + " where ID = ?", {row_id});
+    if (found.rows.empty()) return std::nullopt;
+    const db::Value& pzh = found.rows.front()[0];
+    if (found.rows.front()[1].integer().value_or(0) != 0) return closed();
+    if (pzh.is_null() || !database_text_equal(trim(pzh.text()), number) || !booked) return std::nullopt;
+    return booked == kPosted ? posted() : closed();
+}
+
 void release_covered_rows(db::Connection& connection, const SummedRows& rows, const std::string& number_prefix) {
     connection.execute("update " + rows.table + " set pzh = null where pzh = ? and pzjz is null",
                        {summary_voucher_number(number_prefix)});

@@ -11,6 +11,7 @@
 // naming the stored voucher while that one is closed. A run sums the
 // uncovered rows only; in its transaction it seals the rows of the closed
 // voucher it replaces and records its number on the rows it summed.
+#include <optional>
 #include <string>
 
 #include "common/decimal.h"
@@ -63,6 +64,21 @@ Decimal summed_rows_total(db::Connection& connection, const SummedRows& rows, co
 // Whether a counting row is covered by a closed voucher of the prefix: its
 // amount is in the balances, so whatever reverses the row must refuse.
 bool rows_closed_in_ledger(db::Connection& connection, const SummedRows& rows, const std::string& number_prefix);
+
+// Whether a change of summed rows must be refused because a booked voucher
+// of the prefix holds them: its amounts stay in the ledger while the rows
+// would say otherwise. `action` names the change ("反入帐", "修改", "删除").
+// With `row_id` null the change is of every counting row (an unpost all):
+// refused while the stored voucher is posted or closed, or a counting row
+// is covered by a closed one. With the `ID` of one row: refused when that
+// row is covered by a closed voucher, or records the stored voucher while
+// it is posted. The refusal reads "记帐凭证" + number + "已登帐,请先反登帐后
+// 再" + action + "！" (posted) or "记帐凭证" + number + "已结转,不能" +
+// action + "！" (closed); nullopt when the change may go on. Reads only:
+// call it under the voucher lock, in the change's transaction.
+std::optional<std::string> booked_cover_refusal(db::Connection& connection, const SummedRows& rows,
+                                                const std::string& number_prefix, const std::string& action,
+                                                const db::Value& row_id = db::Value());
 
 // Forgets the voucher of the prefix on the rows it covers, as the voucher
 // is deleted with the rows' unposting (inside the caller's transaction);

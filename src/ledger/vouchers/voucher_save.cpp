@@ -11,10 +11,11 @@ namespace {
 
 using Refused = VoucherSaveRefused;
 
+constexpr int kAmountPlaces = 4;
+
 void check_number(const std::string& number) {
     if (auto problem = voucher_number_problem(number)) throw Refused(*problem, VoucherField::Number);
-    for (const char* reserved : kCloseVoucherNumbers)
-        if (database_text_equal(number, reserved)) throw Refused(close_voucher_number_message(number), VoucherField::Number);
+    if (is_close_voucher_number(number)) throw Refused(close_voucher_number_message(number), VoucherField::Number);
 }
 
 // The attachment count: a number, not below 0, stored whole.
@@ -70,7 +71,9 @@ Voucher checked_entry_voucher(const VoucherSaveRequest& request, const AccountLo
         const VoucherGridLine& cells = entry.lines[i];
         const int line = static_cast<int>(i);
         if (!accounts(trim(cells[kAccountCodeColumn]))) throw Refused(kUnknownAccountMessage, VoucherField::Lines, line);
-        Decimal debit = leading_number(cells[kDebitColumn]), credit = leading_number(cells[kCreditColumn]);
+        // As stored: an amount below the fourth place is no amount.
+        Decimal debit = leading_number(cells[kDebitColumn]).rounded(kAmountPlaces),
+                credit = leading_number(cells[kCreditColumn]).rounded(kAmountPlaces);
         if (debit.is_zero() == credit.is_zero()) throw Refused(kOneSideMessage, VoucherField::Lines, line);
         totals.debit += debit;
         totals.credit += credit;

@@ -6,7 +6,8 @@
 // written nothing: the number (empty, longer than 20 characters, one of the
 // numbers the ledger close writes), the date, the attachments, that there is
 // a line, then line by line the account and that exactly one side holds an
-// amount, then that the totals agree to four decimals. It then writes in one
+// amount, then that the totals agree, each amount taken at the four
+// decimals it is stored with (0.00001 is no amount). It then writes in one
 // transaction under the voucher lock (voucher_store.h): a new voucher whose
 // number no other voucher holds, or the stored voucher rewritten under its
 // header row, which it refuses unless the voucher is still unreviewed or
@@ -25,6 +26,7 @@
 #include "ledger/vouchers/voucher.h"
 #include "ledger/vouchers/voucher_error.h"
 #include "ledger/vouchers/voucher_grid.h"
+#include "ledger/vouchers/voucher_store.h"
 
 namespace morvantis::db {
 class Connection;
@@ -38,13 +40,10 @@ inline constexpr const char* kAttachmentsNegativeMessage = "请输入正数!";
 inline constexpr const char* kNoVoucherLinesMessage = "请输入凭证内容!";
 inline constexpr const char* kUnknownAccountMessage = "科目录入有误,请核对!";
 inline constexpr const char* kOneSideMessage = "借方和贷方不能同时为零，也不能同时不为零！";
-inline constexpr const char* kUnbalancedMessage = "单据的借贷两方不相等!";
 inline constexpr const char* kVoucherSavedMessage = "此单据已保存成功!";
 inline constexpr const char* kDeleteVoucherQuestion = "确定要删除该凭证吗?";
 
-// The numbers the month-end and year-end close write their carry-forward
-// vouchers under; the close replaces them unasked, so none is entered by hand.
-inline constexpr const char* kCloseVoucherNumbers[] = {"JZ001", "JZ002", "JZ003", "YZ001"};
+// A carry-forward voucher's number (kCloseVoucherNumbers) typed in.
 std::string close_voucher_number_message(std::string_view number);
 
 // What the window shows, as text.

@@ -20,6 +20,16 @@ std::string checked_number(std::string_view number) {
     return trim(number);
 }
 
+constexpr int kStoredAmountPlaces = 4;
+
+Decimal stored_amount(const std::optional<Decimal>& amount) {
+    return amount.value_or(Decimal()).rounded(kStoredAmountPlaces);
+}
+
+void check_amounts(const Voucher& voucher) {
+    if (auto problem = voucher_amounts_problem(voucher)) throw VoucherError(*problem);
+}
+
 void check_state_word(std::string_view state) {
     if (!is_voucher_state(state)) throw VoucherError("凭证状态\"" + std::string(state) + "\"无效!");
 }
@@ -162,6 +172,29 @@ std::optional<std::string> voucher_number_problem(std::string_view number) {
     return std::nullopt;
 }
 
+bool is_close_voucher_number(std::string_view number) {
+    for (const char* close : kCloseVoucherNumbers)
+        if (database_text_equal(trim(number), close)) return true;
+    return false;
+}
+
+std::optional<std::string> voucher_amounts_problem(const Voucher& voucher) {
+    Decimal debit, credit;
+    bool all_zero = true;
+    for (const VoucherLine& line : voucher.lines) {
+        const Decimal d = vsd::stored_amount(line.debit), c = vsd::stored_amount(line.credit);
+        debit += d;
+        credit += c;
+        all_zero = all_zero && d.is_zero() && c.is_zero();
+    }
+    const VoucherHeader& h = voucher.header;
+    const bool totals_differ =
+        h.debit_total && h.credit_total && vsd::stored_amount(h.debit_total) != vsd::stored_amount(h.credit_total);
+    if (debit != credit || totals_differ) return std::string(kUnbalancedMessage);
+    if (all_zero && !is_close_voucher_number(h.number)) return std::string(kZeroVoucherMessage);
+    return std::nullopt;
+}
+
 std::optional<Voucher> read_voucher(db::Connection& connection, std::string_view number) {
     auto n = trim(number);
     auto headers = connection.query("select * from jzpz1 where j1 = ? order by ID limit 1", {n});
@@ -211,6 +244,7 @@ std::int64_t write_voucher(db::Connection& connection, const Voucher& voucher) {
     auto number = vsd::checked_number(voucher.header.number);
     vsd::check_state_word(voucher.header.state);
     auto date = vsd::checked_date(voucher.header.date);
+    vsd::check_amounts(voucher);
 
     db::Transaction transaction(connection);
     lock_voucher_tables(connection);
@@ -242,6 +276,7 @@ std::int64_t rewrite_voucher(db::Connection& connection, std::string_view stored
     auto number = vsd::checked_number(voucher.header.number);
     vsd::check_state_word(voucher.header.state);
     auto date = vsd::checked_date(voucher.header.date);
+    vsd::check_amounts(voucher);
 
     db::Transaction transaction(connection);
     lock_voucher_tables(connection);

@@ -15,6 +15,13 @@
 // free stays free until it is written. Refusals throw VoucherError before
 // anything is written; database failures throw db::DbError and leave the
 // transaction to roll back.
+//
+// Every voucher written balances as stored: its lines' amounts, each kept
+// at four places ("0.0000"), sum to the same debit and credit, and its
+// header totals, when given, agree. A voucher whose lines are all zero as
+// stored (or that has none) says nothing and is refused too, except the
+// carry-forward vouchers of the closes, which record a close even when
+// nothing was carried.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,10 +44,23 @@ inline constexpr const char* kEmptyVoucherNumberMessage = "请输入凭证编号
 inline constexpr const char* kVoucherNumberTooLongMessage = "凭证编号不能超过20位!";
 inline constexpr const char* kVoucherNumberTakenMessage = "已有此凭号的单据!";
 inline constexpr const char* kVoucherNumberHeldMessage = "已有此凭证编号的单据!";
+inline constexpr const char* kUnbalancedMessage = "单据的借贷两方不相等!";
+inline constexpr const char* kZeroVoucherMessage = "凭证的借贷金额不能全部为零!";
+
+// The numbers the month-end and year-end close write their carry-forward
+// vouchers under; the close replaces them unasked, so none is entered by
+// hand.
+inline constexpr const char* kCloseVoucherNumbers[] = {"JZ001", "JZ002", "JZ003", "YZ001"};
+bool is_close_voucher_number(std::string_view number);
 
 // Why `number` (trimmed) cannot name a voucher: empty, or longer than 20
 // characters (counted as characters, not bytes). nullopt when it can.
 std::optional<std::string> voucher_number_problem(std::string_view number);
+
+// Why the store refuses the voucher's amounts (kUnbalancedMessage,
+// kZeroVoucherMessage), as they would be stored; nullopt when it takes
+// them. For makers that check a voucher before they ask or write anything.
+std::optional<std::string> voucher_amounts_problem(const Voucher& voucher);
 
 // --- Reading -------------------------------------------------------------
 

@@ -170,6 +170,11 @@ public:
     // The embedded engine already serialises every writer from the
     // transaction's start; the server engine locks the table.
     virtual void lock_table_for_update(std::string_view table) {}
+    // Inside a transaction: the same for the rows of `table` that
+    // `condition` (" where ...", its values in `params`) selects, so that
+    // writers of other rows go on. The embedded engine again needs nothing;
+    // the server engine locks the rows ("for update").
+    virtual void lock_rows_for_update(std::string_view table, std::string_view condition, const Params& params) {}
 
     // Catalogue.
     virtual std::vector<std::string> tables() = 0;

@@ -26,4 +26,12 @@ private:
     std::string column_;
 };
 
+// A write that a guard of the table's rows refused before anything was
+// written (a row a booked voucher covers, a line of a posted document):
+// `what()` is the whole message for the operator, shown as it is.
+class WriteRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 }  // namespace morvantis::db

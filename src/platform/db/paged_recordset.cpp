@@ -1,6 +1,7 @@
 #include "platform/db/paged_recordset.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "common/text.h"
@@ -273,8 +274,13 @@ void PagedRecordset::update() {
     if (base_table_.empty()) throw DbError(DbError::Kind::Invalid, "记录集不能修改");
     std::vector<std::pair<std::string, Value>> values;
     for (auto& [field, value] : pending_) values.emplace_back(base_column(field), value);
+    // The guard's check and the write commit together.
+    std::optional<Transaction> guarded;
+    if (write_guard_) guarded.emplace(*connection_);
     if (adding_) {
+        if (write_guard_) write_guard_(*connection_, {RowWrite::Kind::Insert, Value()});
         std::int64_t id = connection_->insert_row(base_table_, values);
+        if (guarded) guarded->commit();
         Row row = new_row_;
         for (auto& [field, value] : pending_) row[field] = value;
         row[key_field_] = id;
@@ -300,7 +306,9 @@ void PagedRecordset::update() {
     }
     sql += " where " + connection_->quote_identifier(columns_[key_field_].origin_column) + "=?";
     params.push_back(row[key_field_]);
+    if (write_guard_) write_guard_(*connection_, {RowWrite::Kind::Update, row[key_field_]});
     if (connection_->execute(sql, params) != 1) throw DbError(DbError::Kind::NotFound, "记录已被其他用户删除");
+    if (guarded) guarded->commit();
     for (auto& [field, value] : pending_) row[field] = value;
     pending_.clear();
 }
@@ -312,9 +320,15 @@ void PagedRecordset::delete_current() {
         return;
     }
     const Row& current = current_row();
+    std::optional<Transaction> guarded;
+    if (write_guard_) {
+        guarded.emplace(*connection_);
+        write_guard_(*connection_, {RowWrite::Kind::Delete, current[key_field_]});
+    }
     connection_->execute("delete from " + connection_->quote_identifier(base_table_) + " where " +
                              connection_->quote_identifier(columns_[key_field_].origin_column) + "=?",
                          {current[key_field_]});
+    if (guarded) guarded->commit();
     int at = view_[position_];
     rows_.erase(rows_.begin() + at);
     if (keyed_) keys_.erase(keys_.begin() + at);

@@ -23,6 +23,17 @@
 
 namespace morvantis::db {
 
+// A write the recordset is about to make, as its write guard sees it.
+struct RowWrite {
+    enum class Kind { Insert, Update, Delete };
+    Kind kind;
+    Value key;  // the row's `ID`; null for an insert
+};
+// Runs inside the write's own transaction, before its statement: what it
+// reads (under a lock it takes) stays so until the write commits. Throws
+// WriteRefused to refuse; nothing is written then.
+using WriteGuard = std::function<void(Connection& connection, const RowWrite& write)>;
+
 class PagedRecordset {
 public:
     static constexpr int kDefaultPageSize = 200;
@@ -95,6 +106,9 @@ public:
     bool editing() const { return adding_ || !pending_.empty(); }
     // Deletes the current row from its base table.
     void delete_current();
+    // The guard every later update, insert and delete passes (kept across
+    // open and close); an empty one checks nothing.
+    void set_write_guard(WriteGuard guard) { write_guard_ = std::move(guard); }
 
     // Rows not passing the filter are hidden until it is cleared.
     void set_filter(std::function<bool(const Row&)> keep);
@@ -135,6 +149,7 @@ private:
     int position_ = 0;
     int reads_ = 0;
 
+    WriteGuard write_guard_;
     bool adding_ = false;
     Row new_row_;
     std::map<int, Value> pending_;

@@ -107,6 +107,11 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         recordset.move_to(index.row());
         recordset.set_value(field, data_control_->value_from_text(field, value.toString().toStdString()));
         recordset.update();
+    } catch (const db::WriteRefused& refusal) {
+        recordset.cancel_update();
+        messages().info(refusal.what());
+        emit cell_refused(index.row(), index.column());
+        return false;
     } catch (const std::exception& e) {
         recordset.cancel_update();
         messages().info(std::string("保存失败,请确认数据的正确性和数据的长度:") + recordset.field_name(field) +

@@ -776,6 +776,11 @@ void PgConnection::lock_table_for_update(std::string_view table) {
     execute("lock table " + quote_identifier(table) + " in share row exclusive mode", {});
 }
 
+void PgConnection::lock_rows_for_update(std::string_view table, std::string_view condition, const Params& params) {
+    if (!in_transaction()) throw DbError(DbError::Kind::Invalid, "锁定记录需要在事务中进行: " + std::string(table));
+    query("select 1 from " + quote_identifier(table) + std::string(condition) + " for update", params);
+}
+
 void PgConnection::engine_begin() {
     transaction_lost_ = false;
     table_defs_.clear();

@@ -60,6 +60,7 @@ public:
     void reset_identity(std::string_view table) override;
     void lock_table_for_update(std::string_view table) override;
     std::unique_ptr<WritersLockout> lock_out_other_writers(std::chrono::milliseconds wait) override;
+    void lock_rows_for_update(std::string_view table, std::string_view condition, const Params& params) override;
 
     // The server process of this session (pg_backend_pid), for tests.
     int backend_pid() const;
