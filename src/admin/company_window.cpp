@@ -2,7 +2,6 @@
 
 #include <QLabel>
 
-#include "common/text.h"
 #include "platform/ui/document_background.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/title_label.h"
@@ -16,7 +15,7 @@ namespace morvantis::admin {
 CompanyWindow::CompanyWindow(session::LoginContext& context, QWidget* parent)
     : forms::SingleRecordWindow(context, kCompanyTable, kCompanyFieldSlots, parent) {
     setObjectName(kCompanyWindowName);
-    setWindowTitle(QString::fromStdString(trim(context.company_name) + "公司设置"));
+    setWindowTitle(QStringLiteral("公司设置"));
     lbtitle = ui::make_title_label(this, "公司设置", 15, "#c00000");
     lbtitle->setGeometry(ui::twips_rect(120, 60, 4200, 440));
 

@@ -56,7 +56,7 @@ void fill_rights_list(QListWidget& list, const std::vector<std::string>& names) 
 
 RightsWindow::RightsWindow(session::LoginContext& context, QWidget* parent) : QWidget(parent), context_(context) {
     setObjectName(kRightsWindowName);
-    setWindowTitle(QString::fromStdString(trim(context_.company_name) + "权限设置"));
+    setWindowTitle(QStringLiteral("权限设置"));
     resize(780, 600);
     ui::make_title_label(this, "权限设置", 15, "#c00000")->setGeometry(0, 6, 780, 30);
 

@@ -3,7 +3,6 @@
 #include <QLabel>
 
 #include "admin/usage_log.h"
-#include "common/text.h"
 #include "platform/db/connection.h"
 #include "platform/ui/centred_frame.h"
 #include "platform/ui/data_control.h"
@@ -21,7 +20,7 @@ namespace morvantis::admin {
 UsageLogWindow::UsageLogWindow(session::LoginContext& context, QWidget* parent)
     : QWidget(parent), context_(context) {
     setObjectName(kUsageLogWindowName);
-    setWindowTitle(QString::fromStdString(trim(context_.company_name) + "上机日志"));
+    setWindowTitle(QStringLiteral("上机日志"));
     resize(ui::twips_to_pixels(9600), ui::twips_to_pixels(7200));
 
     frame1 = new QWidget(this);

@@ -7,10 +7,83 @@
 namespace morvantis {
 namespace {
 
-__int128 pow10(int n) {
-    __int128 r = 1;
+using Magnitude = unsigned __int128;
+
+// The largest mantissa; its negative is the smallest (the one value below,
+// whose negative does not exist, is never made).
+constexpr __int128 kMaxUnits = static_cast<__int128>(~Magnitude(0) >> 1);
+
+[[noreturn]] void overflow() { throw DecimalOverflow(); }
+
+__int128 held(__int128 units) {
+    if (units < -kMaxUnits) overflow();
+    return units;
+}
+
+__int128 checked_add(__int128 a, __int128 b) {
+    __int128 sum;
+    if (__builtin_add_overflow(a, b, &sum)) overflow();
+    return held(sum);
+}
+
+// 10^n for 0 <= n <= 38 (10^38 is the largest power the mantissa holds).
+Magnitude pow10(int n) {
+    if (n > 38) overflow();
+    Magnitude r = 1;
     for (int i = 0; i < n; ++i) r *= 10;
     return r;
+}
+
+Magnitude magnitude(__int128 v) { return v < 0 ? Magnitude(-v) : Magnitude(v); }
+
+// Where a product or a scaled operand passes 128 bits, the work goes on in
+// 256: high and low halves.
+struct Wide {
+    Magnitude high = 0;
+    Magnitude low = 0;
+};
+
+Wide wide_product(Magnitude a, Magnitude b) {
+    const Magnitude mask = ~std::uint64_t(0);
+    Magnitude a0 = a & mask, a1 = a >> 64, b0 = b & mask, b1 = b >> 64;
+    Magnitude p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    Magnitude middle = (p00 >> 64) + (p01 & mask) + (p10 & mask);
+    return {p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64), (middle << 64) | (p00 & mask)};
+}
+
+bool wide_less(const Wide& a, const Wide& b) { return a.high < b.high || (a.high == b.high && a.low < b.low); }
+
+Wide wide_minus(const Wide& a, const Wide& b) {
+    return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low};
+}
+
+// n / d (d not zero, below 2^255), the quotient and the remainder.
+Wide wide_divide(const Wide& n, const Wide& d, Wide& remainder) {
+    Wide q, r;
+    for (int bit = 255; bit >= 0; --bit) {
+        const Magnitude next = bit >= 128 ? (n.high >> (bit - 128)) & 1 : (n.low >> bit) & 1;
+        r = {(r.high << 1) | (r.low >> 127), (r.low << 1) | next};
+        q = {(q.high << 1) | (q.low >> 127), q.low << 1};
+        if (!wide_less(r, d)) {
+            r = wide_minus(r, d);
+            q.low |= 1;
+        }
+    }
+    remainder = r;
+    return q;
+}
+
+// n / d rounded half away from zero, as a mantissa of `sign`; throws when
+// the quotient passes the mantissa.
+__int128 wide_quotient(const Wide& n, const Wide& d, int sign) {
+    Wide r;
+    Wide q = wide_divide(n, d, r);
+    if (!wide_less(r, wide_minus(d, r))) {
+        q.low += 1;
+        if (q.low == 0) q.high += 1;
+    }
+    if (q.high != 0 || q.low > Magnitude(kMaxUnits)) overflow();
+    return sign < 0 ? -static_cast<__int128>(q.low) : static_cast<__int128>(q.low);
 }
 
 // Divides rounding half away from zero; divisor positive.
@@ -18,11 +91,16 @@ __int128 div_round(__int128 n, __int128 d) {
     __int128 q = n / d;
     __int128 r = n % d;
     if (r < 0) r = -r;
-    if (r * 2 >= d) q += (n < 0 ? -1 : 1);
+    if (r >= d - r) q += (n < 0 ? -1 : 1);
     return q;
 }
 
-__int128 rescale_up(__int128 units, int by) { return units * pow10(by); }
+__int128 rescale_up(__int128 units, int by) {
+    if (units == 0 || by == 0) return units;
+    __int128 scaled;
+    if (__builtin_mul_overflow(units, static_cast<__int128>(pow10(by)), &scaled)) overflow();
+    return held(scaled);
+}
 
 int digit_count(__int128 v) {
     if (v < 0) v = -v;
@@ -38,7 +116,7 @@ int digit_count(__int128 v) {
 
 Decimal Decimal::from_units(__int128 units, int scale) {
     Decimal d;
-    d.units_ = units;
+    d.units_ = held(units);
     d.scale_ = scale;
     if (scale > max_scale) d = d.rounded(max_scale);
     return d;
@@ -110,7 +188,7 @@ std::optional<Decimal> Decimal::parse(std::string_view text) {
         int rest = exponent - from_scale;
         if (rest > 0) {
             if (digit_count(d.units_) + rest > 37) return std::nullopt;
-            d.units_ *= pow10(rest);
+            d.units_ *= static_cast<__int128>(pow10(rest));
         }
     } else if (exponent < 0) {
         d.scale_ += -exponent;
@@ -141,7 +219,7 @@ Decimal Decimal::rounded(int places) const {
     if (places >= scale_) {
         d.units_ = rescale_up(units_, places - scale_);
     } else {
-        d.units_ = div_round(units_, pow10(scale_ - places));
+        d.units_ = div_round(units_, static_cast<__int128>(pow10(scale_ - places)));
     }
     d.scale_ = places;
     return d;
@@ -155,9 +233,10 @@ Decimal Decimal::rounded_significant(int digits) const {
     if (drop <= scale_) return rounded(scale_ - drop);
     // Rounding inside the whole part: round, then restore the magnitude.
     Decimal whole = rounded(0);
-    __int128 p = pow10(drop - scale_);
+    __int128 p = static_cast<__int128>(pow10(drop - scale_));
     Decimal d;
-    d.units_ = div_round(whole.units_, p) * p;
+    if (__builtin_mul_overflow(div_round(whole.units_, p), p, &d.units_)) overflow();
+    held(d.units_);
     d.scale_ = 0;
     return d;
 }
@@ -179,7 +258,7 @@ Decimal Decimal::operator-() const {
 
 Decimal Decimal::operator+(const Decimal& other) const {
     int s = std::max(scale_, other.scale_);
-    return from_units(rescale_up(units_, s - scale_) + rescale_up(other.units_, s - other.scale_), s);
+    return from_units(checked_add(rescale_up(units_, s - scale_), rescale_up(other.units_, s - other.scale_)), s);
 }
 
 Decimal Decimal::operator-(const Decimal& other) const { return *this + (-other); }
@@ -188,12 +267,36 @@ Decimal Decimal::operator*(const Decimal& other) const {
     Decimal a = normalized();
     Decimal b = other.normalized();
     int s = a.scale_ + b.scale_;
-    __int128 units = a.units_ * b.units_;
-    if (s > max_scale) {
-        units = div_round(units, pow10(s - max_scale));
-        s = max_scale;
+    __int128 units;
+    if (!__builtin_mul_overflow(a.units_, b.units_, &units) && units >= -kMaxUnits) {
+        if (s > max_scale) {
+            units = div_round(units, static_cast<__int128>(pow10(s - max_scale)));
+            s = max_scale;
+        }
+        return from_units(units, s);
     }
-    return from_units(units, s);
+    // The product passes 128 bits: in 256, then cut to max_scale places (or
+    // its trailing zeros dropped), which must bring it back.
+    const int sign = a.sign() * b.sign();
+    Wide product = wide_product(magnitude(a.units_), magnitude(b.units_));
+    if (s > max_scale) {
+        Decimal d;
+        d.units_ = wide_quotient(product, {0, pow10(s - max_scale)}, sign);
+        d.scale_ = max_scale;
+        return d;
+    }
+    const Wide ten{0, 10};
+    Wide remainder;
+    while (s > 0) {
+        Wide tenth = wide_divide(product, ten, remainder);
+        if (remainder.low != 0) break;
+        product = tenth;
+        --s;
+    }
+    Decimal d;
+    d.units_ = wide_quotient(product, {0, 1}, sign);
+    d.scale_ = s;
+    return d;
 }
 
 std::optional<Decimal> Decimal::divided(const Decimal& divisor, int places) const {
@@ -206,22 +309,35 @@ std::optional<Decimal> Decimal::divided(const Decimal& divisor, int places) cons
     int e = places + b.scale_ - a.scale_;
     __int128 n = a.units_;
     __int128 d = b.units_;
-    if (e >= 0) n *= pow10(e);
-    else d *= pow10(-e);
-    if (d < 0) {
-        n = -n;
-        d = -d;
+    const Magnitude power = pow10(e >= 0 ? e : -e);
+    if (!__builtin_mul_overflow(e >= 0 ? n : d, static_cast<__int128>(power), e >= 0 ? &n : &d) &&
+        (e >= 0 ? n : d) >= -kMaxUnits) {
+        if (d < 0) {
+            n = -n;
+            d = -d;
+        }
+        return from_units(div_round(n, d), places);
     }
-    return from_units(div_round(n, d), places);
+    // The scaled operand passes 128 bits: the division in 256.
+    const int sign = a.sign() * b.sign();
+    Wide numerator = e >= 0 ? wide_product(magnitude(a.units_), power) : Wide{0, magnitude(a.units_)};
+    Wide denominator = e >= 0 ? Wide{0, magnitude(b.units_)} : wide_product(magnitude(b.units_), power);
+    return from_units(wide_quotient(numerator, denominator, sign), places);
 }
 
 std::strong_ordering Decimal::operator<=>(const Decimal& other) const {
+    if (sign() != other.sign()) return sign() <=> other.sign();
+    if (scale_ == other.scale_) return units_ <=> other.units_;
+    // Same sign: the magnitudes at one scale, in 256 bits so that neither
+    // passes what it can hold.
     int s = std::max(scale_, other.scale_);
-    __int128 a = rescale_up(units_, s - scale_);
-    __int128 b = rescale_up(other.units_, s - other.scale_);
-    if (a < b) return std::strong_ordering::less;
-    if (a > b) return std::strong_ordering::greater;
-    return std::strong_ordering::equal;
+    Wide a = wide_product(magnitude(units_), pow10(s - scale_));
+    Wide b = wide_product(magnitude(other.units_), pow10(s - other.scale_));
+    std::strong_ordering by_magnitude = wide_less(a, b)   ? std::strong_ordering::less
+                                        : wide_less(b, a) ? std::strong_ordering::greater
+                                                          : std::strong_ordering::equal;
+    if (sign() >= 0) return by_magnitude;
+    return 0 <=> by_magnitude;
 }
 
 std::string Decimal::to_string() const {

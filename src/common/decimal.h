@@ -4,13 +4,25 @@
 // A value is an integer mantissa with a decimal scale (digits after the
 // point). Addition, subtraction and multiplication are exact; division and
 // rounding round half away from zero, as the books are kept.
+//
+// The mantissa holds 38 digits. An operation whose result it cannot hold
+// (an addition, subtraction or product that large, a quotient or a value
+// rescaled past it) throws DecimalOverflow rather than give another number.
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace morvantis {
+
+// A result too large for a Decimal. what() is the message for the operator.
+class DecimalOverflow : public std::overflow_error {
+public:
+    DecimalOverflow() : std::overflow_error(kMessage) {}
+    static constexpr const char* kMessage = "计算结果超出数值范围！";
+};
 
 class Decimal {
 public:
@@ -36,7 +48,8 @@ public:
     int sign() const { return units_ < 0 ? -1 : (units_ > 0 ? 1 : 0); }
 
     // Rounded half away from zero to `places` digits after the point
-    // (a larger scale pads with zeros).
+    // (a larger scale pads with zeros; DecimalOverflow when that passes
+    // the mantissa).
     Decimal rounded(int places) const;
     // Rounded to `digits` significant digits, half away from zero.
     Decimal rounded_significant(int digits) const;
@@ -51,7 +64,8 @@ public:
     Decimal& operator-=(const Decimal& other) { return *this = *this - other; }
     Decimal& operator*=(const Decimal& other) { return *this = *this * other; }
     // Quotient rounded half away from zero to `places` digits; nullopt when
-    // dividing by zero.
+    // dividing by zero. Exact however large the operands, as long as the
+    // quotient itself can be held (else DecimalOverflow).
     std::optional<Decimal> divided(const Decimal& divisor, int places = 10) const;
 
     std::strong_ordering operator<=>(const Decimal& other) const;

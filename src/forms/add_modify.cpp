@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "forms/column_text.h"
 #include "forms/forms_error.h"
+#include "platform/db/column_range.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
 #include "rules/rule_host.h"
@@ -30,7 +31,11 @@ db::Value stored_value(const db::ColumnDef& column, metadata::FieldClass field_c
         if (trimmed.empty()) return db::Value();
         auto number = Decimal::parse(trimmed);
         if (!number) throw std::invalid_argument("not a number");
-        if (column.type.kind == db::ColumnType::Kind::Decimal) return number->rounded(column.type.scale);
+        if (column.type.kind == db::ColumnType::Kind::Decimal) {
+            Decimal value = number->rounded(column.type.scale);
+            if (!db::fits_column(value, column.type)) throw std::invalid_argument("too large");
+            return value;
+        }
         auto whole = number->to_int64();
         if (!whole) throw std::invalid_argument("not a whole number");
         return *whole;

@@ -162,7 +162,7 @@ std::string build_import_picker_select(db::Connection& connection, const std::st
     db::TableDef source = db::require_table_def(connection, trim(source_prefix) + "2");
     db::ResultSet rows = pull_mapping_rows(connection, "ADD" + trim(receiving_lines_table), source_prefix, true);
     std::string list = connection.quote_identifier(pull_require_column(source, "dh").name) + " as " +
-                       connection.quote_identifier("单号");
+                       connection.quote_alias("单号");
     for (auto& row : rows.rows) {
         std::string type = trim(pull_text_of(row, rows, "fieldtype"));
         if (!type.empty() && type.front() == 'N') {
@@ -173,7 +173,7 @@ std::string build_import_picker_select(db::Connection& connection, const std::st
         if (caption.empty())
             throw FormsError("调单对照中字段" + trim(pull_text_of(row, rows, "xzfieldname")) + "没有列名");
         const db::ColumnDef& column = pull_require_column(source, pull_text_of(row, rows, "xzfieldname"));
-        list += ", " + connection.quote_identifier(column.name) + " as " + connection.quote_identifier(caption);
+        list += ", " + connection.quote_identifier(column.name) + " as " + connection.quote_alias(caption);
     }
     return "select " + list + " from " + connection.quote_identifier(source.name);
 }

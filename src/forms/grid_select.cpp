@@ -28,7 +28,7 @@ std::string grid_select(db::Connection& connection, const metadata::Layout& layo
         if (!column) throw FormsError("表" + def->name + "中没有字段" + row.column() + "(" + row.caption() + ")");
         if (row.caption().empty()) throw FormsError("表" + def->name + "的字段" + row.column() + "没有显示名称");
         if (!list.empty()) list += ", ";
-        list += connection.quote_identifier(column->name) + " as " + connection.quote_identifier(row.caption());
+        list += connection.quote_identifier(column->name) + " as " + connection.quote_alias(row.caption());
         shows_key = shows_key || iequals(column->name, "ID");
     }
     if (list.empty()) throw FormsError("表" + def->name + "没有可显示的字段");

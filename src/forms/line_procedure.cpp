@@ -28,7 +28,7 @@ std::optional<LineProcedure> generate_line_procedure(const metadata::Layout& lay
         if (!column) throw FormsError("单据明细表" + def->name + "中没有字段" + row->column() + "(" + procedure.name + ")");
         if (row->caption().empty()) throw FormsError(procedure.name + "的字段" + row->column() + "没有显示名称");
         if (!list.empty()) list += ", ";
-        list += connection.quote_identifier(column->name) + " as " + connection.quote_identifier(row->caption());
+        list += connection.quote_identifier(column->name) + " as " + connection.quote_alias(row->caption());
         procedure.captions.push_back(row->caption());
     }
     if (list.empty()) throw FormsError(procedure.name + "没有显示的字段");

@@ -74,7 +74,10 @@ bool blank_single_record_form(FieldArrays& form, ui::DataControl& data_control, 
     if (!connection) connection = context.account_connection.get();
     try {
         if (!connection) throw std::runtime_error("no connection");
-        blank_single_record(*connection, single_record_layout(*connection, table));
+        // Only the fields the boxes show: a field past the last box stays.
+        SingleRecordLayout layout = single_record_layout(*connection, table);
+        if (layout.fields.size() > form.Text1().size()) layout.fields.resize(form.Text1().size());
+        blank_single_record(*connection, layout);
     } catch (const std::exception&) {
         ui::messages().info(kSingleRecordBlankFailed);
         return false;

@@ -8,6 +8,9 @@ namespace morvantis::forms {
 std::optional<db::ColumnType> map_field_type(std::string_view fieldtype) {
     std::string text = trim(fieldtype);
     if (text.empty()) return std::nullopt;
+    // The whole text is the type: "VARCHAR(10) x" is no type.
+    const auto close = text.find(')');
+    if (close != std::string::npos && close + 1 != text.size()) return std::nullopt;
     auto type = db::ColumnType::parse(text);
     // An identity is never declared through a field row: `ID` is added by the rebuild.
     if (type && type->kind == db::ColumnType::Kind::Identity) return std::nullopt;

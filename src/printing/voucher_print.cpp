@@ -35,26 +35,27 @@ CellValue amount_cell(const std::optional<Decimal>& amount) {
     return amount ? CellValue(amount->rounded(2)) : CellValue();
 }
 
+// The lines are printed whether or not a header is stored; the totals come
+// from the header, when there is one.
 void write_voucher_sheet(excel::Sheet& sheet, const std::string& company_name, const std::string& heading,
-                         const std::string& signature, const std::optional<ledger::Voucher>& voucher) {
+                         const std::string& signature, const std::optional<ledger::VoucherHeader>& header,
+                         const std::vector<ledger::VoucherLine>& lines) {
     sheet.set_value(CellRef{1, 1}, text_cell(company_name));
     sheet.set_value(CellRef{4, 1}, heading.empty() ? CellValue() : CellValue(heading));
     int row = kFirstLineRow;
-    if (voucher) {
-        for (const ledger::VoucherLine& line : voucher->lines) {
-            sheet.set_value(CellRef{row, 1}, text_cell(line.summary));
-            sheet.set_value(CellRef{row, 2}, text_cell(line.account_code));
-            sheet.set_value(CellRef{row, 3}, text_cell(line.account_name));
-            sheet.set_value(CellRef{row, kDebitColumn}, amount_cell(line.debit));
-            sheet.set_value(CellRef{row, kCreditColumn}, amount_cell(line.credit));
-            ++row;
-        }
+    for (const ledger::VoucherLine& line : lines) {
+        sheet.set_value(CellRef{row, 1}, text_cell(line.summary));
+        sheet.set_value(CellRef{row, 2}, text_cell(line.account_code));
+        sheet.set_value(CellRef{row, 3}, text_cell(line.account_name));
+        sheet.set_value(CellRef{row, kDebitColumn}, amount_cell(line.debit));
+        sheet.set_value(CellRef{row, kCreditColumn}, amount_cell(line.credit));
+        ++row;
     }
     const int total_row = row;
     sheet.set_value(CellRef{total_row, 1}, CellValue("合计"));
-    if (voucher) {
-        sheet.set_value(CellRef{total_row, kDebitColumn}, amount_cell(voucher->header.debit_total));
-        sheet.set_value(CellRef{total_row, kCreditColumn}, amount_cell(voucher->header.credit_total));
+    if (header) {
+        sheet.set_value(CellRef{total_row, kDebitColumn}, amount_cell(header->debit_total));
+        sheet.set_value(CellRef{total_row, kCreditColumn}, amount_cell(header->credit_total));
     }
     sheet.set_value(CellRef{total_row + 1, 1}, signature.empty() ? CellValue() : CellValue(signature));
 
@@ -70,8 +71,10 @@ bool print_voucher_to_excel(db::Connection& account_connection, const std::strin
                             const std::string& template_name, const std::string& heading,
                             const std::string& signature, const std::string& voucher_number) {
     return print_through_template(template_name, [&](excel::Sheet& sheet) {
-        write_voucher_sheet(sheet, company_name, heading, signature,
-                            ledger::read_voucher(account_connection, voucher_number));
+        std::optional<ledger::VoucherHeader> header;
+        if (auto voucher = ledger::read_voucher(account_connection, voucher_number)) header = voucher->header;
+        write_voucher_sheet(sheet, company_name, heading, signature, header,
+                            ledger::read_voucher_lines(account_connection, voucher_number));
     });
 }
 

@@ -113,11 +113,12 @@ std::string cash_day_report_notice(const CashDayReport& report) {
 }
 
 std::string cash_day_report_select(db::Connection& connection) {
-    std::string select = "select xm as " + connection.quote_identifier("项目") + ", " + kCashBroughtForwardColumn +
-                         " as " + connection.quote_identifier("上日余额");
+    std::string select = "select xm as " + connection.quote_alias("项目") + ", " + kCashBroughtForwardColumn +
+                         " as " + connection.quote_alias("上日余额");
     for (const kinds::CashCategory& category : kinds::kCashCategories)
-        select += std::string(", ") + category.column + " as " + connection.quote_identifier(category.heading);
-    select += std::string(", ") + kCashBalanceColumn + " as " + connection.quote_identifier("余额") + " from szrbb";
+        select += std::string(", ") + category.column + " as " + connection.quote_alias(category.heading);
+    select += std::string(", ") + kCashBalanceColumn + " as " + connection.quote_alias("余额") +
+              " from szrbb order by ID";
     return select;
 }
 

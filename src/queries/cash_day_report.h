@@ -49,7 +49,8 @@ CashDayReport refresh_cash_day_report(db::Connection& connection, const CivilDat
 std::string cash_day_report_notice(const CashDayReport& report);
 
 // The report table's fixed select: the label and the nine figures under
-// their headings (上日余额, the seven categories, 余额), in the table's order.
+// their headings (上日余额, the seven categories, 余额), the rows in `ID` order
+// (the day row first).
 std::string cash_day_report_select(db::Connection& connection);
 
 }  // namespace morvantis::queries

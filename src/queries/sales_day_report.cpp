@@ -1,5 +1,7 @@
 #include "queries/sales_day_report.h"
 
+#include <tuple>
+
 #include "common/text.h"
 #include "kinds/posting_state.h"
 #include "kinds/sale_forms.h"
@@ -51,19 +53,22 @@ SalesDayReport compute_sales_day_report(db::Connection& connection, const CivilD
         report.cumulative.credit_sales = sales_sum(row, 3);
     }
 
-    // The lines of the two brands, the same way.
+    // The lines by brand, the same way; a brand matches as text compares
+    // everywhere in the system (letter case and blanks around it aside), so
+    // the groups are matched here, where leading blanks are dropped too.
     auto lines = connection.query(
-        "select sum(case when rq=? and trim(pp)=? then je end), sum(case when rq=? and trim(pp)=? then je end), "
-        "sum(case when trim(pp)=? then je end), sum(case when trim(pp)=? then je end) "
-        "from ccd2 where rq<=? and trim(pp) in (?,?) and jhxs=? and rzzt=?",
-        {d, report.brand1, d, report.brand2, report.brand1, report.brand2, d, report.brand1, report.brand2,
-         kinds::kNormalSale, kinds::kPosted});
-    if (!lines.rows.empty()) {
-        const db::Row& row = lines.rows.front();
-        report.day.brand1 = sales_sum(row, 0);
-        report.day.brand2 = sales_sum(row, 1);
-        report.cumulative.brand1 = sales_sum(row, 2);
-        report.cumulative.brand2 = sales_sum(row, 3);
+        "select pp, sum(case when rq=? then je end), sum(je) "
+        "from ccd2 where rq<=? and jhxs=? and rzzt=? and pp is not null group by pp",
+        {d, d, kinds::kNormalSale, kinds::kPosted});
+    for (const db::Row& row : lines.rows) {
+        const std::string brand = trim(row.at(0).text());
+        for (auto [name, day_figure, cumulative_figure] :
+             {std::tuple{&report.brand1, &report.day.brand1, &report.cumulative.brand1},
+              std::tuple{&report.brand2, &report.day.brand2, &report.cumulative.brand2}}) {
+            if (!database_text_equal(brand, *name)) continue;
+            *day_figure += sales_sum(row, 1);
+            *cumulative_figure += sales_sum(row, 2);
+        }
     }
     return report;
 }

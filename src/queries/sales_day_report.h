@@ -3,7 +3,8 @@
 // stock-outs: for one day and cumulated up to and including it, the sales
 // (the headers' totals `zje` of ccd1), the credit part of them (settlement
 // 赊销) and the sales of two brands the operator picks (the lines' amounts
-// `je` of ccd2 by brand `pp`, blanks around it ignored).
+// `je` of ccd2 by brand `pp`, compared as the system compares text, letter
+// case and blanks around it ignored).
 //
 // refresh_sales_day_report trims the brands and refuses (DayReportRefusal)
 // before anything is read or written: a blank brand, equal brands (letter

@@ -45,7 +45,8 @@ SalesDayReportWindow::SalesDayReportWindow(session::WindowCatalog& catalog, QWid
 }
 
 std::string SalesDayReportWindow::record_source() {
-    return forms::build_grid_select(context_, kSalesDayReportTable, "1");
+    // The day row first, the cumulative row second, as the refresh wrote them.
+    return forms::build_grid_select(context_, kSalesDayReportTable, "1") + " order by ID";
 }
 
 void SalesDayReportWindow::load() {

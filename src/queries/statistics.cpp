@@ -27,7 +27,7 @@ StatisticsColumn statistics_column(db::Connection& connection, const forms::Cond
     if (!field) throw forms::FormsError("表" + builder.layout().table() + "中没有统计项目: " + caption);
     const db::ColumnDef* column = table.column(field->column());
     if (!column) throw forms::FormsError("表" + table.name + "中没有字段" + field->column() + "(" + caption + ")");
-    return {connection.quote_identifier(column->name), connection.quote_identifier(caption), column->type.scale};
+    return {connection.quote_identifier(column->name), connection.quote_alias(caption), column->type.scale};
 }
 
 }  // namespace
@@ -49,11 +49,12 @@ StatisticsStatement build_statistics(db::Connection& connection, const Statistic
     const db::TableDef table = db::require_table_def(connection, builder.layout().table());
     forms::QueryCondition condition = builder.build(request.rows, request.joiners, forms::RowJoin::Flat);
 
-    std::string select, group_by;
+    std::string select, group_by, order_by;
     for (auto& caption : groups) {
         StatisticsColumn column = statistics_column(connection, builder, table, caption);
         select += (select.empty() ? "" : ", ") + column.sql + " as " + column.alias;
         group_by += (group_by.empty() ? "" : ", ") + column.sql;
+        order_by += (order_by.empty() ? "" : ", ") + column.sql + " nulls first";
     }
     for (auto& caption : sums) {
         StatisticsColumn column = statistics_column(connection, builder, table, caption);
@@ -63,7 +64,8 @@ StatisticsStatement build_statistics(db::Connection& connection, const Statistic
     const QuerySource source = query_source(connection, trim(request.table));
     const std::string from = source.from.empty() ? connection.quote_identifier(table.name) : source.from;
 
-    statement.sql = "select " + select + " from " + from + condition.where.text + " group by " + group_by;
+    statement.sql =
+        "select " + select + " from " + from + condition.where.text + " group by " + group_by + " order by " + order_by;
     statement.params = std::move(condition.where.params);
     statement.group_columns = static_cast<int>(groups.size());
     statement.mismatched = std::move(condition.mismatched);

@@ -7,7 +7,9 @@
 // Columns come from the table's field rows and are checked against the
 // catalogue and quoted; captions become quoted aliases (a blank or "/" in a
 // caption is harmless); the filter values travel as bound parameters, the
-// rows joined flat (the database's "and" before "or"). The statement reads
+// rows joined flat (the database's "and" before "or"). The groups come in
+// the order of their fields, level by level (an empty value first), the
+// same on both engines. The statement reads
 // what a query of the table reads (query_source), so a lines table whose
 // cost amount is priced as it is read sums that priced amount.
 //

@@ -27,7 +27,7 @@ void offer_values_in_use(FieldCall& call) {
     db::TableDef table = db::require_table_def(call.connection, call.table_name);
     const db::ColumnDef& column = db::require_column_def(table, call.row.fieldname);
     std::string name = call.connection.quote_identifier(column.name);
-    std::string select = "select distinct " + name + " as " + call.connection.quote_identifier(call.field_caption) +
+    std::string select = "select distinct " + name + " as " + call.connection.quote_alias(call.field_caption) +
                          " from " + call.connection.quote_identifier(table.name) + " order by 1";
     call.form.show_pick_list(call.field_index, call.row.gridcaption, select, {});
 }

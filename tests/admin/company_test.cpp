@@ -4,7 +4,10 @@
 #include <QLineEdit>
 
 #include "admin/company_window.h"
+#include "admin/rights_window.h"
 #include "admin/rights_windows.h"
+#include "admin/usage_log_window.h"
+#include "common/text.h"
 #include "platform/ui/picture_button.h"
 #include "support/window_test.h"
 
@@ -62,6 +65,45 @@ TEST_P(AdminCompanyTest, BoxesPairWithTheShownRowsForShowingSavingAndBlanking) {
         if (value == " ") value.clear();
     EXPECT_EQ(blanked, (std::vector<std::string>{"", "北京路1号", "", ""}));
     for (auto* box : window->Text1()) EXPECT_TRUE(box->text().isEmpty());
+}
+
+// The window has nine boxes: a tenth field row shows in none, and neither
+// saving nor blanking touches its field.
+TEST_P(AdminCompanyTest, AFieldPastTheNinthBoxIsNeitherSavedNorBlanked) {
+    c().execute("update gridoption set vshow = 1 where tablename = 'company'");
+    c().execute("alter table company add bz varchar(20)");
+    c().execute("insert into gridoption (xh,tablename,gridcaption,fieldname,fieldtype,vshow,appnull,onlyone,appreadonly) "
+                "values (10,'company','备注','bz','VarChar(20)',1,0,0,0)");
+    c().execute("update company set bz = '留存'");
+    auto* window = open_company();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->labels_shown(), 9);
+    emit window->uc_save1->pressed();
+    EXPECT_EQ(messages->shown.back().text, "保存成功!");
+    emit window->uc_delete1->pressed();
+    EXPECT_EQ(messages->shown.back().text, "删除成功!");
+    EXPECT_EQ(trim(c().scalar("select lxr from company").text()), "");
+    EXPECT_EQ(c().scalar("select bz from company").text(), "留存");
+}
+
+// The three windows carry their own captions, without the company name.
+TEST_P(AdminCompanyTest, TheAdministrationWindowsCarryTheirOwnCaptions) {
+    const struct {
+        const char* right;
+        const char* window;
+        const char* caption;
+    } cases[] = {
+        {"权限设置", admin::kRightsWindowName, "权限设置"},
+        {"上机日志", admin::kUsageLogWindowName, "上机日志"},
+        {"公司资料", admin::kCompanyWindowName, "公司设置"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.window);
+        ASSERT_TRUE(catalog->run_function(k.right, k.window));
+        QWidget* window = catalog->registry().find(k.window);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowTitle().toStdString(), k.caption);
+    }
 }
 
 TEST_P(AdminCompanyTest, AMissingRowOrMetadataIsAMessage) {

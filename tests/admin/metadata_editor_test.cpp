@@ -83,7 +83,13 @@ TEST_P(MetadataEditorTest, EditedFieldNamesAndTypesAreCheckedThenWrittenBackByRo
         EXPECT_FALSE(w->write_cell(0, name, QString::fromUtf8(bad))) << bad;
         EXPECT_EQ(messages->shown.size(), 1u) << bad;
     }
-    EXPECT_FALSE(w->write_cell(0, type, "VARCHARX(9)"));
+    // The whole text is the type: nothing may follow it.
+    for (const char* bad : {"VARCHARX(9)", "VARCHAR(10); drop table company", "NUMERIC(18,2) x", "VARCHAR(10))",
+                            "int x"}) {
+        messages->clear();
+        EXPECT_FALSE(w->write_cell(0, type, QString::fromUtf8(bad))) << bad;
+        EXPECT_EQ(messages->texts(), std::vector<std::string>{"字段类型无效: " + std::string(bad)}) << bad;
+    }
     EXPECT_EQ(count("select count(*) from gridoption where tablename='devlist' and fieldname='bm' and "
                     "fieldtype='VARCHAR(20)'"),
               1);

@@ -1,8 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/decimal.h"
 
 using morvantis::Decimal;
+
+namespace {
+const __int128 kLargestUnits = static_cast<__int128>(~static_cast<unsigned __int128>(0) >> 1);
+
+// A value of more digits than a text parses: its digits and its scale.
+Decimal wide(const char* digits, int scale) {
+    __int128 units = 0;
+    for (const char* c = digits; *c; ++c) units = units * 10 + (*c - '0');
+    return Decimal::from_units(units, scale);
+}
+}  // namespace
 
 TEST(Decimal, RoundsHalfAwayFromZeroToTwoPlaces) {
     struct Case {
@@ -51,4 +64,87 @@ TEST(Decimal, FromDoubleTakesTheShortestText) {
     EXPECT_EQ(Decimal::from_double(0.1 + 0.2).rounded_significant(15).normalized().to_string(), "0.3");
     EXPECT_EQ(Decimal::from_double(1e-7).to_string(), "0.0000001");
     EXPECT_EQ(Decimal::from_double(12345678.9).to_string(), "12345678.9");
+}
+
+// The mantissa holds 38 digits: every result it can hold is exact, every
+// other one throws rather than wrapping round to another number.
+TEST(Decimal, ExtremeResultsAreExactOrRefused) {
+    const Decimal largest = Decimal::from_units(kLargestUnits, 0);  // 2^127 - 1
+    const Decimal balance = Decimal::from("99999999999.9999");
+    struct Case {
+        const char* what;
+        std::function<Decimal()> operation;
+        const char* result;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"largest + 0", [&] { return largest + Decimal(); }, "170141183460469231731687303715884105727"},
+        {"largest + 1", [&] { return largest + Decimal(1); }, nullptr},
+        {"-largest - 1", [&] { return -largest - Decimal(1); }, nullptr},
+        {"-largest - 0", [&] { return -largest - Decimal(); }, "-170141183460469231731687303715884105727"},
+        {"largest - (-1)", [&] { return largest - Decimal(-1); }, nullptr},
+        {"2e20 + 0.000000000000000001 (rescaled past the mantissa)",
+         [&] { return Decimal::from("200000000000000000000") + Decimal::from("0.000000000000000001"); }, nullptr},
+        {"1e19 + 0.000000000000000001",
+         [&] { return Decimal::from("10000000000000000000") + Decimal::from("0.000000000000000001"); },
+         "10000000000000000000.000000000000000001"},
+        {"balance^2", [&] { return balance * balance; }, "9999999999999980000000.00000001"},
+        // 45 digits exactly: more than the mantissa holds.
+        {"balance^3", [&] { return balance * balance * balance; }, nullptr},
+        {"balance^4", [&] { return balance * balance * balance * balance; }, nullptr},
+        {"largest * -1", [&] { return largest * Decimal(-1); }, "-170141183460469231731687303715884105727"},
+        {"largest * 2", [&] { return largest * Decimal(2); }, nullptr},
+        // 2^127 would wrap to the smallest value: refused too.
+        {"2^126 * -2", [&] { return wide("85070591730234615865843651857942052864", 0) * Decimal(-2); },
+         nullptr},
+        // A product past 128 bits that fits once cut to 18 places or once its
+        // trailing zeros go.
+        {"38 digits * 1.5, cut to 18 places",
+         [&] { return wide("12345678901234567890123456789012345678", 18) * Decimal::from("1.5"); },
+         "18518518351851851835.185185183518518517"},
+        {"0.5 * 4e37", [&] { return Decimal::from("0.5") * wide("40000000000000000000000000000000000000", 0); },
+         "20000000000000000000000000000000000000"},
+        {"largest / 1", [&] { return *largest.divided(Decimal(1), 0); }, "170141183460469231731687303715884105727"},
+        {"largest / 0.1", [&] { return *largest.divided(Decimal::from("0.1"), 0); }, nullptr},
+        {"1e20 / 3e-18 at 18 places",
+         [&] { return *Decimal::from("100000000000000000000").divided(Decimal::from("0.000000000000000003"), 18); },
+         nullptr},
+        {"1e20 / 3e-18 at 0 places",
+         [&] { return *Decimal::from("100000000000000000000").divided(Decimal::from("0.000000000000000003"), 0); },
+         "33333333333333333333333333333333333333"},
+        // The scaled numerator passes 128 bits, the quotient does not.
+        {"1e30 / 1e20 at 18 places",
+         [&] { return *Decimal::from("1000000000000000000000000000000").divided(Decimal::from("100000000000000000000"), 18); },
+         "10000000000.000000000000000000"},
+        // The scaled divisor passes 128 bits: the quotient is small.
+        {"0.000000000000000009 / 3e25 at 2 places",
+         [&] { return *Decimal::from("0.000000000000000009").divided(Decimal::from("30000000000000000000000000"), 2); },
+         "0.00"},
+        {"-1e21 / 3e-18 at 0 places (quotient past the mantissa)",
+         [&] { return *Decimal::from("-1000000000000000000000").divided(Decimal::from("0.000000000000000003"), 0); },
+         nullptr},
+        {"-2.5 / 2 at 0 places", [&] { return *Decimal::from("-2.5").divided(Decimal(2), 0); }, "-1"},
+        {"largest rounded to 0 places", [&] { return largest.rounded(0); }, "170141183460469231731687303715884105727"},
+        {"largest rounded to 1 place", [&] { return largest.rounded(1); }, nullptr},
+        {"2e20 rounded to 18 places", [&] { return Decimal::from("200000000000000000000").rounded(18); }, nullptr},
+        {"1e19 rounded to 18 places", [&] { return Decimal::from("10000000000000000000").rounded(18); },
+         "10000000000000000000.000000000000000000"},
+        {"-0.999999999999999999 rounded to 0 places", [&] { return Decimal::from("-0.999999999999999999").rounded(0); },
+         "-1"},
+    };
+    for (const Case& c : cases) {
+        if (c.result) {
+            EXPECT_EQ(c.operation().to_string(), c.result) << c.what;
+        } else {
+            EXPECT_THROW(c.operation(), morvantis::DecimalOverflow) << c.what;
+        }
+    }
+}
+
+TEST(Decimal, ComparesValuesOfAnySize) {
+    const Decimal largest = Decimal::from_units(kLargestUnits, 0);
+    EXPECT_GT(largest, Decimal::from("0.000000000000000001"));
+    EXPECT_LT(-largest, Decimal::from("-0.000000000000000001"));
+    EXPECT_LT(Decimal::from("100000000000000000000"), wide("100000000000000000000000000000000000001", 18));
+    EXPECT_EQ(Decimal::from("100000000000000000000"), wide("100000000000000000000000000000000000000", 18));
+    EXPECT_GT(Decimal::from("-100000000000000000000"), -wide("100000000000000000000000000000000000001", 18));
 }

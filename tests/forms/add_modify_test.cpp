@@ -139,6 +139,18 @@ TEST_P(AddModifyTest, AFailedWriteNamesTheFieldAndLeavesTheListAsItWas) {
     EXPECT_EQ(list->recordset().fetched_count(), 1);
     EXPECT_FALSE(list->recordset().editing());
 
+    // A number too large for its column is named as a text too long is,
+    // with the field's caption and the typed text.
+    messages->clear();
+    auto stock = open_list("spdamx");
+    AddModifyLayout stock_layout = forms::add_modify_layout(c(), "spdamx");
+    auto stock_form =
+        form_for(stock_layout, {"总仓", "A1", "", "", "", "", "", " 12345678901234567 ", "1", "1", "0", "0", "0"});
+    EXPECT_FALSE(forms::save_add_form(context, stock_form, stock_layout, *stock));
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"保存失败,请确认数据的正确性和数据的长度:" +
+                                                          stock_layout.fields[7].caption + ":12345678901234567"});
+    EXPECT_EQ(count("select count(*) as n from spdamx"), 0);
+
     // The modify window's update: the record keeps its stored values.
     messages->clear();
     list->recordset().move_first();

@@ -108,6 +108,18 @@ TEST_P(LedgerCloseWindowTest, ACloseAsksThenTellsTheRefusalOrTheCompletionAndSta
 
     ledger::set_voucher_state(c(), "V1", ledger::kUnreviewed, ledger::kApproved);
     ledger::set_voucher_state(c(), "V1", ledger::kApproved, ledger::kPosted);
+
+    // An account of the vouchers that the chart lacks: the information
+    // icon under the program's own title; nothing is closed.
+    c().execute("update jzpz2 set km_code='999' where km_code='101'");
+    messages->clear();
+    messages->answers = {ui::Answer::Yes};
+    Q_EMIT month->uc_yes1->pressed();
+    EXPECT_EQ(messages->texts(), (std::vector<std::string>{ledger::kCloseQuestion, "凭证中的科目:999不存在!"}));
+    EXPECT_EQ(messages->shown.back().title, ui::application_title());
+    EXPECT_EQ(messages->shown.back().icon, ui::Icon::Information);
+    EXPECT_EQ(count("select count(*) from jzpz1"), 1);
+    c().execute("update jzpz2 set km_code='101' where km_code='999'");
     messages->clear();
     messages->answers = {ui::Answer::Yes};
     Q_EMIT month->uc_yes1->pressed();

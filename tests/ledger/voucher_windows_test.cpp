@@ -202,6 +202,39 @@ TEST_P(VoucherWindowsTest, AFailedLoadThenASaveMakesANewVoucher) {
     EXPECT_EQ(w->txtpzbh->text(), "A001");
 }
 
+// Located, its number emptied and the layout switched, the window is empty
+// with no voucher behind it: what is typed then is saved as a new voucher,
+// the located one untouched.
+TEST_P(VoucherWindowsTest, AWindowEmptiedByALayoutSwitchSavesANewVoucher) {
+    VoucherEntryWindow* w = open_entry();
+    ASSERT_TRUE(w);
+    type_header(*w, "E001");
+    type_line(*w, {"101", "一", "5", "0"});
+    type_line(*w, {"102", "二", "0", "5"});
+    ASSERT_TRUE(w->save());
+
+    w->new_voucher();
+    w->show_located("E001");
+    EXPECT_FALSE(w->adding());
+    w->txtpzbh->clear();
+    w->select_layout(VoucherLayout::CurrencyAmount);
+    w->select_layout(VoucherLayout::Amount);
+    EXPECT_EQ(w->stored_number(), "");
+    EXPECT_TRUE(w->adding());
+    EXPECT_EQ(w->line_editor().lines().size(), 0u);
+
+    messages->clear();
+    type_header(*w, "E002");
+    type_line(*w, {"101", "三", "7", "0"});
+    type_line(*w, {"102", "四", "0", "7"});
+    ASSERT_TRUE(w->save()) << messages->texts().front();
+    EXPECT_TRUE(messages->saw(kVoucherSavedMessage));
+    EXPECT_FALSE(w->adding());
+    EXPECT_EQ(w->stored_number(), "E002");
+    EXPECT_EQ(lines_of("E001"), "101 现金 5.00 0.00;102 银行存款 0.00 5.00;");
+    EXPECT_EQ(lines_of("E002"), "101 现金 7.00 0.00;102 银行存款 0.00 7.00;");
+}
+
 TEST_P(VoucherWindowsTest, FieldChecksAndSaveRefusalsKeepTheStore) {
     VoucherEntryWindow* w = open_entry();
     ASSERT_TRUE(w);
@@ -222,6 +255,9 @@ TEST_P(VoucherWindowsTest, FieldChecksAndSaveRefusalsKeepTheStore) {
         EXPECT_EQ(passed, t.message == nullptr);
         if (t.message) {
             EXPECT_EQ(messages->texts(), std::vector<std::string>{t.message});
+            // No title of their own: the program's, and no icon.
+            EXPECT_EQ(messages->shown.back().title, ui::application_title());
+            EXPECT_EQ(messages->shown.back().icon, ui::Icon::None);
         }
     }
     w->txthl->setText("abc");
@@ -233,8 +269,15 @@ TEST_P(VoucherWindowsTest, FieldChecksAndSaveRefusalsKeepTheStore) {
     type_line(*w, {"101", "", "5", "0"});
     EXPECT_FALSE(w->save());
     EXPECT_EQ(messages->texts(), std::vector<std::string>{kUnbalancedMessage});
+    EXPECT_EQ(messages->shown.back().title, ui::application_title());
+    EXPECT_EQ(messages->shown.back().icon, ui::Icon::None);
     EXPECT_TRUE(w->adding());
     EXPECT_FALSE(voucher_exists(c(), "B001"));
+    messages->clear();
+    w->txtpzbh->clear();
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"请输入凭证编号!"});
+    EXPECT_EQ(messages->shown.back().title, ui::application_title());
 }
 
 TEST_P(VoucherWindowsTest, DeletesAskFirstAndTheVoucherGoesOnlyWhileEditable) {

@@ -78,6 +78,8 @@ TEST_P(VoucherPrint, TheSheetHoldsTheLinesTotalsSignatureAndFrame) {
     ledger::Voucher header_only = two_line_voucher("PZ02");
     header_only.lines.clear();
     insert_voucher_rows(c(), header_only);
+    insert_voucher_rows(c(), two_line_voucher("PZ03"));
+    c().execute("delete from jzpz1 where j1 = 'PZ03'");
 
     struct Case {
         const char* number;
@@ -93,6 +95,11 @@ TEST_P(VoucherPrint, TheSheetHoldsTheLinesTotalsSignatureAndFrame) {
         // No lines: the total row follows row 5 directly.
         {"PZ02", {{"A1", "演示公司"}, {"A4", " 单号 PZ01 "}, {"A6", "合计"}, {"D6", "12.50"}, {"E6", "12.50"}, {"A7", " 签字 "}},
          "A5:E6"},
+        // Lines without a header: the lines, and "合计" without totals.
+        {"PZ03",
+         {{"A1", "演示公司"}, {"A4", " 单号 PZ01 "}, {"A6", "收货款"}, {"B6", "101"}, {"C6", "现金"}, {"D6", "12.50"},
+          {"E6", "0.00"}, {"A7", "冲帐"}, {"B7", "501"}, {"D7", "0.00"}, {"A8", "合计"}, {"A9", " 签字 "}},
+         "A5:E8"},
         // No voucher: "合计" alone.
         {"PZ09", {{"A1", "演示公司"}, {"A4", " 单号 PZ01 "}, {"A6", "合计"}, {"A7", " 签字 "}}, "A5:E6"},
     };

@@ -75,11 +75,7 @@ TEST_P(DayReportWindowTest, TheSalesRefreshShowsTheFiguresUnderTheBrandsAndKeeps
     window->Combo1->setCurrentText("A B'C");
     window->refresh_button->pressed();
     EXPECT_EQ(messages->texts(), std::vector<std::string>{"数据更新完成！"});
-    // The server engine folds the ASCII letters of every column name, a
-    // caption's too: the headings are compared without letter case.
-    std::vector<std::string> shown;
-    for (const std::string& caption : captions(*window->vsgrid1)) shown.push_back(ascii_lower(caption));
-    EXPECT_EQ(shown, (std::vector<std::string>{"项目", "销售金额", "赊销金额", "a b'c", "b"}));
+    EXPECT_EQ(captions(*window->vsgrid1), (std::vector<std::string>{"项目", "销售金额", "赊销金额", "A B'C", "B"}));
     ASSERT_EQ(window->vsgrid1->row_count(), 2);
     const auto day = row_texts(*window->vsgrid1, 0);
     EXPECT_EQ(day.front(), "本日");
@@ -149,6 +145,47 @@ TEST_P(DayReportPrintTest, EachReportPrintsItsGridAsShownWithTheSignatureAfterIt
     EXPECT_EQ(messages->texts(),
               (std::vector<std::string>{"对不起，你没有进入本功能的权限！", "对不起，你没有进入本功能的权限！"}));
     EXPECT_EQ(output->requests.size(), 2u);
+}
+
+// The headings are the brands exactly as typed, however long (within the
+// heading's 40 characters) and whatever their letters, on screen and in
+// print; lines count for a brand whatever their letter case; the day row
+// stands first even where the table keeps the rows in another order.
+TEST_P(DayReportPrintTest, HeadingsAreTheBrandsAsTypedAndTheDayRowComesFirst) {
+    const std::string long_brand = "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十";
+    c().execute("insert into ccd2 (dh, rq, jhxs, rzzt, pp, je) values ('D1', '2024-03-05', '正常出库', '已入帐', 'tcl', 70)");
+    c().execute("insert into ccd2 (dh, rq, jhxs, rzzt, pp, je) values ('D1', '2024-03-05', '正常出库', '已入帐', ' TCL', 5)");
+    // A row written last is read last where the engine keeps no order.
+    c().execute("update xsrbb set xm = xm where xm = '本日'");
+    c().execute("update szrbb set xm = xm where xm = '本日'");
+
+    auto* sales = open<SalesDayReportWindow>("XSDAYREPORT");
+    ASSERT_NE(sales, nullptr);
+    sales->set_day({2024, 3, 5});
+    sales->Combo1->setCurrentText("TCL");
+    sales->Combo2->setCurrentText(QString::fromStdString(long_brand));
+    sales->refresh_button->pressed();
+    EXPECT_EQ(captions(*sales->vsgrid1),
+              (std::vector<std::string>{"项目", "销售金额", "赊销金额", "TCL", long_brand}));
+    ASSERT_EQ(sales->vsgrid1->row_count(), 2);
+    EXPECT_EQ(row_texts(*sales->vsgrid1, 0).front(), "本日");
+    EXPECT_EQ(Decimal::from(row_texts(*sales->vsgrid1, 0)[3]), Decimal(75));
+    ASSERT_TRUE(sales->print());
+    auto texts = workbooks.sheet1().cell_texts();
+    EXPECT_EQ(texts["D5"], "TCL");
+    EXPECT_EQ(texts["E5"], long_brand);
+    EXPECT_EQ(texts["A6"], "本日");
+
+    sales->Combo1->setCurrentText("A\"B");
+    sales->Combo2->setCurrentText("M分销商");
+    sales->refresh_button->pressed();
+    EXPECT_EQ(captions(*sales->vsgrid1), (std::vector<std::string>{"项目", "销售金额", "赊销金额", "A\"B", "M分销商"}));
+
+    auto* cash = open<CashDayReportWindow>("SZRBB");
+    ASSERT_NE(cash, nullptr);
+    EXPECT_EQ(row_texts(*cash->vsgrid1, 0).front(), "本日");
+    ASSERT_TRUE(cash->print());
+    EXPECT_EQ(workbooks.sheet1().cell_texts()["A6"], "本日");
 }
 
 TEST(DayReportTemplates, BothTemplatesAreInstalled) { expect_templates_installed({"xsdayreport", "szdayreport"}); }

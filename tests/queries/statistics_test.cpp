@@ -160,6 +160,23 @@ TEST_P(StatisticsTest, ByBrandThenByBrandAndDepartmentSumsTheCostAsPriced) {
     EXPECT_TRUE(messages->shown.empty());
 }
 
+// Both engines give the groups in the order of their fields, level by level:
+// an empty value first, letters without regard to their case, then Chinese.
+TEST_P(StatisticsTest, GroupsComeInTheOrderOfTheirFieldsOnEveryEngine) {
+    for (const char* pp : {"门市仓", "总仓", "工程仓", "e", "D", "c"}) insert_line("M", pp, "D9", 1, 1, 0, "z");
+    connection->execute("insert into ccd2 (dh, bm, je) values ('N', 'D9', 1)");
+    StatisticsRequest request;
+    request.table = "CCD2";
+    request.group_by = {"品牌", "部门"};
+    request.sums = {"金额"};
+    StatisticsStatement statement = build_statistics(*connection, request);
+    std::vector<std::string> groups;
+    for (const db::Row& row : connection->query(statement.sql, statement.params).rows)
+        groups.push_back(row.at(0).text() + "|" + row.at(1).text());
+    EXPECT_EQ(groups, (std::vector<std::string>{"|D9", "A|D1", "A|D2", "B|D1", "c|D9", "D|D9", "e|D9", "工程仓|D9",
+                                                "总仓|D9", "门市仓|D9"}));
+}
+
 TEST_P(StatisticsTest, ConditionsJoinFlatWithAndBeforeOrAndTheirValuesBound) {
     StatisticsWindow* tj = open_statistics();
     choose(tj->Combo12, "品牌");

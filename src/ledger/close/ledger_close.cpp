@@ -42,14 +42,16 @@ std::vector<std::string> missing_codes(db::Connection& connection, const std::ve
     return missing;
 }
 
-std::optional<std::string> refusal(db::Connection& connection, const std::vector<LineSums>& sums, CloseKind kind) {
-    if (any_line_in(sums, kUnreviewed)) return kUnreviewedLinesRefusal;
-    if (any_line_in(sums, kApproved)) return kApprovedLinesRefusal;
-    if (any_line_in(sums, kRejected)) return kRejectedLinesRefusal;
+std::optional<CloseOutcome> refusal(db::Connection& connection, const std::vector<LineSums>& sums, CloseKind kind) {
+    auto refused = [](std::string why) { return CloseOutcome{false, std::move(why), false}; };
+    if (any_line_in(sums, kUnreviewed)) return refused(kUnreviewedLinesRefusal);
+    if (any_line_in(sums, kApproved)) return refused(kApprovedLinesRefusal);
+    if (any_line_in(sums, kRejected)) return refused(kRejectedLinesRefusal);
     // The year-end rolls income and expenses into the openings: they must
     // have passed through 321 and its voucher at a month-end close first.
-    if (kind == CloseKind::Year && any_line_in(sums, kPosted)) return kMonthEndFirstRefusal;
-    if (auto missing = missing_codes(connection, sums); !missing.empty()) return missing_accounts_message(missing);
+    if (kind == CloseKind::Year && any_line_in(sums, kPosted)) return refused(kMonthEndFirstRefusal);
+    if (auto missing = missing_codes(connection, sums); !missing.empty())
+        return CloseOutcome{false, missing_accounts_message(missing), true};
     return std::nullopt;
 }
 
@@ -85,7 +87,7 @@ CloseOutcome close_ledger(db::Connection& connection, const CloseVoucherStamp& s
     const std::vector<LineSums> sums = read_unclosed_line_sums(connection, replaced);
     if (auto why = refusal(connection, sums, kind)) {
         transaction.commit();  // nothing written
-        return {false, *why};
+        return *why;
     }
 
     const std::vector<Voucher> written = kind == CloseKind::Month
@@ -96,7 +98,7 @@ CloseOutcome close_ledger(db::Connection& connection, const CloseVoucherStamp& s
     move_voucher_states(connection, {kPosted}, kClosed);
     if (kind == CloseKind::Year) open_new_year(connection);
     transaction.commit();
-    return {true, {}};
+    return {true, {}, false};
 }
 
 }  // namespace ledger_close_detail

@@ -52,6 +52,8 @@ std::string missing_accounts_message(const std::vector<std::string>& codes);
 struct CloseOutcome {
     bool closed = false;
     std::string refusal;  // why not, when not closed
+    // The refusal names accounts of the vouchers that the chart lacks.
+    bool accounts_missing = false;
 };
 
 CloseOutcome close_month(db::Connection& connection, const CloseVoucherStamp& stamp);

@@ -191,9 +191,10 @@ std::optional<Decimal> ItemExpression::value(const BalanceColumns& columns) cons
             *left *= *right;
             if (left->scale() > kItemQuotientPlaces) left = left->rounded(kItemQuotientPlaces);
             break;
-        // A division by zero makes the account's value NULL (the sum then
-        // skips the account) rather than failing the whole statement.
-        case ItemStepKind::Divide: left = left->divided(*right, kItemQuotientPlaces); break;
+        case ItemStepKind::Divide:
+            left = left->divided(*right, kItemQuotientPlaces);
+            if (!left) throw ItemDivisionByZero();
+            break;
         default: break;
         }
     }

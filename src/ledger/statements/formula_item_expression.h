@@ -8,6 +8,7 @@
 // it.
 #include <array>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,13 @@ bool is_valid_item_expression(std::string_view expression);
 // One account's balance columns x1 to x6; nullopt is NULL.
 using BalanceColumns = std::array<std::optional<Decimal>, 6>;
 
+// An expression that divides a value by zero for an account: as the
+// database's own division would, it fails rather than give a figure.
+class ItemDivisionByZero : public std::domain_error {
+public:
+    ItemDivisionByZero() : std::domain_error("除数为零！") {}
+};
+
 // A parsed expression, evaluated per account as the database would: a NULL
 // column makes the value NULL unless coalesce or isnull wraps it.
 class ItemExpression {
@@ -28,7 +36,8 @@ public:
     static std::optional<ItemExpression> parse(std::string_view expression);
 
     // The account's value; nullopt (NULL) when a NULL column reaches it
-    // unwrapped or when it divides by zero.
+    // unwrapped. Throws ItemDivisionByZero when it divides a value by zero,
+    // DecimalOverflow when a step's result is too large to hold.
     std::optional<Decimal> value(const BalanceColumns& columns) const;
 
     struct Step {

@@ -47,7 +47,7 @@ std::string pivot_display_select(db::Connection& connection, std::string_view ta
         // Every column is "M" followed by what it shows.
         std::string caption = spelled.size() > 1 ? spelled.substr(1) : spelled;
         if (!list.empty()) list += ",";
-        list += connection.quote_identifier(column.name) + " as " + connection.quote_identifier(caption);
+        list += connection.quote_identifier(column.name) + " as " + connection.quote_alias(caption);
     }
     std::string select = "select " + list + " from " + connection.quote_identifier(def.name);
     if (id) select += " order by " + connection.quote_identifier(id->name);

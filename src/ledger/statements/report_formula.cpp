@@ -34,6 +34,11 @@ std::vector<std::string_view> formula_characters(std::string_view text) {
 
 bool formula_is_digit(std::string_view c) { return c.size() == 1 && c[0] >= '0' && c[0] <= '9'; }
 
+// "科目代码：" + code + "的公式项目" + item + why ("除数为零！").
+std::string formula_account_fault_message(std::string_view code, std::string_view item, std::string_view why) {
+    return "科目代码：" + std::string(code) + "的公式项目" + std::string(item) + std::string(why);
+}
+
 std::string formula_item_key(std::string_view item) { return ascii_upper(trim(item)); }
 
 // Codes of the accounts a K term names all lie in [code, successor): the
@@ -45,32 +50,76 @@ std::string formula_code_successor(std::string code) {
 
 }  // namespace
 
+// One item over the chart: each account's value and running sums of them,
+// and the accounts whose value could not be worked out.
+struct FormulaItemColumn {
+    struct Fault {
+        std::size_t position;
+        std::string message;
+    };
+    std::vector<Decimal> values;   // per account in code order (0 where it faulted)
+    std::vector<Decimal> running;  // n + 1 running sums; empty when one passes what a Decimal holds
+    std::vector<Fault> faults;     // by position
+
+    // The first fault among the accounts [first, last), or null.
+    const Fault* fault_in(std::size_t first, std::size_t last) const {
+        auto found = std::lower_bound(faults.begin(), faults.end(), first,
+                                      [](const Fault& f, std::size_t position) { return f.position < position; });
+        return found != faults.end() && found->position < last ? &*found : nullptr;
+    }
+
+    // The sum over the accounts [first, last); DecimalOverflow when it
+    // passes what a Decimal holds.
+    Decimal sum(std::size_t first, std::size_t last) const {
+        if (!running.empty()) return running[last] - running[first];
+        Decimal total;
+        for (std::size_t i = first; i < last; ++i) total += values[i];
+        return total;
+    }
+};
+
 struct FormulaBook::Data {
     std::vector<FormulaAccount> accounts;  // by code
     // Each item's expression by its upper-cased code; nullopt when it is
     // outside the grammar.
     std::map<std::string, std::optional<ItemExpression>> items;
 
-    // Running sums of one item over the accounts in code order (n + 1
-    // entries), worked out the first time a term names the item, so a term
-    // costs two binary searches and a subtraction.
-    std::mutex sums_mutex;
-    std::map<std::string, std::vector<Decimal>> running_sums;
+    // Each item over the chart, worked out the first time a term names the
+    // item, so a term costs two binary searches and a subtraction.
+    std::mutex columns_mutex;
+    std::map<std::string, FormulaItemColumn> columns;
 
+    // `value` gives one account's amount (nullopt: NULL, which adds nothing,
+    // as the database's sum skips it) or throws why it cannot.
     template <typename AccountValue>
-    const std::vector<Decimal>& sums_of(const std::string& key, AccountValue value) {
-        std::lock_guard lock(sums_mutex);
-        auto found = running_sums.find(key);
-        if (found != running_sums.end()) return found->second;
-        std::vector<Decimal> sums;
-        sums.reserve(accounts.size() + 1);
-        sums.emplace_back();
-        for (auto& account : accounts) sums.push_back(sums.back() + value(account.balances));
-        return running_sums.emplace(key, std::move(sums)).first->second;
+    const FormulaItemColumn& column_of(const std::string& key, const std::string& item, AccountValue value) {
+        std::lock_guard lock(columns_mutex);
+        auto found = columns.find(key);
+        if (found != columns.end()) return found->second;
+        FormulaItemColumn column;
+        column.values.reserve(accounts.size());
+        for (std::size_t i = 0; i < accounts.size(); ++i) {
+            const FormulaAccount& account = accounts[i];
+            try {
+                column.values.push_back(value(account.balances).value_or(Decimal()));
+            } catch (const std::exception& e) {
+                column.values.emplace_back();
+                column.faults.push_back({i, formula_account_fault_message(account.code, item, e.what())});
+            }
+        }
+        try {
+            column.running.reserve(accounts.size() + 1);
+            column.running.emplace_back();
+            for (const Decimal& v : column.values) column.running.push_back(column.running.back() + v);
+        } catch (const DecimalOverflow&) {
+            column.running.clear();
+        }
+        return columns.emplace(key, std::move(column)).first->second;
     }
 
-    const std::vector<Decimal>& built_in_sums(std::size_t column) {
-        return sums_of("Y" + std::to_string(column + 1), [column](const BalanceColumns& x) {
+    const FormulaItemColumn& built_in_column(std::size_t column) {
+        const std::string item = "Y" + std::to_string(column + 1);
+        return column_of(item, item, [column](const BalanceColumns& x) -> std::optional<Decimal> {
             Decimal amount = x[column].value_or(Decimal());
             auto& partner = x[kFormulaPartnerColumn[column]];
             if (partner && partner->is_negative()) amount -= *partner;
@@ -78,11 +127,8 @@ struct FormulaBook::Data {
         });
     }
 
-    const std::vector<Decimal>& item_sums(const std::string& key, const ItemExpression& expression) {
-        // A NULL value adds nothing, as the database's sum skips it.
-        return sums_of("#" + key, [&expression](const BalanceColumns& x) {
-            return expression.value(x).value_or(Decimal());
-        });
+    const FormulaItemColumn& item_column(const std::string& key, const ItemExpression& expression) {
+        return column_of("#" + key, key, [&expression](const BalanceColumns& x) { return expression.value(x); });
     }
 
     // The accounts a term names, as a range of positions.
@@ -92,11 +138,8 @@ struct FormulaBook::Data {
             return static_cast<std::size_t>(
                 std::lower_bound(accounts.begin(), accounts.end(), wanted, by_code) - accounts.begin());
         };
-        if (with_sub_accounts) {
-            if (code.empty()) return {0, accounts.size()};
-            return {position(code), position(formula_code_successor(code))};
-        }
         if (code.empty()) return {0, 0};
+        if (with_sub_accounts) return {position(code), position(formula_code_successor(code))};
         std::size_t first = position(code);
         std::size_t last = first;
         while (last < accounts.size() && accounts[last].code == code) ++last;
@@ -151,17 +194,24 @@ FormulaValue FormulaBook::evaluate(std::string_view formula) const {
         std::size_t operator_at = 3;
         while (operator_at < length && formula_is_digit(rest(operator_at))) code += rest(operator_at++);
 
-        const std::vector<Decimal>* sums = nullptr;
+        // A K term without a code would name the whole chart: a typo, not a
+        // choice (a Z term without one names no account, said below).
+        if (code.empty() && with_sub_accounts) {
+            result.message = kInvalidFormulaMessage;
+            return result;
+        }
+
+        const FormulaItemColumn* column = nullptr;
         if (rest(0) == "Y") {
             const std::string_view n = rest(1);
             if (n.size() == 1 && n[0] >= '1' && n[0] <= '6')
-                sums = &data_->built_in_sums(static_cast<std::size_t>(n[0] - '1'));
+                column = &data_->built_in_column(static_cast<std::size_t>(n[0] - '1'));
         } else {
             const std::string key = formula_item_key(std::string(rest(0)) + std::string(rest(1)));
             auto found = data_->items.find(key);
-            if (found != data_->items.end() && found->second) sums = &data_->item_sums(key, *found->second);
+            if (found != data_->items.end() && found->second) column = &data_->item_column(key, *found->second);
         }
-        if (!sums) {
+        if (!column) {
             result.message = kInvalidFormulaMessage;
             return result;
         }
@@ -170,13 +220,22 @@ FormulaValue FormulaBook::evaluate(std::string_view formula) const {
             result.message = missing_account_code_message(code);
             return result;
         }
-        Decimal amount = (*sums)[last] - (*sums)[first];
-        if (start == 0) {
-            result.total = amount;
-        } else if (joining == "+") {
-            result.total += amount;
-        } else if (joining == "-") {
-            result.total -= amount;
+        if (auto* fault = column->fault_in(first, last)) {
+            result.message = fault->message;
+            return result;
+        }
+        try {
+            Decimal amount = column->sum(first, last);
+            if (start == 0) {
+                result.total = amount;
+            } else if (joining == "+") {
+                result.total += amount;
+            } else if (joining == "-") {
+                result.total -= amount;
+            }
+        } catch (const DecimalOverflow& e) {
+            result.message = e.what();
+            return result;
         }
         if (operator_at + 1 >= length) break;
         joining = rest(operator_at);

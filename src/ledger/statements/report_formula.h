@@ -13,9 +13,13 @@
 // term sums every account it names, whatever its class. A built-in item
 // counts a NULL column as 0; an item of `cwgs` follows SQL: an account whose
 // expression is NULL is skipped, a sum of nothing but NULLs is 0. An item
-// with no row (or an expression outside our grammar) gives "公式输入无效！",
-// a code matching no account "科目代码：" + code + "不存在！"; either stops
-// the formula and leaves the total of the terms before it.
+// with no row (or an expression outside our grammar), and a K term without
+// digits (which would name the whole chart), give "公式输入无效！"; a code
+// matching no account "科目代码：" + code + "不存在！"; an item that divides
+// by zero or passes what a Decimal holds for an account the term names
+// "科目代码：" + code + "的公式项目" + item + "除数为零！" (or the overflow's
+// message), as a sum too large to hold gives the overflow's message. Each
+// stops the formula and leaves the total of the terms before it.
 #include <memory>
 #include <optional>
 #include <string>

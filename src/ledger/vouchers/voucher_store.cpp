@@ -201,9 +201,15 @@ std::optional<Voucher> read_voucher(db::Connection& connection, std::string_view
     if (headers.rows.empty()) return std::nullopt;
     Voucher voucher;
     voucher.header = vsd::header_from(headers, headers.rows.front());
-    auto lines = connection.query("select * from jzpz2 where j0 = ? order by ID", {n});
-    for (auto& row : lines.rows) voucher.lines.push_back(vsd::line_from(lines, row));
+    voucher.lines = read_voucher_lines(connection, n);
     return voucher;
+}
+
+std::vector<VoucherLine> read_voucher_lines(db::Connection& connection, std::string_view number) {
+    std::vector<VoucherLine> out;
+    auto lines = connection.query("select * from jzpz2 where j0 = ? order by ID", {trim(number)});
+    for (auto& row : lines.rows) out.push_back(vsd::line_from(lines, row));
+    return out;
 }
 
 // Both tables in one statement: on the server each statement is a round trip.

@@ -67,6 +67,9 @@ std::optional<std::string> voucher_amounts_problem(const Voucher& voucher);
 // The voucher of the number: its header (the first, should there be more)
 // and its lines in the order they were written. nullopt without a header.
 std::optional<Voucher> read_voucher(db::Connection& connection, std::string_view number);
+// The lines of the number in the order they were written, with or without
+// a header.
+std::vector<VoucherLine> read_voucher_lines(db::Connection& connection, std::string_view number);
 
 // A header or a line of the number is stored.
 bool voucher_exists(db::Connection& connection, std::string_view number);

@@ -237,6 +237,15 @@ std::string values_rows(int rows, const std::vector<std::string>& row) {
     return sql + ")";
 }
 
+std::string Connection::quote_alias(std::string_view name) const {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
 void Connection::query_each(std::string_view sql, const Params& params, const RowHandler& each) {
     ResultSet result = query(sql, params);
     for (Row& row : result.rows) each(result.columns, row);

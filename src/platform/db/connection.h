@@ -192,6 +192,14 @@ public:
     // Dialect helpers: the only places where the two engines differ.
     virtual std::string create_table_sql(const TableDef& table) const = 0;
     virtual std::string quote_identifier(std::string_view name) const = 0;
+    // A column alias a person reads (a caption, a heading, a brand), quoted
+    // so that the result's column is named exactly so, letter case and all,
+    // whatever its length: select "pp" as <quote_alias("TCL")> gives a column
+    // named "TCL" on both engines. A select that refers to such a column
+    // (an outer select over it) names it through quote_alias too. Unlike
+    // quote_identifier, which names tables and columns as the catalogue
+    // keeps them.
+    virtual std::string quote_alias(std::string_view name) const;
     // A "?" placeholder whose value the engine reads as `type` where nothing
     // else tells it: in a values list, or in a select list. The server engine
     // reads a bare parameter there as plain text (which neither adds to a

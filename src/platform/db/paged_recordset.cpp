@@ -119,7 +119,7 @@ void PagedRecordset::complete_keys() {
     if (!more_) return;
     // The keys in the query's own order: the query as a sub-select, so that
     // an order by a caption of its select list still works.
-    const std::string key_name = connection_->quote_identifier(columns_[key_field_].name);
+    const std::string key_name = connection_->quote_alias(columns_[key_field_].name);
     std::string sql = "select q." + key_name + " from (" + sql_ + ") q";
     auto result = connection_->query(sql, params_);
     ++reads_;
@@ -187,7 +187,7 @@ void PagedRecordset::fetch_page_of(int index) {
         params.push_back(keys_[source]);
     }
     std::string sql = "select * from (" + sql_ + ") q where q." +
-                      connection_->quote_identifier(columns_[key_field_].name) + " in (" +
+                      connection_->quote_alias(columns_[key_field_].name) + " in (" +
                       bind_marks(static_cast<std::size_t>(page_size_)) + ")";
     auto result = connection_->query(sql, params);
     ++reads_;

@@ -91,6 +91,8 @@ void Messages::info(const std::string& text, const std::string& title) {
     show({title, text, Icon::Information, Buttons::Ok, std::nullopt});
 }
 
+std::string application_title() { return QCoreApplication::applicationName().toStdString(); }
+
 void Messages::plain(const std::string& text, const std::string& title) {
     show({title, text, Icon::None, Buttons::Ok, std::nullopt});
 }

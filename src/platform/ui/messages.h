@@ -14,6 +14,9 @@ enum class Buttons { Ok, YesNo, YesNoCancel, AbortRetryIgnore };
 enum class Answer { Ok, Yes, No, Cancel, Abort, Retry, Ignore };
 
 inline constexpr const char* kSoftwareTitle = "软件信息";
+// The program's own title ("orvexa"): what a box with no title of its own
+// shows.
+std::string application_title();
 
 struct Message {
     std::string title;

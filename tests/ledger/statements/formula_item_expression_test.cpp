@@ -38,11 +38,11 @@ TEST(FormulaItemExpression, ValueOfOneAccountAsTheDatabaseComputesIt) {
              {"-x4-x2", "-1"},
              {"x1/x2", "2.5"},
              {"x1/3", "3.3333333333"},
-             {"x1/x5", nullptr},  // division by zero: NULL
              {"x3+x1", nullptr},  // a NULL column reaches it
              {"coalesce(x3,0)+x1", "10"},
              {"isnull(x3,1.5)*x1", "15"},
              {"coalesce(x1,0)", "10"},
+             {"x3/x5", nullptr},  // NULL divided by zero stays NULL
          }) {
         auto parsed = ItemExpression::parse(expression);
         ASSERT_TRUE(parsed) << expression;
@@ -51,6 +51,10 @@ TEST(FormulaItemExpression, ValueOfOneAccountAsTheDatabaseComputesIt) {
                   value ? Decimal::from(value).normalized().to_string() : "NULL")
             << expression;
     }
+    // Dividing a value by zero fails, as the database's division does.
+    for (const char* expression : {"x1/x5", "x1/(x2-4)", "coalesce(x3,0)/x5"})
+        EXPECT_THROW(ItemExpression::parse(expression)->value(columns), ledger::statements::ItemDivisionByZero)
+            << expression;
 }
 
 }  // namespace

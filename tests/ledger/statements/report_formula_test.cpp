@@ -36,7 +36,9 @@ struct FormulaCase {
 
 std::string shown(const FormulaValue& v) { return v.total.normalized().to_string() + " | " + v.message.value_or("-"); }
 std::string shown(const FormulaCase& c) {
-    return Decimal::from(c.total).normalized().to_string() + " | " + (c.message ? c.message : "-");
+    // A total of more digits than a text parses stands as written.
+    auto total = Decimal::parse(c.total);
+    return (total ? total->normalized().to_string() : std::string(c.total)) + " | " + (c.message ? c.message : "-");
 }
 
 void expect_cases(const FormulaBook& book, const std::vector<FormulaCase>& cases) {
@@ -64,8 +66,11 @@ TEST(ReportFormula, GrammarFromTheLeftOnTheWorkedChart) {
                            {"Y1K101+", "1000", nullptr},
                            // Another operator makes the next term count for nothing.
                            {"Y1K101*Y1K102+Y1K101", "2000", nullptr},
-                           // K with no digits is every account; Z with none is no account.
-                           {"Y1K+Y1K101", "4350", nullptr},
+                           // K with no digits would be every account: refused; Z with
+                           // none is no account.
+                           {"Y1K+Y1K101", "0", "公式输入无效！"},
+                           {"Y1K101+F3Kabc", "1000", "公式输入无效！"},
+                           {"Y1K101-F3KI01", "1000", "公式输入无效！"},
                            {"Y1K101+Y1Z+Y1K102", "1000", "科目代码：不存在！"},
                            // A failing term stops the formula with the terms before it.
                            {"Y1K101+Y1K999+Y1K102", "1000", "科目代码：999不存在！"},
@@ -106,11 +111,42 @@ TEST(ReportFormula, SumsEveryClassAndFollowsSqlNulls) {
                            // 501 NULL (skipped), 50101 NULL, 502 NULL: nothing but NULLs.
                            {"N1K50", "0", nullptr},
                            {"N2K501", "10", nullptr},
-                           // 501 4/2, 50101 NULL/2, 502 9/0 (NULL, skipped).
-                           {"Q1K50", "2", nullptr},
+                           // 501 4/2, 50101 NULL/2, 502 9/0: the division by zero
+                           // stops the formula, naming the account and the item.
+                           {"Q1K501", "2", nullptr},
+                           {"Y2K301+Q1K50", "15", "科目代码：502的公式项目Q1除数为零！"},
+                           {"Q1Z502+Y2K301", "0", "科目代码：502的公式项目Q1除数为零！"},
                            {"B1K301", "0", "公式输入无效！"},
                            // The first row of an item named twice counts.
                            {"D1K502", "6", nullptr},
+                       });
+}
+
+TEST(ReportFormula, FiguresTooLargeToHoldStopTheFormulaWithAMessage) {
+    // x1*x1*x1*x1 of 99 999 999 999.9999 has 59 digits: no figure, a message.
+    const char* big = "99999999999.9999";
+    const Decimal most = Decimal::from_units(static_cast<__int128>(~static_cast<unsigned __int128>(0) >> 1), 6);
+    const std::string largest = most.to_string();
+    std::vector<ChartAccount> chart = {
+        {"101", "现金", "资产", {"2", "0", "0", "0", "0", "0"}},
+        {"102", "银行", "资产", {big, "0", "0", "0", "0", "0"}},
+        {"201", "借款", "负债", {"0", "0", "0", "0", "0", "0"}},
+        {"202", "借款二", "负债", {"0", "0", "0", "0", "0", "0"}},
+    };
+    std::vector<FormulaAccount> accounts = accounts_of(chart);
+    accounts[2].balances[0] = most;  // each as large as a figure can be
+    accounts[3].balances[0] = most;
+    FormulaBook book = FormulaBook::from_rows(std::move(accounts), {{"P4", "x1*x1*x1*x1"}, {"P2", "x1*x1"}});
+    expect_cases(book, {
+                           {"P4K101", "16", nullptr},
+                           {"P2K102", "9999999999999980000000.00000001", nullptr},
+                           {"Y1K101+P4K102", "2", "科目代码：102的公式项目P4计算结果超出数值范围！"},
+                           {"P4K10", "0", "科目代码：102的公式项目P4计算结果超出数值范围！"},
+                           {"Y1Z201", largest.c_str(), nullptr},
+                           // Each account holds, their sum does not.
+                           {"Y1K101+Y1K20", "2", "计算结果超出数值范围！"},
+                           {"Y1Z201+Y1Z202", largest.c_str(), "计算结果超出数值范围！"},
+                           {"Y1Z201-Y1Z202", "0", nullptr},
                        });
 }
 

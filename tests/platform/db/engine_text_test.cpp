@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
+#include "platform/db/paged_recordset.h"
 #include "support/test_databases.h"
 
 using namespace morvantis;
@@ -97,6 +98,39 @@ TEST_P(EngineText, TextComesBackAsStoredWithoutTrailingBlanksOnTheWay) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][0].text(), "  lead");
     EXPECT_TRUE(database_text_equal(rows[1][0].text(), "中文"));
+}
+
+// A heading a person reads comes back as it was spelled, whatever its
+// letters and length (the server engine cuts a name at 63 bytes), and an
+// outer select reaches the column by the same alias.
+TEST_P(EngineText, AnAliasNamesItsColumnExactlyAsSpelled) {
+    add("x");
+    const std::string chinese30 = "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十";
+    const std::string bytes63(63, 'Q'), bytes64 = std::string(63, 'Q') + "r";
+    const std::vector<std::string> aliases = {"TCL", "A\"B", "M分销商", chinese30, chinese30 + "甲", bytes63, bytes64};
+    std::string list;
+    for (std::size_t i = 0; i < aliases.size(); ++i)
+        list += (i ? ", " : "") + std::string("bm as ") + c().quote_alias(aliases[i]);
+    const std::string select = "select " + list + ", ID from goods";
+    auto result = c().query(select);
+    ASSERT_EQ(result.columns.size(), aliases.size() + 1);
+    for (std::size_t i = 0; i < aliases.size(); ++i) EXPECT_EQ(result.columns[i].name, aliases[i]);
+    for (const std::string& alias : aliases) {
+        auto outer = c().query("select q." + c().quote_alias(alias) + " from (" + select + ") q");
+        ASSERT_EQ(outer.columns.size(), 1u) << alias;
+        EXPECT_EQ(outer.columns[0].name, alias);
+        EXPECT_EQ(outer.rows.at(0).at(0).text(), "x");
+    }
+    // A paged list finds its key under an alias of capitals and reads its
+    // later pages by it.
+    for (int i = 0; i < 4; ++i) add("y");
+    PagedRecordset paged;
+    paged.open(c(), "select bm as " + c().quote_alias(chinese30) + ", ID as " + c().quote_alias("ID号") +
+                        " from goods order by ID",
+               {}, 2);
+    EXPECT_EQ(paged.field_name(0), chinese30);
+    EXPECT_EQ(paged.record_count(), 5);
+    EXPECT_EQ(paged.row(4).at(0).text(), "y");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineText, morvantis::testing::EngineValues(), morvantis::testing::EngineName);

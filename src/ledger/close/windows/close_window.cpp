@@ -83,7 +83,10 @@ void CloseWindow::run_close() {
     if (!ui::messages().ask_yes_no(kCloseQuestion, ui::kSoftwareTitle, ui::Icon::None)) return;
     const CloseOutcome outcome =
         kind_.close(*context_.account_connection, CloseVoucherStamp{context_.work_date, trim(context_.current_user)});
-    ui::messages().plain(outcome.closed ? std::string(kCloseDoneMessage) : outcome.refusal);
+    if (outcome.accounts_missing)
+        ui::messages().info(outcome.refusal, ui::application_title());
+    else
+        ui::messages().plain(outcome.closed ? std::string(kCloseDoneMessage) : outcome.refusal);
 }
 
 }  // namespace morvantis::ledger

@@ -60,7 +60,7 @@ bool VoucherEntryWindow::save() {
     line_editor().hide();
     MSF1->refresh();
     VoucherSaveRequest request{entry(), std::nullopt, context_.current_user};
-    if (!adding_) request.stored_number = stored_number();
+    if (!adding()) request.stored_number = stored_number();
     db::Connection& connection = *context_.account_connection;
     AccountLookup accounts = [&connection](std::string_view code) -> std::optional<LineAccount> {
         auto account = ledger::find_account(connection, code);
@@ -78,7 +78,7 @@ bool VoucherEntryWindow::save() {
         if (std::string(refused.what()) == kVoucherNumberTooLongMessage)
             ui::messages().info(refused.what());
         else
-            ui::messages().plain(refused.what());
+            ui::messages().plain(refused.what(), ui::application_title());
         switch (refused.field) {
         case VoucherField::Number: txtpzbh->setFocus(); break;
         case VoucherField::Date: txtrq->setFocus(); break;
@@ -101,7 +101,7 @@ void VoucherEntryWindow::delete_voucher() {
         return;
     line_editor().hide();
     MSF1->refresh();
-    if (!adding_) {
+    if (!adding()) {
         try {
             delete_entry_voucher(*context_.account_connection, stored_number());
         } catch (const VoucherError& refused) {

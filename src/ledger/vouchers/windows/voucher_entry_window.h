@@ -18,8 +18,10 @@ public:
     explicit VoucherEntryWindow(session::WindowCatalog& catalog);
 
     // Whether the next save inserts a new voucher ("adddan") or writes the
-    // stored one again ("editdan").
-    bool adding() const { return adding_; }
+    // stored one again ("editdan"). A window with no stored voucher behind
+    // it (emptied by a layout switch with no number, say) adds whatever
+    // mode it was in.
+    bool adding() const { return adding_ || stored_number().empty(); }
 
     void new_voucher();     // Cmdadd
     void add_line();        // cmdaddson

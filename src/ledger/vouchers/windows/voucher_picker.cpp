@@ -1,6 +1,5 @@
 #include "ledger/vouchers/windows/voucher_picker.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -31,7 +30,7 @@ constexpr int kPickerFrameHeight = 5040;
 // The list of the caller's states, every column under its caption.
 std::pair<std::string, db::Params> voucher_list(db::Connection& connection, VoucherPickerCaller caller) {
     auto as = [&](const char* column, const char* caption) {
-        return std::string(column) + " as " + connection.quote_identifier(caption);
+        return std::string(column) + " as " + connection.quote_alias(caption);
     };
     std::string select = "select " + as("j1", "单号") + ", " + as("j2", "日期") + ", " + as("LB", "凭证类别") + ", " +
                          as("flag", "入帐状态") + " from jzpz1 where flag in (?, ?";
@@ -91,7 +90,7 @@ bool VoucherPickerWindow::pick_row(int row) {
     std::optional<db::Value> number;
     if (row >= 0 && row < vsgrid1->row_count()) number = Adodc1->value_at(row, "单号");
     if (!number || number->is_null()) {
-        ui::messages().info(kNoCurrentVoucherMessage, QCoreApplication::applicationName().toStdString());
+        ui::messages().info(kNoCurrentVoucherMessage, ui::application_title());
         return false;
     }
     picked_ = trim(number->text());

@@ -361,7 +361,7 @@ void VoucherWindow::select_layout(VoucherLayout layout) {
 
 bool VoucherWindow::date_left() {
     if (parse_date(trim(txtrq->text().toStdString()))) return true;
-    ui::messages().plain(kBadDateMessage);
+    ui::messages().plain(kBadDateMessage, ui::application_title());
     txtrq->setFocus();
     return false;
 }
@@ -371,7 +371,7 @@ bool VoucherWindow::attachments_left() {
     const char* problem = !number ? kAttachmentsNotNumberMessage
                                   : (number->is_negative() ? kAttachmentsNegativeMessage : nullptr);
     if (!problem) return true;
-    ui::messages().plain(problem);
+    ui::messages().plain(problem, ui::application_title());
     txtfj->setFocus();
     return false;
 }

@@ -504,7 +504,7 @@ ResultSet PgConnection::query(std::string_view sql, const Params& params) {
     set.columns.resize(fields);
     for (int i = 0; i < fields; ++i) {
         auto& c = set.columns[i];
-        c.name = PQfname(r, i);
+        c.name = pg::result_column_name(PQfname(r, i));
         types[i] = PQftype(r, i);
         modifiers[i] = PQfmod(r, i);
         Oid table = PQftable(r, i);
@@ -742,6 +742,8 @@ std::string PgConnection::create_table_sql(const TableDef& table) const {
 }
 
 std::string PgConnection::quote_identifier(std::string_view name) const { return pg::quote_name(name); }
+
+std::string PgConnection::quote_alias(std::string_view name) const { return pg::quote_alias(name); }
 
 std::string PgConnection::typed_parameter(const ColumnType& type) const {
     switch (type.kind) {

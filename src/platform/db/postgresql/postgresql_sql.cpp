@@ -1,5 +1,9 @@
 #include "platform/db/postgresql/postgresql_sql.h"
 
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+
 #include "common/text.h"
 #include "platform/db/select_text.h"
 
@@ -134,6 +138,62 @@ std::string quote_name(std::string_view name) {
         out += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
     }
     return out + "\"";
+}
+
+namespace {
+
+// The server's longest name, in bytes.
+constexpr std::size_t kLongestName = 63;
+
+std::string quoted_as_spelled(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// The long aliases by their stand-ins.
+struct LongAliases {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::string> by_stand_in;
+};
+
+LongAliases& long_aliases() {
+    static LongAliases aliases;
+    return aliases;
+}
+
+std::string hex64(std::uint64_t value) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, value >>= 4) out[static_cast<std::size_t>(i)] = digits[value & 15];
+    return out;
+}
+
+}  // namespace
+
+std::string quote_alias(std::string_view name) {
+    if (name.size() <= kLongestName) return quoted_as_spelled(name);
+    // FNV-1a; a stand-in already taken by another alias gets a number.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : name) hash = (hash ^ c) * 1099511628211ull;
+    LongAliases& aliases = long_aliases();
+    std::lock_guard lock(aliases.mutex);
+    for (int n = 0;; ++n) {
+        std::string stand_in = "~" + hex64(hash) + (n ? "~" + std::to_string(n) : std::string());
+        auto [found, added] = aliases.by_stand_in.try_emplace(stand_in, name);
+        if (added || found->second == name) return quoted_as_spelled(stand_in);
+    }
+}
+
+std::string result_column_name(const char* name) {
+    if (!name || name[0] != '~') return name ? name : "";
+    LongAliases& aliases = long_aliases();
+    std::lock_guard lock(aliases.mutex);
+    auto found = aliases.by_stand_in.find(name);
+    return found != aliases.by_stand_in.end() ? found->second : std::string(name);
 }
 
 std::string parameter_text(std::string_view text) { return trim_right(text); }

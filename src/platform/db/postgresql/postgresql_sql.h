@@ -36,6 +36,15 @@ TranslatedSql translate_sql(std::string_view sql);
 // case, everything else (Chinese captions, blanks, "/") kept, then quoted.
 std::string quote_name(std::string_view name);
 
+// An alias quoted as it is spelled (no letters folded). The server cuts a
+// name at 63 bytes, so a longer alias (a heading of 22 Chinese characters or
+// more) is sent as a short stand-in, "~" and a hash, which
+// result_column_name turns back into the alias: the stand-in is kept for
+// the life of the program, for every connection.
+std::string quote_alias(std::string_view name);
+// The name of a result's column as the select spelled its alias.
+std::string result_column_name(const char* name);
+
 // A text parameter as it is sent: trailing blanks removed.
 std::string parameter_text(std::string_view text);
 

@@ -74,7 +74,13 @@ void sum_step(sqlite3_context* ctx, int, sqlite3_value** argv) {
     int type = sqlite3_value_type(argv[0]);
     if (type == SQLITE_NULL) return;
     if (type != SQLITE_INTEGER) state->not_all_integer = true;
-    state->set_total(state->total() + value_decimal(argv[0]));
+    try {
+        state->set_total(state->total() + value_decimal(argv[0]));
+    } catch (const DecimalOverflow& e) {
+        // Nothing may be thrown through the engine: the statement fails.
+        sqlite3_result_error(ctx, e.what(), -1);
+        return;
+    }
     state->any = true;
 }
 
@@ -107,8 +113,12 @@ void round_decimal(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_value(ctx, argv[0]);
         return;
     }
-    Decimal d = Decimal::from_double(sqlite3_value_double(argv[0])).rounded(sqlite3_value_int(argv[1]));
-    sqlite3_result_double(ctx, d.to_double());
+    try {
+        Decimal d = Decimal::from_double(sqlite3_value_double(argv[0])).rounded(sqlite3_value_int(argv[1]));
+        sqlite3_result_double(ctx, d.to_double());
+    } catch (const DecimalOverflow& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
 }
 
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -203,8 +213,16 @@ void fit_or_fail(sqlite3_context* ctx, sqlite3_value** argv, bool as_check) {
     }
 }
 
-void fit_decimal(sqlite3_context* ctx, int, sqlite3_value** argv) { fit_or_fail(ctx, argv, false); }
-void decimal_fits(sqlite3_context* ctx, int, sqlite3_value** argv) { fit_or_fail(ctx, argv, true); }
+void fit_or_fail_guarded(sqlite3_context* ctx, sqlite3_value** argv, bool as_check) {
+    try {
+        fit_or_fail(ctx, argv, as_check);
+    } catch (const DecimalOverflow& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+void fit_decimal(sqlite3_context* ctx, int, sqlite3_value** argv) { fit_or_fail_guarded(ctx, argv, false); }
+void decimal_fits(sqlite3_context* ctx, int, sqlite3_value** argv) { fit_or_fail_guarded(ctx, argv, true); }
 
 // The value of a decimal column of `scale` places that the engine keeps as
 // the double `x`: straight from its units when x is the double of a number
