@@ -41,8 +41,8 @@ std::string recreate_question(db::Server& server, const std::string& name, const
     if (!sets.empty()) {
         std::string listed;
         for (auto& set : sets) listed += (listed.empty() ? "" : "、") + set;
-        question += "其中登记的帐套" + listed +
-                    "将从帐套列表中去掉;它们的数据库留在服务器上,以后可在新建(A)中用原来的数据库英文名称重新登记.";
+        question += "其中登记的帐套:" + listed +
+                    ",将从帐套列表中去掉;它们的数据库留在服务器上,以后可在新建(A)中用原来的数据库英文名称重新登记.";
     }
     return question + "请确定是否删除?";
 }

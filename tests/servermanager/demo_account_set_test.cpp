@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +17,8 @@
 #include "orvexa/program_windows.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/result_table_model.h"
+#include "servermanager/account_list_window.h"
 #include "servermanager/demo_account_set.h"
 #include "session/ini_file.h"
 #include "session/window_catalog.h"
@@ -159,6 +162,38 @@ TEST(DemoAccountSetFirstRun, MakeRunPreparesTheDemoSetOnce) {
     ASSERT_TRUE(servermanager::prepare_first_run());
     EXPECT_TRUE(messages->shown.empty());
     EXPECT_EQ(server->connect("zt001")->scalar("select dz from company").text(), "改过");
+}
+
+// The account-set list's button 演示帐套(S) on the embedded engine (its
+// own folder, so the set's fixed database name is free).
+TEST(DemoAccountSetButton, MakesTheDemoSetIntoTheList) {
+    ProgramFolder program;
+    ui::ScopedScriptedMessages messages;
+    TempFolder data;
+    session::LoginContext context;
+    context.server_type = "SQLSERVER";
+    context.database_name = "morvantis";
+    context.server_name = data.path();
+    {
+        std::ofstream ini(program.path() + "/morvantis.ini", std::ios::binary);
+        ini << "[DataBase]\r\nServerType=SQLSERVER\r\nDataBaseName=morvantis\r\nServerName=" << data.path()
+            << "\r\n";
+    }
+    ASSERT_EQ(servermanager::recreate_main_database(context, context.server_name, servermanager::RestoreMode::Three),
+              SetupOutcome::Succeeded);
+    ASSERT_EQ(servermanager::confirm_server(context, context.server_name), SetupOutcome::Succeeded);
+    {
+        servermanager::AccountListWindow window(context);
+        EXPECT_EQ(window.model->rowCount(), 0);
+        EXPECT_EQ(window.Command5->text().toStdString(), "演示帐套(&S)");
+        window.Command5->click();
+        ASSERT_EQ(window.model->rowCount(), 1);
+        EXPECT_EQ(window.model->value(0, "帐套名称").text(), "演示帐套");
+        EXPECT_EQ(window.model->value(0, "数据库名称").text(), "zt001");
+        EXPECT_EQ(messages->texts().back(), "新建帐套完成!");
+    }
+    context.main_connection.reset();
+    expect_a_working_demo_set(data.path(), "morvantis");
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST_P(ServerManagerTest, RecreateMakesTheMainDatabaseFromTheTemplate) {
     EXPECT_EQ(messages->shown[0].text.rfind("数据库:" + main_name + "在:", 0), 0u);
     // The account sets it lists drop out of the list: the question names them.
     EXPECT_TRUE(messages->shown[0].text.ends_with(
-        "存在.其中登记的帐套x(y)将从帐套列表中去掉;它们的数据库留在服务器上,以后可在新建(A)中用原来的数据库英文名称"
+        "存在.其中登记的帐套:x(y),将从帐套列表中去掉;它们的数据库留在服务器上,以后可在新建(A)中用原来的数据库英文名称"
         "重新登记.请确定是否删除?"))
         << messages->shown[0].text;
     EXPECT_EQ(test_server->connect(main_name)->scalar("select count(*) from ztgl").integer(), 1);
@@ -221,7 +221,7 @@ TEST_P(ServerManagerTest, AnAccountSetLostWithTheMainDatabaseIsRegisteredAgainWi
     messages->clear();
     messages->answers.push_back(ui::Answer::Yes);
     ASSERT_EQ(recreate_main_database(context, context.server_name, RestoreMode::Three), SetupOutcome::Succeeded);
-    EXPECT_NE(messages->shown[0].text.find("其中登记的帐套一号帐套(" + database + ")将从帐套列表中去掉"),
+    EXPECT_NE(messages->shown[0].text.find("其中登记的帐套:一号帐套(" + database + "),将从帐套列表中去掉"),
               std::string::npos);
     ASSERT_EQ(confirm_server(context, context.server_name), SetupOutcome::Succeeded);
     EXPECT_EQ(context.main_connection->scalar("select count(*) from ztgl").integer(), 0);
