@@ -25,6 +25,14 @@ std::pair<std::string, std::string> field_by_column(const metadata::Layout& layo
 
 forms::RecordWrite refused(const std::string& message) { return {0, message}; }
 
+// The save failed: the common message, then why.
+forms::RecordWrite save_failed(std::string_view why) {
+    std::string message = forms::kRecordSaveFailedMessage;
+    message += "\n";
+    message += why;
+    return {0, message};
+}
+
 }  // namespace
 
 forms::RecordWrite insert_price_list_rows(db::Connection* account_connection, const forms::HeaderValues& fields,
@@ -32,7 +40,7 @@ forms::RecordWrite insert_price_list_rows(db::Connection* account_connection, co
     auto& recordset = target.recordset();
     db::Connection* connection = recordset.connection();
     if (!connection) connection = account_connection;
-    if (!connection) return refused(std::string(forms::kRecordSaveFailedMessage) + "\n没有数据库连接");
+    if (!connection) return save_failed("没有数据库连接");
 
     metadata::Layout layout;
     db::ResultSet goods;
@@ -51,7 +59,7 @@ forms::RecordWrite insert_price_list_rows(db::Connection* account_connection, co
         else
             goods = connection->query("select pp, xh from spda where xh like ? order by pp, xh", {model});
     } catch (const std::exception& e) {
-        return refused(std::string(forms::kRecordSaveFailedMessage) + "\n" + e.what());
+        return save_failed(e.what());
     }
     if (goods.rows.empty()) return refused(kNoGoodsMatchedMessage);
 
@@ -96,7 +104,7 @@ forms::RecordWrite insert_price_list_rows(db::Connection* account_connection, co
         } catch (const std::exception&) {
         }
         if (dynamic_cast<const forms::FieldWriteFailure*>(&e)) return refused(e.what());
-        return refused(std::string(forms::kRecordSaveFailedMessage) + "\n" + e.what());
+        return save_failed(e.what());
     }
     return {stored, forms::kRecordSavedMessage};
 }

@@ -9,7 +9,8 @@ namespace morvantis::basedata {
 
 namespace {
 
-constexpr const char* kFlagCondition = "tablename='SPDAMX' and fieldname=?";
+constexpr const char* kFlagSelect =
+    "select appreadonly from gridoption where tablename='SPDAMX' and fieldname=? order by xh";
 
 // The opening quantity and price become read-only once the stock started.
 void set_started_flag(db::Connection& connection, bool started) {
@@ -21,9 +22,7 @@ void set_started_flag(db::Connection& connection, bool started) {
 }  // namespace
 
 StartedFlag read_started_flag(db::Connection& connection) {
-    auto rows = connection.query(std::string("select appreadonly from gridoption where ") + kFlagCondition +
-                                     " order by xh",
-                                 {"QCSL"});
+    auto rows = connection.query(kFlagSelect, {"QCSL"});
     StartedFlag flag;
     if (rows.rows.empty()) return flag;
     flag.present = true;

@@ -20,7 +20,7 @@ std::string header_display_text(const metadata::GridOptionRow& row, const db::Va
     case metadata::FieldClass::Number: {
         auto number = value.decimal();
         if (!number) return value.text();
-        return number->fixed(row.show_module_at(2) == '1' ? 6 : 2);
+        return number->fixed(row.display_places());
     }
     case metadata::FieldClass::Date: {
         auto date = parse_date(trim(value.text()));

@@ -39,6 +39,13 @@ char GridOptionRow::show_module_at(int position) const {
     return position >= 1 && position <= static_cast<int>(s.size()) ? s[position - 1] : 0;
 }
 
+int GridOptionRow::display_places() const { return show_module_at(2) == '1' ? 6 : 2; }
+
+std::string GridOptionRow::display_format() const {
+    return field_class() == FieldClass::Number ? "0." + std::string(static_cast<std::size_t>(display_places()), '0')
+                                               : std::string();
+}
+
 bool GridOptionRow::has_footer_total() const {
     return field_class() == FieldClass::Number && show_module_at(1) == '2';
 }

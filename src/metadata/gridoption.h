@@ -57,6 +57,11 @@ struct GridOptionRow {
     std::string column() const;
     // Character `position` (from 1) of the trimmed `show_module`, 0 when absent.
     char show_module_at(int position) const;
+    // The decimals a number field shows: six with "1" at position 2 of
+    // `show_module`, two with anything else.
+    int display_places() const;
+    // Its number format ("0.00", "0.000000"); empty for a field that is no number.
+    std::string display_format() const;
     // A number field with a footer total on list windows ("2" at position 1).
     bool has_footer_total() const;
     // Taken into the select lists: every field but a number field whose

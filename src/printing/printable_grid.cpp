@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModel>
 
+#include "platform/ui/item_roles.h"
+
 namespace morvantis::printing {
 
 std::string TablePrintableGrid::text(int row, int column) const {
@@ -42,8 +44,17 @@ bool ModelPrintableGrid::is_numeric(int column) const {
     if (auto it = detected_.find(model_column); it != detected_.end()) return it->second;
     bool numeric = false;
     for (int r = 0; r < model_.rowCount(); ++r) {
-        QVariant v = model_.data(model_.index(r, model_column), Qt::EditRole);
-        if (!v.isValid() || v.isNull()) continue;
+        const QModelIndex index = model_.index(r, model_column);
+        // A model over stored values says which hold numbers; its texts are
+        // the numbers as the grid shows them.
+        if (QVariant is_number = model_.data(index, ui::kCellIsNumberRole); is_number.isValid()) {
+            numeric = is_number.toBool();
+            if (numeric) continue;
+            break;
+        }
+        QVariant v = model_.data(index, Qt::EditRole);
+        // An empty cell says nothing about its column.
+        if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty())) continue;
         switch (v.typeId()) {
         case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
         case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:

@@ -53,7 +53,8 @@ private:
 // Any Qt item model: the horizontal header gives the captions, the display
 // texts the cells. A model that reads its rows in pages is read to the end
 // first, so every row prints. A column is numeric when the caller says so
-// or when every value it holds is a number.
+// or when every value it holds is a number (ui::kCellIsNumberRole where the
+// model answers it, else the type of the value).
 class ModelPrintableGrid final : public PrintableGrid {
 public:
     // `columns`: the model columns to print, in order; empty: all of them.

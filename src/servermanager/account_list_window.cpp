@@ -1,6 +1,7 @@
 #include "platform/ui/window_action.h"
 #include "servermanager/account_list_window.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/result_table_model.h"
 #include "servermanager/account_sets.h"
+#include "servermanager/demo_account_set.h"
 #include "servermanager/manager_window_style.h"
 #include "servermanager/new_account_set_window.h"
 
@@ -43,12 +45,16 @@ AccountListWindow::AccountListWindow(session::LoginContext& context, QWidget* pa
     Command2 = new QPushButton("修改(&M)", frame);
     Command4 = new QPushButton("删除(&D)", frame);
     Command3 = new QPushButton("退出(&E)", frame);
+    Command5 = new QPushButton("演示帐套(&S)", frame);
+    Command5->setToolTip("新建演示帐套:与首次运行内嵌数据库时相同的基本数据、期初库存、期初应收应付和科目期初数");
+    buttons->addWidget(Command5);
     buttons->addStretch();
     for (auto* b : {Command1, Command2, Command4, Command3}) buttons->addWidget(b);
     layout->addLayout(buttons);
 
     connect(Command1, &QPushButton::clicked, this, ui::window_action(this, &AccountListWindow::open_new_account_set));
     connect(Command4, &QPushButton::clicked, this, ui::window_action(this, &AccountListWindow::delete_current));
+    connect(Command5, &QPushButton::clicked, this, ui::window_action(this, &AccountListWindow::make_demo_set));
     connect(Command3, &QPushButton::clicked, this, &QDialog::accept);
     requery();
 }
@@ -92,6 +98,19 @@ void AccountListWindow::open_new_account_set() {
     } catch (const std::exception& e) {
         ui::messages().info(std::string("数据库服务器连接错误: ") + e.what());
     }
+}
+
+void AccountListWindow::make_demo_set() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        make_demo_account_set(context_, server());
+    } catch (const std::exception& e) {
+        QApplication::restoreOverrideCursor();
+        ui::messages().info(std::string("数据库服务器连接错误: ") + e.what());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    requery();
 }
 
 }  // namespace morvantis::servermanager

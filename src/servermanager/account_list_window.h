@@ -1,5 +1,6 @@
 #pragma once
-// FrmServermain: the account sets of the main database, with new and delete.
+// FrmServermain: the account sets of the main database, with new, delete
+// and the demonstration set.
 #include <QDialog>
 #include <memory>
 
@@ -27,6 +28,9 @@ public:
     void requery();
     void delete_current();
     void open_new_account_set();
+    // Makes the demonstration set 演示帐套 with the rows the embedded first
+    // run gives it.
+    void make_demo_set();
 
     QTableView* vsgrid1;
     ui::ResultTableModel* model;
@@ -34,6 +38,7 @@ public:
     QPushButton* Command2;  // 修改(&M): nothing is bound to it
     QPushButton* Command3;  // 退出(&E)
     QPushButton* Command4;  // 删除(&D)
+    QPushButton* Command5;  // 演示帐套(&S)
 
 private:
     db::Server& server();

@@ -13,10 +13,66 @@ bool is_root_folder(const std::string& folder) {
     return last == '/' || last == '\\';
 }
 
+// A database made from the template: it has the tables every account set
+// has. Anything else of that name is not ours to register.
+bool is_account_set_database(db::Server& server, const std::string& database) {
+    auto connection = server.connect(database);
+    return connection->has_table("gridoption") && connection->has_table("km_code1") &&
+           connection->has_table("ztgl");
+}
+
+void write_account_set_row(db::Connection& main, const std::string& name, const std::string& folder,
+                           const std::string& database, const std::string& default_flag) {
+    main.execute("insert into ztgl (mc, apppath, datamc, flag) values (?, ?, ?, ?)",
+                 {name, folder, database, default_flag == "1" ? "1" : "0"});
+}
+
+// The database is on the server already: an account set's database comes
+// back into the list as it is, after the question; anything else is refused.
+SetupOutcome register_existing_database(db::Connection& main, db::Server& server, const std::string& name,
+                                        const std::string& folder, const std::string& database,
+                                        const std::string& default_flag) {
+    auto& messages = ui::messages();
+    try {
+        if (!is_account_set_database(server, database)) {
+            messages.info("数据库:" + database + "在服务器中已存在,它不是帐套的数据库.");
+            return SetupOutcome::Refused;
+        }
+    } catch (const std::exception& e) {
+        messages.info(std::string("数据库操作错误: ") + e.what());
+        return SetupOutcome::Failed;
+    }
+    if (!messages.ask_yes_no("数据库:" + database + "在服务器中已存在.是否将它登记为帐套:" + name +
+                             "?其中的数据保持不变.",
+                             ui::kSoftwareTitle, ui::Icon::Question, ui::Answer::Yes))
+        return SetupOutcome::Refused;
+    try {
+        write_account_set_row(main, name, folder, database, default_flag);
+    } catch (const std::exception& e) {
+        messages.info(std::string("帐套登记失败: ") + e.what());
+        return SetupOutcome::Failed;
+    }
+    messages.info("帐套登记完成!");
+    return SetupOutcome::Succeeded;
+}
+
 }  // namespace
 
+std::vector<std::string> registered_account_sets(db::Server& server, const std::string& database) {
+    std::vector<std::string> sets;
+    try {
+        auto main = server.connect(database);
+        if (!main->has_table("ztgl")) return sets;
+        for (auto& row : main->query("select mc, datamc from ztgl order by ID").rows)
+            sets.push_back(trim(row.at(0).text()) + "(" + trim(row.at(1).text()) + ")");
+    } catch (const std::exception&) {
+        sets.clear();
+    }
+    return sets;
+}
+
 SetupOutcome create_account_set(session::LoginContext& context, db::Server& server, const NewAccountSet& entries,
-                                const OperationProgress& progress) {
+                                const OperationProgress& progress, const AccountSetContents& contents) {
     auto& messages = ui::messages();
     progress.say("系统正在判断数据的正确性......");
     const std::string name = trim(entries.name);
@@ -52,10 +108,8 @@ SetupOutcome create_account_set(session::LoginContext& context, db::Server& serv
         return SetupOutcome::Refused;
     }
     try {
-        if (server.exists(database)) {
-            messages.info("数据库:" + database + "在服务器中已存在.");
-            return SetupOutcome::Refused;
-        }
+        if (server.exists(database))
+            return register_existing_database(main, server, name, folder, database, entries.default_flag);
     } catch (const std::exception& e) {
         messages.info(std::string("数据库操作错误: ") + e.what());
         return SetupOutcome::Failed;
@@ -72,8 +126,17 @@ SetupOutcome create_account_set(session::LoginContext& context, db::Server& serv
     }
     progress.say("系统正在将数据添加到数据库中......");
     try {
-        main.execute("insert into ztgl (mc, apppath, datamc, flag) values (?, ?, ?, ?)",
-                     {name, folder, database, entries.default_flag == "1" ? "1" : "0"});
+        if (contents) contents(*server.connect(database));
+    } catch (const std::exception& e) {
+        try {
+            server.drop(database);
+        } catch (...) {
+        }
+        messages.info(std::string("新建帐套失败,新建的数据库已删除: ") + e.what());
+        return SetupOutcome::Failed;
+    }
+    try {
+        write_account_set_row(main, name, folder, database, entries.default_flag);
     } catch (const std::exception& e) {
         try {
             server.drop(database);

@@ -1,7 +1,9 @@
 #pragma once
 // Account sets: rows of table ztgl in the main database, each naming a
 // database of its own made from the template backup.
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/db/server.h"
 #include "servermanager/setup_actions.h"
@@ -20,12 +22,26 @@ struct NewAccountSet {
     std::string database_name;  // 数据库英文名称
 };
 
+// What a new account set's database gets after the template's rows, before
+// its ztgl row is written (the demonstration data); empty: nothing.
+using AccountSetContents = std::function<void(db::Connection&)>;
+
 // Saves a new account set: checks the entries, makes its database from the
-// template, then writes its ztgl row. A failure part way leaves neither a
-// database without a row nor a row without a database; every refusal and
-// failure is reported.
+// template, fills it with `contents`, then writes its ztgl row. A failure
+// part way leaves neither a database without a row nor a row without a
+// database; every refusal and failure is reported.
+//
+// A database of that name that the server holds already and that is an
+// account set's (one the main database lost when it was made anew) is
+// registered again after a question, with its data as they are: neither
+// the template nor `contents` touch it. Any other database of that name is
+// refused.
 SetupOutcome create_account_set(session::LoginContext& context, db::Server& server, const NewAccountSet& entries,
-                                const OperationProgress& progress = {});
+                                const OperationProgress& progress = {}, const AccountSetContents& contents = {});
+
+// The account sets the ztgl of main database `database` names, as
+// "name(database)"; empty when it names none or cannot be read.
+std::vector<std::string> registered_account_sets(db::Server& server, const std::string& database);
 
 // Deletes the account set of ztgl row `id` (named `name`, database
 // `database_name`) after the question: the database goes first, then the row.

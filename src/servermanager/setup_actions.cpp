@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "platform/db/backup_file.h"
 #include "platform/ui/messages.h"
+#include "servermanager/account_sets.h"
 #include "session/ini_file.h"
 
 namespace morvantis::servermanager {
@@ -30,6 +31,20 @@ bool take_server_name(session::LoginContext& context, const std::string& typed, 
         return false;
     }
     return true;
+}
+
+// The question before the main database goes: the account sets it lists
+// drop out of the list with it, while their databases stay on the server.
+std::string recreate_question(db::Server& server, const std::string& name, const std::string& location) {
+    std::string question = "数据库:" + name + "在:" + location + "存在.";
+    auto sets = registered_account_sets(server, name);
+    if (!sets.empty()) {
+        std::string listed;
+        for (auto& set : sets) listed += (listed.empty() ? "" : "、") + set;
+        question += "其中登记的帐套:" + listed +
+                    ",将从帐套列表中去掉;它们的数据库留在服务器上,以后可在新建(A)中用原来的数据库英文名称重新登记.";
+    }
+    return question + "请确定是否删除?";
 }
 
 }  // namespace
@@ -77,8 +92,8 @@ SetupOutcome recreate_main_database(session::LoginContext& context, const std::s
         progress.say("系统已发现主数据库,系统将查找软件主数据库.....");
         for (auto& database : server->databases()) {
             if (!iequals(database.name, name)) continue;
-            if (!ui::messages().ask_yes_no("数据库:" + name + "在:" + database.location + "存在.请确定是否删除?",
-                                           ui::kSoftwareTitle, ui::Icon::Information, ui::Answer::No))
+            if (!ui::messages().ask_yes_no(recreate_question(*server, name, database.location), ui::kSoftwareTitle,
+                                           ui::Icon::Information, ui::Answer::No))
                 return SetupOutcome::Refused;
             // Our own connection to it must not keep it in use.
             if (context.main_connection && iequals(context.main_connection->database(), name))

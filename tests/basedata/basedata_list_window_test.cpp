@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "basedata/basedata_list_window.h"
-#include "basedata/demo_data.h"
+#include "servermanager/demo_data.h"
 #include "basedata/system_start.h"
 #include "forms/add_modify_window.h"
 #include "platform/db/paged_recordset.h"
@@ -30,7 +30,7 @@ class BaseDataWindowTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        load_demo_data(c());
+        servermanager::load_demo_data(c());
     }
     std::int64_t count(const std::string& sql) { return c().scalar(sql).decimal_or_zero().to_int64().value_or(-1); }
     std::unique_ptr<BaseDataListWindow> open(const std::string& name) {

@@ -134,14 +134,14 @@ TEST_P(VoucherWindowsTest, TwoLinesTypedThroughTheEditorAreSaved) {
     // The side D leaves the debit out: credit, quantity, price.
     type_line(*w, {"102001", "存入", "D", "10", "82.7", "2", "5"});
     EXPECT_EQ(w->line_editor().lines()[0][kDebitColumn], "82.7000");
-    EXPECT_EQ(w->line_editor().lines()[1][kCreditColumn], "82.7");  // quantity × price × rate, general form
+    EXPECT_EQ(w->line_editor().lines()[1][kCreditColumn], "82.7000");  // quantity × price × rate
     EXPECT_EQ(w->MSF1->item(1, kAccountNameColumn)->text(), "工商银行");
 
     ASSERT_TRUE(w->save());
     EXPECT_TRUE(messages->saw(kVoucherSavedMessage));
     EXPECT_FALSE(w->adding());
-    EXPECT_EQ(w->txtj7->text(), "82.7000");
-    EXPECT_EQ(w->txtj8->text(), "82.7000");
+    EXPECT_EQ(w->txtj7->text(), "82.70");
+    EXPECT_EQ(w->txtj8->text(), "82.70");
     EXPECT_EQ(w->txtzhd->text().toStdString(), context.current_user);  // the operator as maker
     auto stored = read_voucher(c(), "W001");
     ASSERT_TRUE(stored);
@@ -233,6 +233,56 @@ TEST_P(VoucherWindowsTest, AWindowEmptiedByALayoutSwitchSavesANewVoucher) {
     EXPECT_EQ(w->stored_number(), "E002");
     EXPECT_EQ(lines_of("E001"), "101 现金 5.00 0.00;102 银行存款 0.00 5.00;");
     EXPECT_EQ(lines_of("E002"), "101 现金 7.00 0.00;102 银行存款 0.00 7.00;");
+}
+
+// The totals follow every amount entered, and each number column keeps one
+// form: typed, saved and browsed alike.
+TEST_P(VoucherWindowsTest, TotalsFollowTheAmountsAndEachColumnKeepsOneForm) {
+    VoucherEntryWindow* w = open_entry();
+    ASSERT_TRUE(w);
+    type_header(*w, "T001");
+    type_line(*w, {"101", "一", "200", "0"});
+    auto cell = [w](int line, int column) { return w->MSF1->item(line, column)->text().toStdString(); };
+    EXPECT_EQ(cell(0, kDebitColumn), "200.0000");
+    EXPECT_EQ(cell(0, kCreditColumn), "0.0000");  // the other side, as its column reads
+    EXPECT_EQ(w->txtj7->text(), "200.00");
+    EXPECT_EQ(w->txtj8->text(), "0.00");
+    type_line(*w, {"102", "二", "0", "150"});
+    type_line(*w, {"102", "三", "0", "50.005"});
+    EXPECT_EQ(cell(1, kDebitColumn), "0.0000");
+    EXPECT_EQ(cell(2, kCreditColumn), "50.0050");
+    EXPECT_EQ(w->txtj8->text(), "200.01");  // the total of what the cells hold, to the cent
+
+    // A deleted line leaves the totals.
+    w->MSF1->click_cell(2, kSummaryColumn);
+    messages->answers.push_back(ui::Answer::Yes);
+    w->delete_line();
+    EXPECT_EQ(w->txtj8->text(), "150.00");
+    type_line(*w, {"102", "三", "0", "50"});
+    EXPECT_EQ(w->txtj8->text(), "200.00");
+
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(w->txtj7->text(), "200.00");
+    EXPECT_EQ(w->txtj8->text(), "200.00");
+    w->reset_voucher_form();
+    EXPECT_EQ(w->txtj7->text(), "0.00");
+    w->show_next_voucher();
+    EXPECT_EQ(w->txtpzbh->text(), "T001");
+    EXPECT_EQ(w->txtj7->text(), "200.00");
+    EXPECT_EQ(cell(0, kDebitColumn), "200.0000");
+    EXPECT_EQ(cell(0, kCreditColumn), "0.0000");
+
+    // Quantity and price read as their loaded form, and so does their amount.
+    w->select_layout(VoucherLayout::QuantityAmount);
+    w->reset_voucher_form();
+    type_header(*w, "T002");
+    // account, summary, side, quantity, price
+    type_line(*w, {"101", "四", "J", "3", "2.5"});
+    EXPECT_EQ(cell(0, kQuantityColumn), "3.00");
+    EXPECT_EQ(cell(0, kPriceColumn), "2.50");
+    EXPECT_EQ(cell(0, kDebitColumn), "7.5000");
+    EXPECT_EQ(cell(0, kCreditColumn), "0.0000");
+    EXPECT_EQ(w->txtj7->text(), "7.50");
 }
 
 TEST_P(VoucherWindowsTest, FieldChecksAndSaveRefusalsKeepTheStore) {

@@ -125,7 +125,11 @@ TEST_P(ServerManagerTest, RecreateMakesTheMainDatabaseFromTheTemplate) {
     EXPECT_EQ(messages->shown[0].buttons, ui::Buttons::YesNo);
     EXPECT_EQ(messages->shown[0].default_answer, ui::Answer::No);
     EXPECT_EQ(messages->shown[0].text.rfind("数据库:" + main_name + "在:", 0), 0u);
-    EXPECT_TRUE(messages->shown[0].text.ends_with("存在.请确定是否删除?"));
+    // The account sets it lists drop out of the list: the question names them.
+    EXPECT_TRUE(messages->shown[0].text.ends_with(
+        "存在.其中登记的帐套:x(y),将从帐套列表中去掉;它们的数据库留在服务器上,以后可在新建(A)中用原来的数据库英文名称"
+        "重新登记.请确定是否删除?"))
+        << messages->shown[0].text;
     EXPECT_EQ(test_server->connect(main_name)->scalar("select count(*) from ztgl").integer(), 1);
 
     // Yes: dropped and made anew.
@@ -194,11 +198,63 @@ TEST_P(ServerManagerTest, RefusesBadAccountSetEntries) {
     EXPECT_FALSE(server().exists(fresh));
     EXPECT_EQ(context.main_connection->scalar("select count(*) from ztgl").integer(), 1);
 
-    // A database of that name already on the server is not overwritten.
-    std::string stray = test_server->create_from_template("stray");
+    // A database of that name already on the server that is no account
+    // set's is refused and left alone.
+    std::string stray = test_server->unique_name("stray");
+    server().create_empty(stray);
     messages->clear();
     EXPECT_EQ(create_account_set(context, server(), entries("外来", stray)), SetupOutcome::Refused);
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"数据库:" + stray + "在服务器中已存在,它不是帐套的数据库."});
     EXPECT_EQ(context.main_connection->scalar("select count(*) from ztgl").integer(), 1);
+    EXPECT_FALSE(test_server->connect(stray)->has_table("gridoption"));
+}
+
+// 新建(B) on a main database that lists account sets: their databases stay
+// on the server, and 新建(A) with the same database name registers each
+// again with its data, never over it.
+TEST_P(ServerManagerTest, AnAccountSetLostWithTheMainDatabaseIsRegisteredAgainWithItsData) {
+    make_main();
+    std::string database = test_server->unique_name("kept");
+    ASSERT_EQ(create_account_set(context, server(), entries("一号帐套", database)), SetupOutcome::Succeeded);
+    test_server->connect(database)->execute("update company set gsmc='保留的公司'");
+
+    messages->clear();
+    messages->answers.push_back(ui::Answer::Yes);
+    ASSERT_EQ(recreate_main_database(context, context.server_name, RestoreMode::Three), SetupOutcome::Succeeded);
+    EXPECT_NE(messages->shown[0].text.find("其中登记的帐套:一号帐套(" + database + "),将从帐套列表中去掉"),
+              std::string::npos);
+    ASSERT_EQ(confirm_server(context, context.server_name), SetupOutcome::Succeeded);
+    EXPECT_EQ(context.main_connection->scalar("select count(*) from ztgl").integer(), 0);
+    ASSERT_TRUE(server().exists(database));
+
+    // Answered No: nothing is written.
+    messages->clear();
+    messages->answers.push_back(ui::Answer::No);
+    EXPECT_EQ(create_account_set(context, server(), entries("一号帐套", database)), SetupOutcome::Refused);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text,
+              "数据库:" + database + "在服务器中已存在.是否将它登记为帐套:一号帐套?其中的数据保持不变.");
+    EXPECT_EQ(messages->shown[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(context.main_connection->scalar("select count(*) from ztgl").integer(), 0);
+
+    // Yes: the row comes back and the data are as they were.
+    messages->clear();
+    messages->answers.push_back(ui::Answer::Yes);
+    auto e = entries("一号帐套", database);
+    e.default_flag = "1";
+    EXPECT_EQ(create_account_set(context, server(), e), SetupOutcome::Succeeded);
+    EXPECT_EQ(messages->texts().back(), "帐套登记完成!");
+    auto rows = context.main_connection->query(kAccountSetListSql).rows;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1].text(), "一号帐套");
+    EXPECT_EQ(rows[0][2].text(), database);
+    EXPECT_EQ(rows[0][4].text(), "1");
+    EXPECT_EQ(test_server->connect(database)->scalar("select gsmc from company").text(), "保留的公司");
+
+    // Registered once: a second time is the usual refusal.
+    messages->clear();
+    EXPECT_EQ(create_account_set(context, server(), entries("二号帐套", database)), SetupOutcome::Refused);
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"帐套名称已存在."});
 }
 
 TEST_P(ServerManagerTest, DefaultFlagIsOneOnlyForExactlyOne) {
@@ -224,6 +280,15 @@ TEST_P(ServerManagerTest, FailureInTheMiddleLeavesNoHalf) {
     EXPECT_FALSE(server().exists(database));
     EXPECT_EQ(context.main_connection->scalar("select count(*) from ztgl").integer(), 0);
     fs::rename(program.path() + "/maindata/moved", program.path() + "/maindata/morvantisbak");
+
+    // Its contents are refused (the demonstration rows): the database goes too.
+    messages->clear();
+    EXPECT_EQ(create_account_set(context, server(), entries("甲", database), {},
+                                 [](db::Connection& c) { c.execute("insert into no_such_table values (1)"); }),
+              SetupOutcome::Failed);
+    EXPECT_EQ(messages->shown.size(), 1u);
+    EXPECT_FALSE(server().exists(database));
+    EXPECT_EQ(context.main_connection->scalar("select count(*) from ztgl").integer(), 0);
 
     // The row cannot be written: the new database is taken back.
     context.main_connection->drop_table("ztgl");

@@ -11,6 +11,7 @@
 #include "common/text.h"
 #include "forms/footer_window.h"
 #include "forms/list_source.h"
+#include "metadata/gridoption.h"
 #include "ledger/statements/account_statements.h"
 #include "ledger/statements/report_catalog.h"
 #include "ledger/statements/report_settings_window.h"
@@ -38,7 +39,10 @@ namespace {
 constexpr const char* kReportWindowTitle = "报表系统";
 constexpr const char* kReportListSelect = "select lb as 类别,mc as 报表名称,bz as 备注 from myreport order by LB,ID";
 
-std::string report_window_box_text(const Decimal& value) { return format_decimal(value, "0.00"); }
+// The numbers of a report whose table has no field rows for them are money.
+constexpr const char* kReportMoneyFormat = "0.00";
+
+std::string report_window_box_text(const Decimal& value) { return format_decimal(value, kReportMoneyFormat); }
 
 }  // namespace
 
@@ -208,7 +212,18 @@ void ReportWindow::show_result(const ReportEntry& report) {
     }
     forms::open_data_control(*Adodc1, context_, select);
     vsgrid2->bind(Adodc1);
+    format_columns(report);
     align_columns(report);
+}
+
+void ReportWindow::format_columns(const ReportEntry& report) {
+    const std::string fields = report.show == ReportShow::GridSelect ? report.source : report.table;
+    const metadata::Layout layout =
+        fields.empty() ? metadata::Layout() : metadata::Layout::load(*context_.account_connection, fields);
+    for (int column = 0; column < vsgrid2->column_count(); ++column) {
+        const metadata::GridOptionRow* field = layout.find_by_caption(vsgrid2->caption(column).toStdString());
+        vsgrid2->set_column_format(column, field ? field->display_format() : kReportMoneyFormat);
+    }
 }
 
 void ReportWindow::align_columns(const ReportEntry& report) {

@@ -81,6 +81,10 @@ private:
     // The report's stored result in the report grid (none: an empty grid),
     // aligned as its columns want.
     void show_result(const ReportEntry& report);
+    // Each number column in its display format: the format of the result
+    // table's field of that caption, money ("0.00") where the table has no
+    // field rows for it. A print prints the numbers as shown.
+    void format_columns(const ReportEntry& report);
     void align_columns(const ReportEntry& report);
     void hide_total_boxes();
     void fill_total_boxes(const ReportEntry& report, const std::vector<TotalBox>& totals);

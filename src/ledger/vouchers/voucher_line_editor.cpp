@@ -88,8 +88,9 @@ EditorStep VoucherLineEditor::enter() {
         case kCreditColumn: {
             const bool debit = column_ == kDebitColumn;
             Decimal amount = leading_number(text_);
-            cells[column_] = format_voucher_amount(amount);
-            if (!amount.is_zero()) cells[debit ? kCreditColumn : kDebitColumn] = "0";
+            cells[column_] = voucher_cell_text(column_, amount);
+            const int other = debit ? kCreditColumn : kDebitColumn;
+            if (!amount.is_zero()) cells[other] = voucher_cell_text(other, Decimal());
             if (debit)
                 step = place(kCreditColumn, four_decimal_text(cells[kCreditColumn]));
             else if (layout == VoucherLayout::Amount || layout == VoucherLayout::CurrencyAmount)
@@ -99,7 +100,7 @@ EditorStep VoucherLineEditor::enter() {
             break;
         }
         case kQuantityColumn:
-            cells[kQuantityColumn] = general_number_text(leading_number(text_));
+            cells[kQuantityColumn] = voucher_cell_text(kQuantityColumn, leading_number(text_));
             step = move_to(kPriceColumn);
             break;
         case kPriceColumn:
@@ -134,31 +135,34 @@ void VoucherLineEditor::take_currency() {
     row()[kRateColumn] = general_number_text(leading_number(host_.rate_text()));
 }
 
-// The currency amount times the frame's rate is the amount of the line's
-// side; the other side is cleared by the Enter on the amount that follows.
+// The currency amount, as its column shows it, times the frame's rate is
+// the amount of the line's side; the other side is cleared by the Enter on
+// the amount that follows.
 void VoucherLineEditor::enter_currency_amount() {
     take_currency();
-    const Decimal currency_amount = leading_number(text_);
-    row()[kCurrencyAmountColumn] = general_number_text(currency_amount);
+    const Decimal currency_amount = leading_number(text_).rounded(voucher_cell_places(kCurrencyAmountColumn));
+    row()[kCurrencyAmountColumn] = voucher_cell_text(kCurrencyAmountColumn, currency_amount);
     const Decimal amount = currency_amount * leading_number(host_.rate_text());
-    text_ = general_number_text(amount);
-    row()[credit_side(row()) ? kCreditColumn : kDebitColumn] = format_voucher_amount(amount);
+    const int side = credit_side(row()) ? kCreditColumn : kDebitColumn;
+    text_ = voucher_cell_text(side, amount);
+    row()[side] = text_;
 }
 
-// Quantity times unit price (in a currency layout times the rate as well)
-// is the amount of the line's side; an amount of 0 leaves both sides as
-// they are, so a line without quantity keeps its currency amount's.
+// Quantity times unit price as their columns show them (in a currency
+// layout times the rate as well) is the amount of the line's side; an
+// amount of 0 leaves both sides as they are, so a line without quantity
+// keeps its currency amount's.
 void VoucherLineEditor::enter_price() {
-    const Decimal price = leading_number(text_);
-    row()[kPriceColumn] = general_number_text(price);
+    const Decimal price = leading_number(text_).rounded(voucher_cell_places(kPriceColumn));
+    row()[kPriceColumn] = voucher_cell_text(kPriceColumn, price);
     const Decimal quantity = leading_number(row()[kQuantityColumn]);
     take_currency();
     Decimal amount = quantity * price;
     if (host_.layout() != VoucherLayout::QuantityAmount) amount = amount * leading_number(row()[kRateColumn]);
     if (amount.is_zero()) return;
     const bool credit = credit_side(row());
-    row()[credit ? kCreditColumn : kDebitColumn] = general_number_text(amount);
-    row()[credit ? kDebitColumn : kCreditColumn] = "0";
+    row()[credit ? kCreditColumn : kDebitColumn] = voucher_cell_text(kDebitColumn, amount);
+    row()[credit ? kDebitColumn : kCreditColumn] = voucher_cell_text(kDebitColumn, Decimal());
 }
 
 EditorStep VoucherLineEditor::end_of_line() {

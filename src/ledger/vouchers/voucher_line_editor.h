@@ -14,7 +14,8 @@
 // At the end of a line the editor goes back to the line's account, or, on
 // the last line, hides and hands over to the add-line button. Up and Down
 // move to the line above or below, Esc hides the editor; only Enter writes
-// a cell. The window draws the lines and the box from this state after each
+// a cell, in its column's one form (voucher_cell_text). The window draws
+// the lines and the box from this state after each
 // event; the currency frame, the chart of accounts and the account picker
 // are reached through the host.
 #include <optional>

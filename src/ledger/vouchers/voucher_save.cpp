@@ -56,6 +56,15 @@ std::string close_voucher_number_message(std::string_view number) {
     return "凭证编号" + std::string(number) + "留给期末结转凭证,不能手工录入!";
 }
 
+VoucherTotals voucher_line_totals(const std::vector<VoucherGridLine>& lines) {
+    VoucherTotals totals;
+    for (const VoucherGridLine& cells : lines) {
+        totals.debit += leading_number(cells[kDebitColumn]);
+        totals.credit += leading_number(cells[kCreditColumn]);
+    }
+    return totals;
+}
+
 Voucher checked_entry_voucher(const VoucherSaveRequest& request, const AccountLookup& accounts) {
     const VoucherEntry& entry = request.entry;
     const std::string number = trim(entry.number);
@@ -66,7 +75,6 @@ Voucher checked_entry_voucher(const VoucherSaveRequest& request, const AccountLo
     if (entry.lines.empty()) throw Refused(kNoVoucherLinesMessage, VoucherField::Lines);
 
     Voucher voucher;
-    VoucherTotals totals;
     for (std::size_t i = 0; i < entry.lines.size(); ++i) {
         const VoucherGridLine& cells = entry.lines[i];
         const int line = static_cast<int>(i);
@@ -75,10 +83,9 @@ Voucher checked_entry_voucher(const VoucherSaveRequest& request, const AccountLo
         Decimal debit = leading_number(cells[kDebitColumn]).rounded(kAmountPlaces),
                 credit = leading_number(cells[kCreditColumn]).rounded(kAmountPlaces);
         if (debit.is_zero() == credit.is_zero()) throw Refused(kOneSideMessage, VoucherField::Lines, line);
-        totals.debit += debit;
-        totals.credit += credit;
         voucher.lines.push_back(stored_line(cells, entry.layout, debit, credit));
     }
+    const VoucherTotals totals = voucher_line_totals(entry.lines);
     // Equal when they agree to the four decimals the window shows.
     if (!(totals.debit - totals.credit).rounded(4).is_zero()) throw Refused(kUnbalancedMessage, VoucherField::Lines);
 

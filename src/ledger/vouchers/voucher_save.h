@@ -64,6 +64,10 @@ struct VoucherTotals {
     Decimal credit;
 };
 
+// The sums of the lines' debit and credit cells (the number each begins
+// with; none counts 0), as the window shows them while lines are typed.
+VoucherTotals voucher_line_totals(const std::vector<VoucherGridLine>& lines);
+
 // The field a refusal is about, for the window to put the focus in.
 enum class VoucherField { Number, Date, Attachments, Lines };
 

@@ -69,6 +69,14 @@ QString GridModel::text(int row, int column) const {
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole) return text(index.row(), index.column());
+    if (role == kCellIsNumberRole && data_control_) {
+        try {
+            const db::Value& value = data_control_->recordset().row(index.row()).at(fields_[index.column()]);
+            if (!value.is_null()) return QVariant(value.is_number());
+        } catch (const std::exception&) {
+        }
+        return {};
+    }
     if (role == Qt::TextAlignmentRole && data_control_) {
         if (auto aligned = alignments_.find(index.column()); aligned != alignments_.end())
             return QVariant(aligned->second | Qt::AlignVCenter);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/item_roles.h"
+
 namespace morvantis::ui {
 
 class DataControl;

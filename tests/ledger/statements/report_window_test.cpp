@@ -201,12 +201,49 @@ TEST_P(ReportWindowPrintTest, PrintsTheShownReportThroughItsTitlesTemplateWithTh
     EXPECT_EQ(QString::fromUtf8(kReportSignatureLine).size(), 63);
 
     // No box shown: no total text, the signature line still under the rows.
+    messages->clear();
     select(*window, "资产负债表");
     window->show_selected_report();
     ASSERT_TRUE(window->print());
     EXPECT_EQ(std::filesystem::path(workbooks.workbook().path()).filename(), "资产负债表.xlsx");
     EXPECT_FALSE(cell_holds("合计"));
     EXPECT_TRUE(cell_holds(kReportSignatureLine));
+    EXPECT_TRUE(messages->shown.empty());
+}
+
+// Money shows in its column's display format (the statements' own "0.00",
+// a result table's field rows where it has them) and prints as numbers,
+// which the sheet aligns right, in the decimals shown.
+TEST_P(ReportWindowPrintTest, MoneyShowsInItsColumnsFormatAndPrintsAsNumbers) {
+    set_balances({{"101", {1000, 0, 500, 300, 0, 0}}, {"301", {0, 1000, 0, 0, 0, 0}}});
+    auto* window = open();
+    ASSERT_NE(window, nullptr);
+    select(*window, "总分类帐");
+    window->refresh_selected_report();
+    EXPECT_EQ(window->vsgrid2->text(0, 3).toStdString(), "1000.00");  // 期初余额 of 101, its field's "0.00"
+    select(*window, "资产负债表");
+    window->refresh_selected_report();
+    // 现金及银行存款: at the start of the year and at the end of the period.
+    EXPECT_EQ(window->vsgrid2->text(1, 0).toStdString(), "现金及银行存款");
+    EXPECT_EQ(window->vsgrid2->text(1, 1).toStdString(), "1000.00");
+    EXPECT_EQ(window->vsgrid2->text(1, 2).toStdString(), "1200.00");
+
+    messages->clear();
+    select(*window, "资产负债表");
+    window->show_selected_report();
+    ASSERT_TRUE(window->print());
+    auto& sheet = workbooks.sheet1();
+    int numbers = 0;
+    for (const auto& [cell, value] : sheet.cells) {
+        if (value.is_text()) {
+            EXPECT_FALSE(Decimal::parse(*value.text_if())) << *value.text_if();  // no number as text
+        }
+        if (value == excel::CellValue(Decimal(1200))) {
+            ++numbers;
+            EXPECT_EQ(sheet.format(cell).number_format, "0.00");
+        }
+    }
+    EXPECT_EQ(numbers, 3);  // 现金及银行存款, 流动资产合计, 资产总计
     EXPECT_TRUE(messages->shown.empty());
 }
 

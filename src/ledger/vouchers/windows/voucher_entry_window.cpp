@@ -54,6 +54,7 @@ void VoucherEntryWindow::delete_line() {
         return;
     line_editor().delete_line();
     MSF1->refresh();
+    show_line_totals();
 }
 
 bool VoucherEntryWindow::save() {
@@ -72,8 +73,8 @@ bool VoucherEntryWindow::save() {
         saved = save_entry_voucher(connection, request, accounts);
     } catch (const VoucherSaveRefused& refused) {
         if (refused.totals) {
-            txtj7->setText(QString::fromStdString(format_voucher_amount(refused.totals->debit)));
-            txtj8->setText(QString::fromStdString(format_voucher_amount(refused.totals->credit)));
+            txtj7->setText(QString::fromStdString(voucher_total_text(refused.totals->debit)));
+            txtj8->setText(QString::fromStdString(voucher_total_text(refused.totals->credit)));
         }
         if (std::string(refused.what()) == kVoucherNumberTooLongMessage)
             ui::messages().info(refused.what());
@@ -88,8 +89,8 @@ bool VoucherEntryWindow::save() {
         return false;
     }
     remember_saved(std::to_string(saved.id), saved.number);
-    txtj7->setText(QString::fromStdString(format_voucher_amount(saved.totals.debit)));
-    txtj8->setText(QString::fromStdString(format_voucher_amount(saved.totals.credit)));
+    txtj7->setText(QString::fromStdString(voucher_total_text(saved.totals.debit)));
+    txtj8->setText(QString::fromStdString(voucher_total_text(saved.totals.credit)));
     txtzhd->setText(QString::fromStdString(saved.maker));
     ui::messages().info(kVoucherSavedMessage);
     adding_ = false;

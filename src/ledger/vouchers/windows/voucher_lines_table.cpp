@@ -95,6 +95,7 @@ void VoucherLinesTable::apply(const EditorStep& step) {
         txtmove->setCursorPosition(std::min<int>(1, static_cast<int>(txtmove->text().size())));
     }
     refresh();
+    Q_EMIT step_applied();
     switch (step.focus) {
     case EditorStep::Focus::Editor:
         if (editor_.visible()) txtmove->setFocus();

@@ -42,6 +42,8 @@ public:
 Q_SIGNALS:
     // The last line is done: the editor hid itself, the add-line button's turn.
     void last_line_finished();
+    // An editor step has been drawn: a cell may hold a new amount.
+    void step_applied();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

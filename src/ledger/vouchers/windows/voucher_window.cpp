@@ -14,6 +14,7 @@
 #include "common/leading_number.h"
 #include "common/text.h"
 #include "ledger/accounts/chart_of_accounts.h"
+#include "ledger/vouchers/voucher_number_forms.h"
 #include "ledger/vouchers/voucher_save.h"
 #include "ledger/vouchers/windows/voucher_line_query.h"
 #include "ledger/vouchers/windows/voucher_lines_table.h"
@@ -168,6 +169,7 @@ VoucherWindow::VoucherWindow(session::WindowCatalog& catalog, const char* name, 
     MSF1 = new VoucherLinesTable(editor_, this);
     MSF1->setGeometry(ui::twips_rect(vwd::kGridLeft, vwd::kGridTop, vwd::kGridWidth, vwd::kGridHeight));
     connect(MSF1, &VoucherLinesTable::last_line_finished, this, [this] { last_line_finished(); });
+    connect(MSF1, &VoucherLinesTable::step_applied, this, [this] { show_line_totals(); });
 
     // Totals.
     const int totals_top = vwd::kGridTop + vwd::kGridHeight + 120;
@@ -265,8 +267,8 @@ void VoucherWindow::empty_window() {
     txtrq->setText(QString::fromStdString(format_date(today())));
     txtpzlb->clear();
     txtfj->setText("0");
-    txtj7->setText("0.00");
-    txtj8->setText("0.00");
+    txtj7->setText(QString::fromStdString(voucher_total_text(Decimal())));
+    txtj8->setText(QString::fromStdString(voucher_total_text(Decimal())));
     txtgzh->clear();
     txtshh->clear();
     txtzhd->clear();
@@ -323,6 +325,12 @@ void VoucherWindow::show_voucher_texts(const ShownVoucher& voucher) {
     show(txtpzlb, voucher.type);
     editor_.set_lines(voucher.lines);
     MSF1->refresh();
+}
+
+void VoucherWindow::show_line_totals() {
+    const VoucherTotals totals = voucher_line_totals(editor_.lines());
+    txtj7->setText(QString::fromStdString(voucher_total_text(totals.debit)));
+    txtj8->setText(QString::fromStdString(voucher_total_text(totals.credit)));
 }
 
 void VoucherWindow::remember_saved(std::string id, std::string number) {

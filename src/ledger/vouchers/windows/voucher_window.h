@@ -145,6 +145,8 @@ protected:
     virtual void nothing_loaded() {}
     // A voucher chosen through the locate button was shown.
     virtual void voucher_located() {}
+    // The debit and credit totals of the lines as they now stand.
+    void show_line_totals();
     // The voucher the window shows is now stored under this ID and number.
     void remember_saved(std::string id, std::string number);
     // The line editor finished the last line.

@@ -18,8 +18,9 @@ std::string state_condition(const VoucherStates& states, db::Params& params) {
 
 std::string optional_text(const std::optional<std::string>& text) { return text.value_or(""); }
 
-std::string shown_number(const std::optional<Decimal>& value, int places) {
-    return value ? value->fixed(places) : "0";
+// A missing number shows as 0 in its column's form.
+std::string shown_number(const std::optional<Decimal>& value, int column) {
+    return voucher_cell_text(column, value.value_or(Decimal()));
 }
 
 VoucherGridLine shown_line(const VoucherLine& line) {
@@ -27,11 +28,11 @@ VoucherGridLine shown_line(const VoucherLine& line) {
     cells[kLineIdColumn] = std::to_string(line.id);
     cells[kAccountNameColumn] = optional_text(line.account_name);
     cells[kSummaryColumn] = optional_text(line.summary);
-    cells[kCurrencyAmountColumn] = shown_number(line.currency_amount, 2);
-    cells[kDebitColumn] = shown_number(line.debit, 4);
-    cells[kCreditColumn] = shown_number(line.credit, 4);
-    cells[kQuantityColumn] = shown_number(line.quantity, 2);
-    cells[kPriceColumn] = shown_number(line.price, 2);
+    cells[kCurrencyAmountColumn] = shown_number(line.currency_amount, kCurrencyAmountColumn);
+    cells[kDebitColumn] = shown_number(line.debit, kDebitColumn);
+    cells[kCreditColumn] = shown_number(line.credit, kCreditColumn);
+    cells[kQuantityColumn] = shown_number(line.quantity, kQuantityColumn);
+    cells[kPriceColumn] = shown_number(line.price, kPriceColumn);
     cells[kCurrencyColumn] = optional_text(line.currency);
     cells[kRateColumn] = line.rate ? general_number_text(*line.rate) : "1";
     cells[kAccountCodeColumn] = optional_text(line.account_code);
@@ -94,8 +95,8 @@ std::optional<ShownVoucher> shown_voucher(db::Connection& connection, std::strin
     shown.poster = vwr::optional_text(h.poster);
     shown.reviewer = vwr::optional_text(h.reviewer);
     shown.maker = vwr::optional_text(h.maker);
-    shown.debit_total = h.debit_total ? h.debit_total->fixed(2) : "";
-    shown.credit_total = h.credit_total ? h.credit_total->fixed(2) : "";
+    shown.debit_total = h.debit_total ? voucher_total_text(*h.debit_total) : "";
+    shown.credit_total = h.credit_total ? voucher_total_text(*h.credit_total) : "";
     shown.state = h.state;
     for (auto& line : voucher->lines) shown.lines.push_back(vwr::shown_line(line));
     return shown;

@@ -1,4 +1,4 @@
-#include "basedata/demo_data.h"
+#include "servermanager/demo_data.h"
 
 #include <string>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "platform/db/bind_marks.h"
 #include "platform/db/connection.h"
 
-namespace morvantis::basedata {
+namespace morvantis::servermanager {
 
 namespace {
 
@@ -31,7 +31,7 @@ void load_demo_data(db::Connection& connection) {
     insert_rows(connection, "splb", {"bm", "MC", "bz"},
                 {{"01", "瓷砖", ""}, {"02", "卫浴", ""}, {"03", "地板", ""}});
     insert_rows(connection, "ckda", {"ckbm", "CKMC", "dz", "fzr", "dh", "bz"},
-                {{"01", "总仓", "城东工业园3号", "王建国", "0571-86001001", ""},
+                {{"01", "主仓库", "城东工业园3号", "王建国", "0571-86001001", ""},
                  {"02", "门市仓", "建设路88号", "李海燕", "0571-86001002", ""},
                  {"03", "工程仓", "城西物流中心", "陈志强", "0571-86001003", ""}});
     insert_rows(connection, "bmda", {"bmbm", "BMMC", "fzr", "dh", "bz"},
@@ -96,12 +96,35 @@ void load_demo_data(db::Connection& connection) {
     insert_rows(connection, "spdamx",
                 {"ck", "xh", "pp", "GG", "SH", "JB", "DW", "KCXX", "KCSX", "QCSL", "QCDJ", "qcje", "xysl", "xydj",
                  "xyje", "sl1", "je1", "sl2", "je2", "flag"},
-                {stock("总仓", "HY8001", "恒远", "800x800", "米白", "片", "400", "38.5", "15400.00"),
-                 stock("总仓", "HY8002", "恒远", "800x800", "浅灰", "片", "300", "41", "12300.00"),
+                {stock("主仓库", "HY8001", "恒远", "800x800", "米白", "片", "400", "38.5", "15400.00"),
+                 stock("主仓库", "HY8002", "恒远", "800x800", "浅灰", "片", "520", "41", "21320.00"),
+                 stock("主仓库", "HY6001", "恒远", "600x600", "象牙白", "片", "8", "28", "224.00"),
                  stock("门市仓", "HY8001", "恒远", "800x800", "米白", "片", "60", "38.5", "2310.00"),
-                 stock("总仓", "YS2101", "雅石", "连体座便器", "白色", "套", "25", "760", "19000.00"),
+                 stock("主仓库", "YS2101", "雅石", "连体座便器", "白色", "套", "25", "760", "19000.00"),
                  stock("门市仓", "YS3105", "雅石", "台上盆", "白色", "个", "18", "210", "3780.00"),
                  stock("工程仓", "SB1201", "森本", "1210x165x12", "柚木色", "平方米", "520", "92", "47840.00")});
+    // The ledger opens with what the rows above hold, so that the first
+    // balance sheet balances and its 存货 is the stock list's value:
+    //   库存商品 123: the opening stock, 55 944.00 (主仓库) + 6 090.00 (门市仓)
+    //                 + 47 840.00 (工程仓) = 109 874.00
+    //   应收帐款 113: K001 12 500.00 + K003 86 000.00 = 98 500.00
+    //   应付帐款 202: G001 35 000.00 + G002 18 600.00 = 53 600.00
+    //   现金 101 5 226.00 and 工商银行 102001 140 000.00, against 实收资本 301
+    //   300 000.00: debits and credits both 353 600.00.
+    // The opening rebates (yffl) are the rebate computations' own figures,
+    // not the ledger's.
+    auto opening = [&connection](const char* code, const char* debit, const char* credit) {
+        connection.execute("update km_code1 set x1=?, x2=? where ccode=?", {money(debit), money(credit), code});
+    };
+    opening("101", "5226.00", "0");
+    opening("102001", "140000.00", "0");
+    opening("113", "98500.00", "0");
+    opening("123", "109874.00", "0");
+    opening("202", "0", "53600.00");
+    opening("301", "0", "300000.00");
+    connection.execute("update company set gsmc=?, dz=?, dh=?, cz=?, yb=?, khyh=?, zh=?, sh=?, lxr=?",
+                       {"杭州明居建材贸易有限公司", "杭州市城东工业园3号", "0571-86001000", "0571-86001009", "310000",
+                        "中国工商银行杭州城东支行", "1202020109000123456", "913301007040123456", "周敏"});
     // Rebate rates: a brand of a supplier in two brackets, one model of
     // another supplier, and a brand for the home-decoration company and for
     // a distributor; an empty region or model stands for any.
@@ -123,4 +146,4 @@ void load_demo_data(db::Connection& connection) {
     transaction.commit();
 }
 
-}  // namespace morvantis::basedata
+}  // namespace morvantis::servermanager
