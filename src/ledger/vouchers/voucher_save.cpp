@@ -58,9 +58,10 @@ std::string close_voucher_number_message(std::string_view number) {
 
 VoucherTotals voucher_line_totals(const std::vector<VoucherGridLine>& lines) {
     VoucherTotals totals;
+    // Each amount as it is stored, to the fourth place.
     for (const VoucherGridLine& cells : lines) {
-        totals.debit += leading_number(cells[kDebitColumn]);
-        totals.credit += leading_number(cells[kCreditColumn]);
+        totals.debit += leading_number(cells[kDebitColumn]).rounded(kAmountPlaces);
+        totals.credit += leading_number(cells[kCreditColumn]).rounded(kAmountPlaces);
     }
     return totals;
 }

@@ -65,7 +65,8 @@ struct VoucherTotals {
 };
 
 // The sums of the lines' debit and credit cells (the number each begins
-// with; none counts 0), as the window shows them while lines are typed.
+// with, each to the fourth place as stored; none counts 0), as the window
+// shows them while lines are typed and as the save checks them.
 VoucherTotals voucher_line_totals(const std::vector<VoucherGridLine>& lines);
 
 // The field a refusal is about, for the window to put the focus in.
