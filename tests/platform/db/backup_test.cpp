@@ -241,7 +241,8 @@ TEST_P(BackupTest, ColumnNamesWithBlanksAreQuoted) {
     EXPECT_EQ(restored->table_def("t_pivot"), source->table_def("t_pivot"));
     EXPECT_EQ(restored->query("select * from t_pivot").rows, source->query("select * from t_pivot").rows);
 
-    write_backup(*source, file, {"qxsz"});
+    source->create_table(TableDef{"t_plain", {{"mc", ColumnType::text(10)}, {"ID", ColumnType::identity()}}, {}});
+    write_backup(*source, file, {"t_plain"});
     EXPECT_EQ(first_line(), "MORVANTIS BACKUP 2");
 
     {
