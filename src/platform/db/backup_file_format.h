@@ -1,5 +1,5 @@
 #pragma once
-// The pieces of the backup file's lines that its writer and its reader share
+// What the backup file's writer and its reader share about its lines
 // (backup_file.h describes the file): the headers, how a column name is
 // spelled, how a field is escaped, and what a field of each column type may
 // hold. The writer checks every value by these rules before it writes it,
