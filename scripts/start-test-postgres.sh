@@ -7,7 +7,9 @@
 # server: data/, the log, the socket and the file uri. The server runs as the
 # `postgres` user when started by root (CI runs as root), listens on
 # 127.0.0.1 on a free port, trusts local connections and syncs nothing to
-# disk (it lives for one run). citext comes with Debian's server package.
+# disk (it lives for one run). Its autovacuum looks at every database each
+# second, so that tests meet it at work on databases they have just filled,
+# as a server in use does. citext comes with Debian's server package.
 # scripts/stop-test-postgres.sh FOLDER stops it and removes the folder.
 set -euo pipefail
 
@@ -51,7 +53,7 @@ for attempt in 1 2 3 4 5 6 7 8; do
   if run "$bindir/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 -s start \
        -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories=$folder \
            -c max_connections=300 -c fsync=off -c synchronous_commit=off -c full_page_writes=off \
-           -c shared_buffers=128MB" >/dev/null 2>&1; then
+           -c shared_buffers=128MB -c autovacuum_naptime=1" >/dev/null 2>&1; then
     for _ in $(seq 1 100); do
       if "$bindir/pg_isready" -q -h 127.0.0.1 -p "$port" -U postgres; then
         uri="postgresql://postgres@127.0.0.1:$port"

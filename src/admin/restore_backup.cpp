@@ -5,15 +5,6 @@
 #include "platform/db/errors.h"
 
 namespace morvantis::admin {
-namespace {
-
-bool restore_holds_table(const std::vector<db::BackupTable>& tables, std::string_view name) {
-    for (auto& table : tables)
-        if (iequals(table.definition.name, name)) return true;
-    return false;
-}
-
-}  // namespace
 
 UploadOutcome upload_backup(db::Server& server, const std::string& file, std::string_view temporary_name,
                             const db::ProgressFn& progress) {
@@ -23,26 +14,20 @@ UploadOutcome upload_backup(db::Server& server, const std::string& file, std::st
         outcome.refusal = kRestoreNoFileMessage;
         return outcome;
     }
-    auto tables = db::read_backup(path);
-    for (auto* needed : {"backuptable", "gridoption", "backupsource"}) {
-        if (!restore_holds_table(tables, needed)) {
-            outcome.refusal = kRestoreNotBackupMessage;
-            return outcome;
-        }
+    // The file is checked whole before the temporary database is touched,
+    // and the backup it held stays until the new one is loaded whole.
+    const bool loaded = db::restore_database(server, temporary_name, path, true, progress,
+                                             [](const db::BackupContents& contents) {
+                                                 for (auto* needed : {"backuptable", "gridoption", "backupsource"})
+                                                     if (!contents.holds(needed)) return false;
+                                                 return true;
+                                             });
+    if (!loaded) {
+        outcome.refusal = kRestoreNotBackupMessage;
+        return outcome;
     }
-    if (server.exists(temporary_name)) server.drop(temporary_name);
-    server.create_empty(temporary_name);
-    try {
-        auto temporary = server.connect(temporary_name);
-        db::load_backup_tables(*temporary, tables, progress);
-        if (auto source = read_backup_source(*temporary)) outcome.source = *source;
-    } catch (...) {
-        try {
-            server.drop(temporary_name);
-        } catch (...) {
-        }
-        throw;
-    }
+    auto temporary = server.connect(temporary_name);
+    if (auto source = read_backup_source(*temporary)) outcome.source = *source;
     return outcome;
 }
 

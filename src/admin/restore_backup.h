@@ -4,9 +4,10 @@
 // account set.
 //
 // Lock: the caller holds the server-wide operation lock for either step.
-// Transactions: the upload reads the whole file and checks it before it
-// drops the temporary database, then loads it in one transaction (a failed
-// load drops the half-made database again). The restore runs in one
+// Transactions: the upload checks the whole file before it touches the
+// temporary database, loads it into a database of its own and only then lets
+// that one replace the temporary database (db::restore_database): a damaged
+// file or a failed load leaves the backup uploaded before. The restore runs in one
 // transaction on the account set: a failure leaves every table as it was.
 // Refusals (typed, before any write): no file named, no temporary database
 // or none holding a backup.
@@ -31,10 +32,10 @@ struct UploadOutcome {
     BackupSource source;  // whose backup the temporary database now holds
 };
 
-// Reads and checks the file, then replaces the temporary database by the
-// backup it holds. An unreadable or damaged file throws db::DbError before
-// the temporary database is touched; a file that is no backup of this
-// system is refused.
+// Checks the file, then replaces the temporary database by the backup it
+// holds. An unreadable or damaged file throws db::DbError before the
+// temporary database is touched; a file that is no backup of this system is
+// refused. Progress: thousandths of the file (db::restore_database).
 UploadOutcome upload_backup(db::Server& server, const std::string& file,
                             std::string_view temporary_name = kTemporaryDatabaseName, const db::ProgressFn& progress = {});
 

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "admin/data_clearing.h"
 #include "admin/partial_backup.h"
@@ -190,6 +191,51 @@ TEST_P(BackupRestoreTest, UploadTestsItsFileBeforeItDropsTheTemporaryDatabase) {
     auto found = find_restore_source(server, temporary_name);
     ASSERT_FALSE(found.refusal);
     EXPECT_EQ(found.source.file, file);
+}
+
+// An upload goes into a database of its own and replaces the temporary
+// database only when it is whole: a file damaged in one value (refused
+// while it is checked) and one whose rows break a unique index (refused
+// while it loads) both leave the backup uploaded before.
+TEST_P(BackupRestoreTest, AFailedUploadKeepsTheBackupUploadedBefore) {
+    auto& server = test_server->server();
+    add_payment("F1", "12.50");
+    backup({"fkd"});
+    ASSERT_FALSE(upload_backup(server, file, temporary_name).refusal);
+
+    std::string text;
+    {
+        std::ifstream in(file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const auto amount = text.find("\t12.50\t");
+    ASSERT_NE(amount, std::string::npos);
+    text.replace(amount, 7, "\t12.5O\t");
+    const std::string damaged = folder.path() + "/damaged.bak";
+    { std::ofstream(damaged, std::ios::binary) << text; }
+    try {
+        upload_backup(server, damaged, temporary_name);
+        FAIL() << "uploaded";
+    } catch (const db::DbError& e) {
+        EXPECT_NE(std::string(e.what()).find("fkd"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("12.5O"), std::string::npos) << e.what();
+    }
+
+    const std::string twice = folder.path() + "/twice.bak";
+    {
+        std::ofstream(twice, std::ios::binary)
+            << "MORVANTIS BACKUP 2\nTABLE backuptable\nCOLUMN xuanz integer\nTABLE gridoption\nCOLUMN xh integer\n"
+               "TABLE backupsource\nCOLUMN account_set varchar(128)\nCOLUMN file_name varchar(255)\nROW other\tx\n"
+               "TABLE t_unique\nCOLUMN dh varchar(20)\nINDEX ix_t_unique_dh dh UNIQUE\nROW A\nROW A\nEND\n";
+    }
+    EXPECT_THROW(upload_backup(server, twice, temporary_name), db::DbError);
+
+    auto found = find_restore_source(server, temporary_name);
+    ASSERT_FALSE(found.refusal);
+    EXPECT_EQ(found.source.file, file);
+    auto temporary = server.connect(temporary_name);
+    EXPECT_EQ(rows_of(*temporary, "fkd").size(), 1u);
+    EXPECT_FALSE(temporary->has_table("t_unique"));
 }
 
 TEST_P(BackupRestoreTest, AFailedRestoreChangesNothing) {

@@ -44,10 +44,12 @@ std::optional<std::string> pivot_column_refusal(std::string_view table, std::str
     if (utf8_length(column) > kPivotColumnNameLength)
         return quoted + "加上前缀M超过" + std::to_string(kPivotColumnNameLength) + "个字符，不能作为" +
                std::string(table) + "的列！";
+    // A blank inside a name ("Nippon Paint") makes a column like any other;
+    // a control character has no place in a caption or a line of the backup.
     bool unfit = std::any_of(column.begin(), column.end(), [](char c) {
-        return static_cast<unsigned char>(c) <= ' ' || c == '\x7f';
+        return static_cast<unsigned char>(c) < ' ' || c == '\x7f';
     });
-    if (unfit) return quoted + "含有空格或控制字符，不能作为" + std::string(table) + "的列！";
+    if (unfit) return quoted + "含有控制字符，不能作为" + std::string(table) + "的列！";
     for (auto& other : fixed)
         if (iequals(column, other))
             return quoted + "作为列名与" + std::string(table) + "的列" + other + "重名！";

@@ -37,8 +37,8 @@ std::string pivot_name_fold(std::string_view value);
 // Why "M" followed by `name` cannot be a column of `table` beside the
 // columns `fixed` (its other columns, which it may not repeat whatever the
 // letter case): longer than the 20 characters a gridoption field name holds,
-// or holding blanks or control characters (a column is one line of the
-// backup file, its name ending at the first blank); nullopt when it can.
+// or holding control characters; nullopt when it can. Blanks inside a name
+// are kept (the backup file quotes such column names).
 std::optional<std::string> pivot_column_refusal(std::string_view table, std::string_view name,
                                                 const std::vector<std::string>& fixed);
 

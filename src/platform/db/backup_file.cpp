@@ -1,107 +1,160 @@
 #include "platform/db/backup_file.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "common/text.h"
-#include "platform/db/schema_name.h"
+#include "platform/db/backup_file_format.h"
+#include "platform/db/backup_file_reader.h"
 
 namespace fs = std::filesystem;
 
 namespace morvantis::db {
+
+namespace format = backup_format;
+
 namespace {
 
-constexpr std::string_view header = "MORVANTIS BACKUP 2";
-// Files written before tables carried their indexes.
-constexpr std::string_view header_without_indexes = "MORVANTIS BACKUP 1";
+// The rows that go to the database in one insert_rows: a few megabytes.
+constexpr std::size_t kLoadChunkRows = 2000;
+constexpr std::size_t kLoadChunkBytes = 4 << 20;
+// Of a restore's thousandths, those of checking the file (read only) come
+// first, then those of loading it.
+constexpr int kPerMille = 1000;
+constexpr int kCheckShare = 300;
 
-void escape_into(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
-        }
+// Reports a reader's position as thousandths between `from` and `to`, each
+// step once.
+class FileProgress {
+public:
+    FileProgress(const ProgressFn& progress, int from, int to) : progress_(progress), from_(from), to_(to) {}
+    void report(const BackupReader& reader) {
+        if (!progress_) return;
+        const std::uint64_t size = std::max<std::uint64_t>(reader.size(), 1);
+        const std::uint64_t position = std::min(reader.position(), size);
+        const int step = from_ + static_cast<int>((to_ - from_) * position / size);
+        if (step == last_) return;
+        last_ = step;
+        progress_(step, kPerMille);
     }
-}
 
-std::string unescape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c != '\\' || i + 1 >= text.size()) {
-            out += c;
-            continue;
-        }
-        char n = text[++i];
-        out += n == 't' ? '\t' : n == 'n' ? '\n' : n == 'r' ? '\r' : n;
-    }
-    return out;
-}
+private:
+    const ProgressFn& progress_;
+    int from_;
+    int to_;
+    int last_ = -1;
+};
 
-std::string field_text(const Value& v, const ColumnType& type) {
-    if (v.is_null()) return "\\N";
-    std::string out;
-    if (type.kind == ColumnType::Kind::Decimal) {
-        if (auto d = v.decimal()) return d->to_string();
-    }
-    escape_into(out, v.text());
-    return out;
-}
-
-Value field_value(std::string_view text, const ColumnType& type) {
-    if (text == "\\N") return Value();
-    std::string s = unescape(text);
-    switch (type.kind) {
-    case ColumnType::Kind::Identity:
-    case ColumnType::Kind::Integer:
-        if (auto d = Decimal::parse(s)) {
-            if (auto i = d->to_int64()) return *i;
-            return *d;
-        }
-        return s;
-    case ColumnType::Kind::Decimal:
-        if (auto d = Decimal::parse(s)) return *d;
-        return s;
-    default: return s;
-    }
-}
-
-[[noreturn]] void damaged(const std::string& path, std::string_view why) {
-    throw DbError(DbError::Kind::Invalid, "备份文件已损坏或格式不正确: " + path + " (" + std::string(why) + ")");
-}
-
-// A name or column of an INDEX line: one word, no list separator.
-bool index_word(std::string_view word) {
-    return !word.empty() && word.find_first_of(" \t\r\n,") == std::string_view::npos;
+std::string written_column_name(const TableDef& table, std::string_view name) {
+    if (!format::name_can_be_written(name))
+        throw DbError(DbError::Kind::Invalid, "列名含有控制字符, 无法写入备份: " + table.name + "." + std::string(name));
+    return format::spelled_name(name);
 }
 
 std::string index_line(const TableDef& table, const IndexDef& index) {
     std::string line = "INDEX " + index.name_on(table.name) + " ";
-    for (std::size_t i = 0; i < index.columns.size(); ++i) {
-        if (!index_word(index.columns[i]))
-            throw DbError(DbError::Kind::Invalid, "索引列名无法写入备份: " + table.name + "." + index.columns[i]);
-        line += (i ? "," : "") + index.columns[i];
-    }
+    for (std::size_t i = 0; i < index.columns.size(); ++i)
+        line += (i ? "," : "") + written_column_name(table, index.columns[i]);
     return index.unique ? line + " UNIQUE" : line;
 }
 
-// "INDEX <name> <column>,<column>... [UNIQUE]", whose columns the table has.
-IndexDef read_index_line(const std::string& path, std::string_view line, const TableDef& table) {
-    auto words = split(line.substr(6), ' ');
-    if (words.size() != 2 && !(words.size() == 3 && words[2] == "UNIQUE")) damaged(path, "index");
-    IndexDef index;
-    index.name = words[0];
-    index.unique = words.size() == 3;
-    index.columns = split(words[1], ',');
-    if (!index_word(index.name)) damaged(path, "index name");
-    for (auto& column : index.columns)
-        if (!index_word(column) || !table.column(column)) damaged(path, "index column in " + table.name);
-    return index;
+bool needs_quoted_names(const std::vector<TableDef>& tables) {
+    for (auto& table : tables) {
+        for (auto& column : table.columns)
+            if (format::name_needs_quotes(column.name)) return true;
+        for (auto& index : table.indexes)
+            for (auto& column : index.columns)
+                if (format::name_needs_quotes(column)) return true;
+    }
+    return false;
+}
+
+// The column the rows are written in the order of: the identity, else `ID`.
+const ColumnDef* order_column(const TableDef& table) {
+    for (auto& column : table.columns)
+        if (column.type.kind == ColumnType::Kind::Identity) return &column;
+    return table.column("ID");
+}
+
+void write_table(Connection& source, const TableDef& def, std::ofstream& out) {
+    out << "TABLE " << def.name << '\n';
+    for (auto& c : def.columns) out << "COLUMN " << written_column_name(def, c.name) << ' ' << c.type.spelling() << '\n';
+    for (auto& index : def.indexes) out << index_line(def, index) << '\n';
+    const ColumnDef* order = order_column(def);
+    const std::string sql = "select * from " + source.quote_identifier(def.name) +
+                            (order ? " order by " + source.quote_identifier(order->name) : "");
+    // Row by row into the file: a large table is never held whole.
+    std::string line;
+    long long number = 0;
+    source.query_each(sql, {}, [&](const std::vector<ResultColumn>&, Row& row) {
+        ++number;
+        line = "ROW ";
+        for (std::size_t i = 0; i < def.columns.size(); ++i) {
+            if (i) line += '\t';
+            static const Value missing;
+            const Value& value = i < row.size() ? row[i] : missing;
+            std::string problem = format::append_field(line, value, def.columns[i].type);
+            if (problem.empty()) continue;
+            std::string where = "表" + def.name + "第" + std::to_string(number) + "行";
+            if (order) where += "(" + order->name + "=" + row[static_cast<std::size_t>(order - def.columns.data())].text() + ")";
+            throw DbError(DbError::Kind::Invalid, "无法备份" + where + "的字段" + def.columns[i].name + ": " + problem);
+        }
+        line += '\n';
+        out << line;
+    });
+}
+
+// A name of its own for the database a restore loads before it takes
+// `name`: the same head, so it sorts and is cleaned up beside it.
+std::string loading_name(std::string_view name) {
+    static std::atomic<int> counter{0};
+    const std::string tail = "_rs" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    constexpr std::size_t kLongest = 60;
+    return std::string(name.substr(0, kLongest - std::min(kLongest, tail.size()))) + tail;
+}
+
+// Loads the tables of the file into `target` in one transaction, each table
+// created without its indexes, filled in chunks, then indexed.
+void load_tables(Connection& target, const std::string& path, FileProgress& progress) {
+    BackupReader reader(path);
+    Transaction transaction(target);
+    std::vector<Row> chunk;
+    std::vector<std::string> names;
+    Row row;
+    while (const TableDef* table = reader.next_table()) {
+        if (target.has_table(table->name)) target.drop_table(table->name);
+        // The rows go in first: building each index once over all of them
+        // is cheaper than keeping it up to date row by row.
+        TableDef columns_only = *table;
+        columns_only.indexes.clear();
+        target.create_table(columns_only);
+        names.clear();
+        for (auto& c : table->columns) names.push_back(c.name);
+        std::size_t bytes = 0;
+        const std::uint64_t chunk_start = reader.position();
+        auto flush = [&] {
+            if (!chunk.empty()) target.insert_rows(table->name, names, std::move(chunk));
+            chunk.clear();
+            bytes = 0;
+            progress.report(reader);
+        };
+        std::uint64_t before = chunk_start;
+        while (reader.next_row(row)) {
+            chunk.push_back(std::move(row));
+            row = Row();
+            bytes += reader.position() - before;
+            before = reader.position();
+            if (chunk.size() >= kLoadChunkRows || bytes >= kLoadChunkBytes) flush();
+        }
+        flush();
+        target.create_indexes(*table);
+        if (table->has_identity()) target.reset_identity(table->name);
+    }
+    transaction.commit();
 }
 
 }  // namespace
@@ -111,29 +164,21 @@ void write_backup(Connection& source, const std::string& path, const std::vector
     std::vector<std::string> names = tables.empty() ? source.tables() : tables;
     std::string temporary = path + ".part";
     try {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) throw DbError(DbError::Kind::Io, "无法写入备份文件: " + path);
-        out << header << '\n';
-        int done = 0;
+        // The definitions first: the header says whether any name is quoted.
+        std::vector<TableDef> definitions;
         for (auto& name : names) {
             auto def = source.table_def(name);
             if (!def) throw DbError(DbError::Kind::NotFound, "表不存在: " + name);
-            out << "TABLE " << def->name << '\n';
-            for (auto& c : def->columns) out << "COLUMN " << c.name << ' ' << c.type.spelling() << '\n';
-            for (auto& index : def->indexes) out << index_line(*def, index) << '\n';
-            std::string order = def->column("ID") ? " order by " + source.quote_identifier("ID") : "";
-            // Row by row into the file: a large table is never held whole.
-            std::string line;
-            source.query_each("select * from " + source.quote_identifier(def->name) + order, {},
-                              [&](const std::vector<ResultColumn>&, Row& row) {
-                                  line = "ROW ";
-                                  for (std::size_t i = 0; i < row.size() && i < def->columns.size(); ++i) {
-                                      if (i) line += '\t';
-                                      line += field_text(row[i], def->columns[i].type);
-                                  }
-                                  out << line << '\n';
-                              });
-            if (progress) progress(++done, static_cast<int>(names.size()));
+            definitions.push_back(std::move(*def));
+        }
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) throw DbError(DbError::Kind::Io, "无法写入备份文件: " + path);
+        out << (needs_quoted_names(definitions) ? format::kHeaderQuotedNames : format::kHeaderPlainNames) << '\n';
+        int done = 0;
+        for (auto& def : definitions) {
+            write_table(source, def, out);
+            if (!out) throw DbError(DbError::Kind::Io, "写入备份文件失败: " + path);
+            if (progress) progress(++done, static_cast<int>(definitions.size()));
         }
         out << "END\n";
         out.flush();
@@ -147,134 +192,94 @@ void write_backup(Connection& source, const std::string& path, const std::vector
     std::error_code ec;
     fs::rename(temporary, path, ec);
     if (ec) {
-        fs::remove(temporary);
+        fs::remove(temporary, ec);
         throw DbError(DbError::Kind::Io, "无法写入备份文件: " + path + ": " + ec.message());
     }
 }
 
+bool BackupContents::holds(std::string_view table) const {
+    for (auto& t : tables)
+        if (iequals(t.name, table)) return true;
+    return false;
+}
+
 namespace {
 
-// Reads and checks the whole file; with `counts`, each table's rows are
-// checked and counted but not kept.
-std::vector<BackupTable> parse_backup(const std::string& path, std::vector<long long>* counts) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DbError(DbError::Kind::Io, "无法打开备份文件: " + path);
-    std::string line;
-    if (!std::getline(in, line) || (line != header && line != header_without_indexes)) damaged(path, "header");
-    std::vector<BackupTable> tables;
-    std::vector<long long> rows_read;  // per table, kept or not
-    bool ended = false;
-    while (std::getline(in, line)) {
-        if (line.starts_with("ROW ")) {
-            if (tables.empty()) damaged(path, "row before table");
-            auto& table = tables.back();
-            auto fields = split(std::string_view(line).substr(4), '\t');
-            if (fields.size() != table.definition.columns.size()) damaged(path, "row width in " + table.definition.name);
-            Row row;
-            row.reserve(fields.size());
-            for (std::size_t i = 0; i < fields.size(); ++i)
-                row.push_back(field_value(fields[i], table.definition.columns[i].type));
-            ++rows_read.back();
-            if (!counts) table.rows.push_back(std::move(row));
-        } else if (line.starts_with("INDEX ")) {
-            if (tables.empty() || rows_read.back() > 0) damaged(path, "index");
-            auto& definition = tables.back().definition;
-            definition.indexes.push_back(read_index_line(path, line, definition));
-        } else if (line.starts_with("COLUMN ")) {
-            if (tables.empty() || rows_read.back() > 0 || !tables.back().definition.indexes.empty())
-                damaged(path, "column");
-            std::string rest = line.substr(7);
-            auto blank = rest.find(' ');
-            if (blank == std::string::npos) damaged(path, "column");
-            auto type = ColumnType::parse(rest.substr(blank + 1));
-            if (!type) damaged(path, "column type");
-            tables.back().definition.columns.push_back({rest.substr(0, blank), *type});
-        } else if (line.starts_with("TABLE ")) {
-            BackupTable table;
-            table.definition.name = line.substr(6);
-            if (!is_schema_name(table.definition.name)) damaged(path, "table name");
-            tables.push_back(std::move(table));
-            rows_read.push_back(0);
-        } else if (line == "END") {
-            ended = true;
-            break;
-        } else {
-            damaged(path, "unknown line");
+BackupContents check_file(const std::string& path, FileProgress& progress) {
+    BackupReader reader(path);
+    BackupContents contents;
+    Row row;
+    while (const TableDef* table = reader.next_table()) {
+        contents.tables.push_back({table->name, 0});
+        while (reader.next_row(row)) {
+            if (reader.rows_read() % 4096 == 0) progress.report(reader);
         }
+        contents.tables.back().rows = reader.rows_read();
+        progress.report(reader);
     }
-    if (!ended) damaged(path, "incomplete");
-    if (counts) *counts = std::move(rows_read);
-    return tables;
+    return contents;
 }
 
 }  // namespace
 
-std::vector<BackupTable> read_backup(const std::string& path) { return parse_backup(path, nullptr); }
+BackupContents check_backup(const std::string& path, const ProgressFn& progress) {
+    FileProgress steps(progress, 0, kPerMille);
+    return check_file(path, steps);
+}
 
 std::vector<std::pair<std::string, long long>> count_backup_rows(const std::string& path) {
-    std::vector<long long> counts;
-    auto tables = parse_backup(path, &counts);
     std::vector<std::pair<std::string, long long>> counted;
-    for (std::size_t i = 0; i < tables.size(); ++i) counted.emplace_back(tables[i].definition.name, counts[i]);
+    for (auto& table : check_backup(path).tables) counted.emplace_back(table.name, table.rows);
     return counted;
 }
 
-void load_backup_tables(Connection& target, const std::vector<BackupTable>& tables, const ProgressFn& progress) {
-    Transaction transaction(target);
-    int done = 0;
-    for (auto& table : tables) {
-        if (target.has_table(table.definition.name)) target.drop_table(table.definition.name);
-        // The rows go in first: building each index once over all of them
-        // is cheaper than keeping it up to date row by row.
-        TableDef columns_only = table.definition;
-        columns_only.indexes.clear();
-        target.create_table(columns_only);
-        if (!table.rows.empty()) {
-            std::string names, marks;
-            for (auto& c : table.definition.columns) {
-                if (!names.empty()) {
-                    names += ",";
-                    marks += ",";
-                }
-                names += target.quote_identifier(c.name);
-                marks += "?";
-            }
-            std::string sql =
-                "insert into " + target.quote_identifier(table.definition.name) + " (" + names + ") values (" + marks + ")";
-            target.execute_many(sql, table.rows);
-        }
-        target.create_indexes(table.definition);
-        if (table.definition.has_identity()) target.reset_identity(table.definition.name);
-        if (progress) progress(++done, static_cast<int>(tables.size()));
+std::vector<BackupTable> read_backup(const std::string& path) {
+    BackupReader reader(path);
+    std::vector<BackupTable> tables;
+    Row row;
+    while (const TableDef* table = reader.next_table()) {
+        tables.push_back({*table, {}});
+        while (reader.next_row(row)) tables.back().rows.push_back(std::move(row));
     }
-    transaction.commit();
+    return tables;
 }
 
 void load_backup(Connection& target, const std::string& path, const ProgressFn& progress) {
-    load_backup_tables(target, read_backup(path), progress);
+    FileProgress checking(progress, 0, kCheckShare);
+    check_file(path, checking);
+    FileProgress loading(progress, kCheckShare, kPerMille);
+    load_tables(target, path, loading);
 }
 
-void restore_database(Server& server, std::string_view name, const std::string& path, bool replace,
-                      const ProgressFn& progress) {
+bool restore_database(Server& server, std::string_view name, const std::string& path, bool replace,
+                      const ProgressFn& progress, const std::function<bool(const BackupContents&)>& accept) {
     if (!is_valid_database_name(name))
         throw DbError(DbError::Kind::Invalid, "数据库名称无效: " + std::string(name));
-    // Read first: a damaged file must not cost the database it would replace.
-    auto tables = read_backup(path);
-    if (server.exists(name)) {
-        if (!replace) throw DbError(DbError::Kind::Invalid, "数据库已存在: " + std::string(name));
-        server.drop(name);
-    }
-    server.create_empty(name);
+    // The whole file first: a damaged file must not cost any database.
+    FileProgress checking(progress, 0, kCheckShare);
+    BackupContents contents = check_file(path, checking);
+    if (accept && !accept(contents)) return false;
+    if (!replace && server.exists(name))
+        throw DbError(DbError::Kind::Invalid, "数据库已存在: " + std::string(name));
+
+    const std::string loading = loading_name(name);
+    if (server.exists(loading)) server.drop(loading);
+    server.create_empty(loading);
     try {
-        auto connection = server.connect(name);
-        load_backup_tables(*connection, tables, progress);
+        {
+            auto connection = server.connect(loading);
+            FileProgress filling(progress, kCheckShare, kPerMille);
+            load_tables(*connection, path, filling);
+        }
+        server.move_database(loading, name, replace);
     } catch (...) {
         try {
-            server.drop(name);
+            if (server.exists(loading)) server.drop(loading);
         } catch (...) {
         }
         throw;
     }
+    return true;
 }
 
 }  // namespace morvantis::db

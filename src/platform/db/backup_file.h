@@ -11,7 +11,20 @@
 //   END
 //
 // Files of version 1 have no INDEX lines and still load: their tables come
-// back without indexes.
+// back without indexes. A file whose tables have a column named with a
+// blank, a comma or a double quote (a pivot's brand "MNippon Paint") is
+// version 3: such names are written in double quotes, inner quotes doubled
+// (COLUMN "MNippon Paint" numeric(20,2)); a file without such names is
+// still written as version 2.
+//
+// Every value is checked against its column's type when it is written and
+// again when it is read (backup_file_format.h): numbers plain and within
+// their column, dates real "YYYY-MM-DD" dates, texts valid UTF-8 without
+// NUL, `ID`s present and unique. A value that does not pass stops the
+// backup, or makes the file damaged, naming the table, the row and the field.
+//
+// Files are read a table and a row at a time (backup_file_reader.h) and
+// loaded in chunks of rows: no operation here holds a whole table.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,35 +35,65 @@
 
 namespace morvantis::db {
 
-// Called with the tables done and the tables in all.
+// Called with the work done and the work in all: for writing and loading
+// tables, the tables done of all; for reading a file, thousandths of it.
 using ProgressFn = std::function<void(int done, int total)>;
 
+// Writes the tables (all when `tables` is empty) of the database, each read
+// in one statement and row by row into the file (Connection::query_each).
+// The file is written under a temporary name and then renamed, so a failed
+// backup never leaves a half-written file under the chosen name. Throws
+// DbError(Invalid) for a value that the file could not give back as it is
+// (see above) and for a column name with a control character.
+void write_backup(Connection& source, const std::string& path, const std::vector<std::string>& tables = {},
+                  const ProgressFn& progress = {});
+
+// What a checked backup file holds: each table's name and its rows, in the
+// file's order.
+struct BackupTableRows {
+    std::string name;
+    long long rows = 0;
+};
+struct BackupContents {
+    std::vector<BackupTableRows> tables;
+    // Whether it holds the table (letter case ignored).
+    bool holds(std::string_view table) const;
+};
+
+// Reads the whole file and checks every line and value, keeping no row;
+// throws DbError(Invalid) for a damaged file, naming table, row and field.
+BackupContents check_backup(const std::string& path, const ProgressFn& progress = {});
+// The same, as (table, rows) pairs.
+std::vector<std::pair<std::string, long long>> count_backup_rows(const std::string& path);
+
+// A backup file's tables with all their rows, for looking into small files
+// (tests, tools): a restore never holds a file so.
 struct BackupTable {
     TableDef definition;
     std::vector<Row> rows;
 };
-
-// Writes the tables (all when `tables` is empty) of the database. The file
-// is written whole under a temporary name and then renamed, so a failed
-// backup never leaves a half-written file under the chosen name.
-void write_backup(Connection& source, const std::string& path, const std::vector<std::string>& tables = {},
-                  const ProgressFn& progress = {});
-
-// Reads a backup file whole; throws DbError(Invalid) for a damaged file.
 std::vector<BackupTable> read_backup(const std::string& path);
-// Reads and checks a backup file as read_backup does, keeping no row: each
-// table's name and number of rows, in the file's order.
-std::vector<std::pair<std::string, long long>> count_backup_rows(const std::string& path);
 
-// Creates the tables of the backup in an empty database and fills them,
-// keeping `ID`s, then makes each table's indexes, in one transaction.
+// Checks the file, then creates its tables in `target` (a table of the same
+// name is dropped first) and fills them in chunks, keeping `ID`s, then makes
+// each table's indexes; all in one transaction.
 void load_backup(Connection& target, const std::string& path, const ProgressFn& progress = {});
-void load_backup_tables(Connection& target, const std::vector<BackupTable>& tables, const ProgressFn& progress = {});
 
-// Makes database `name` from a backup file. With `replace`, an existing
-// database of that name is dropped first. If loading fails the new database
-// is dropped again and the failure reaches the caller.
-void restore_database(Server& server, std::string_view name, const std::string& path, bool replace,
-                      const ProgressFn& progress = {});
+// Makes database `name` from a backup file, the one way every restore,
+// upload and archive load goes:
+// 1. the file is checked whole (check_backup); a damaged file throws before
+//    any database is dropped or created; `accept`, when given, then sees
+//    what the file holds, and when it answers false nothing is done and the
+//    call returns false;
+// 2. the file is loaded into a new database under a name of its own;
+// 3. only then does that database take `name`, replacing (with `replace`)
+//    the database of that name in one step (Server::move_database).
+// Whatever stops it before step 3 ends (an error, a lost connection, the
+// process killed), a database `name` that existed is as it was; a failure
+// drops the new database again and reaches the caller. Without `replace`,
+// an existing database `name` is refused (DbError(Invalid)) before step 2.
+bool restore_database(Server& server, std::string_view name, const std::string& path, bool replace,
+                      const ProgressFn& progress = {},
+                      const std::function<bool(const BackupContents&)>& accept = {});
 
 }  // namespace morvantis::db

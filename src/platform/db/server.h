@@ -27,7 +27,14 @@ public:
     // An empty database; throws when it exists already.
     virtual void create_empty(std::string_view name) = 0;
     // Drops the database; refuses (Kind::InUse) while other clients use it.
+    // The server's own background work in it (autovacuum) does not count.
     virtual void drop(std::string_view name) = 0;
+    // Gives database `from` the name `to`. With `replace`, a database `to`
+    // that exists is replaced in the same step: whatever stops the move, `to`
+    // names either the old database whole or `from` whole, never neither.
+    // Without it an existing `to` is refused (Kind::Invalid). Refuses
+    // (Kind::InUse), changing nothing, while other clients use either.
+    virtual void move_database(std::string_view from, std::string_view to, bool replace) = 0;
     virtual std::unique_ptr<Connection> connect(std::string_view name) = 0;
 
     std::string connection_string(std::string_view name) const {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ledger/statements/pivot_reports.h"
+#include "platform/db/backup_file.h"
 #include "pivot_test_support.h"
 
 namespace morvantis::testing {
@@ -209,6 +210,57 @@ TEST_P(PivotReportTest, SalesPivotNamesAndEmptySums) {
     EXPECT_EQ(c().query(pivot_display_select(c(), "分销商业绩表")).rows.size(), 4u);
 }
 
+// A department or brand with a blank inside is a column like any other, in
+// every pivot; a whole-database backup (the period close's) keeps it and
+// gives it back.
+TEST_P(PivotReportTest, NamesWithBlanksInsideMakeColumns) {
+    sales({{"销售 一部", "Nippon Paint", "100", "2", "30", "K1", "经销商"},
+           {"销售 一部", "B1", "50", "1", "20", "散客", "门市"},
+           {"工程 一部", "Nippon Paint", "40", "1", "10", "P1", "家装公司"}});
+    ASSERT_TRUE(margin().refreshed);
+    EXPECT_EQ(columns_of("毛利表"),
+              (std::vector<std::string>{"m类别", "m品牌", "m工程 一部", "m销售 一部", "m合计", "id"}));
+    EXPECT_THAT(table_rows("毛利表", "M品牌, " + c().quote_identifier("M销售 一部") + ", M合计", 2),
+                IsSupersetOf({"Nippon Paint|100.00|140.00", "B1|50.00|50.00"}));
+    struct Case {
+        SalesPivot pivot;
+        const char* table;
+        std::vector<std::string> columns;
+        std::vector<std::string> rows;
+    };
+    for (const Case& k : std::vector<Case>{
+             {SalesPivot::Distributor, "分销商业绩表", {"m分销商", "mnippon paint", "m合计", "id"},
+              {"K1|100.00|100.00", "合计|100.00|100.00"}},
+             {SalesPivot::Shop, "门市业绩表", {"m门市", "mb1", "m合计", "id"}, {"销售 一部|50.00|50.00", "合计|50.00|50.00"}},
+             {SalesPivot::Project, "工程部业绩表", {"m工程部", "mnippon paint", "m合计", "id"},
+              {"P1|40.00|40.00", "合计|40.00|40.00"}}}) {
+        SCOPED_TRACE(k.table);
+        RefreshOutcome outcome = pivot(k.pivot);
+        ASSERT_TRUE(outcome.refreshed) << outcome.refusal;
+        EXPECT_EQ(columns_of(k.table), k.columns);
+        std::string list;
+        for (std::size_t i = 0; i + 1 < k.columns.size(); ++i)
+            list += (i ? ", " : "") + c().quote_identifier(k.columns[i]);
+        EXPECT_THAT(table_rows(k.table, list, 2), ElementsAreArray(k.rows));
+    }
+    auto shown = c().query(pivot_display_select(c(), "分销商业绩表"));
+    ASSERT_EQ(shown.columns.size(), 3u);
+    EXPECT_EQ(ascii_lower(shown.columns[1].name), "nippon paint");
+
+    TempFolder files;
+    const std::string file = files.path() + "/whole.bak";
+    db::write_backup(c(), file);
+    const std::string copy = test_server->unique_name("copy");
+    db::restore_database(test_server->server(), copy, file, false);
+    auto restored = test_server->connect(copy);
+    for (auto* table : {"毛利表", "分销商业绩表", "门市业绩表", "工程部业绩表"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(restored->table_def(table), c().table_def(table));
+        EXPECT_EQ(restored->query(pivot_display_select(*restored, table)).rows,
+                  c().query(pivot_display_select(c(), table)).rows);
+    }
+}
+
 // Nothing to build, or a name that cannot be a column or a key: the
 // refusal names it and the table and its layout rows stay as they were.
 TEST_P(PivotReportTest, RefusalsChangeNothing) {
@@ -233,7 +285,7 @@ TEST_P(PivotReportTest, RefusalsChangeNothing) {
              {false, {"D1", long_name.c_str(), "5"}, long_name},
              {false, {"D1", "合计", "5"}, "合计"},
              {false, {"D1", "分销商", "5"}, "分销商"},
-             {false, {"D1", "B 2", "5"}, "B 2"},
+             {false, {"D1", "B\x01" "2", "5"}, "B\x01" "2"},
              {false, {"D1", "B1", "5", "1", nullptr, long_key.c_str()}, long_key},
              {true, {long_name.c_str(), "B1", "5"}, long_name},
              {true, {"品牌", "B1", "5"}, "品牌"},

@@ -1,8 +1,14 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
+#include "common/text.h"
 #include "platform/db/backup_file.h"
 #include "support/test_databases.h"
 
@@ -90,7 +96,7 @@ TEST_P(BackupTest, DamagedFileChangesNothing) {
              table + "INDEX ix_ztgl_mc\nEND\n",                  // no columns
              table + "ROW 1\tx\nINDEX ix_ztgl_mc mc\nEND\n",    // after the rows
              table + "INDEX ix_ztgl_mc mc\nCOLUMN bz text\nEND\n",  // before a column
-             "MORVANTIS BACKUP 3\nEND\n",                       // a later version
+             "MORVANTIS BACKUP 4\nEND\n",                       // a later version
          }) {
         write_file(file, text);
         EXPECT_THROW(restore_database(test_server->server(), name, file, true), DbError) << text;
@@ -99,6 +105,208 @@ TEST_P(BackupTest, DamagedFileChangesNothing) {
     EXPECT_TRUE(test_server->connect(name)->has_table("qxszmx"));
     EXPECT_THROW(restore_database(test_server->server(), name, files.path() + "/missing.bak", true), DbError);
     EXPECT_THROW(restore_database(test_server->server(), "bad/name", morvantis::testing::template_path(), false), DbError);
+}
+
+// The databases of this test process on its server (the server may be
+// shared by other runs).
+std::vector<std::string> own_databases(Server& server) {
+    const std::string prefix = "t" + std::to_string(::getpid()) + "_";
+    std::vector<std::string> names;
+    for (auto& info : server.databases())
+        if (info.name.rfind(prefix, 0) == 0) names.push_back(ascii_lower(info.name));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A value that does not fit its column makes the file damaged, identically
+// on both engines: the refusal names table, row and field, and comes before
+// any database is dropped or created.
+TEST_P(BackupTest, ValuesAreCheckedAgainstTheirColumnsBeforeAnyDatabaseIsTouched) {
+    TempFolder files;
+    auto& server = test_server->server();
+    const std::string name = test_server->create_from_template("keep");
+    const auto databases = own_databases(server);
+    const std::string file = files.path() + "/bad.bak";
+    const std::string head =
+        "MORVANTIS BACKUP 2\nTABLE t_bad\nCOLUMN ID identity\nCOLUMN je numeric(20,2)\nCOLUMN sl integer\n"
+        "COLUMN rq date\nCOLUMN mc varchar(20)\nROW 1\t1.50\t2\t2024-01-31\t甲\n";
+    const std::string nul(1, '\0');
+    struct Case {
+        std::string row;  // the second row
+        std::string named;
+    };
+    for (const Case& k : std::vector<Case>{
+             {"ROW 2\t2O00\t1\t2024-01-31\tx", "je"},
+             {"ROW 2\tabc\t1\t2024-01-31\tx", "je"},
+             {"ROW 2\t1e309\t1\t2024-01-31\tx", "je"},
+             {"ROW 2\t99999999999999.99\t1\t2024-01-31\tx", "je"},  // 16 digits: more than the column keeps
+             {"ROW 2\t1\t1.5\t2024-01-31\tx", "sl"},
+             {"ROW 2\t1\t99999999999999999999\t2024-01-31\tx", "sl"},
+             {"ROW 2\t1\t1\t2024-02-30\tx", "rq"},
+             {"ROW 2\t1\t1\t31.01.2024\tx", "rq"},
+             {"ROW 2\t1\t1\t2024-01-31\ta" + nul + "b", "mc"},
+             {"ROW 2\t1\t1\t2024-01-31\ta\xff\xfe", "mc"},
+             {"ROW 1\t1\t1\t2024-01-31\tx", "ID"},       // twice in a row
+             {"ROW \\N\t1\t1\t2024-01-31\tx", "ID"},
+             {"ROW 3\t1\t1\t\\N\tx\nROW 1\t1\t1\t\\N\ty", "ID"},  // out of order, then twice
+         }) {
+        SCOPED_TRACE(k.row);
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << head << k.row << "\nEND\n";
+        }
+        try {
+            restore_database(server, name, file, true);
+            ADD_FAILURE() << "restored";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Invalid) << e.what();
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("t_bad")) << e.what();
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(k.named)) << e.what();
+            if (k.named != "ID") {
+                EXPECT_THAT(e.what(), ::testing::HasSubstr("第2行")) << e.what();
+            }
+        }
+        EXPECT_EQ(own_databases(server), databases);
+        auto kept = test_server->connect(name);
+        EXPECT_TRUE(kept->has_table("qxszmx"));
+        EXPECT_FALSE(kept->has_table("t_bad"));
+    }
+    // Rows out of ID order are no fault.
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << head << "ROW 9\t1\t1\t\\N\tx\nROW 5\t1\t1\t\\N\ty\nEND\n";
+    }
+    restore_database(server, name, file, true);
+    EXPECT_EQ(test_server->connect(name)->scalar("select sum(ID) from t_bad").integer(), 15);
+}
+
+// What the file could not give back is refused by the backup itself, which
+// then leaves no file.
+TEST_P(BackupTest, TheBackupRefusesAValueItCouldNotRestore) {
+    TempFolder files;
+    const std::string name = test_server->unique_name("src");
+    test_server->server().create_empty(name);
+    auto source = test_server->connect(name);
+    source->create_table({"t_dates", {{"ID", ColumnType::identity()}, {"rq", ColumnType::date()}}});
+    source->execute("insert into t_dates (rq) values (?)", {"2024-01-31"});
+    source->execute("insert into t_dates (rq) values (?)", {"2024-13-01"});
+    const std::string file = files.path() + "/dates.bak";
+    try {
+        write_backup(*source, file);
+        FAIL() << "written";
+    } catch (const DbError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("t_dates")) << e.what();
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("rq")) << e.what();
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("2024-13-01")) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+}
+
+// Column names with blanks (a pivot's brands), commas or a leading quote are
+// written quoted, in a file of version 3; a file without them is version 2
+// as before, and in version 2 a quote is part of a bare name.
+TEST_P(BackupTest, ColumnNamesWithBlanksAreQuoted) {
+    TempFolder files;
+    const std::string name = test_server->unique_name("src");
+    test_server->server().create_empty(name);
+    auto source = test_server->connect(name);
+    const TableDef pivot{"t_pivot",
+                         {{"M品牌", ColumnType::text(40)},
+                          {"MNippon Paint", ColumnType::decimal(20, 2)},
+                          {"M销售 一部", ColumnType::decimal(20, 2)},
+                          {"MA,B", ColumnType::integer()},
+                          {"\"Q\"", ColumnType::text()},
+                          {"MA\"B", ColumnType::text()},
+                          {"ID", ColumnType::identity()}},
+                         {{"", {"MA,B", "MNippon Paint"}, false}}};
+    source->create_table(pivot);
+    source->execute("insert into t_pivot (" + source->quote_identifier("M品牌") + ", " +
+                        source->quote_identifier("MNippon Paint") + ", " + source->quote_identifier("M销售 一部") +
+                        ", " + source->quote_identifier("MA,B") + ", " + source->quote_identifier("\"Q\"") + ", " +
+                        source->quote_identifier("MA\"B") + ") values (?, ?, ?, ?, ?, ?)",
+                    {"Nippon Paint", Decimal::from("12.50"), Value(), 3, "q", "b"});
+    const std::string file = files.path() + "/pivot.bak";
+    write_backup(*source, file);
+    auto first_line = [&] {
+        std::ifstream in(file);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    };
+    EXPECT_EQ(first_line(), "MORVANTIS BACKUP 3");
+    const std::string copy = test_server->unique_name("copy");
+    restore_database(test_server->server(), copy, file, false);
+    auto restored = test_server->connect(copy);
+    EXPECT_EQ(restored->table_def("t_pivot"), source->table_def("t_pivot"));
+    EXPECT_EQ(restored->query("select * from t_pivot").rows, source->query("select * from t_pivot").rows);
+
+    source->create_table(TableDef{"t_plain", {{"mc", ColumnType::text(10)}, {"ID", ColumnType::identity()}}, {}});
+    write_backup(*source, file, {"t_plain"});
+    EXPECT_EQ(first_line(), "MORVANTIS BACKUP 2");
+
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << "MORVANTIS BACKUP 2\nTABLE t_old\nCOLUMN \"x numeric(20,2)\nROW 1.5\nEND\n";
+    }
+    const std::string old = test_server->unique_name("old");
+    restore_database(test_server->server(), old, file, false);
+    EXPECT_EQ(test_server->connect(old)->table_def("t_old")->columns.front().name.front(), '"');
+}
+
+// The database a restore replaces stays as it was until the new one is
+// whole: a failure midway, or the process killed midway, leaves it.
+TEST_P(BackupTest, AStoppedRestoreLeavesTheDatabaseItWouldReplace) {
+    TempFolder files;
+    auto& server = test_server->server();
+    const std::string source_name = test_server->create_from_template("src");
+    test_server->connect(source_name)->execute("insert into ztgl (mc) values (?)", {"from the backup"});
+    const std::string file = files.path() + "/src.bak";
+    write_backup(*test_server->connect(source_name), file);
+    const std::string name = test_server->create_from_template("keep");
+    test_server->connect(name)->execute("insert into ztgl (mc) values (?)", {"kept"});
+    const auto databases = own_databases(server);
+    auto marks = [&] {
+        std::vector<std::string> found;
+        for (auto& row : test_server->connect(name)->query("select mc from ztgl where mc in (?, ?) order by mc",
+                                                           {"from the backup", "kept"})
+                             .rows)
+            found.push_back(row[0].text());
+        return found;
+    };
+
+    EXPECT_THROW(restore_database(server, name, file, true,
+                                  [](int done, int total) {
+                                      if (done * 2 > total) throw std::runtime_error("stopped midway");
+                                  }),
+                 std::runtime_error);
+    EXPECT_EQ(marks(), std::vector<std::string>{"kept"});
+    EXPECT_EQ(own_databases(server), databases);
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        try {
+            auto own = open_server(test_server->data_source());
+            restore_database(*own, name, file, true, [](int done, int total) {
+                if (done * 2 > total) std::raise(SIGKILL);
+            });
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the restore ended before it was killed";
+    EXPECT_EQ(marks(), std::vector<std::string>{"kept"});
+    // What the killed restore had loaded is no database the name reaches;
+    // it is dropped here, as an administrator would.
+    for (auto& left : own_databases(server))
+        if (std::find(databases.begin(), databases.end(), left) == databases.end()) server.drop(left);
+
+    restore_database(server, name, file, true);
+    EXPECT_EQ(marks(), std::vector<std::string>{"from the backup"});
+    EXPECT_EQ(own_databases(server), databases);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BackupTest, morvantis::testing::EngineValues(), morvantis::testing::EngineName);

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <chrono>
 
 #include "platform/db/backup_file.h"
 #include "platform/db/sql_script.h"
@@ -68,6 +70,22 @@ TEST_P(EngineServer, DropIsRefusedWhileInUse) {
     other_client.reset();
     server().drop(name);
     EXPECT_FALSE(server().exists(name));
+}
+
+// A restore over a database another client uses is refused the same way,
+// and the database stays.
+TEST_P(EngineServer, RestoreOverADatabaseInUseIsRefused) {
+    auto name = test_server->create_from_template("busy");
+    auto other_client = server().connect(name);
+    other_client->execute("insert into ztgl (mc) values (?)", {"in use"});
+    try {
+        restore_database(server(), name, morvantis::testing::template_path(), true);
+        FAIL() << "replaced while in use";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::InUse);
+        EXPECT_NE(std::string(e.what()).find("正在被其他用户使用"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(other_client->scalar("select count(*) from ztgl where mc = ?", {"in use"}).integer(), 1);
 }
 
 TEST_P(EngineServer, NamesAreCheckedBeforeTheyReachTheServer) {
@@ -143,5 +161,49 @@ TEST_P(EngineServer, ExecutesScripts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineServer, morvantis::testing::EngineValues(), morvantis::testing::EngineName);
+
+}  // namespace
+
+namespace {
+
+// The server's own background work on a database just filled (autovacuum,
+// busy on it for seconds) is no other user: the drop goes ahead, while a
+// client's session still refuses it (above).
+class DropAfterFill : public morvantis::testing::PostgresqlTest {};
+
+TEST_F(DropAfterFill, AutovacuumAtWorkDoesNotRefuseTheDrop) {
+    auto& server = test_server->server();
+    const std::string name = test_server->unique_name("filled");
+    server.create_empty(name);
+    {
+        auto connection = server.connect(name);
+        // Vacuumed as soon as the launcher comes by, and slowly: a pause
+        // after every page.
+        connection->execute(
+            "create table big (id bigint, mc text) with (autovacuum_vacuum_insert_threshold = 1, "
+            "autovacuum_vacuum_insert_scale_factor = 0, autovacuum_analyze_threshold = 1, "
+            "autovacuum_analyze_scale_factor = 0, autovacuum_vacuum_cost_delay = 100, "
+            "autovacuum_vacuum_cost_limit = 1)");
+        connection->execute("insert into big select g, repeat('x', 200) from generate_series(1, 20000) g");
+    }
+    // Watched from a database of its own: pg_stat_activity shows the server's
+    // every session.
+    const std::string watch = test_server->unique_name("watch");
+    server.create_empty(watch);
+    auto watcher = server.connect(watch);
+    auto vacuuming = [&] {
+        return watcher
+                   ->scalar("select count(*) from pg_stat_activity where datname = ? and backend_type = ?",
+                            {ascii_lower(name), "autovacuum worker"})
+                   .integer()
+                   .value_or(0) > 0;
+    };
+    bool seen = false;
+    for (int wait = 0; wait < 300 && !(seen = vacuuming()); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!seen) GTEST_SKIP() << "no autovacuum worker came to the new database within 30 s (autovacuum_naptime?)";
+    server.drop(name);
+    EXPECT_FALSE(server.exists(name));
+}
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "common/text.h"
 #include "platform/db/column_range.h"
@@ -527,6 +528,77 @@ ResultSet PgConnection::query(std::string_view sql, const Params& params) {
         set.rows.push_back(std::move(values));
     }
     return set;
+}
+
+void PgConnection::query_each(std::string_view sql, const Params& params, const RowHandler& each) {
+    ensure_open(!in_transaction());
+    const pg::TranslatedSql translated = pg::translate_sql(sql);
+    if (translated.parameters != static_cast<int>(params.size()))
+        throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + std::string(sql.substr(0, 200)));
+    const int count = static_cast<int>(params.size());
+
+    // The unnamed statement, described first: the columns' origins are read
+    // before the rows start to come, while the session is free for it.
+    {
+        ResultPtr made(PQprepare(conn_, "", translated.text.c_str(), count, nullptr), clear_result);
+        if (PQresultStatus(made.get()) != PGRES_COMMAND_OK) fail(made.get(), sql);
+    }
+    ResultPtr described(PQdescribePrepared(conn_, ""), clear_result);
+    if (PQresultStatus(described.get()) != PGRES_COMMAND_OK) fail(described.get(), sql);
+    const int fields = PQnfields(described.get());
+    std::vector<ResultColumn> columns(fields);
+    std::vector<Oid> types(fields);
+    std::vector<int> modifiers(fields);
+    for (int i = 0; i < fields; ++i) {
+        PGresult* r = described.get();
+        columns[i].name = PQfname(r, i);
+        types[i] = PQftype(r, i);
+        modifiers[i] = PQfmod(r, i);
+        Oid table = PQftable(r, i);
+        int column = PQftablecol(r, i);
+        if (table != InvalidOid && column > 0) {
+            if (auto* names = origin_of(table, column)) {
+                auto it = names->columns.find(column);
+                if (it != names->columns.end()) {
+                    columns[i].origin_table = names->name;
+                    columns[i].origin_column = it->second;
+                }
+            }
+        }
+    }
+    described.reset();
+
+    const char* const* values = encode_parameters(params);
+    if (!PQsendQueryPrepared(conn_, "", count, values, nullptr, nullptr, 0)) fail(nullptr, sql);
+    PQsetSingleRowMode(conn_);
+    std::exception_ptr stopped;  // the handler's own failure
+    ResultPtr failure(nullptr, clear_result);
+    while (PGresult* next = PQgetResult(conn_)) {
+        ResultPtr result(next, clear_result);
+        const auto status = PQresultStatus(next);
+        if (status == PGRES_SINGLE_TUPLE) {
+            if (stopped) continue;  // what the server had sent already
+            Row row;
+            row.reserve(fields);
+            for (int i = 0; i < fields; ++i) row.push_back(pg::field_value(next, 0, i, types[i], modifiers[i]));
+            try {
+                each(columns, row);
+            } catch (...) {
+                stopped = std::current_exception();
+                // The rest of a whole table need not be read to be thrown away.
+                if (PGcancel* cancel = PQgetCancel(conn_)) {
+                    char message[256];
+                    PQcancel(cancel, message, sizeof message);
+                    PQfreeCancel(cancel);
+                }
+            }
+        } else if (status != PGRES_TUPLES_OK && !failure) {
+            failure = std::move(result);
+        }
+    }
+    if (stopped) std::rethrow_exception(stopped);
+    if (failure) fail(failure.get(), sql);
+    if (PQstatus(conn_) != CONNECTION_OK) fail(nullptr, sql);
 }
 
 const PgConnection::TableNames* PgConnection::origin_of(unsigned table_oid, int column) {

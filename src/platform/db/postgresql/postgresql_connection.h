@@ -46,6 +46,10 @@ public:
     Engine engine() const override { return Engine::PostgreSql; }
     std::int64_t execute(std::string_view sql, const Params& params) override;
     ResultSet query(std::string_view sql, const Params& params) override;
+    // In libpq's single-row mode: the server sends the rows as it reads
+    // them and only one is held here at a time. The columns (with their
+    // origins) are described before the rows come.
+    void query_each(std::string_view sql, const Params& params, const RowHandler& each) override;
     void execute_script(std::string_view sql) override;
     std::int64_t insert_row(std::string_view table,
                             const std::vector<std::pair<std::string, Value>>& values) override;

@@ -2,6 +2,10 @@
 
 #include <libpq-fe.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -24,6 +28,17 @@ std::string server_name_of(std::string_view name) { return ascii_lower(name); }
 void require_valid(std::string_view name) {
     if (!is_valid_database_name(name))
         throw DbError(DbError::Kind::Invalid, "数据库名称无效: " + std::string(name));
+}
+
+std::string in_use_message(std::string_view name) {
+    return "数据库 " + std::string(name) + " 正在被其他用户使用,不能删除.";
+}
+
+// A statement's text as a literal (the names in it are checked plain names).
+std::string text_literal(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
 }
 
 }  // namespace
@@ -120,29 +135,82 @@ void PgServer::create_empty(std::string_view name) {
     }
 }
 
-int PgServer::other_sessions(const std::string& actual) {
+int PgServer::client_sessions(const std::string& actual) {
     std::string count = run_admin(
-        "select count(*) from pg_stat_activity where datname = $1 and pid <> pg_backend_pid()", {actual});
+        "select count(*) from pg_stat_activity where datname = $1 and pid <> pg_backend_pid() "
+        "and backend_type = 'client backend'",
+        {actual});
     return count.empty() ? 0 : std::stoi(count);
+}
+
+void PgServer::wait_for_clients(std::string_view name, const std::string& actual) {
+    // A client that has just closed its connection is still listed until its
+    // server process has ended: give such sessions a moment (1.5 s) to go,
+    // looking again soon at first, as most are gone within milliseconds.
+    int waited = 0;
+    for (int pause = 2; client_sessions(actual) > 0; pause = std::min(pause * 2, 50)) {
+        if (waited >= 1500) throw DbError(DbError::Kind::InUse, in_use_message(name));
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        waited += pause;
+    }
+}
+
+void PgServer::run_when_free(std::string_view name, const std::vector<std::string>& actuals, const std::string& sql) {
+    // The server itself asks autovacuum workers to stop and waits up to five
+    // seconds for the database's other sessions; other background work may
+    // take longer. A client that connected meanwhile is refused at once.
+    constexpr int kAttempts = 4;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            run_admin(sql);
+            return;
+        } catch (const DbError& e) {
+            if (e.kind() != DbError::Kind::InUse) throw;
+            bool clients = false;
+            for (auto& actual : actuals) clients = clients || client_sessions(actual) > 0;
+            if (clients || attempt == kAttempts) throw DbError(DbError::Kind::InUse, in_use_message(name));
+        }
+    }
 }
 
 void PgServer::drop(std::string_view name) {
     require_valid(name);
     if (!exists(name)) throw DbError(DbError::Kind::NotFound, "数据库不存在: " + std::string(name));
     const std::string actual = server_name_of(name);
-    const std::string in_use = "数据库 " + std::string(name) + " 正在被其他用户使用,不能删除.";
-    // A client that has just closed its connection is still listed until its
-    // server process has ended: give such sessions a moment to go.
-    for (int wait = 0; other_sessions(actual) > 0; ++wait) {
-        if (wait == 30) throw DbError(DbError::Kind::InUse, in_use);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    wait_for_clients(name, actual);
+    run_when_free(name, {actual}, "drop database " + pg::quote_name(actual));
+}
+
+void PgServer::move_database(std::string_view from, std::string_view to, bool replace) {
+    require_valid(from);
+    require_valid(to);
+    const std::string source = server_name_of(from);
+    const std::string target = server_name_of(to);
+    if (source == target) throw DbError(DbError::Kind::Invalid, "数据库名称相同: " + std::string(to));
+    if (!exists(from)) throw DbError(DbError::Kind::NotFound, "数据库不存在: " + std::string(from));
+    const bool replacing = exists(to);
+    if (replacing && !replace) throw DbError(DbError::Kind::Invalid, "数据库已存在: " + std::string(to));
+    wait_for_clients(from, source);
+    const std::string rename_source = "alter database " + pg::quote_name(source) + " rename to " + pg::quote_name(target);
+    if (!replacing) {
+        run_when_free(from, {source}, rename_source);
+        return;
     }
+    wait_for_clients(to, target);
+    // The old database steps aside under a name of its own and the new one
+    // takes its name in one transaction: the name never names neither.
+    static std::atomic<int> counter{0};
+    const std::string tail = "_old" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    const std::string parked = target.substr(0, 60 - std::min<std::size_t>(60, tail.size())) + tail;
+    run_when_free(to, {source, target},
+                  "do $morvantis$ begin execute " + text_literal("alter database " + pg::quote_name(target) +
+                                                                      " rename to " + pg::quote_name(parked)) +
+                      "; execute " + text_literal(rename_source) + "; end $morvantis$");
     try {
-        run_admin("drop database " + pg::quote_name(actual));
-    } catch (const DbError& e) {
-        // A client connected between the check and the drop.
-        if (e.kind() == DbError::Kind::InUse) throw DbError(DbError::Kind::InUse, in_use);
-        throw;
+        run_when_free(to, {parked}, "drop database " + pg::quote_name(parked));
+    } catch (const DbError&) {
+        // The restore has succeeded; the old database stays behind under
+        // its parked name until it can be dropped by hand.
     }
 }
 

@@ -23,8 +23,14 @@ public:
     // CREATE DATABASE in UTF-8 with the C locale (text orders and folds case
     // as on the embedded engine), then the citext extension in it.
     void create_empty(std::string_view name) override;
-    // Refuses with DbError(InUse) while other sessions use the database.
+    // Refuses with DbError(InUse) while other clients' sessions use the
+    // database. The server's background workers (autovacuum, busy for a
+    // while on a database just filled) are not clients: DROP DATABASE stops
+    // them itself, and the drop waits for them.
     void drop(std::string_view name) override;
+    // ALTER DATABASE ... RENAME; a replaced database is first renamed out of
+    // the way in the same transaction, then dropped.
+    void move_database(std::string_view from, std::string_view to, bool replace) override;
     std::unique_ptr<Connection> connect(std::string_view name) override;
 
     // Ends the other sessions of the database, then drops it. For tests
@@ -35,7 +41,16 @@ private:
     // A session on the maintenance database, opened on first use.
     pg_conn* admin();
     std::string run_admin(const std::string& sql, const std::vector<std::string>& params = {});
-    int other_sessions(const std::string& name);
+    // The sessions of clients other than this one on the database (by its
+    // name on the server); background workers are not counted.
+    int client_sessions(const std::string& actual);
+    // Waits a moment for other clients' sessions of the database to end;
+    // throws DbError(InUse) when they do not.
+    void wait_for_clients(std::string_view name, const std::string& actual);
+    // Runs a statement that needs the database free (DROP, ALTER ... RENAME):
+    // when the server refuses it because the database is in use and no
+    // client is connected, background work held it, and it runs again.
+    void run_when_free(std::string_view name, const std::vector<std::string>& actuals, const std::string& sql);
 
     std::string uri_;
     pg_conn* admin_ = nullptr;

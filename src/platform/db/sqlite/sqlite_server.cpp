@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "common/text.h"
 #include "platform/db/sqlite/sqlite_connection.h"
@@ -16,7 +17,61 @@ namespace fs = std::filesystem;
 namespace morvantis::db {
 namespace {
 constexpr std::string_view suffix = ".sqlite";
+
+std::string in_use_message(std::string_view name) {
+    return "数据库 " + std::string(name) + " 正在被其他用户使用,不能删除.";
 }
+
+void require_valid(std::string_view name) {
+    if (!is_valid_database_name(name))
+        throw DbError(DbError::Kind::Invalid, "数据库名称无效: " + std::string(name));
+}
+
+// A database file held so that no client has it open: clients hold their
+// file shared while they are connected.
+class ExclusiveFile {
+public:
+    ExclusiveFile(const std::string& file, std::string_view name) {
+        fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) throw DbError(DbError::Kind::Io, "无法打开数据库文件: " + file);
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd_);
+            throw DbError(DbError::Kind::InUse, in_use_message(name));
+        }
+    }
+    ~ExclusiveFile() { ::close(fd_); }
+    ExclusiveFile(const ExclusiveFile&) = delete;
+    ExclusiveFile& operator=(const ExclusiveFile&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Writes what the database's write-ahead log holds into its file and removes
+// the log, so that the file alone is the whole database.
+void checkpoint_into_file(const std::string& file) {
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        SqliteConnection::configure(handle);
+        rc = sqlite3_exec(handle, "pragma wal_checkpoint(truncate)", nullptr, nullptr, nullptr);
+    }
+    std::string message = handle ? sqlite3_errmsg(handle) : "";
+    sqlite3_close_v2(handle);
+    if (rc != SQLITE_OK) throw DbError(DbError::Kind::Io, "无法写入数据库文件 " + file + ": " + message);
+    std::error_code ec;
+    fs::remove(file + "-wal", ec);
+    fs::remove(file + "-shm", ec);
+}
+
+void sync_folder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
 
 SqliteServer::SqliteServer(std::string folder, std::string data_source)
     : folder_(std::move(folder)), data_source_(std::move(data_source)) {}
@@ -90,6 +145,31 @@ void SqliteServer::drop(std::string_view name) {
     bool removed = fs::remove(file, ec);
     ::close(fd);
     if (!removed) throw DbError(DbError::Kind::Io, "无法删除数据库文件: " + file);
+}
+
+void SqliteServer::move_database(std::string_view from, std::string_view to, bool replace) {
+    require_valid(from);
+    require_valid(to);
+    if (iequals(from, to)) throw DbError(DbError::Kind::Invalid, "数据库名称相同: " + std::string(to));
+    const std::string from_file = file_of(from);
+    if (!fs::exists(from_file)) throw DbError(DbError::Kind::NotFound, "数据库不存在: " + std::string(from));
+    const bool replacing = exists(to);
+    if (replacing && !replace) throw DbError(DbError::Kind::Invalid, "数据库已存在: " + std::string(to));
+    // The file that holds `to` now, whatever the letter case of its name.
+    const std::string to_file = file_of(to);
+    ExclusiveFile moved(from_file, from);
+    checkpoint_into_file(from_file);
+    std::optional<ExclusiveFile> replaced;
+    if (replacing) {
+        replaced.emplace(to_file, to);
+        // The old database whole in its file: a log left beside it would
+        // otherwise be taken for the new file's.
+        checkpoint_into_file(to_file);
+    }
+    std::error_code ec;
+    fs::rename(from_file, to_file, ec);
+    if (ec) throw DbError(DbError::Kind::Io, "无法替换数据库文件 " + to_file + ": " + ec.message());
+    sync_folder(folder_);
 }
 
 std::unique_ptr<Connection> SqliteServer::connect(std::string_view name) {

@@ -13,6 +13,9 @@ public:
     bool exists(std::string_view name) override;
     void create_empty(std::string_view name) override;
     void drop(std::string_view name) override;
+    // The database's log is written into its file first, so that the file
+    // alone is the database; then one rename(2) of the file puts it in place.
+    void move_database(std::string_view from, std::string_view to, bool replace) override;
     std::unique_ptr<Connection> connect(std::string_view name) override;
 
     std::string file_of(std::string_view name) const;

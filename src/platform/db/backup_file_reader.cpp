@@ -1,0 +1,216 @@
+#include "platform/db/backup_file_reader.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "common/text.h"
+#include "platform/db/backup_file_format.h"
+#include "platform/db/errors.h"
+#include "platform/db/schema_name.h"
+
+namespace morvantis::db {
+
+namespace format = backup_format;
+
+namespace {
+
+constexpr std::size_t kReadBuffer = 1 << 20;
+
+// The fields of a ROW line's text, split at its tabs, into `fields`.
+void split_fields(std::string_view text, std::vector<std::string_view>& fields) {
+    fields.clear();
+    for (;;) {
+        auto tab = text.find('\t');
+        fields.push_back(text.substr(0, tab));
+        if (tab == std::string_view::npos) return;
+        text.remove_prefix(tab + 1);
+    }
+}
+
+// An index's own name: one word without a list separator.
+bool index_name_word(std::string_view word) {
+    return !word.empty() && word.find_first_of(" \t\r\n,\"") == std::string_view::npos;
+}
+
+}  // namespace
+
+BackupReader::BackupReader(std::string path) : path_(std::move(path)), buffer_(kReadBuffer) {
+    in_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    in_.open(path_, std::ios::binary);
+    if (!in_) throw DbError(DbError::Kind::Io, "无法打开备份文件: " + path_);
+    std::error_code ec;
+    size_ = std::filesystem::file_size(path_, ec);
+    if (ec) size_ = 0;
+    if (!fetch()) damaged("文件头");
+    if (line_ == format::kHeaderQuotedNames) quoted_names_ = true;
+    else if (line_ != format::kHeaderPlainNames && line_ != format::kHeaderWithoutIndexes) damaged("文件头");
+    take();
+}
+
+bool BackupReader::fetch() {
+    if (waiting_) return true;
+    line_offset_ = offset_;
+    if (!std::getline(in_, line_)) return false;
+    offset_ += line_.size() + 1;
+    ++line_number_;
+    waiting_ = true;
+    return true;
+}
+
+void BackupReader::damaged(const std::string& why) const {
+    throw DbError(DbError::Kind::Invalid, "备份文件已损坏或格式不正确: " + path_ + " (" + why + ")");
+}
+
+void BackupReader::damaged_row(const std::string& why) const {
+    damaged("表" + table_.name + "第" + std::to_string(rows_ + 1) + "行" + why);
+}
+
+const TableDef* BackupReader::next_table() {
+    if (state_ == State::Ended) return nullptr;
+    if (state_ == State::InTable) {
+        Row skipped;
+        while (next_row(skipped)) {
+        }
+    }
+    if (!fetch()) damaged("文件不完整");
+    if (line_ == "END") {
+        take();
+        state_ = State::Ended;
+        return nullptr;
+    }
+    if (!line_.starts_with("TABLE ")) damaged("文件第" + std::to_string(line_number_) + "行: 应为表的开始");
+    table_ = TableDef{};
+    table_.name = line_.substr(6);
+    if (!is_schema_name(table_.name)) damaged("表名" + table_.name);
+    if (!table_names_.insert(ascii_lower(table_.name)).second) damaged("表" + table_.name + "出现两次");
+    take();
+    for (;;) {
+        if (!fetch()) damaged("文件不完整");
+        if (line_.starts_with("COLUMN ")) {
+            if (!table_.indexes.empty()) damaged("表" + table_.name + "的列在索引之后");
+            read_column_line(std::string_view(line_).substr(7));
+        } else if (line_.starts_with("INDEX ")) {
+            read_index_line(std::string_view(line_).substr(6));
+        } else {
+            break;
+        }
+        take();
+    }
+    if (table_.columns.empty()) damaged("表" + table_.name + "没有列");
+    identity_ = -1;
+    for (std::size_t i = 0; i < table_.columns.size(); ++i)
+        if (table_.columns[i].type.kind == ColumnType::Kind::Identity) identity_ = static_cast<int>(i);
+    rows_ = 0;
+    rows_offset_ = line_offset_;
+    ids_unordered_ = false;
+    ids_.clear();
+    state_ = State::InTable;
+    return &table_;
+}
+
+void BackupReader::read_column_line(std::string_view rest) {
+    auto name = format::read_spelled_name(rest, quoted_names_, " ");
+    if (!name || name->empty() || rest.size() < 2 || rest.front() != ' ') damaged("表" + table_.name + "的列");
+    auto type = ColumnType::parse(rest.substr(1));
+    if (!type) damaged("表" + table_.name + "的列" + *name + "的类型");
+    for (auto& column : table_.columns)
+        if (iequals(column.name, *name)) damaged("表" + table_.name + "的列" + *name + "出现两次");
+    table_.columns.push_back({std::move(*name), *type});
+}
+
+// "<name> <column>,<column>... [UNIQUE]", whose columns the table has.
+void BackupReader::read_index_line(std::string_view rest) {
+    const std::string where = "表" + table_.name + "的索引";
+    auto blank = rest.find(' ');
+    if (blank == std::string_view::npos || !index_name_word(rest.substr(0, blank))) damaged(where);
+    IndexDef index;
+    index.name = std::string(rest.substr(0, blank));
+    rest.remove_prefix(blank + 1);
+    for (;;) {
+        auto column = format::read_spelled_name(rest, quoted_names_, ", ");
+        if (!column || column->empty() || !table_.column(*column)) damaged(where + index.name);
+        index.columns.push_back(std::move(*column));
+        if (rest.empty() || rest.front() != ',') break;
+        rest.remove_prefix(1);
+    }
+    if (rest == " UNIQUE") index.unique = true;
+    else if (!rest.empty()) damaged(where + index.name);
+    table_.indexes.push_back(std::move(index));
+}
+
+bool BackupReader::next_row(Row& row) {
+    if (state_ != State::InTable) return false;
+    if (!fetch()) damaged("文件不完整");
+    if (!line_.starts_with("ROW ")) {
+        if (line_.starts_with("TABLE ") || line_ == "END") {
+            finish_table();
+            state_ = State::BeforeTable;
+            return false;
+        }
+        damaged("文件第" + std::to_string(line_number_) + "行: 表" + table_.name + "中不应有此行");
+    }
+    static thread_local std::vector<std::string_view> fields;
+    split_fields(std::string_view(line_).substr(4), fields);
+    if (fields.size() != table_.columns.size())
+        damaged_row("有" + std::to_string(fields.size()) + "个字段, 表有" + std::to_string(table_.columns.size()) +
+                    "列");
+    row.resize(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        auto field = format::field_value(fields[i], table_.columns[i].type);
+        if (!field.problem.empty()) damaged_row("字段" + table_.columns[i].name + ": " + field.problem);
+        row[i] = std::move(field.value);
+    }
+    if (identity_ >= 0) note_identity(*row[static_cast<std::size_t>(identity_)].integer_if());
+    take();
+    ++rows_;
+    return true;
+}
+
+void BackupReader::note_identity(std::int64_t id) {
+    if (ids_unordered_) {
+        ids_.push_back(id);
+        return;
+    }
+    if (rows_ == 0 || id > last_id_) {
+        last_id_ = id;
+        return;
+    }
+    if (id == last_id_) damaged_row("的ID " + std::to_string(id) + "与上一行重复");
+    // Out of order: the IDs read so far are collected from the file again.
+    collect_earlier_identities();
+    ids_.push_back(id);
+    ids_unordered_ = true;
+}
+
+void BackupReader::collect_earlier_identities() {
+    const std::uint64_t resume = offset_;
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(rows_offset_));
+    ids_.reserve(static_cast<std::size_t>(rows_) + 1);
+    std::string earlier;
+    std::vector<std::string_view> fields;
+    for (long long i = 0; i < rows_; ++i) {
+        if (!std::getline(in_, earlier)) damaged("文件在读取时被改变");
+        split_fields(std::string_view(earlier).substr(std::min<std::size_t>(4, earlier.size())), fields);
+        auto field = static_cast<std::size_t>(identity_) < fields.size()
+                         ? format::field_value(fields[static_cast<std::size_t>(identity_)],
+                                               table_.columns[static_cast<std::size_t>(identity_)].type)
+                         : format::FieldValue{};
+        if (!field.value.integer_if()) damaged("文件在读取时被改变");
+        ids_.push_back(*field.value.integer_if());
+    }
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(resume));
+}
+
+void BackupReader::finish_table() {
+    if (!ids_unordered_) return;
+    std::sort(ids_.begin(), ids_.end());
+    auto twice = std::adjacent_find(ids_.begin(), ids_.end());
+    if (twice != ids_.end()) damaged("表" + table_.name + "的ID " + std::to_string(*twice) + "出现两次");
+    ids_.clear();
+    ids_.shrink_to_fit();
+    ids_unordered_ = false;
+}
+
+}  // namespace morvantis::db
