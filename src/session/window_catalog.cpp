@@ -90,11 +90,9 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
     }
     QSize sizeHint() const override {
-        // The frame's own hint is its border and title bar around the
-        // window's hint, where the window has one.
-        QSize border = QMdiSubWindow::sizeHint();
-        if (widget() && widget()->sizeHint().isValid()) border -= widget()->sizeHint();
-        return border + design_;
+        // The frame's border and title bar around the design size.
+        const QMargins border = contentsMargins();
+        return design_ + QSize(border.left() + border.right(), border.top() + border.bottom());
     }
 
 private:
@@ -127,7 +125,9 @@ void WindowCatalog::present(QWidget* window, bool modal, bool maximized, WindowK
         }
         return;
     }
-    QMdiSubWindow* active = mdi_area_->activeSubWindow();
+    // The area's current window, active or not (the main window may not be
+    // the active window while another program's is).
+    QMdiSubWindow* active = mdi_area_->currentSubWindow();
     const bool maximize =
         maximized || kind == WindowKind::MaximizedChild || (active && active->isMaximized());
     auto* sub = new window_catalog_detail::ChildFrame(*window);

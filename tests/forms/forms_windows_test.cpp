@@ -190,6 +190,7 @@ TEST_P(FormsWindowsTest, EscInThePickListGivesTheFocusBackToItsBox) {
     QTimer::singleShot(0, [&shown_list] {
         shown_list = QApplication::activeModalWidget();
         if (!shown_list) return;
+        morvantis::testing::settle();  // the list is the active window, as when the clerk reads it
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QCoreApplication::sendEvent(shown_list, &escape);
     });

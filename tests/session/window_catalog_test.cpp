@@ -88,6 +88,8 @@ TEST(WindowCatalogChildFrames, CascadedOrRestoredAChildWindowHasItsDesignedSize)
     frame.setCentralWidget(area);
     frame.resize(1280, 800);
     frame.show();
+    frame.activateWindow();
+    settle();
     catalog.set_mdi_area(area);
     const QSize designed(600, 380);
     for (const char* name : {"frmckda", "frmkhda", "frmjcd"})
@@ -103,7 +105,10 @@ TEST(WindowCatalogChildFrames, CascadedOrRestoredAChildWindowHasItsDesignedSize)
     settle();
     const auto subs = area->subWindowList();
     ASSERT_EQ(subs.size(), 3);
-    for (QMdiSubWindow* sub : subs) EXPECT_TRUE(sub->isMaximized());
+    // The area keeps one window maximised, the active one; the ones it
+    // gave up stand behind at their designed size.
+    EXPECT_TRUE(subs.back()->isMaximized());
+    for (QMdiSubWindow* sub : subs.mid(0, 2)) EXPECT_EQ(sub->widget()->size(), designed);
 
     subs.back()->showNormal();
     settle();
