@@ -15,6 +15,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/progress_panel.h"
+#include "platform/ui/room_layout.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
@@ -38,7 +39,7 @@ BackupCatalogWindow::BackupCatalogWindow(session::LoginContext& context, const c
 
     frame1 = new QFrame(this);
     frame1->setObjectName("frame1");
-    frame1->setFixedSize(ui::twips_to_pixels(kCatalogFrameWidth), ui::twips_to_pixels(kCatalogFrameHeight));
+    frame1->resize(ui::twips_to_pixels(kCatalogFrameWidth), ui::twips_to_pixels(kCatalogFrameHeight));
     auto* layout = new QVBoxLayout(frame1);
     lbtitle = ui::make_title_label(frame1, QString::fromStdString(trim(context_.company_name) + caption), 18);
     layout->addWidget(lbtitle, 0, Qt::AlignHCenter);
@@ -139,8 +140,8 @@ void BackupCatalogWindow::with_progress(const std::function<void()>& work) {
 
 void BackupCatalogWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    frame1->move(std::max(0, (width() - frame1->width() - ui::twips_to_pixels(50)) / 2),
-                 std::max(0, (height() - frame1->height() - ui::twips_to_pixels(400)) / 2));
+    // The catalogue takes the room the window has beyond its design.
+    ui::fit_list_panel(*this, *frame1, *vsgrid1, QSize(ui::twips_to_pixels(240), ui::twips_to_pixels(480)), 400);
 }
 
 }  // namespace morvantis::admin

@@ -4,11 +4,11 @@
 
 #include "admin/usage_log.h"
 #include "platform/db/connection.h"
-#include "platform/ui/centred_frame.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
+#include "platform/ui/room_layout.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
@@ -77,7 +77,8 @@ void UsageLogWindow::clear_log() {
 
 void UsageLogWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    ui::centre_frame(*this, *frame1, 100);
+    // The log takes the room the window has beyond its design.
+    ui::fit_list_panel(*this, *frame1, *vsgrid1, QSize(ui::twips_to_pixels(600), ui::twips_to_pixels(600)), 100);
 }
 
 }  // namespace morvantis::admin

@@ -21,6 +21,7 @@
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
+#include "platform/ui/room_layout.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
@@ -28,7 +29,6 @@
 #include "printing/printable_grid.h"
 #include "queries/query_window.h"
 #include "platform/ui/document_background.h"
-#include "platform/ui/form_layout_widgets.h"
 #include "session/login_context.h"
 #include "session/rights.h"
 #include "session/window_catalog.h"
@@ -219,17 +219,12 @@ void BaseDataListWindow::unstart_system() {
     if (basedata::unstart_system(*context_.account_connection) == StartOutcome::Done) load();
 }
 
-void BaseDataListWindow::center_frame() {
-    int left = (width() - frame1->width() - ui::twips_to_pixels(50)) / 2;
-    int top = (height() - frame1->height() - ui::twips_to_pixels(list_.read_only ? 100 : 400)) / 2;
-    frame1->move(std::max(0, left), std::max(0, top));
-    lbtitle->move((frame1->width() - lbtitle->width()) / 2, lbtitle->y());
-}
-
 void BaseDataListWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!list_.read_only) ui::resize_form_controls(*this);
-    center_frame();
+    // The list takes the room the window has beyond its design.
+    const QSize margins(ui::twips_to_pixels(kWindowWidth - kFrameWidth), ui::twips_to_pixels(kWindowHeight - kFrameHeight));
+    ui::fit_list_panel(*this, *frame1, *vsgrid1, margins, list_.read_only ? 100 : 400);
+    lbtitle->move((frame1->width() - lbtitle->width()) / 2, lbtitle->y());
 }
 
 }  // namespace morvantis::basedata

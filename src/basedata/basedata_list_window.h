@@ -91,8 +91,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void center_frame();
-
     session::WindowCatalog& catalog_;
     session::LoginContext& context_;
     BaseDataList list_;

@@ -15,13 +15,13 @@
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
+#include "platform/ui/room_layout.h"
 #include "platform/ui/row_pick.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
 #include "platform/ui/document_background.h"
-#include "platform/ui/form_layout_widgets.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
 
@@ -162,15 +162,15 @@ bool DocumentBrowseWindow::load_row(int row) {
 }
 
 void DocumentBrowseWindow::centre_frame() {
-    int left = (width() - frame1->width() - ui::twips_to_pixels(50)) / 2;
-    int top = (height() - frame1->height() - ui::twips_to_pixels(400)) / 2;
-    frame1->move(std::max(0, left), std::max(0, top));
+    // The documents take the room the window has beyond its design.
+    const QSize margins(ui::twips_to_pixels(browse_kWindowWidth - browse_kFrameWidth),
+                        ui::twips_to_pixels(browse_kWindowHeight - browse_kFrameHeight));
+    ui::fit_list_panel(*this, *frame1, *vsgrid1, margins, 400);
     lbtitle->move(std::max(0, (frame1->width() - lbtitle->width()) / 2), lbtitle->y());
 }
 
 void DocumentBrowseWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    ui::resize_form_controls(*this);
     centre_frame();
 }
 

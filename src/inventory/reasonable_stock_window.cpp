@@ -16,6 +16,7 @@
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
+#include "platform/ui/room_layout.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_frame.h"
@@ -23,7 +24,6 @@
 #include "printing/grid_print.h"
 #include "printing/printable_grid.h"
 #include "platform/ui/document_background.h"
-#include "platform/ui/form_layout_widgets.h"
 #include "session/login_context.h"
 #include "session/rights.h"
 #include "session/window_catalog.h"
@@ -172,10 +172,10 @@ bool ReasonableStockWindow::print(StockBand band) {
 
 void ReasonableStockWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    ui::resize_form_controls(*this);
-    int left = (width() - frame1->width() - ui::twips_to_pixels(50)) / 2;
-    int top = (height() - frame1->height() - ui::twips_to_pixels(400)) / 2;
-    frame1->move(std::max(0, left), std::max(0, top));
+    // Each page's list takes the room the window has beyond its design.
+    const QSize margins(ui::twips_to_pixels(kHlkcWindowWidth - kHlkcFrameWidth),
+                        ui::twips_to_pixels(kHlkcWindowHeight - kHlkcFrameHeight));
+    for (ui::Grid* grid : grids_) ui::fit_list_panel(*this, *frame1, *grid, margins, 400);
     lbtitle->move(std::max(0, (frame1->width() - lbtitle->width()) / 2), lbtitle->y());
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
+#include "platform/ui/room_layout.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
@@ -95,8 +96,9 @@ bool ArchiveHistoryWindow::open_current_archive() {
 
 void ArchiveHistoryWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    frame1->move(std::max(0, (width() - frame1->width() - ui::twips_to_pixels(50)) / 2),
-                 std::max(0, (height() - frame1->height() - ui::twips_to_pixels(100)) / 2));
+    // The archives' list takes the room the window has beyond its design.
+    ui::fit_list_panel(*this, *frame1, *vsgrid1, QSize(ui::twips_to_pixels(240), ui::twips_to_pixels(480)), 100);
+    lbtitle->move(std::max(0, (frame1->width() - lbtitle->width()) / 2), lbtitle->y());
 }
 
 }  // namespace morvantis::periodclose

@@ -14,13 +14,13 @@
 #include "periodclose/business_close.h"
 #include "periodclose/close_file_questions.h"
 #include "platform/db/server.h"
-#include "platform/ui/centred_frame.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/document_background.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/progress_panel.h"
+#include "platform/ui/room_layout.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
@@ -203,7 +203,11 @@ bool PeriodCloseWindow::run_close() {
 
 void PeriodCloseWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    ui::centre_frame(*this, *frame1, 400);
+    // The rows of the folder tree take the room the window has beyond its
+    // design; the catalogue beside it spans them and grows with them.
+    const QSize margins(ui::twips_to_pixels(kCloseWindowWidth - kCloseFrameWidth),
+                        ui::twips_to_pixels(kCloseWindowHeight - kCloseFrameHeight));
+    ui::fit_list_panel(*this, *frame1, *Dir1, margins, 400);
     place_title();
 }
 

@@ -52,12 +52,14 @@ std::unique_ptr<QTemporaryDir> DesktopPrintOutput::convert(const std::string& wo
     return folder;
 }
 
-void DesktopPrintOutput::preview(const std::string& workbook_path, const std::string& caption) {
+void DesktopPrintOutput::preview(const std::string& workbook_path, const std::string& caption,
+                                 const std::string& report_name) {
     std::string pdf;
     auto folder = convert(workbook_path, "打印预览", pdf);
     if (!folder) return;
     auto* window = new PdfPreviewWindow(std::move(folder), QString::fromStdString(pdf),
-                                        QString::fromStdString(workbook_path), QString::fromStdString(caption));
+                                        QString::fromStdString(workbook_path), QString::fromStdString(caption),
+                                        QString::fromStdString(report_name));
     if (window->page_count() <= 0) {
         delete window;
         report_output_failure("打印预览文件无法读取", "打印预览", workbook_path);

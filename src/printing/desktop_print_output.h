@@ -18,7 +18,8 @@ public:
     explicit DesktopPrintOutput(excel::PdfExporter exporter = {});
     ~DesktopPrintOutput() override;
 
-    void preview(const std::string& workbook_path, const std::string& caption) override;
+    void preview(const std::string& workbook_path, const std::string& caption,
+                 const std::string& report_name) override;
     void print(const std::string& workbook_path) override;
     void open_for_editing(const std::string& workbook_path) override;
 

@@ -161,7 +161,7 @@ bool print_document_to_excel(db::Connection& account_connection, const std::stri
     if (mode == kPrintDirect)
         print_output().print(saved->path);
     else if (mode == kPrintPreview)
-        print_output().preview(saved->path, kPreviewCaption);
+        print_output().preview(saved->path, kPreviewCaption, document_name);
     else if (mode == kPrintPreviewEditable)
         print_output().open_for_editing(saved->path);
     return true;

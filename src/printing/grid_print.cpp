@@ -154,11 +154,11 @@ void write_grid_sheet(excel::Sheet& sheet, const PrintableGrid& grid, const std:
     sheet.range(frame).set_all_borders(excel::LineStyle::Continuous);
 }
 
-bool print_through_template(const std::string& template_name, const std::function<void(excel::Sheet&)>& write,
-                            bool close_after_preview) {
+bool print_through_template(const std::string& template_name, const std::string& report_name,
+                            const std::function<void(excel::Sheet&)>& write, bool close_after_preview) {
     std::optional<SavedPrintout> saved = save_through_template(template_name, write);
     if (!saved) return false;
-    print_output().preview(saved->path, saved->application->caption());
+    print_output().preview(saved->path, saved->application->caption(), report_name);
     if (close_after_preview) saved->application->close_all_workbooks();
     return true;
 }
@@ -173,7 +173,7 @@ bool print_grid_to_excel(db::Connection& account_connection, const std::string& 
     }
     const bool total_row = *mode_number == Decimal(3);
     return print_through_template(
-        template_name,
+        template_name, title,
         [&](excel::Sheet& sheet) {
             write_grid_sheet(sheet, grid, read_print_columns(account_connection), title, total_row, total_text,
                              footer_text);

@@ -41,12 +41,13 @@ void write_grid_sheet(excel::Sheet& sheet, const PrintableGrid& grid, const std:
 // The frame every template printout shares: a new application, the
 // template's sheet "sheet1" (`template_name` as the print code names it),
 // `write` fills the sheet, the preview caption, report.xlsx saved and
-// previewed; with `close_after_preview` the workbooks close once the preview
+// previewed (`report_name` names the file a print to file proposes); with
+// `close_after_preview` the workbooks close once the preview
 // is on its way. Any failure up to the save (including one `write` throws)
 // closes the workbooks, shows the print error message and returns false;
 // the template is never written. True once the printout is saved.
-bool print_through_template(const std::string& template_name, const std::function<void(excel::Sheet&)>& write,
-                            bool close_after_preview = false);
+bool print_through_template(const std::string& template_name, const std::string& report_name,
+                            const std::function<void(excel::Sheet&)>& write, bool close_after_preview = false);
 
 // The print of a grid. `template_name` as the print code names it
 // ("ckda.xls"); `mode` "3" adds the total row, "0" closes the workbooks

@@ -39,7 +39,7 @@ void write_slip_sheet(excel::Sheet& sheet, const PrintableGrid& grid, int row, c
 bool print_payment_slip_to_excel(const std::string& template_name, const PrintableGrid& grid, int row,
                                  const std::string& copy_note, const std::string& signature_line,
                                  const std::string& title) {
-    return print_through_template(template_name, [&](excel::Sheet& sheet) {
+    return print_through_template(template_name, title, [&](excel::Sheet& sheet) {
         write_slip_sheet(sheet, grid, row, copy_note, signature_line, title);
     });
 }

@@ -2,6 +2,8 @@
 #include "printing/pdf_preview_window.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPdfDocument>
@@ -10,7 +12,9 @@
 #include <QPdfView>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -21,9 +25,46 @@
 
 namespace morvantis::printing {
 
+namespace pdf_preview_detail {
+
+bool writable_folder(const QString& path) {
+    if (path.isEmpty()) return false;
+    const QFileInfo folder(path);
+    return folder.isDir() && folder.isWritable();
+}
+
+QString file_name_of(const QString& report_name) {
+    QString name;
+    for (QChar c : report_name.trimmed())
+        if (!QStringLiteral("/\\:*?\"<>|").contains(c) && c.isPrint()) name += c;
+    name = name.trimmed();
+    return (name.isEmpty() ? QStringLiteral("打印") : name) + QStringLiteral(".pdf");
+}
+
+}  // namespace pdf_preview_detail
+
+QString print_file_proposal(const QString& report_name, const QString& workbook_path) {
+    using namespace pdf_preview_detail;
+    const QStringList folders = {
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        workbook_path.isEmpty() ? QString() : QFileInfo(workbook_path).absolutePath(),
+        QDir::homePath(),
+        QDir::tempPath(),
+    };
+    QString chosen = QDir::tempPath();
+    for (const QString& folder : folders)
+        if (writable_folder(folder)) {
+            chosen = folder;
+            break;
+        }
+    return QDir(chosen).filePath(file_name_of(report_name));
+}
+
 PdfPreviewWindow::PdfPreviewWindow(std::unique_ptr<QTemporaryDir> folder, const QString& pdf_path,
-                                   const QString& workbook_path, const QString& caption, QWidget* parent)
-    : QWidget(parent, Qt::Window), folder_(std::move(folder)), workbook_path_(workbook_path) {
+                                   const QString& workbook_path, const QString& caption,
+                                   const QString& report_name, QWidget* parent)
+    : QWidget(parent, Qt::Window), folder_(std::move(folder)), workbook_path_(workbook_path),
+      report_name_(report_name) {
     setWindowTitle(caption);
     document_ = new QPdfDocument(this);
     document_->load(pdf_path);
@@ -101,9 +142,17 @@ void PdfPreviewWindow::zoom_out() {
 void PdfPreviewWindow::fit_width() { view_->setZoomMode(QPdfView::ZoomMode::FitToWidth); }
 void PdfPreviewWindow::fit_page() { view_->setZoomMode(QPdfView::ZoomMode::FitInView); }
 
+void PdfPreviewWindow::prepare_printer(QPrinter& printer) const {
+    // The dialog makes its own proposal from the job's name, which must
+    // therefore be no path.
+    printer.setDocName(QFileInfo(print_file_proposal(report_name_, workbook_path_)).completeBaseName());
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        printer.setOutputFileName(print_file_proposal(report_name_, workbook_path_));
+}
+
 void PdfPreviewWindow::print_with_dialog() {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(workbook_path_);
+    prepare_printer(printer);
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle("打印");
     if (dialog.exec() != QDialog::Accepted) return;

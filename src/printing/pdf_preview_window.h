@@ -1,7 +1,9 @@
 #pragma once
 // The print preview: the pages of a printout as the printer will receive
 // them, with zoom, printing through the print dialog and opening the
-// workbook in the spreadsheet program for changes.
+// workbook in the spreadsheet program for changes. Printing to a file
+// proposes a file named after the report in a folder that can be written
+// (print_file_proposal).
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -9,16 +11,25 @@
 class QLabel;
 class QPdfDocument;
 class QPdfView;
+class QPrinter;
 class QTemporaryDir;
 
 namespace morvantis::printing {
+
+// The file a print to file proposes: the report's name (without the
+// characters a file name cannot hold; "打印" when nothing is left) and
+// ".pdf", in the first of these folders that exists and can be written:
+// the user's documents folder, the workbook's folder, the home folder, the
+// temporary folder.
+QString print_file_proposal(const QString& report_name, const QString& workbook_path);
 
 class PdfPreviewWindow : public QWidget {
     Q_OBJECT
 public:
     // `folder` holds the PDF and goes with the window.
     PdfPreviewWindow(std::unique_ptr<QTemporaryDir> folder, const QString& pdf_path,
-                     const QString& workbook_path, const QString& caption, QWidget* parent = nullptr);
+                     const QString& workbook_path, const QString& caption, const QString& report_name,
+                     QWidget* parent = nullptr);
     ~PdfPreviewWindow() override;
 
     int page_count() const;
@@ -31,12 +42,17 @@ public:
     void fit_page();
     // The print dialog, then the printer it names.
     void print_with_dialog();
+    // The printer as the print dialog receives it: the job named after the
+    // report and, where no printer is installed and a file is the only way
+    // out, the proposed file.
+    void prepare_printer(QPrinter& printer) const;
 
 private:
     void update_page_label();
 
     std::unique_ptr<QTemporaryDir> folder_;
     QString workbook_path_;
+    QString report_name_;
     QPdfDocument* document_;
     QPdfView* view_;
     QLabel* page_label_;

@@ -11,8 +11,10 @@ namespace morvantis::printing {
 class PrintOutput {
 public:
     virtual ~PrintOutput() = default;
-    // Shows the workbook's pages in a preview window titled `caption`.
-    virtual void preview(const std::string& workbook_path, const std::string& caption) = 0;
+    // Shows the workbook's pages in a preview window titled `caption`;
+    // `report_name` names the file that printing to a file proposes.
+    virtual void preview(const std::string& workbook_path, const std::string& caption,
+                         const std::string& report_name) = 0;
     // Prints the workbook on the default printer.
     virtual void print(const std::string& workbook_path) = 0;
     // Opens the workbook in the desktop's spreadsheet program for editing.
@@ -32,7 +34,7 @@ public:
         std::string caption;
         bool operator==(const Request&) const = default;
     };
-    void preview(const std::string& path, const std::string& caption) override {
+    void preview(const std::string& path, const std::string& caption, const std::string&) override {
         requests.push_back({"preview", path, caption});
     }
     void print(const std::string& path) override { requests.push_back({"print", path, {}}); }

@@ -70,7 +70,7 @@ void write_voucher_sheet(excel::Sheet& sheet, const std::string& company_name, c
 bool print_voucher_to_excel(db::Connection& account_connection, const std::string& company_name,
                             const std::string& template_name, const std::string& heading,
                             const std::string& signature, const std::string& voucher_number) {
-    return print_through_template(template_name, [&](excel::Sheet& sheet) {
+    return print_through_template(template_name, trim(heading) + trim(voucher_number), [&](excel::Sheet& sheet) {
         std::optional<ledger::VoucherHeader> header;
         if (auto voucher = ledger::read_voucher(account_connection, voucher_number)) header = voucher->header;
         write_voucher_sheet(sheet, company_name, heading, signature, header,

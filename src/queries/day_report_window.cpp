@@ -13,6 +13,7 @@
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
+#include "platform/ui/room_layout.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
@@ -109,9 +110,9 @@ void DayReportWindow::set_day(const CivilDate& day) { DDATE->setDate(QDate(day.y
 
 void DayReportWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int left = (width() - frame1->width() - ui::twips_to_pixels(50)) / 2;
-    const int top = (height() - frame1->height() - ui::twips_to_pixels(100)) / 2;
-    frame1->move(std::max(0, left), std::max(0, top));
+    // The report's rows take the room the window has beyond its design.
+    ui::fit_list_panel(*this, *frame1, *vsgrid1, QSize(ui::twips_to_pixels(300), ui::twips_to_pixels(600)), 100);
+    lbtitle->move(std::max(0, (frame1->width() - lbtitle->width()) / 2), lbtitle->y());
     set_day(context_.work_date);
 }
 

@@ -32,11 +32,72 @@ WindowKind WindowCatalog::kind_of(const std::string& name) const {
 
 namespace window_catalog_detail {
 
+// How far a floating window opened over another at the same spot moves
+// down and to the right, so that both title bars show.
+constexpr int kStackStep = 32;
+
 void centre_on_screen(QWidget& window) {
     window.adjustSize();
     if (QScreen* screen = window.screen())
         window.move(screen->availableGeometry().center() - window.rect().center());
 }
+
+// A floating window opened over another one stands a step below and to the
+// right of it, so that neither hides the other: the floating windows of the
+// program cascade. The main window is the ground they stand on.
+void step_off_others(QWidget& window, const QWidget* ground) {
+    for (int tries = 0; tries < 20; ++tries) {
+        const QWidget* covered = nullptr;
+        for (QWidget* other : QApplication::topLevelWidgets()) {
+            if (other == &window || other == ground || !other->isVisible() || other->isMinimized()) continue;
+            if (!other->frameGeometry().intersects(window.frameGeometry())) continue;
+            if (other->pos().x() >= window.pos().x() || other->pos().y() >= window.pos().y() ||
+                window.pos().x() - other->pos().x() < kStackStep || window.pos().y() - other->pos().y() < kStackStep)
+                covered = other;
+        }
+        if (!covered) return;
+        window.move(covered->pos() + QPoint(kStackStep, kStackStep));
+    }
+}
+
+// Where the frame found no free place for a window, it stands inside the
+// frame all the same, as far up and left as it must.
+void keep_inside(QWidget& window, const QRect& room) {
+    QRect place = window.geometry();
+    place.setSize(place.size().boundedTo(room.size()));
+    if (place.right() > room.right()) place.moveRight(room.right());
+    if (place.bottom() > room.bottom()) place.moveBottom(room.bottom());
+    if (place.left() < room.left()) place.moveLeft(room.left());
+    if (place.top() < room.top()) place.moveTop(room.top());
+    window.setGeometry(place);
+}
+
+// The size a child window was designed for: the size it gave itself, else
+// the size its layout asks for.
+QSize design_size(const QWidget& window) {
+    if (window.testAttribute(Qt::WA_Resized) || !window.sizeHint().isValid()) return window.size();
+    return window.sizeHint().expandedTo(window.minimumSizeHint());
+}
+
+// The frame of a child window of the main window. A window without a
+// layout has no size hint of its own, and the frame would ask for no more
+// than its title bar: cascading, and restoring a maximised window, would
+// leave a bare title bar. This frame asks for the window's design size.
+class ChildFrame final : public QMdiSubWindow {
+public:
+    explicit ChildFrame(QWidget& window) : design_(design_size(window)) {
+        setWidget(&window);
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+    QSize sizeHint() const override {
+        // The frame's border and title bar around the design size.
+        const QMargins border = contentsMargins();
+        return design_ + QSize(border.left() + border.right(), border.top() + border.bottom());
+    }
+
+private:
+    QSize design_;
+};
 
 }  // namespace window_catalog_detail
 
@@ -51,20 +112,37 @@ void WindowCatalog::present(QWidget* window, bool modal, bool maximized, WindowK
         return;
     }
     if (kind == WindowKind::TopLevel || !mdi_area_) {
-        if (window->isWindow()) window_catalog_detail::centre_on_screen(*window);
+        if (window->isWindow()) {
+            window_catalog_detail::centre_on_screen(*window);
+            window_catalog_detail::step_off_others(*window, mdi_area_ ? mdi_area_->window() : nullptr);
+        }
         window->show();
+        // The keys typed next go to the window just opened, not to the
+        // document behind it.
+        if (window->isWindow()) {
+            window->raise();
+            window->activateWindow();
+        }
         return;
     }
-    QMdiSubWindow* active = mdi_area_->activeSubWindow();
+    // The area's current window, active or not (the main window may not be
+    // the active window while another program's is).
+    QMdiSubWindow* active = mdi_area_->currentSubWindow();
     const bool maximize =
         maximized || kind == WindowKind::MaximizedChild || (active && active->isMaximized());
-    auto* sub = mdi_area_->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
+    auto* sub = new window_catalog_detail::ChildFrame(*window);
+    mdi_area_->addSubWindow(sub);
     sub->setWindowIcon(window->windowIcon());
     // A window that closes itself takes its frame along.
     QObject::connect(window, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
-    if (maximize) sub->showMaximized();
-    else sub->show();
+    // Its normal size first, so that restored or cascaded it keeps it.
+    sub->resize(sub->sizeHint());
+    if (maximize) {
+        sub->showMaximized();
+    } else {
+        sub->show();
+        window_catalog_detail::keep_inside(*sub, mdi_area_->viewport()->rect());
+    }
     mdi_area_->setActiveSubWindow(sub);
 }
 
@@ -72,7 +150,8 @@ QWidget* WindowCatalog::working_window() const {
     QWidget* active = QApplication::activeWindow();
     if (mdi_area_ && (!active || active == mdi_area_->window())) {
         QMdiSubWindow* current = mdi_area_->currentSubWindow();
-        return current ? current->widget() : nullptr;
+        // With no child window, the main window itself.
+        return current ? current->widget() : mdi_area_->window();
     }
     return active;
 }

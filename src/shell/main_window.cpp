@@ -297,6 +297,9 @@ void MainWindow::showEvent(QShowEvent* event) {
         const QSize extra = frameGeometry().size() - size();
         if ((extra.width() > 0 || extra.height() > 0) && !isMaximized())
             resize(std::max(1, width() - extra.width()), std::max(1, height() - extra.height()));
+        // Shown after the login window went: the keys typed next are its.
+        raise();
+        activateWindow();
     });
 }
 

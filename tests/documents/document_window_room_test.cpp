@@ -16,6 +16,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
+#include "support/keys.h"
 
 namespace morvantis::testing {
 namespace {
@@ -84,6 +85,25 @@ TEST_P(DocumentWindowRoomTest, TheColumnsKeepTheirWidthsThroughASave) {
     store_stock_document("CCD1", "20240305002", "出仓单", "正常出库", {{"B200", "1", "12"}});
     w->load_document("20240305002");
     EXPECT_NE(view->columnWidth(0), 150);
+}
+
+// Widths the grid fitted itself stay its own through a save: a longer value
+// typed afterwards widens its column while the grid has room.
+TEST_P(DocumentWindowRoomTest, AfterASaveTheColumnsStillFitWhatIsTyped) {
+    auto w = open_stock_out_of_twelve_lines();
+    messages->answers = {ui::Answer::Yes, ui::Answer::Yes, ui::Answer::Yes};
+    ASSERT_NE(w->save(), SaveOutcome::Refused) << (messages->texts().empty() ? "" : messages->texts().front());
+    ui::Grid& grid = *w->vsgrid1;
+    int quantity = -1;
+    for (int c = 0; c < grid.column_count(); ++c)
+        if (grid.caption(c) == "数量") quantity = c;
+    ASSERT_GE(quantity, 0);
+    QTableView* view = grid.view();
+    ASSERT_TRUE(view->model()->setData(view->model()->index(0, quantity), "59994012345", Qt::EditRole));
+    settle();
+    const QString shown = grid.text(0, quantity);
+    ASSERT_TRUE(shown.startsWith("59994012345")) << shown.toStdString();
+    EXPECT_GE(view->columnWidth(quantity), view->fontMetrics().horizontalAdvance(shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DocumentWindowRoomTest, EngineValues(), EngineName);

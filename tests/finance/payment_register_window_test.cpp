@@ -20,6 +20,7 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/window_frame.h"
 #include "printing/print_output.h"
 #include "printing/print_test_support.h"
 #include "support/menu_entries.h"
@@ -112,6 +113,36 @@ TEST_P(PaymentRegisterWindowTest, AddModifyAndDeleteThroughTheGenericWindows) {
         list->delete_record();
         EXPECT_EQ(c().scalar(std::string("select count(*) from ") + r.table).integer(), 0);
         EXPECT_EQ(list->footer(), (Footer{{"金额", "0.00"}}));
+    }
+}
+
+// Right after an add, the row just saved is the selected row: the voucher
+// button takes its amount without the clerk clicking it first.
+TEST_P(PaymentRegisterWindowTest, TheRowJustSavedIsTheSelectedRow) {
+    for (const Register& r : kRegisters) {
+        SCOPED_TRACE(r.name);
+        insert(r, "D1", Decimal(0));
+        auto* list = open(r);
+        ASSERT_NE(list, nullptr);
+        list->vsgrid1->set_current(0, 0);
+        {
+            forms::AddModifyWindow add(context, forms::AddModifyMode::Add, *list, r.table);
+            ASSERT_TRUE(add.load());
+            add.Text1()[0]->setText("D2");
+            add.Text1()[2]->setText(r.partner_code);
+            add.Text1()[4]->setText("800");
+            ASSERT_TRUE(add.save());
+        }
+        ASSERT_EQ(list->vsgrid1->row_count(), 2);
+        ASSERT_GE(list->vsgrid1->current_row(), 0);
+        EXPECT_EQ(list->vsgrid1->text(list->vsgrid1->current_row(), 0).toStdString(), "D2");
+
+        messages->clear();
+        messages->answers = {ui::Answer::No};
+        list->make_voucher();
+        EXPECT_EQ(messages->texts(), std::vector<std::string>{"请确认是否把本单转入记帐凭证？"});
+        ui::close_window(list);
+        c().execute(std::string("delete from ") + r.table);
     }
 }
 

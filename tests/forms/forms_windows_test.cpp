@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -15,10 +17,12 @@
 #include "forms/single_record_window.h"
 #include "forms/table_rebuild.h"
 #include "platform/ui/data_control.h"
+#include "platform/ui/focus_return.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/twips.h"
 #include "session/login_context.h"
+#include "support/keys.h"
 
 using namespace morvantis;
 using namespace morvantis::forms;
@@ -167,6 +171,35 @@ TEST_P(FormsWindowsTest, PickListFillsTheOpenersBoxesFromTheLookedUpOneOn) {
     EXPECT_THROW(broken.prepare(nullptr, 9, "x", "select nothing from nowhere"), std::exception);
     EXPECT_EQ(broken.lookup_field_index(), 1);
     EXPECT_EQ(broken.opener(), &opener);
+}
+
+// Esc closes the pick list; the box the lookup came from has the keyboard
+// again, so the clerk types on where he was (and the menu's keys work).
+TEST_P(FormsWindowsTest, EscInThePickListGivesTheFocusBackToItsBox) {
+    ui::ActivationReturn activation;
+    add_list_rows();
+    FieldWindow opener(3);
+    for (auto* box : opener.texts) box->show();
+    opener.show();
+    opener.activateWindow();
+    morvantis::testing::settle();
+    opener.texts[1]->setFocus();
+    morvantis::testing::settle();
+    ASSERT_EQ(QApplication::focusWidget(), opener.texts[1]);
+    QWidget* shown_list = nullptr;
+    QTimer::singleShot(0, [&shown_list] {
+        shown_list = QApplication::activeModalWidget();
+        if (!shown_list) return;
+        morvantis::testing::settle();  // the list is the active window, as when the clerk reads it
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(shown_list, &escape);
+    });
+    show_pick_list(context, &opener, 2, "编码", "select bm as 编码 from lsda order by bm");
+    morvantis::testing::settle();
+    ASSERT_NE(shown_list, nullptr);
+    EXPECT_EQ(opener.texts[1]->text(), "");
+    EXPECT_EQ(QApplication::activeWindow(), &opener);
+    EXPECT_EQ(QApplication::focusWidget(), opener.texts[1]);
 }
 
 TEST_P(FormsWindowsTest, PickListColumnsFitTheirContents) {

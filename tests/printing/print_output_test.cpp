@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
 
@@ -111,6 +117,32 @@ TEST_F(PrintedList, WithoutTheOfficeSuiteTheWorkbookIsStillSaved) {
     desktop.print(report());
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_NE(messages->shown[0].text.find(report()), std::string::npos);
+}
+
+// Printing to a file, the only way out where no printer is installed: the
+// print dialog proposes a file named after the report in a folder that
+// exists and can be written, never the workbook's path under the home folder.
+TEST(PdfPreview, PrintToFileProposesAWritableFileNamedAfterTheReport) {
+    morvantis::testing::TempFolder folder;
+    const QString workbook = QString::fromStdString((fs::path(folder.path()) / "report.xlsx").string());
+    PdfPreviewWindow window(std::make_unique<QTemporaryDir>(), QString(), workbook, "打印预览窗口",
+                            " 演示公司资产/负债表: 2024 ");
+    const QString proposed = print_file_proposal(" 演示公司资产/负债表: 2024 ", workbook);
+    const QFileInfo file(proposed);
+    EXPECT_EQ(file.fileName(), "演示公司资产负债表 2024.pdf");
+    EXPECT_TRUE(file.absoluteDir().exists());
+    EXPECT_TRUE(QFileInfo(file.absolutePath()).isWritable());
+    EXPECT_EQ(QFileInfo(print_file_proposal(" /:", workbook)).fileName(), "打印.pdf");
+
+    QPrinter printer(QPrinter::HighResolution);
+    window.prepare_printer(printer);
+    EXPECT_EQ(printer.docName(), "演示公司资产负债表 2024");
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) return;
+    EXPECT_EQ(printer.outputFileName(), proposed);
+    QPrintDialog dialog(&printer);
+    auto* box = dialog.findChild<QLineEdit*>("filename");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), proposed);
 }
 
 TEST(PdfPrinting, EveryPageReachesThePrinterInItsOrientation) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "session/data_list_window.h"
 #include "platform/ui/document_background.h"
 #include "shell_fixture.h"
+#include "support/keys.h"
 
 using namespace morvantis;
 using namespace morvantis::shell;
@@ -32,6 +34,29 @@ TEST(PictureButton, OneClickOnePressedAndTheButtonKeepsItsPlace) {
     for (QSize surface : {QSize(120, 60), QSize(40, 20)}) {
         button.resize(surface);
         EXPECT_EQ(button.Command1->geometry(), place);
+    }
+}
+
+// Enter on a face button that has the focus presses it, as Space does, in
+// a window as in a dialog, and once.
+TEST(PictureButton, EnterOnTheFocusedButtonPressesIt) {
+    for (bool in_dialog : {false, true}) {
+        SCOPED_TRACE(in_dialog ? "dialog" : "window");
+        std::unique_ptr<QWidget> window(in_dialog ? new QDialog : new QWidget);
+        auto* button = new ui::PictureButton(ui::ButtonFace::Print, window.get());
+        auto* plain = ui::make_face_button(ui::ButtonFace::MakeVoucher, window.get());
+        plain->move(0, 40);
+        int pressed = 0, clicked = 0;
+        QObject::connect(button, &ui::PictureButton::pressed, [&] { ++pressed; });
+        QObject::connect(plain, &QPushButton::clicked, [&] { ++clicked; });
+        window->show();
+        button->setFocus();
+        morvantis::testing::press_key(*button->Command1, Qt::Key_Return);
+        morvantis::testing::press_key(*button->Command1, Qt::Key_Enter);
+        plain->setFocus();
+        morvantis::testing::press_key(*plain, Qt::Key_Return);
+        EXPECT_EQ(pressed, 2);
+        EXPECT_EQ(clicked, 1);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
+#include "platform/ui/room_layout.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
@@ -30,7 +31,6 @@
 #include "queries/query_window.h"
 #include "session/access_code.h"
 #include "platform/ui/document_background.h"
-#include "platform/ui/form_layout_widgets.h"
 #include "session/login_context.h"
 #include "session/rights.h"
 #include "session/window_catalog.h"
@@ -248,17 +248,12 @@ void CostAdjustmentWindow::make_voucher() {
 
 // --- Resizing ---
 
-void CostAdjustmentWindow::centre_frame() {
-    int left = (width() - frame1->width() - ui::twips_to_pixels(50)) / 2;
-    int top = (height() - frame1->height() - ui::twips_to_pixels(400)) / 2;
-    frame1->move(std::max(0, left), std::max(0, top));
-    lbtitle->move((frame1->width() - lbtitle->width()) / 2, lbtitle->y());
-}
-
 void CostAdjustmentWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    ui::resize_form_controls(*this);
-    centre_frame();
+    // The adjustments take the room the window has beyond its design.
+    const QSize margins(ui::twips_to_pixels(kWindowWidth - kFrameWidth), ui::twips_to_pixels(kWindowHeight - kFrameHeight));
+    ui::fit_list_panel(*this, *frame1, *vsgrid1, margins, 400);
+    lbtitle->move((frame1->width() - lbtitle->width()) / 2, lbtitle->y());
     vsgrid1->refresh_rows();
     frame1->show();
 }

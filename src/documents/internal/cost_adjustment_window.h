@@ -86,7 +86,6 @@ private:
     bool on_current_row();
     // Whether the row under the cursor is posted, as stored.
     bool current_row_posted();
-    void centre_frame();
 
     session::WindowCatalog& catalog_;
     session::LoginContext& context_;

@@ -18,11 +18,11 @@
 #include "platform/db/connection.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/document_background.h"
-#include "platform/ui/form_layout_widgets.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
+#include "platform/ui/room_layout.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
@@ -294,10 +294,10 @@ bool ReceivablesPayablesWindow::open_detail(int page, int row) {
 
 void ReceivablesPayablesWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    ui::resize_form_controls(*this);
-    const int left = (width() - frame1->width() - ui::twips_to_pixels(50)) / 2;
-    const int top = (height() - frame1->height() - ui::twips_to_pixels(400)) / 2;
-    frame1->move(std::max(0, left), std::max(0, top));
+    // Each page's list takes the room the window has beyond its design.
+    const QSize margins(ui::twips_to_pixels(kYsyfWindowWidth - kYsyfFrameWidth),
+                        ui::twips_to_pixels(kYsyfWindowHeight - kYsyfFrameHeight));
+    for (ui::Grid* grid : grids_) ui::fit_list_panel(*this, *frame1, *grid, margins, 400);
     lbtitle->move(std::max(0, (frame1->width() - lbtitle->width()) / 2), lbtitle->y());
 }
 

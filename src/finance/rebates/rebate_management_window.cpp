@@ -21,10 +21,10 @@
 #include "platform/db/connection.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/document_background.h"
-#include "platform/ui/form_layout_widgets.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
+#include "platform/ui/room_layout.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
@@ -260,10 +260,9 @@ void RebateManagementWindow::total(RebateKindId kind) {
 
 void RebateManagementWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    ui::resize_form_controls(*this);
-    int left = (width() - frame1->width() - ui::twips_to_pixels(50)) / 2;
-    int top = (height() - frame1->height() - ui::twips_to_pixels(100)) / 2;
-    frame1->move(std::max(0, left), std::max(0, top));
+    // Each page's list takes the room the window has beyond its design.
+    const QSize margins(ui::twips_to_pixels(kWindowWidth - kFrameWidth), ui::twips_to_pixels(kWindowHeight - kFrameHeight));
+    for (ui::Grid* grid : grids_) ui::fit_list_panel(*this, *frame1, *grid, margins, 100);
     lbtitle->move(std::max(0, (frame1->width() - lbtitle->width()) / 2), lbtitle->y());
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
+#include "platform/ui/room_layout.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
@@ -164,9 +165,11 @@ bool RebateRatesWindow::print(int tab) {
 
 void RebateRatesWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    int left = (width() - frame1->width() - ui::twips_to_pixels(50)) / 2;
-    int top = (height() - frame1->height() - ui::twips_to_pixels(100)) / 2;
-    frame1->move(std::max(0, left), std::max(0, top));
+    // Each page's list takes the room the window has beyond its design.
+    const QSize margins(ui::twips_to_pixels(kRatesWindowWidth - kRatesFrameWidth),
+                        ui::twips_to_pixels(kRatesWindowHeight - kRatesFrameHeight));
+    for (ui::Grid* grid : grids_) ui::fit_list_panel(*this, *frame1, *grid, margins, 100);
+    lbtitle->move(std::max(0, (frame1->width() - lbtitle->width()) / 2), lbtitle->y());
 }
 
 void register_rebate_rate_window(session::WindowCatalog& catalog) {

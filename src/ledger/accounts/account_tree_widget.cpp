@@ -1,10 +1,12 @@
 #include "ledger/accounts/account_tree_widget.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
 #include <QTabBar>
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -58,6 +60,7 @@ AccountTreeWidget::AccountTreeWidget(QWidget* parent) : QTreeWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformRowHeights(true);
+    header()->setStretchLastSection(false);
     // The code is padded to a fixed width: a fixed-pitch font keeps the names in one column.
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(10);
@@ -97,8 +100,26 @@ void AccountTreeWidget::show_nodes(const std::vector<AccountNode>& nodes) {
         by_key[node.key] = item;
     }
     expandAll();
+    fit_names();
     setUpdatesEnabled(true);
     clearSelection();
+}
+
+void AccountTreeWidget::fit_names() {
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
+        widest = std::max(widest, depth * indentation() + iconSize().width() + metrics.horizontalAdvance(item->text(0)));
+        for (int i = 0; i < item->childCount(); ++i) walk(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < topLevelItemCount(); ++i) walk(topLevelItem(i), rootIsDecorated() ? 1 : 0);
+    // The item's margins, the icon's spacing and the focus frame.
+    setColumnWidth(0, std::max(widest + 24, viewport()->width()));
+}
+
+void AccountTreeWidget::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
+    fit_names();
 }
 
 void AccountTreeWidget::show_tab(db::Connection* connection, int tab, int depth, bool select_first) {
@@ -143,6 +164,7 @@ QTreeWidgetItem* AccountTreeWidget::add_sibling(const AccountNode& node, QTreeWi
     QTreeWidgetItem* parent = sibling ? sibling->parent() : nullptr;
     if (parent) parent->insertChild(parent->indexOfChild(sibling) + 1, item);
     else insert_top_level(item);
+    fit_names();
     return item;
 }
 
@@ -154,6 +176,7 @@ QTreeWidgetItem* AccountTreeWidget::add_child(const AccountNode& node, QTreeWidg
     } else {
         insert_top_level(item);
     }
+    fit_names();
     return item;
 }
 
@@ -161,6 +184,7 @@ void AccountTreeWidget::rewrite(QTreeWidgetItem& item, const std::string& code, 
     item.setData(0, CodeRole, QString::fromStdString(code));
     item.setData(0, NameRole, QString::fromStdString(name));
     item.setText(0, QString::fromStdString(account_node_text(code, name)));
+    fit_names();
 }
 
 std::vector<AccountNode> AccountTreeWidget::nodes() const {

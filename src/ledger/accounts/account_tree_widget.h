@@ -49,7 +49,14 @@ public:
     QTreeWidgetItem* item_of_code(const std::string& code) const;
     QTreeWidgetItem* item_of_key(const std::string& key) const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The one column as wide as the widest node needs, and at least as wide
+    // as the tree: no name is cut while the tree has room, and a longer one
+    // scrolls into view.
+    void fit_names();
     QTreeWidgetItem* make_item(const AccountNode& node) const;
     void insert_top_level(QTreeWidgetItem* item);
     QTreeWidgetItem* find_item(int role, const std::string& value) const;

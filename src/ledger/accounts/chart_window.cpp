@@ -12,8 +12,8 @@
 #include "ledger/accounts/account_codes.h"
 #include "ledger/accounts/account_tree_widget.h"
 #include "ledger/accounts/chart_of_accounts.h"
-#include "platform/ui/centred_frame.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/room_layout.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
@@ -211,7 +211,10 @@ void ChartOfAccountsWindow::rewrite_selected_node(const std::string& code, const
 
 void ChartOfAccountsWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    ui::centre_frame(*this, *Frame1, 100);
+    // The account tree takes the room the window has beyond its design.
+    const QSize margins(ui::twips_to_pixels(kChartWindowWidth - kChartFrameWidth),
+                        ui::twips_to_pixels(kChartWindowHeight - kChartFrameHeight));
+    ui::fit_list_panel(*this, *Frame1, *TreeView1, margins, 100);
 }
 
 }  // namespace morvantis::ledger

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/decimal.h"
 #include "common/text.h"
@@ -44,6 +45,10 @@ constexpr const char* kReportMoneyFormat = "0.00";
 
 std::string report_window_box_text(const Decimal& value) { return format_decimal(value, kReportMoneyFormat); }
 
+// The list of reports is as wide as its names and remarks need, from this
+// width up to two fifths of the window; the report beside it has the rest.
+constexpr int kReportListWidth = 340;
+
 }  // namespace
 
 ReportWindow::ReportWindow(session::WindowCatalog& catalog, QWidget* parent)
@@ -70,11 +75,11 @@ ReportWindow::ReportWindow(session::WindowCatalog& catalog, QWidget* parent)
     vsgrid1->setObjectName("vsgrid1");
     vsgrid1->set_editable(false);
     vsgrid1->set_heading_sort(true);
-    vsgrid1->setMaximumWidth(340);
-    body->addWidget(vsgrid1, 1);
+    vsgrid1->setFixedWidth(kReportListWidth);
+    body->addWidget(vsgrid1);
 
     auto* report = new QVBoxLayout;
-    body->addLayout(report, 3);
+    body->addLayout(report, 1);
     Lreport = new QLabel(QString::fromUtf8(kReportWindowTitle), frame1);
     Lreport->setObjectName("Lreport");
     Lreport->setAlignment(Qt::AlignCenter);
@@ -150,6 +155,17 @@ void ReportWindow::load() {
     forms::open_data_control(*Adodc2, context_, kReportListSelect);
     vsgrid1->bind(Adodc2);
     if (vsgrid1->row_count() > 0) vsgrid1->set_current(0, 0);
+    fit_report_list();
+}
+
+void ReportWindow::fit_report_list() {
+    const int widest = std::max(kReportListWidth, width() * 2 / 5);
+    vsgrid1->setFixedWidth(std::clamp(vsgrid1->columns_width(), kReportListWidth, widest));
+}
+
+void ReportWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fit_report_list();
 }
 
 std::string ReportWindow::selected_report() const {

@@ -77,7 +77,11 @@ public:
     std::vector<QLabel*>& Label1() override { return label1_; }
     std::vector<QLineEdit*>& Text1() override { return text1_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fit_report_list();
     // The report's stored result in the report grid (none: an empty grid),
     // aligned as its columns want.
     void show_result(const ReportEntry& report);

@@ -5,10 +5,13 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "platform/ui/focus_return.h"
+
 namespace morvantis::ui {
 
 void setup_application(QApplication& app, const char* name) {
     QApplication::setApplicationName(name);
+    new ActivationReturn(&app);
     QApplication::setOrganizationName("Morvantis");
     auto* translator = new QTranslator(&app);
     if (translator->load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -4,7 +4,8 @@ class QApplication;
 namespace morvantis::ui {
 
 // What both programs set up first: names, the Chinese translations of Qt's
-// standard dialogs (when installed) and a font that has the CJK glyphs.
+// standard dialogs (when installed), a font that has the CJK glyphs, and the
+// activation handed back when a window closes (focus_return.h).
 void setup_application(QApplication& app, const char* name);
 
 }  // namespace morvantis::ui

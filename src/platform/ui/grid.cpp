@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMetaProperty>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QTableView>
@@ -28,6 +29,8 @@ public:
     explicit GridView(Grid* grid) : QTableView(grid), grid_(grid) {}
     std::function<bool(int, int)> before_edit;
     std::function<void(int, int)> enter_moved;  // Enter on a cell moves on from it
+    // What the rows shown need of a column's width.
+    int rows_width(int column) const { return sizeHintForColumn(column); }
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override {
@@ -120,6 +123,10 @@ Grid::Grid(QWidget* parent) : QWidget(parent) {
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit scrolled(); });
     model_ = new GridModel(this);
     view_->setModel(model_);
+    fit_min_ = twips_to_pixels(kDefaultFitMinTwips);
+    fit_max_ = twips_to_pixels(kDefaultFitMaxTwips);
+    view_->viewport()->installEventFilter(this);
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { resetting_ = true; });
     connect(model_, &GridModel::cell_refused, this, [this](int row, int column) { refuse_edit(row, column); });
     view_->setSelectionBehavior(QAbstractItemView::SelectItems);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -150,10 +157,21 @@ Grid::Grid(QWidget* parent) : QWidget(parent) {
     connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int section, int, int size) {
                 if (section < footer_->columnCount()) footer_->setColumnWidth(section, size);
+                // A width the grid did not fit: the operator's or the window's, kept.
+                if (!applying_fit_ && !resetting_) fitting_columns_ = false;
             });
     connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_->horizontalScrollBar(),
             &QScrollBar::setValue);
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { sync_footer(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        resetting_ = false;
+        if (column_captions() != fitted_captions_) fitting_columns_ = true;
+        if (fitting_columns_) apply_column_fit();
+        sync_footer();
+    });
+    // A value typed or written through the recordset may need more room.
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] {
+        if (fitting_columns_ && !resetting_) apply_column_fit();
+    });
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
                 emit current_cell_changed(current.row(), current.column());
@@ -170,7 +188,16 @@ void Grid::bind(DataControl* data_control) {
     });
 }
 
-void Grid::rebind() { model_->rebind(); }
+void Grid::rebind() {
+    const int column = std::max(0, current_column());
+    model_->rebind();
+    // The row of the record the data control stands on is the current row:
+    // after an add, the record just stored; after a change, the one changed.
+    DataControl* data_control = model_->data_control();
+    if (!data_control || !data_control->is_open()) return;
+    const int row = data_control->recordset().position();
+    if (row >= 0 && row < model_->rowCount() && column < model_->columnCount()) set_current(row, column);
+}
 
 DataControl* Grid::data_control() const { return model_->data_control(); }
 
@@ -291,14 +318,84 @@ QRect Grid::cell_rect(int row, int column) const { return view_->visualRect(mode
 
 QWidget* Grid::viewport() const { return view_->viewport(); }
 
-void Grid::set_column_hidden(int column, bool hidden) { view_->setColumnHidden(column, hidden); }
+void Grid::set_column_hidden(int column, bool hidden) {
+    applying_fit_ = true;
+    view_->setColumnHidden(column, hidden);
+    applying_fit_ = false;
+    if (fitting_columns_) apply_column_fit();
+}
 
 void Grid::fit_columns(int min_twips, int max_twips) {
-    view_->resizeColumnsToContents();
-    const int low = twips_to_pixels(min_twips), high = twips_to_pixels(max_twips);
-    for (int c = 0; c < model_->columnCount(); ++c)
-        view_->setColumnWidth(c, std::clamp(view_->columnWidth(c) + 8, low, high));
+    fit_min_ = twips_to_pixels(min_twips);
+    fit_max_ = std::max(fit_min_, twips_to_pixels(max_twips));
+    fitting_columns_ = true;
+    apply_column_fit();
+}
+
+QStringList Grid::column_captions() const {
+    QStringList captions;
+    for (int c = 0; c < model_->columnCount(); ++c) captions.push_back(caption(c));
+    return captions;
+}
+
+std::vector<int> Grid::column_needs() const {
+    QHeaderView* header = view_->horizontalHeader();
+    std::vector<int> need(model_->columnCount(), 0);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (view_->isColumnHidden(c)) continue;
+        const int rows = static_cast<GridView*>(view_)->rows_width(c);
+        const int text = std::max(rows, header->isHidden() ? 0 : header->sectionSizeHint(c));
+        need[c] = std::max(text + 8, fit_min_);
+    }
+    return need;
+}
+
+int Grid::columns_width() const {
+    int total = 2 * view_->frameWidth() + view_->verticalScrollBar()->sizeHint().width();
+    if (!view_->verticalHeader()->isHidden()) total += view_->verticalHeader()->sizeHint().width();
+    for (int need : column_needs()) total += need;
+    return total;
+}
+
+void Grid::apply_column_fit() {
+    const int columns = model_->columnCount();
+    fitted_captions_ = column_captions();
+    if (columns == 0) return;
+    // What each shown column's caption and rows need.
+    const std::vector<int> need = column_needs();
+    const int widest = *std::max_element(need.begin(), need.end());
+    const int room = view_->viewport()->width();
+    auto total_under = [&](int cap) {
+        long long total = 0;
+        for (int w : need) total += std::min(w, cap);
+        return total;
+    };
+    // The largest cap under which every column fits the room; never below
+    // the upper bound, under which the grid scrolls across instead.
+    int cap = widest;
+    if (total_under(widest) > room) {
+        int low = std::min(fit_max_, widest), high = widest;
+        while (low < high) {
+            const int middle = (low + high + 1) / 2;
+            if (total_under(middle) <= room) low = middle;
+            else high = middle - 1;
+        }
+        cap = low;
+    }
+    applying_fit_ = true;
+    for (int c = 0; c < columns; ++c)
+        if (!view_->isColumnHidden(c)) view_->setColumnWidth(c, std::min(need[c], cap));
+    applying_fit_ = false;
     sync_footer();
+}
+
+bool Grid::eventFilter(QObject* watched, QEvent* event) {
+    // The room changed: the columns are fitted to it again.
+    if (watched == view_->viewport() && event->type() == QEvent::Resize && fitting_columns_) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width()) apply_column_fit();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Grid::set_column_format(int column, const std::string& pattern) { model_->set_column_format(column, pattern); }

@@ -1,10 +1,13 @@
 #pragma once
 // The grid control of the list, line and pick-list windows: a caption row,
 // the rows of a data control (read lazily), column formats and a footer row
-// of totals under the columns.
+// of totals under the columns. Its columns fit their texts within the room
+// the grid has (fit_columns).
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QTableView;
 class QTableWidget;
@@ -22,7 +25,8 @@ public:
     // Binds the grid to the data control's recordset; the grid follows every
     // later refresh of the data control.
     void bind(DataControl* data_control);
-    // Shows the recordset again as it stands (after rows were added or deleted).
+    // Shows the recordset again as it stands (after rows were added or
+    // deleted), its current record the current row.
     void rebind();
     DataControl* data_control() const;
 
@@ -73,9 +77,21 @@ public:
     QRect cell_rect(int row, int column) const;
     QWidget* viewport() const;
     void set_column_hidden(int column, bool hidden);
-    // Every column as wide as its caption and the rows shown need, within
-    // the bounds (twips).
+    // Every column as wide as its caption and the rows shown need, and no
+    // narrower than `min_twips`. While the columns' needs fit the grid's
+    // width, each column has what it needs; when they do not, the widest are
+    // held to what the width leaves them, never below `max_twips` (the grid
+    // then scrolls across). The grid keeps its columns fitted so, by these
+    // bounds, as its rows, columns, formats and width change, until a column
+    // is given a width of another kind (the operator drags it, the window
+    // sets it); a new set of columns, or this call, fits them again. A new
+    // grid fits by kDefaultFitMinTwips and kDefaultFitMaxTwips.
     void fit_columns(int min_twips, int max_twips);
+    static constexpr int kDefaultFitMinTwips = 600;
+    static constexpr int kDefaultFitMaxTwips = 2400;
+    // The width the grid needs to show every column whole, by the bounds of
+    // the fitting, its frame, row headers and scroll bar included.
+    int columns_width() const;
     void set_column_format(int column, const std::string& pattern);
     // Qt::AlignRight or Qt::AlignHCenter for a column's cells (vertically
     // centred); an empty alignment gives back the value's own.
@@ -104,8 +120,16 @@ signals:
     // The rows or columns scrolled.
     void scrolled();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void sync_footer();
+    // The widths of fit_columns for the current rows and room.
+    void apply_column_fit();
+    // What each column's caption and shown rows need; 0 for a hidden one.
+    std::vector<int> column_needs() const;
+    QStringList column_captions() const;
     // Makes the next cell after (row, column) that may be edited current.
     void move_to_next_cell(int row, int column);
     bool may_edit(int row, int column) const;
@@ -117,6 +141,14 @@ private:
     QTableWidget* footer_;
     GridModel* model_;
     bool enter_moves_on_ = false;
+    // Column fitting: the bounds in pixels, whether the widths are still the
+    // grid's own, and the columns they were fitted for.
+    int fit_min_ = 0;
+    int fit_max_ = 0;
+    bool fitting_columns_ = true;
+    bool applying_fit_ = false;
+    bool resetting_ = false;
+    QStringList fitted_captions_;
     bool heading_sort_ = false;
     int sort_column_ = -1;
     bool sort_ascending_ = true;

@@ -29,4 +29,18 @@ struct StretchBand {
 // Sizes `panel` to at least `room` and lays its direct children out.
 void fit_panel_to_room(QWidget& panel, QSize room, StretchBand band);
 
+// The same rule for a list window, whose panel (`panel`, a child of
+// `window`) holds a title, buttons, the list and perhaps a footer: the panel
+// takes the window's size less `margins` (the room the window was designed
+// to leave around it) and stands centred in the window, as the designed
+// windows keep their frame (centred_frame.h, `bottom_margin_twips` below
+// it). The list's band takes the extra height: on the panel, and in every
+// container between the panel and the list (a frame, a tab page), whose
+// controls are laid out by the same rule, so that the list takes the room
+// whatever holds it; a container that the toolkit sizes (a tab page) lays
+// its controls out again whenever it is resized. No caption is left
+// narrower than its text. At its designed size nothing moves. The window
+// calls it from its resize handling.
+void fit_list_panel(QWidget& window, QWidget& panel, QWidget& list, QSize margins, int bottom_margin_twips);
+
 }  // namespace morvantis::ui

@@ -10,9 +10,11 @@
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/row_pick.h"
+#include "platform/ui/twips.h"
 #include "support/keys.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 
 using namespace morvantis;
@@ -306,6 +308,70 @@ TEST_P(GridTest, EnterOnTheCurrentRowPicksItAsADoubleClickDoes) {
     press_key(*grid.view(), Qt::Key_Return);
     EXPECT_EQ(picked.back(), 0);
     EXPECT_EQ(messages->shown.size(), 1u);
+}
+
+// The columns fit their texts as long as the grid has the room: a long name
+// shows whole in a wide grid; in a narrow one only the widest column gives
+// way, never below the upper bound, and the grid scrolls across. A width
+// the operator chose is kept until the window fits the columns again.
+TEST_P(GridTest, ColumnsFitTheirTextsWithinTheRoomTheGridHas) {
+    const std::string long_name = "一、商品销售收入净额及其他业务利润合计数";
+    connection->execute("insert into lsda (bm, mc, sl) values (?, ?, ?)", {"00001", long_name, Decimal(5)});
+    connection->execute("insert into lsda (bm, mc, sl) values (?, ?, ?)", {"00002", "短名", Decimal::from("1234567.89")});
+    ui::DataControl control;
+    open(control);
+    ui::Grid grid;
+    grid.resize(900, 300);
+    grid.show();
+    grid.bind(&control);
+    settle();
+    QTableView* view = grid.view();
+    const int name_needs = view->fontMetrics().horizontalAdvance(QString::fromStdString(long_name));
+    const int number_needs = view->fontMetrics().horizontalAdvance("1234567.89");
+    EXPECT_GE(view->columnWidth(1), name_needs);
+    EXPECT_GE(view->columnWidth(2), number_needs);
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+
+    // Narrower than the texts need: the name gives way first, the numbers
+    // stay whole, and the name keeps at least the upper bound.
+    grid.resize(320, 300);
+    settle();
+    EXPECT_LT(view->columnWidth(1), name_needs);
+    EXPECT_GE(view->columnWidth(1), ui::twips_to_pixels(ui::Grid::kDefaultFitMaxTwips));
+    EXPECT_GE(view->columnWidth(2), number_needs);
+
+    // Wide again: the operator drags a column, and the width stays his.
+    grid.resize(900, 300);
+    settle();
+    view->setColumnWidth(1, 70);
+    grid.resize(1000, 300);
+    grid.rebind();
+    settle();
+    EXPECT_EQ(view->columnWidth(1), 70);
+    grid.fit_columns(600, 2400);
+    EXPECT_GE(view->columnWidth(1), name_needs);
+}
+
+// After a record is added through the list's recordset and the grid shows
+// the list again, the record just added is the current row, so that what
+// the window does next with "the current row" is done with it.
+TEST_P(GridTest, TheRecordJustAddedIsTheCurrentRowAfterTheListIsShownAgain) {
+    fill(3);
+    ui::DataControl control;
+    open(control);
+    ui::Grid grid;
+    grid.bind(&control);
+    grid.set_current(0, 1);
+    auto& recordset = control.recordset();
+    recordset.add_new();
+    recordset.set_value("编码", std::string("00009"));
+    recordset.set_value("名称/规格", std::string("新加"));
+    recordset.update();
+    grid.rebind();
+    ASSERT_EQ(grid.row_count(), 4);
+    ASSERT_EQ(grid.current_row(), 3);
+    EXPECT_EQ(grid.text(grid.current_row(), 0), "00009");
+    EXPECT_EQ(grid.current_column(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GridTest, morvantis::testing::EngineValues(), morvantis::testing::EngineName);
