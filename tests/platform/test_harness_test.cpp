@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <exception>
 #include <filesystem>
 
 #include "support/test_databases.h"
@@ -66,13 +67,19 @@ TEST_P(TestHarnessTest, NamesCarryTheRunAndWhatEndedRunsLeftIsRemoved) {
         std::vector<std::string> names;
         for (const Case& c : cases) {
             names.push_back("t" + c.token + "_0_left");
-            server.create_empty(names.back());
             ASSERT_EQ(run_token_of_database(names.back()), c.token);
+            try {
+                server.create_empty(names.back());
+            } catch (const std::exception&) {
+                // Another test process starting meanwhile drops what ended
+                // runs left, these stand-ins too, even while they are made.
+                if (!c.removed) throw;
+            }
         }
         drop_databases_of_ended_runs(server);
         for (std::size_t i = 0; i < names.size(); ++i) {
             EXPECT_EQ(server.exists(names[i]), !cases[i].removed) << names[i];
-            if (server.exists(names[i])) server.drop(names[i]);
+            if (!cases[i].removed) server.drop(names[i]);
         }
     } else {
         TempFolder parent_folder;
