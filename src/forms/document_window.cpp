@@ -44,6 +44,18 @@ namespace morvantis::forms {
 
 namespace {
 
+// Every write of a line (a cell, a line the rules or the goods fill, a line
+// deleted) checks under the document's lock that nobody posted it since the
+// window read its header.
+void refuse_line_write_of_posted(db::Connection& connection, const db::RowWrite& write,
+                                 const kinds::DocumentKind& kind, const std::string& number) {
+    if (!kind.rules.locks_posted_lines || number.empty()) return;
+    const char* refusal = write.kind == db::RowWrite::Kind::Delete   ? kinds::kPostedNoDeleteMessage
+                          : write.kind == db::RowWrite::Kind::Insert ? kinds::kPostedNoNewLineMessage
+                                                                     : kinds::kPostedNoSaveMessage;
+    kinds::lock_unposted_document(connection, kind, number, refusal);
+}
+
 constexpr int kTextHeight = 288;
 constexpr int kButtonWidth = 396;
 constexpr int kButtonHeight = 300;
@@ -108,15 +120,8 @@ DocumentWindow::DocumentWindow(session::WindowCatalog& catalog, const kinds::Doc
     Adodc1->setObjectName("Adodc1");
     Adodc2 = new ui::DataControl(this);
     Adodc2->setObjectName("Adodc2");
-    // Every write of a line (a cell, a line the rules or the goods fill, a
-    // line deleted) checks under the document's lock that nobody posted it
-    // since the window read its header.
     Adodc1->recordset().set_write_guard([this](db::Connection& connection, const db::RowWrite& write) {
-        if (!kind_.rules.locks_posted_lines || bound_number_.empty()) return;
-        const char* refusal = write.kind == db::RowWrite::Kind::Delete   ? kinds::kPostedNoDeleteMessage
-                              : write.kind == db::RowWrite::Kind::Insert ? kinds::kPostedNoNewLineMessage
-                                                                         : kinds::kPostedNoSaveMessage;
-        kinds::lock_unposted_document(connection, kind_, bound_number_, refusal);
+        refuse_line_write_of_posted(connection, write, kind_, bound_number_);
     });
 
     vsgrid1 = new ui::Grid(frame1);
@@ -159,7 +164,16 @@ DocumentWindow::DocumentWindow(session::WindowCatalog& catalog, const kinds::Doc
            ui::twips_to_pixels(kDocumentPanelHeight + kDocumentWindowMarginHeight));
 }
 
-DocumentWindow::~DocumentWindow() { vsgrid1->detach_from(this); }
+DocumentWindow::~DocumentWindow() {
+    // An editor still open commits as the grid hides, when this window is
+    // already gone: that last write is checked as every other, from what the
+    // window held, not from the window.
+    Adodc1->recordset().set_write_guard(
+        [&kind = kind_, number = bound_number_](db::Connection& connection, const db::RowWrite& write) {
+            refuse_line_write_of_posted(connection, write, kind, number);
+        });
+    vsgrid1->detach_from(this);
+}
 
 void DocumentWindow::build_header_slots() {
     for (int i = 0; i < kind_.header_slots; ++i) {
