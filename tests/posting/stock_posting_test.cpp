@@ -413,8 +413,6 @@ TEST_P(StockPostingTest, ReceiptsIntoNegativeStockKeepASoundUnitCost) {
     }
 }
 
-// Two clients posting at once: every movement counts once, and one
-// document is posted once.
 // On the server each step of a posting is one round trip: the begin, the
 // lock and the tables' descriptions; the state; header and lines; the
 // balances; every write with the commit.
@@ -439,6 +437,8 @@ TEST_P(StockPostingTest, OnTheServerAPostingTakesFiveRoundTrips) {
     EXPECT_EQ(c().scalar("select sum(cbje) from CCD1 where rzzt='已入帐'").decimal(), Decimal(240));
 }
 
+// Two clients posting at once: every movement counts once, and one
+// document is posted once.
 TEST_P(StockPostingTest, TwoClientsPostingAtOnce) {
     constexpr int kDocuments = 8;
     for (int i = 0; i < 2 * kDocuments; ++i)
