@@ -178,7 +178,10 @@ std::vector<LineSums> read_unclosed_line_sums(db::Connection& connection, const 
     db::Params params{std::string(kUnreviewed), std::string(kApproved), std::string(kRejected), std::string(kPosted)};
     std::string where = " from jzpz2 where flag in (?, ?, ?, ?)";
     if (!left_out.empty()) {
-        where += " and coalesce(j0, '') not in (" + db::bind_marks(left_out.size()) + ")";
+        // The bare column, not coalesce(j0, ''): a function's result loses the
+        // column's case-insensitive comparison on the embedded engine, and a
+        // close voucher numbered in other letters would then be counted.
+        where += " and (j0 is null or j0 not in (" + db::bind_marks(left_out.size()) + "))";
         params.insert(params.end(), left_out.begin(), left_out.end());
     }
     std::vector<LineSums> sums;
