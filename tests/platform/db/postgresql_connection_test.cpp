@@ -149,6 +149,10 @@ TEST_F(PostgresqlConnection, WhatNeedsNoAnswerTravelsWithTheNextRoundTrip) {
         EXPECT_EQ(trips(), 1);
     }
     EXPECT_EQ(killer->scalar("select sum(je) from sales").text(), "6");
+    // The first rows read from a table in a session cost one more round
+    // trip, once, for its column names in the catalogue; counted apart.
+    client->query("select je from sales where ID = ?", {1});
+    EXPECT_EQ(trips(), 2);
     {
         // Three selects in one; nothing held for the commit.
         Transaction transaction(*client);
@@ -160,7 +164,8 @@ TEST_F(PostgresqlConnection, WhatNeedsNoAnswerTravelsWithTheNextRoundTrip) {
         EXPECT_EQ(results[0].rows[0][0].integer(), 3);
         ASSERT_EQ(results[1].rows.size(), 2u);
         EXPECT_EQ(results[1].rows[1][0].text(), "3.00");
-        EXPECT_EQ(results[2].rows[0][0].text(), "3.00");
+        // A computed number drops its trailing zeros, as sum() above does.
+        EXPECT_EQ(results[2].rows[0][0].text(), "3");
         transaction.commit();
         EXPECT_EQ(trips(), 1);
     }
