@@ -207,8 +207,8 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
     const char* const* values = encode_parameters(params);
     const int count = static_cast<int>(params.size());
 
-    // A statement runs unprepared the first time (one round trip, as a
-    // prepared one costs two then) and is prepared when it comes again.
+    // A statement runs unprepared the first time (a one-off keeps no
+    // prepared statement on the server) and is prepared when it comes again.
     if (cached == statements_.end() && !translated.changes_schema && seen_once_.find(sql) == seen_once_.end()) {
         if (seen_once_.size() > 2000) seen_once_.clear();
         ResultPtr result(
@@ -239,15 +239,9 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
 
     for (int attempt = 0;; ++attempt) {
         if (cached == statements_.end()) {
-            if (statements_.size() >= 400 && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
-                ResultPtr done(counted(PQexec(conn_, "deallocate all")), clear_result);
-                statements_.clear();
-            }
-            Prepared prepared{"m" + std::to_string(++statement_counter_), translated.parameters};
-            ResultPtr made(counted(PQprepare(conn_, prepared.name.c_str(), translated.text.c_str(), count, nullptr)),
-                           clear_result);
-            if (PQresultStatus(made.get()) != PGRES_COMMAND_OK) fail(made.get(), sql);
-            cached = statements_.emplace(std::string(sql), std::move(prepared)).first;
+            // Prepared and run in one round trip, not one each.
+            auto results = run_pipeline({{sql, &params, true, true}}, nullptr);
+            return std::move(results.front());
         }
         ResultPtr result(
             counted(PQexecPrepared(conn_, cached->second.name.c_str(), count, values, nullptr, nullptr, 0)),
