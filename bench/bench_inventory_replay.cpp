@@ -6,6 +6,10 @@
 // server engine (when MORVANTIS_BENCH_PG_URI or MORVANTIS_TEST_PG_URI names
 // one) through libpq. Each benchmark's name ends in its engine:
 // - BM_RawLedgerRead: the raw read of the ledger rows and the balance rows;
+// - BM_RawLedgerReplay: the same raw read with the same arithmetic as the
+//   replay: each ledger row's columns turned by hand into the replay's
+//   entry, each pair's rows through the replay's rules and each row's
+//   figures compared with the stored ones (nothing written);
 // - BM_ReplayLedger: a recalculation run over a book already recalculated:
 //   every ledger row read and replayed, every figure compared, nothing to
 //   write (the replay of 1 000 000 rows);
@@ -14,16 +18,20 @@
 //   running balances and 10 000 balance rows written;
 // - BM_ReplayOnePair: what the inventory ledger does on a double-click,
 //   the replay of one pair's 100 rows in the large book.
-// The ratios against the raw read are printed at the end.
+// The ratios against the raw read, and against the raw read with the
+// arithmetic, are printed at the end. The full runs repeat 5 times (3 on
+// the server) in one shuffled order; a ratio is of the medians.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -236,6 +244,165 @@ void raw_read_server(benchmark::State& state) {
     if (rows != kLedgerRows + kPairs) state.SkipWithError("rows missing");
 }
 
+// A ledger row's number as the replay takes it, from the raw column: the
+// decimal of `scale` places the double stands for, or the parsed text.
+std::optional<Decimal> raw_decimal(sqlite3_stmt* stmt, int column, int scale) {
+    switch (sqlite3_column_type(stmt, column)) {
+        case SQLITE_NULL: return std::nullopt;
+        case SQLITE_INTEGER: return Decimal(static_cast<std::int64_t>(sqlite3_column_int64(stmt, column)));
+        case SQLITE_FLOAT: {
+            double units = std::nearbyint(sqlite3_column_double(stmt, column) * std::pow(10.0, scale));
+            return Decimal::from_units(static_cast<std::int64_t>(units), scale);
+        }
+        default: return Decimal::parse(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
+    }
+}
+
+std::string raw_text(sqlite3_stmt* stmt, int column) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+// Replays the rows of one pair after another as they come, the pairs told
+// apart by their names as read (the raw read's order keeps a pair's rows
+// together).
+class RawReplay {
+public:
+    template <typename Entry>
+    void row(std::string_view goods, std::string_view warehouse, Entry&& entry) {
+        if (goods != goods_ || warehouse != warehouse_) {
+            finish();
+            goods_.assign(goods);
+            warehouse_.assign(warehouse);
+        }
+        rows_.push_back(std::forward<Entry>(entry));
+    }
+    void finish() {
+        if (rows_.empty()) return;
+        balance_ = inventory::replay_entries(rows_, &changed_);
+        ++pairs_;
+        rows_.clear();
+        changed_.clear();
+    }
+    std::int64_t pairs() const { return pairs_; }
+    const posting::Balance& last_balance() const { return balance_; }
+
+private:
+    std::string goods_, warehouse_;
+    std::vector<inventory::LedgerEntry> rows_;
+    std::vector<inventory::RowRewrite> changed_;
+    posting::Balance balance_;
+    std::int64_t pairs_ = 0;
+};
+
+void raw_replay_embedded(benchmark::State& state) {
+    Book& b = book(false);
+    sqlite3* db = nullptr;
+    sqlite3_open(b.file().c_str(), &db);
+    sqlite3_create_collation_v2(db, "CI", SQLITE_UTF8, nullptr, compare_ci, nullptr);
+    sqlite3_stmt* ledger = nullptr;
+    sqlite3_stmt* balances = nullptr;
+    sqlite3_prepare_v2(db, kRawLedgerRead, -1, &ledger, nullptr);
+    sqlite3_prepare_v2(db, kRawBalanceRead, -1, &balances, nullptr);
+    std::int64_t rows = 0, pairs = 0;
+    double sum = 0;
+    for (auto _ : state) {
+        rows = 0;
+        RawReplay replay;
+        while (sqlite3_step(ledger) == SQLITE_ROW) {
+            ++rows;
+            inventory::LedgerEntry entry;
+            entry.id = sqlite3_column_int64(ledger, 0);
+            entry.kind = raw_text(ledger, 1);
+            if (sqlite3_column_type(ledger, 2) != SQLITE_NULL) entry.number = raw_text(ledger, 2);
+            entry.quantity = raw_decimal(ledger, 3, 2);
+            entry.amount = raw_decimal(ledger, 4, 2);
+            entry.cost = raw_decimal(ledger, 5, 6);
+            entry.reversal = sqlite3_column_int64(ledger, 6) == 1;
+            entry.jcsl = raw_decimal(ledger, 7, 2);
+            entry.jcdj = raw_decimal(ledger, 8, 6);
+            entry.jcje = raw_decimal(ledger, 9, 2);
+            auto text_of = [&](int column) {
+                return std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(ledger, column)),
+                                        static_cast<std::size_t>(sqlite3_column_bytes(ledger, column)));
+            };
+            replay.row(text_of(10), text_of(11), std::move(entry));
+        }
+        sqlite3_reset(ledger);
+        replay.finish();
+        pairs = replay.pairs();
+        while (sqlite3_step(balances) == SQLITE_ROW) {
+            ++rows;
+            for (int i = 3; i < 6; ++i) sum += sqlite3_column_double(balances, i);
+        }
+        sqlite3_reset(balances);
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(replay.last_balance());
+    }
+    sqlite3_finalize(ledger);
+    sqlite3_finalize(balances);
+    sqlite3_close(db);
+    if (rows != kLedgerRows + kPairs || pairs != kPairs) state.SkipWithError("rows missing");
+}
+
+void raw_replay_server(benchmark::State& state) {
+    Book& b = book(true);
+    std::string target = b.uri;
+    if (auto query = target.find('?'); query != std::string::npos) target.insert(query, "/" + b.name);
+    else target += "/" + b.name;
+    PGconn* conn = PQconnectdb(target.c_str());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        state.SkipWithError(PQerrorMessage(conn));
+        PQfinish(conn);
+        return;
+    }
+    std::int64_t rows = 0, pairs = 0;
+    for (auto _ : state) {
+        rows = 0;
+        RawReplay replay;
+        PGresult* result = PQexec(conn, kRawLedgerRead);
+        const int n = PQntuples(result);
+        auto number = [&](int r, int f) -> std::optional<Decimal> {
+            if (PQgetisnull(result, r, f)) return std::nullopt;
+            return Decimal::parse(PQgetvalue(result, r, f));
+        };
+        for (int r = 0; r < n; ++r) {
+            inventory::LedgerEntry entry;
+            entry.id = std::strtoll(PQgetvalue(result, r, 0), nullptr, 10);
+            entry.kind = PQgetvalue(result, r, 1);
+            if (!PQgetisnull(result, r, 2)) entry.number = PQgetvalue(result, r, 2);
+            entry.quantity = number(r, 3);
+            entry.amount = number(r, 4);
+            entry.cost = number(r, 5);
+            entry.reversal = std::strtoll(PQgetvalue(result, r, 6), nullptr, 10) == 1;
+            entry.jcsl = number(r, 7);
+            entry.jcdj = number(r, 8);
+            entry.jcje = number(r, 9);
+            replay.row(std::string_view(PQgetvalue(result, r, 10), PQgetlength(result, r, 10)),
+                       std::string_view(PQgetvalue(result, r, 11), PQgetlength(result, r, 11)), std::move(entry));
+        }
+        rows += n;
+        PQclear(result);
+        replay.finish();
+        pairs = replay.pairs();
+        result = PQexec(conn, kRawBalanceRead);
+        rows += PQntuples(result);
+        PQclear(result);
+        benchmark::DoNotOptimize(replay.last_balance());
+    }
+    PQfinish(conn);
+    if (rows != kLedgerRows + kPairs || pairs != kPairs) state.SkipWithError("rows missing");
+}
+
+void BM_RawLedgerReplay(benchmark::State& state, bool server_engine) {
+    if (server_engine)
+        raw_replay_server(state);
+    else
+        raw_replay_embedded(state);
+    state.counters["ledger_rows_per_second"] =
+        benchmark::Counter(static_cast<double>(kLedgerRows), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 void BM_RawLedgerRead(benchmark::State& state, bool server_engine) {
     if (server_engine)
         raw_read_server(state);
@@ -289,24 +456,24 @@ int main(int argc, char** argv) {
     if (!server_uri().empty()) engines.push_back(true);
     for (bool server_engine : engines) {
         std::string engine = server_engine ? "_server" : "_embedded";
-        int full_runs = server_engine ? 1 : 2;
-        benchmark::RegisterBenchmark(("BM_RawLedgerRead" + engine).c_str(), BM_RawLedgerRead, server_engine)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(3);
-        benchmark::RegisterBenchmark(("BM_ReplayLedger" + engine).c_str(), BM_ReplayLedger, server_engine)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(full_runs);
-        benchmark::RegisterBenchmark(("BM_RecalculateBook" + engine).c_str(), BM_RecalculateBook, server_engine)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(full_runs);
+        const int repetitions = server_engine ? 3 : 5;
+        auto each = [&](benchmark::internal::Benchmark* b) {
+            b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(repetitions);
+            b->DisplayAggregatesOnly(true);
+        };
+        each(benchmark::RegisterBenchmark(("BM_RawLedgerRead" + engine).c_str(), BM_RawLedgerRead, server_engine));
+        each(benchmark::RegisterBenchmark(("BM_RawLedgerReplay" + engine).c_str(), BM_RawLedgerReplay,
+                                          server_engine));
+        each(benchmark::RegisterBenchmark(("BM_ReplayLedger" + engine).c_str(), BM_ReplayLedger, server_engine));
+        each(benchmark::RegisterBenchmark(("BM_RecalculateBook" + engine).c_str(), BM_RecalculateBook,
+                                          server_engine));
         benchmark::RegisterBenchmark(("BM_ReplayOnePair" + engine).c_str(), BM_ReplayOnePair, server_engine)
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
         ratios.emplace_back("BM_ReplayLedger" + engine, "BM_RawLedgerRead" + engine);
         ratios.emplace_back("BM_RecalculateBook" + engine, "BM_RawLedgerRead" + engine);
+        ratios.emplace_back("BM_ReplayLedger" + engine, "BM_RawLedgerReplay" + engine);
+        ratios.emplace_back("BM_RecalculateBook" + engine, "BM_RawLedgerReplay" + engine);
     }
-    return morvantis::bench::run_with_ratios(argc, argv, ratios);
+    return morvantis::bench::run_with_ratios(argc, argv, ratios, true);
 }

@@ -5,15 +5,22 @@
 //                    chart and the move of every line to closed
 //   summing_query    one query summing the same posted lines grouped by
 //                    account code, the least a close has to read
+//   summing_query_and_moves
+//                    the same query and the two updates that move the
+//                    posted lines and headers to closed, in one
+//                    transaction: the least a close has to read and write
 // over 1 000 000 lines (100 000 vouchers of 10 lines) on 500 accounts, and
 // over 100 000 lines on the same accounts.
 // The closing ratios: the close against the summing query over 1 000 000
-// lines (what the close costs beyond reading the lines once), and 1 000 000
-// lines against 100 000 for each (linear growth is a ratio near 10).
+// lines (what the close costs beyond reading the lines once) and against
+// the query with the moves (beyond reading and writing them once), and
+// 1 000 000 lines against 100 000 for each (linear growth is a ratio near
+// 10). Each case runs 5 times in one shuffled order with the others; a
+// ratio is of the medians.
 //
 // Each ledger is made from the template backup in a database of its own,
-// dropped at the end. Between two rounds of month_close the lines are put
-// back to posted and the balances to 0, untimed.
+// dropped at the end. After each round of month_close or of the moves the
+// lines are put back to posted and the balances to 0, untimed.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -191,16 +198,43 @@ void month_close(benchmark::State& state, Engine engine, std::int64_t lines) {
     }
 }
 
+constexpr const char* kSummingQuery = "select km_code, sum(j28), sum(j29) from jzpz2 where flag = ? group by km_code";
+
 void summing_query(benchmark::State& state, Engine engine, std::int64_t lines) {
     Ledger* ledger = ledger_or_skip(state, engine, lines);
     if (!ledger) return;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        auto result = ledger->connection().query(
-            "select km_code, sum(j28), sum(j29) from jzpz2 where flag = ? group by km_code",
-            {std::string(ledger::kPosted)});
+        auto result = ledger->connection().query(kSummingQuery, {std::string(ledger::kPosted)});
         benchmark::DoNotOptimize(result.rows.size());
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+void summing_query_and_moves(benchmark::State& state, Engine engine, std::int64_t lines) {
+    Ledger* ledger = ledger_or_skip(state, engine, lines);
+    if (!ledger) return;
+    db::Connection& c = ledger->connection();
+    const db::Params states{std::string(ledger::kClosed), std::string(ledger::kPosted)};
+    for (auto _ : state) {
+        try {
+            auto start = std::chrono::steady_clock::now();
+            db::Transaction transaction(c);
+            auto result = c.query(kSummingQuery, {std::string(ledger::kPosted)});
+            benchmark::DoNotOptimize(result.rows.size());
+            c.execute("update jzpz1 set flag=? where flag=?", states);
+            const std::int64_t moved = c.execute("update jzpz2 set flag=? where flag=?", states);
+            transaction.commit();
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            if (moved < lines) {  // and the carry-forward vouchers' lines after a close
+                state.SkipWithError("lines missing");
+                break;
+            }
+            ledger->reopen();
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
     }
 }
 
@@ -208,21 +242,23 @@ void summing_query(benchmark::State& state, Engine engine, std::int64_t lines) {
 
 int main(int argc, char** argv) {
     std::vector<std::pair<std::string, std::string>> ratios;
+    auto each = [](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5)->DisplayAggregatesOnly(true);
+    };
     for (Engine engine : {Engine::Embedded, Engine::Server}) {
         for (std::int64_t lines : {kSmall, kLarge}) {
-            benchmark::RegisterBenchmark(case_name("month_close", engine, lines).c_str(), month_close, engine, lines)
-                ->Unit(benchmark::kMillisecond)
-                ->UseManualTime()
-                ->Iterations(3);
-            benchmark::RegisterBenchmark(case_name("summing_query", engine, lines).c_str(), summing_query, engine,
-                                         lines)
-                ->Unit(benchmark::kMillisecond)
-                ->UseManualTime()
-                ->Iterations(5);
+            each(benchmark::RegisterBenchmark(case_name("month_close", engine, lines).c_str(), month_close, engine,
+                                              lines));
+            each(benchmark::RegisterBenchmark(case_name("summing_query", engine, lines).c_str(), summing_query,
+                                              engine, lines));
+            each(benchmark::RegisterBenchmark(case_name("summing_query_and_moves", engine, lines).c_str(),
+                                              summing_query_and_moves, engine, lines));
         }
         ratios.emplace_back(case_name("month_close", engine, kLarge), case_name("summing_query", engine, kLarge));
+        ratios.emplace_back(case_name("month_close", engine, kLarge),
+                            case_name("summing_query_and_moves", engine, kLarge));
         ratios.emplace_back(case_name("month_close", engine, kLarge), case_name("month_close", engine, kSmall));
         ratios.emplace_back(case_name("summing_query", engine, kLarge), case_name("summing_query", engine, kSmall));
     }
-    return run_with_ratios(argc, argv, ratios);
+    return run_with_ratios(argc, argv, ratios, true);
 }

@@ -3,6 +3,8 @@
 // issue cost, the header's cost total and state) in a book made afresh for
 // that run, so no page the run touches was touched before by a posting:
 //   posting/<engine>/<size>  the system's posting, one document a transaction
+//                            (on the server with the round trips it waited
+//                            for, a document)
 //   raw/embedded/<size>      raw sqlite3 calls doing the same writes in the
 //                            same book: per document 20 balance updates, 20
 //                            ledger inserts, the 20 lines and the header,
@@ -32,6 +34,7 @@
 #include "documents/document_posting.h"
 #include "documents/document_posting_stock.h"
 #include "kinds/document_kinds.h"
+#include "platform/db/postgresql/postgresql_connection.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 #include "posting/stock_balance.h"
 #include "ratio_reporter.h"
@@ -182,6 +185,8 @@ void run_posting(benchmark::State& state, BookEngine engine, BookSize size) {
     const kinds::DocumentKind& stock_out = *kinds::find_document_kind("出仓单");
     documents::PostingSteps steps;
     steps.push_back(documents::stock_posting_step());
+    auto* server = dynamic_cast<db::PgConnection*>(connection.get());
+    const std::int64_t trips_before = server ? server->round_trips() : 0;
     for (auto _ : state) {
         try {
             for (int d = 0; d < kDocuments; ++d)
@@ -192,6 +197,9 @@ void run_posting(benchmark::State& state, BookEngine engine, BookSize size) {
             return;
         }
     }
+    if (server)
+        state.counters["round_trips_per_document"] =
+            static_cast<double>(server->round_trips() - trips_before) / kDocuments;
     check_figures(state, std::string("posting/") + engine_name(engine), size, figures_of(*connection));
     state.SetItemsProcessed(kDocuments);
 }

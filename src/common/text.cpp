@@ -7,11 +7,13 @@ char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 }  // namespace
 
-std::string trim(std::string_view text) {
+std::string_view trimmed_view(std::string_view text) {
     while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-    return std::string(text);
+    return text;
 }
+
+std::string trim(std::string_view text) { return std::string(trimmed_view(text)); }
 
 std::string trim_right(std::string_view text) {
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);

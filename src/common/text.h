@@ -8,6 +8,8 @@ namespace morvantis {
 
 // Leading and trailing blanks (spaces and tabs) removed, as the system trims.
 std::string trim(std::string_view text);
+// The same without a copy: a view into `text`.
+std::string_view trimmed_view(std::string_view text);
 std::string trim_right(std::string_view text);
 // ASCII letters folded to lower case; other bytes unchanged.
 std::string ascii_lower(std::string_view text);

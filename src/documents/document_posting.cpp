@@ -66,6 +66,9 @@ PostingOutcome run_posting(db::Connection& connection, const kinds::DocumentKind
     for (;;) {
         db::Transaction transaction(connection);
         for (const auto& step : steps) step->lock(connection);
+        // The document's tables described at once (one round trip on the
+        // server, with the locks), for the state check and the steps.
+        connection.preload_table_defs({kind.header_table, kind.lines_table});
         try {
             check_posting_state(connection, kind, run.number, action);
             costs.restart();

@@ -134,28 +134,38 @@ private:
             params.insert(params.end(), {upper->goods, upper->warehouse});
         }
         sql += " order by xh, ck, id";
-        db::ResultSet ledger = connection_.query(sql, params);
 
-        // One replay per run of rows of one pair.
+        // One replay per run of rows of one pair. A row spelling its pair
+        // as the row before it does is of the same pair, unfolded.
         std::map<std::string, posting::Balance> replayed;
         std::vector<RowRewrite> rewrites;
         std::vector<LedgerEntry> pair_rows;
         std::string current;
+        std::string last_goods, last_warehouse;
+        bool first = true;
+        std::int64_t rows_read = 0;
         auto finish_pair = [&] {
             if (pair_rows.empty()) return;
             replayed[current] = replay_entries(pair_rows, &rewrites);
             pair_rows.clear();
         };
-        for (const db::Row& row : ledger.rows) {
-            std::string key = folded_pair_key(row.at(10).text(), row.at(11).text());
-            if (key != current) {
-                finish_pair();
-                current = std::move(key);
+        connection_.query_typed(sql, params, [&](const db::TypedRow& row) {
+            const std::string_view goods = row.text(10), warehouse = row.text(11);
+            if (first || goods != last_goods || warehouse != last_warehouse) {
+                std::string key = folded_pair_key(goods, warehouse);
+                if (key != current) {
+                    finish_pair();
+                    current = std::move(key);
+                }
+                last_goods.assign(goods);
+                last_warehouse.assign(warehouse);
+                first = false;
             }
             pair_rows.push_back(ledger_entry(row));
-        }
+            ++rows_read;
+        });
         finish_pair();
-        result.ledger_rows += static_cast<std::int64_t>(ledger.rows.size());
+        result.ledger_rows += rows_read;
         result.ledger_rows_changed += write_running_balances(connection_, rewrites);
 
         std::vector<posting::RecalculatedBalance> updates;

@@ -12,12 +12,13 @@ namespace morvantis::inventory {
 namespace {
 
 bool stores_at_scale(const std::optional<Decimal>& stored, const Decimal& value, int places) {
-    return stored && stored->rounded(places) == value;
+    if (!stored) return false;
+    return stored->scale() == places ? *stored == value : stored->rounded(places) == value;
 }
 
-std::optional<std::string> trimmed_or_none(const db::Value& value) {
-    if (value.is_null()) return std::nullopt;
-    return trim(value.text());
+std::optional<std::string> trimmed_or_none(const db::TypedRow& row, int column) {
+    if (row.is_null(column)) return std::nullopt;
+    return trim(row.text(column));
 }
 
 bool same_count_posting(const std::optional<std::string>& a, const std::optional<std::string>& b) {
@@ -44,7 +45,7 @@ void apply_count(posting::Balance& balance, const Decimal& quantity, const Decim
 }
 
 std::optional<RunningBalance> PairReplay::step(const LedgerEntry& row) {
-    std::string kind = trim(row.kind);
+    const std::string_view kind = trimmed_view(row.kind);
     if (kind == kOpeningStockLedger) {
         balance_ = {row.jcsl.value_or(Decimal()).rounded(2), row.jcdj.value_or(Decimal()).rounded(6),
                     row.jcje.value_or(Decimal()).rounded(2), {}, {}, {}, {}};
@@ -78,29 +79,27 @@ std::optional<RunningBalance> PairReplay::step(const LedgerEntry& row) {
     return running();
 }
 
-LedgerEntry ledger_entry(const db::Row& row) {
+LedgerEntry ledger_entry(const db::TypedRow& row) {
     LedgerEntry entry;
-    entry.id = row.at(0).integer().value_or(0);
-    entry.kind = row.at(1).text();
-    entry.number = trimmed_or_none(row.at(2));
-    entry.quantity = row.at(3).decimal();
-    entry.amount = row.at(4).decimal();
-    entry.cost = row.at(5).decimal();
-    entry.reversal = row.at(6).integer().value_or(0) == 1;
-    entry.jcsl = row.at(7).decimal();
-    entry.jcdj = row.at(8).decimal();
-    entry.jcje = row.at(9).decimal();
+    entry.id = row.integer(0).value_or(0);
+    entry.kind = row.text(1);
+    entry.number = trimmed_or_none(row, 2);
+    entry.quantity = row.decimal(3);
+    entry.amount = row.decimal(4);
+    entry.cost = row.decimal(5);
+    entry.reversal = row.integer(6).value_or(0) == 1;
+    entry.jcsl = row.decimal(7);
+    entry.jcdj = row.decimal(8);
+    entry.jcje = row.decimal(9);
     return entry;
 }
 
 std::vector<LedgerEntry> read_pair_ledger(db::Connection& connection, std::string_view warehouse,
                                           std::string_view goods) {
-    db::ResultSet rows = connection.query(std::string("select ") + kLedgerColumns +
-                                              " from sptz where xh=? and ck=? order by id",
-                                          {trim(goods), trim(warehouse)});
     std::vector<LedgerEntry> entries;
-    entries.reserve(rows.rows.size());
-    for (const db::Row& row : rows.rows) entries.push_back(ledger_entry(row));
+    connection.query_typed(std::string("select ") + kLedgerColumns + " from sptz where xh=? and ck=? order by id",
+                           {trim(goods), trim(warehouse)},
+                           [&](const db::TypedRow& row) { entries.push_back(ledger_entry(row)); });
     return entries;
 }
 

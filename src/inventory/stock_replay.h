@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "common/decimal.h"
-#include "platform/db/value.h"
+#include "platform/db/typed_row.h"
 #include "inventory/ledger_kinds.h"
 #include "posting/stock_balance.h"
 
@@ -98,9 +98,10 @@ private:
     std::optional<Count> count_;  // the count the last moving row belonged to
 };
 
-// The columns a replay reads, in the order ledger_entry() takes them.
+// The columns a replay reads, in the order ledger_entry() takes them: the
+// row read by position, straight into its fields.
 inline constexpr const char* kLedgerColumns = "id, zy, dh, sl, je, cbdj, frz, jcsl, JCDj, jcje";
-LedgerEntry ledger_entry(const db::Row& row);
+LedgerEntry ledger_entry(const db::TypedRow& row);
 
 // The rows of a pair in posting order, warehouse and goods bound as given
 // (trimmed here), compared as the database compares names.

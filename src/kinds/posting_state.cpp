@@ -52,7 +52,8 @@ void write_posting_state(db::Connection& connection, const DocumentKind& kind, c
     if (!written.lines && lines_keep_posting_state(connection, kind))
         statements.push_back({"update " + connection.quote_identifier(kind.lines_table) + " set rzzt=? where dh=?",
                               {state, dh}});
-    connection.execute_batch(statements);
+    // Sent with the commit that follows, on the server.
+    connection.defer_batch(std::move(statements));
 }
 
 }  // namespace morvantis::kinds

@@ -41,7 +41,8 @@ MovementKind product_movement(const kinds::StockPosting& stock) {
 
 std::optional<MovementKind> ledger_movement(std::string_view ledger_kind) {
     static const auto kinds_by_ledger = make_ledger_kinds();
-    auto it = kinds_by_ledger.find(trim(ledger_kind));
+    // Without a copy: a replay asks once for every ledger row.
+    auto it = kinds_by_ledger.find(trimmed_view(ledger_kind));
     if (it == kinds_by_ledger.end()) return std::nullopt;
     return it->second;
 }

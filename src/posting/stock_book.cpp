@@ -54,7 +54,16 @@ std::int64_t write_running_balances(db::Connection& connection, const std::vecto
                            {{"jcsl", db::ColumnType::decimal(20, 2)},
                             {"JCDj", db::ColumnType::decimal(20, 6)},
                             {"jcje", db::ColumnType::decimal(20, 2)}});
-    for (const LedgerRunningBalance& row : rows) updates.add({row.id, row.jcsl, row.jcdj, row.jcje});
+    // In the ledger's own order: the rows of one page are written one
+    // after another, so that a page is changed once, not again each time a
+    // pair's walk comes back to it (and written out again in between when
+    // the engine's cache is full).
+    std::vector<const LedgerRunningBalance*> in_order;
+    in_order.reserve(rows.size());
+    for (const LedgerRunningBalance& row : rows) in_order.push_back(&row);
+    std::sort(in_order.begin(), in_order.end(),
+              [](const LedgerRunningBalance* a, const LedgerRunningBalance* b) { return a->id < b->id; });
+    for (const LedgerRunningBalance* row : in_order) updates.add({row->id, row->jcsl, row->jcdj, row->jcje});
     return updates.execute(connection);
 }
 

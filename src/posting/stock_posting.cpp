@@ -116,19 +116,25 @@ std::string select_list(db::Connection& connection, std::string_view table,
     return list.empty() ? "*" : list;
 }
 
-std::optional<Header> read_header(db::Connection& connection, const kinds::DocumentKind& kind,
-                                  const std::string& number) {
+// The select of the header's columns that the posting reads, by number.
+db::Connection::BatchStatement header_select(db::Connection& connection, const kinds::DocumentKind& kind,
+                                             const std::string& number) {
     const kinds::StockPosting& stock = stock_of(kind);
-    Header header;
-    header.number = trim(number);
     std::vector<std::string_view> wanted{"djlx", "rq"};
     for (const kinds::StockPass& pass : stock.passes) wanted.push_back(pass.warehouse_column);
     if (stock.has_product())
         wanted.insert(wanted.end(),
                       {"zzxh", "zzpp", "zzgg", "zzsh", "zzjb", "zzdw", "zzsl", "zje", "dh", "ydh", "dwcb", "ID"});
-    auto rows = connection.query("select " + select_list(connection, kind.header_table, wanted) + " from " +
-                                     table_name(connection, kind.header_table) + " where dh=? order by ID",
-                                 {header.number});
+    return {"select " + select_list(connection, kind.header_table, wanted) + " from " +
+                table_name(connection, kind.header_table) + " where dh=? order by ID",
+            {number}};
+}
+
+std::optional<Header> read_header(const kinds::DocumentKind& kind, const std::string& number,
+                                  const db::ResultSet& rows) {
+    const kinds::StockPosting& stock = stock_of(kind);
+    Header header;
+    header.number = number;
     if (rows.rows.empty()) return std::nullopt;
     Fields fields(rows, rows.rows.front());
     for (const kinds::StockPass& pass : stock.passes) header.warehouses.push_back(trim(fields.text(pass.warehouse_column)));
@@ -147,12 +153,17 @@ std::optional<Header> read_header(db::Connection& connection, const kinds::Docum
     return header;
 }
 
-void read_lines(db::Connection& connection, const kinds::DocumentKind& kind, Document& document) {
+// The select of the lines' columns that the posting reads, by number.
+db::Connection::BatchStatement lines_select(db::Connection& connection, const kinds::DocumentKind& kind,
+                                            const std::string& number) {
     std::vector<std::string_view> wanted{"xh", "pp", "gg", "sh", "jb", "dw", "sl", "je", "dj", "dh", "ydh", "ID"};
     if (kind.issue_cost) wanted.push_back(kind.issue_cost->line_price);
-    auto rows = connection.query("select " + select_list(connection, kind.lines_table, wanted) + " from " +
-                                     table_name(connection, kind.lines_table) + " where dh=? order by ID",
-                                 {document.header.number});
+    return {"select " + select_list(connection, kind.lines_table, wanted) + " from " +
+                table_name(connection, kind.lines_table) + " where dh=? order by ID",
+            {number}};
+}
+
+void read_lines(const kinds::DocumentKind& kind, const db::ResultSet& rows, Document& document) {
     // Each column found once for all the lines; a column the table lacks reads as null.
     auto at = [&](std::string_view column) { return rows.column_index(column); };
     const int xh = at("xh"), pp = at("pp"), gg = at("gg"), sh = at("sh"), jb = at("jb"), dw = at("dw"), sl = at("sl"),
@@ -201,7 +212,11 @@ std::string_view lines_ledger_kind(const kinds::DocumentKind& kind, const kinds:
 // the operation (the posting state is the driver's).
 Document read_document(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
                        Action action) {
-    auto header = read_header(connection, kind, number);
+    // Header and lines read together: one round trip on the server.
+    const std::string trimmed = trim(number);
+    const std::vector<db::ResultSet> read =
+        connection.query_batch({header_select(connection, kind, trimmed), lines_select(connection, kind, trimmed)});
+    auto header = read_header(kind, trimmed, read[0]);
     if (!header)
         throw PostingRefused(PostingRefused::Reason::NoDocument, "找不到单号为" + trim(number) + "的" + kind.kind + "！");
     Document document;
@@ -215,7 +230,7 @@ Document read_document(db::Connection& connection, const kinds::DocumentKind& ki
                                              : std::string(message));
     }
     document.header = std::move(*header);
-    read_lines(connection, kind, document);
+    read_lines(kind, read[1], document);
     return document;
 }
 
@@ -462,11 +477,12 @@ PostingResult write(db::Connection& connection, const kinds::DocumentKind& kind,
         statements.push_back({header + " where dh=?", std::move(params)});
         result.state_written = {posting_state != nullptr, line_states};
     }
-    // The balances' new rows and the ledger go in the same batch: one
-    // round trip for every write of the document on the server.
+    // The balances' new rows and the ledger go in the same batch, sent on
+    // the server with the driver's last writes and its commit: one round
+    // trip for every write of the document.
     plan.balances.append_new_rows(connection, statements);
     result.ledger_rows = static_cast<int>(append_ledger_rows(connection, plan.ledger, statements));
-    connection.execute_batch(statements);
+    connection.defer_batch(std::move(statements));
     return result;
 }
 

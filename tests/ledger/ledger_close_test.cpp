@@ -133,6 +133,29 @@ TEST_P(LedgerCloseTest, MonthCloseCarriesForwardRollsAndClosesTwiceInARow) {
     EXPECT_EQ(not_closed_lines(), 0);
 }
 
+TEST_P(LedgerCloseTest, MonthCloseSumsTheLinesOfOneCodeHoweverTheyAreSpelled) {
+    // A code in other letter case and with trailing blanks, an empty
+    // amount, and a posted voucher under a close voucher's number in other
+    // letter case, whose lines count nowhere.
+    c().execute("insert into km_code1 (CCODE, ccode_name, igrade, cclass, yefx, bmhs, x1, x2, x3, x4, x5, x6, x7) "
+                "values ('551abc', '杂项', 2, '损益', '借方', 0, 0, 0, 1, 0, 0, 0, 0)");
+    post("V1", {debit("551ABC", "30.5"), debit("551abc", "20.25"), debit("551001", "4"), credit("101", "54.75")});
+    post("V2", {debit("551001", "6"), credit("101", "6")});
+    c().execute("update jzpz2 set km_code = '551abc  ' where j0 = 'V2' and km_code = '551001'");
+    c().execute("update jzpz2 set j29 = null where j0 = 'V2' and km_code = '101'");
+    post("jz001", {debit("551001", "1000"), credit("101", "1000")});
+
+    CloseOutcome outcome = ledger::close_month(c(), stamp);
+    ASSERT_TRUE(outcome.closed) << outcome.refusal;
+    EXPECT_EQ(stored("JZ001")[3], "551 管理费用 [结转费用、销售成本、外支出] | 0.0000 | 60.7500");
+    EXPECT_EQ(stored("JZ001").front(), "JZ001 2024-03-31 转帐凭证 1 张三 60.7500 60.7500 已结转");
+    EXPECT_EQ(balances("551abc"), "0.0000 0.0000 57.7500 0.0000 1.0000 0.0000");
+    EXPECT_EQ(balances("551001"), "0.0000 0.0000 4.0000 0.0000 0.0000 0.0000");
+    EXPECT_EQ(balances("101"), "0.0000 0.0000 0.0000 54.7500 0.0000 0.0000");
+    EXPECT_EQ(count("jzpz2", "j0", "jz001"), 7);  // the old voucher replaced by the new JZ001
+    EXPECT_EQ(not_closed_lines(), 0);
+}
+
 TEST_P(LedgerCloseTest, MonthCloseWithNothingPostedWritesZeroVouchersAndKeepsTheTurnover) {
     c().execute("update km_code1 set x3=12, x4=3, x5=1, x6=1 where CCODE='101'");
     c().execute("update km_code1 set x3=null, x5=7 where CCODE='102'");

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/db/postgresql/postgresql_connection.h"
 #include "posting/stock_posting.h"
 #include "posting/posting_test_support.h"
 
@@ -410,6 +411,30 @@ TEST_P(StockPostingTest, ReceiptsIntoNegativeStockKeepASoundUnitCost) {
             post_stock_document(c(), *test_case.kind, dh);
         EXPECT_EQ(balance("总仓", goods).substr(0, test_case.expected.size()), test_case.expected);
     }
+}
+
+// On the server each step of a posting is one round trip: the begin, the
+// lock and the tables' descriptions; the state; header and lines; the
+// balances; every write with the commit.
+TEST_P(StockPostingTest, OnTheServerAPostingTakesFiveRoundTrips) {
+    if (GetParam() != "postgresql") GTEST_SKIP() << "round trips are the server engine's";
+    std::vector<TestLine> lines;
+    for (int n = 1; n <= 20; ++n) {
+        const std::string goods = "G" + std::to_string(n);
+        open_stock("总仓", goods, "100", "2", "200");
+        lines.push_back({goods, "3", "5", "15"});
+    }
+    for (const char* number : {"C001", "C002"}) make_document(kStockOut, number, "出仓单", "总仓", "2024-03-05", lines);
+    auto& server = dynamic_cast<db::PgConnection&>(c());
+    for (const char* number : {"C001", "C002"}) {
+        const std::int64_t before = server.round_trips();
+        auto result = post_stock_document(c(), kStockOut, number);
+        EXPECT_EQ(result.ledger_rows, 20);
+        EXPECT_EQ(server.round_trips() - before, 5) << number;
+    }
+    EXPECT_EQ(balance("总仓", "G7"), "94.00 2.000000 188.00 0.00 0.00 6.00 12.00 2024-03-05");
+    EXPECT_EQ(text_of("select count(*) from CCD2 where rzzt='已入帐'"), "40");
+    EXPECT_EQ(c().scalar("select sum(cbje) from CCD1 where rzzt='已入帐'").decimal(), Decimal(240));
 }
 
 // Two clients posting at once: every movement counts once, and one

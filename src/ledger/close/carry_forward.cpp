@@ -1,7 +1,9 @@
 #include "ledger/close/carry_forward.h"
 
 #include <map>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "common/text.h"
 #include "ledger/accounts/chart_of_accounts.h"
@@ -107,6 +109,45 @@ Voucher write_carry_voucher(db::Connection& connection, const CloseVoucherStamp&
     return voucher;
 }
 
+// Lines summed per state and account code as the database groups them:
+// letter case and trailing blanks ignored, a NULL code a group of its own;
+// each group named by the first spelling met. NULL amounts count as nothing.
+class LineGroups {
+public:
+    void add(std::string_view state, std::optional<std::string_view> code, const std::optional<Decimal>& debit,
+             const std::optional<Decimal>& credit) {
+        key_.clear();
+        append_folded(key_, state);
+        if (code) {
+            key_ += '\x1f';
+            append_folded(key_, *code);
+        }
+        auto found = index_.find(key_);
+        if (found == index_.end()) {
+            LineSums sums;
+            sums.state = trim(state);
+            if (code) sums.code = std::string(*code);
+            groups_.push_back(std::move(sums));
+            found = index_.emplace(key_, groups_.size() - 1).first;
+        }
+        LineSums& group = groups_[found->second];
+        if (debit) group.debit += *debit;
+        if (credit) group.credit += *credit;
+    }
+
+    std::vector<LineSums> take() { return std::move(groups_); }
+
+private:
+    static void append_folded(std::string& out, std::string_view text) {
+        while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+        for (char c : text) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+
+    std::string key_;
+    std::unordered_map<std::string, std::size_t> index_;
+    std::vector<LineSums> groups_;
+};
+
 }  // namespace carry_forward_detail
 
 const std::vector<std::string>& close_account_codes() {
@@ -133,25 +174,40 @@ const std::vector<std::string>& period_end_voucher_numbers() {
 }
 
 std::vector<LineSums> read_unclosed_line_sums(db::Connection& connection, const std::vector<std::string>& left_out) {
+    namespace cfd = carry_forward_detail;
     db::Params params{std::string(kUnreviewed), std::string(kApproved), std::string(kRejected), std::string(kPosted)};
-    std::string sql = "select flag, km_code, sum(j28), sum(j29) from jzpz2 where flag in (?, ?, ?, ?)";
+    std::string where = " from jzpz2 where flag in (?, ?, ?, ?)";
     if (!left_out.empty()) {
-        sql += " and coalesce(j0, '') not in (" + db::bind_marks(left_out.size()) + ")";
+        // The bare column, not coalesce(j0, ''): a function's result loses the
+        // column's case-insensitive comparison on the embedded engine, and a
+        // close voucher numbered in other letters would then be counted.
+        where += " and (j0 is null or j0 not in (" + db::bind_marks(left_out.size()) + "))";
         params.insert(params.end(), left_out.begin(), left_out.end());
     }
-    sql += " group by flag, km_code";
-    auto result = connection.query(sql, params);
     std::vector<LineSums> sums;
-    sums.reserve(result.rows.size());
-    for (auto& row : result.rows) {
-        LineSums s;
-        s.state = trim(row[0].text());
-        if (!row[1].is_null()) s.code = row[1].text();
-        s.debit = row[2].decimal().value_or(Decimal());
-        s.credit = row[3].decimal().value_or(Decimal());
-        sums.push_back(std::move(s));
+    if (!connection.round_trips_are_cheap()) {
+        // The server groups and sums where the lines are.
+        auto result = connection.query("select flag, km_code, sum(j28), sum(j29)" + where + " group by flag, km_code",
+                                       params);
+        sums.reserve(result.rows.size());
+        for (auto& row : result.rows) {
+            LineSums s;
+            s.state = trim(row[0].text());
+            if (!row[1].is_null()) s.code = row[1].text();
+            s.debit = row[2].decimal().value_or(Decimal());
+            s.credit = row[3].decimal().value_or(Decimal());
+            sums.push_back(std::move(s));
+        }
+        return sums;
     }
-    return sums;
+    // In process, one pass over the lines summed here costs less than the
+    // engine's grouping, which sorts every line by state and code first.
+    cfd::LineGroups groups;
+    connection.query_typed("select flag, km_code, j28, j29" + where, params, [&](const db::TypedRow& row) {
+        groups.add(row.text(0), row.is_null(1) ? std::nullopt : std::optional<std::string_view>(row.text(1)),
+                   row.decimal(2), row.decimal(3));
+    });
+    return groups.take();
 }
 
 std::vector<Voucher> make_period_end_carry_vouchers(db::Connection& connection, const CloseVoucherStamp& stamp,

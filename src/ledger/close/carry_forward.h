@@ -62,8 +62,11 @@ struct LineSums {
 };
 
 // The lines not yet closed (in review or posted) summed per state and
-// account code, leaving out every line of the vouchers `left_out` (the
-// vouchers a close is about to replace): one grouped query.
+// account code as the database compares them (letter case and trailing
+// blanks ignored), leaving out every line of the vouchers `left_out` (the
+// vouchers a close is about to replace), in no particular order. One read
+// of the lines: grouped by the server engine, summed in one pass here on
+// the embedded engine (whose grouping would sort every line first).
 std::vector<LineSums> read_unclosed_line_sums(db::Connection& connection, const std::vector<std::string>& left_out);
 
 // Writes JZ001, JZ002 and JZ003 from the posted entries of `sums` (as

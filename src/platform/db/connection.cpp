@@ -141,6 +141,13 @@ std::int64_t Connection::execute_many(std::string_view sql, const std::vector<Pa
     return total;
 }
 
+std::vector<ResultSet> Connection::query_batch(const std::vector<BatchStatement>& statements) {
+    std::vector<ResultSet> results;
+    results.reserve(statements.size());
+    for (const BatchStatement& statement : statements) results.push_back(query(statement.sql, statement.params));
+    return results;
+}
+
 std::vector<std::int64_t> Connection::execute_batch(const std::vector<BatchStatement>& statements) {
     if (statements.empty()) return {};
     Transaction transaction(*this);
@@ -249,6 +256,10 @@ std::string Connection::quote_alias(std::string_view name) const {
 void Connection::query_each(std::string_view sql, const Params& params, const RowHandler& each) {
     ResultSet result = query(sql, params);
     for (Row& row : result.rows) each(result.columns, row);
+}
+
+void Connection::query_typed(std::string_view sql, const Params& params, const TypedRowHandler& each) {
+    query_each(sql, params, [&](const std::vector<ResultColumn>&, Row& row) { each(ValueRow(row)); });
 }
 
 std::string array_parameter(const std::vector<std::string>& values) {

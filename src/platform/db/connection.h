@@ -59,6 +59,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/result.h"
 #include "platform/db/table_def.h"
+#include "platform/db/typed_row.h"
 
 namespace morvantis::db {
 
@@ -101,6 +102,12 @@ public:
     // row by row; otherwise the result is read whole first.
     using RowHandler = std::function<void(const std::vector<ResultColumn>& columns, Row& row)>;
     virtual void query_each(std::string_view sql, const Params& params, const RowHandler& each);
+    // The same select, each row handed to `each` as a TypedRow: its columns
+    // read by position straight from the engine's result, no Row built
+    // (typed_row.h). For reads of many rows that go at once into fields of
+    // the reader's own. The embedded engine reads row by row from its
+    // statement; otherwise the rows come through query_each.
+    virtual void query_typed(std::string_view sql, const Params& params, const TypedRowHandler& each);
     // Several statements separated by ";" with no parameters (schema and seed text).
     virtual void execute_script(std::string_view sql) = 0;
     // Inserts one row and returns the identity `ID` it was given.
@@ -128,6 +135,17 @@ public:
         Params params;
     };
     std::vector<std::int64_t> execute_batch(const std::vector<BatchStatement>& statements);
+    // The same statements, inside the caller's transaction, where their
+    // counts are not wanted: the server engine holds them back and sends
+    // them with the next statement that waits for an answer, or with the
+    // commit (one round trip for a writer's last writes and its commit);
+    // elsewhere they run now. A failure is thrown by that later statement or
+    // commit (the transaction rolls back all the same). Outside a
+    // transaction they run now.
+    virtual void defer_batch(std::vector<BatchStatement> statements) { execute_batch(statements); }
+    // Several selects, their results in order: on the server engine in one
+    // round trip inside a transaction, otherwise one after another.
+    virtual std::vector<ResultSet> query_batch(const std::vector<BatchStatement>& statements);
 
     // Inserts `rows` (each one value per column of `columns`, moved from)
     // into `table`: where round trips are cheap (the embedded engine) a
@@ -188,6 +206,10 @@ public:
         auto def = table_def(table);
         return def ? std::make_shared<const TableDef>(std::move(*def)) : nullptr;
     }
+    // Inside a transaction: reads the definitions of `tables` at once (one
+    // round trip on the server engine, which keeps a transaction's
+    // definitions), ahead of shared_table_def asking for them one by one.
+    virtual void preload_table_defs(const std::vector<std::string>& tables) {}
 
     // Dialect helpers: the only places where the two engines differ.
     virtual std::string create_table_sql(const TableDef& table) const = 0;

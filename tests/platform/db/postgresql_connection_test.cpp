@@ -128,6 +128,103 @@ TEST_F(PostgresqlConnection, ATableChangedByAnotherClientIsReadAgain) {
     EXPECT_TRUE(iequals(result.columns[2].origin_column, "bz"));
 }
 
+TEST_F(PostgresqlConnection, WhatNeedsNoAnswerTravelsWithTheNextRoundTrip) {
+    auto& pg = dynamic_cast<PgConnection&>(*client);
+    const std::string insert = "insert into sales (je) values (?)";
+    auto trips = [&, last = pg.round_trips()]() mutable {
+        const std::int64_t now = pg.round_trips(), taken = now - last;
+        last = now;
+        return taken;
+    };
+    {
+        // The begin, the lock and the first statement together; the
+        // deferred writes with the commit.
+        Transaction transaction(*client);
+        client->lock_table_for_update("sales");
+        client->execute(insert, {Decimal(1)});
+        EXPECT_EQ(trips(), 1);
+        client->defer_batch({{insert, {Decimal(2)}}, {insert, {Decimal(3)}}});
+        EXPECT_EQ(trips(), 0);
+        transaction.commit();
+        EXPECT_EQ(trips(), 1);
+    }
+    EXPECT_EQ(killer->scalar("select sum(je) from sales").text(), "6");
+    // The first rows read from a table in a session cost one more round
+    // trip, once, for its column names in the catalogue; counted apart.
+    client->query("select je from sales where ID = ?", {1});
+    EXPECT_EQ(trips(), 2);
+    {
+        // Three selects in one; nothing held for the commit.
+        Transaction transaction(*client);
+        auto results = client->query_batch({{"select count(*) from sales", {}},
+                                            {"select je from sales where je > ? order by je", {Decimal(1)}},
+                                            {"select max(je) from sales", {}}});
+        EXPECT_EQ(trips(), 1);
+        ASSERT_EQ(results.size(), 3u);
+        EXPECT_EQ(results[0].rows[0][0].integer(), 3);
+        ASSERT_EQ(results[1].rows.size(), 2u);
+        EXPECT_EQ(results[1].rows[1][0].text(), "3.00");
+        // A computed number drops its trailing zeros, as sum() above does.
+        EXPECT_EQ(results[2].rows[0][0].text(), "3");
+        transaction.commit();
+        EXPECT_EQ(trips(), 1);
+    }
+    {
+        // A transaction of nothing sends nothing.
+        Transaction transaction(*client);
+        transaction.commit();
+        EXPECT_EQ(trips(), 0);
+        Transaction second(*client);
+    }
+    EXPECT_EQ(trips(), 0);
+    {
+        // A statement refused before it is sent keeps the begin held: what
+        // follows is still one transaction.
+        Transaction transaction(*client);
+        EXPECT_THROW(client->execute(insert, {Decimal(1), Decimal(2)}), DbError);
+        client->execute(insert, {Decimal(4)});
+        transaction.rollback();
+    }
+    EXPECT_EQ(killer->scalar("select count(*) from sales").integer(), 3);
+}
+
+TEST_F(PostgresqlConnection, ADeferredWriteThatFailsFailsTheCommitWithItsOwnError) {
+    {
+        Transaction transaction(*client);
+        client->execute("insert into sales (je) values (?)", {Decimal(1)});
+        client->defer_batch({{"insert into sales (je) values (?)", {Decimal::from("1e17")}}});
+        try {
+            transaction.commit();
+            FAIL() << "committed a value the column cannot keep";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::OutOfRange) << e.what();
+        }
+    }
+    EXPECT_FALSE(client->in_transaction());
+    EXPECT_EQ(killer->scalar("select count(*) from sales").integer(), 0);
+    // The session is out of the failed transaction and goes on.
+    Transaction transaction(*client);
+    client->defer_batch({{"insert into sales (je) values (?)", {Decimal(5)}}});
+    transaction.commit();
+    EXPECT_EQ(killer->scalar("select sum(je) from sales").text(), "5");
+}
+
+TEST_F(PostgresqlConnection, AHeldLockIsTakenBeforeTheNextStatementRuns) {
+    killer->execute("set lock_timeout = '200ms'");
+    Transaction transaction(*client);
+    client->lock_table_for_update("sales");
+    EXPECT_EQ(client->scalar("select count(*) from sales").integer(), 0);
+    try {
+        killer->execute("insert into sales (je) values (?)", {Decimal(1)});
+        FAIL() << "wrote past the lock";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Busy) << e.what();
+    }
+    transaction.commit();
+    killer->execute("insert into sales (je) values (?)", {Decimal(1)});
+    EXPECT_EQ(client->scalar("select count(*) from sales").integer(), 1);
+}
+
 TEST_F(PostgresqlConnection, LayoutOnTheServer) {
     client->create_table({"Layout", {{"ID", ColumnType::identity()}, {"BM", ColumnType::text(20)},
                                      {"RQ", ColumnType::date()}, {"JE", ColumnType::decimal(18, 2)}}});

@@ -133,6 +133,15 @@ void PgConnection::forget_session_state() {
 }
 
 void PgConnection::ensure_open(bool may_reconnect) {
+    // What is held goes first, so that whatever comes next runs after it.
+    if (!held_.empty()) {
+        send_held();
+        return;
+    }
+    check_open(may_reconnect);
+}
+
+void PgConnection::check_open(bool may_reconnect) {
     if (PQstatus(conn_) == CONNECTION_OK) return;
     if (!may_reconnect)
         throw DbError(DbError::Kind::Connection, "与数据库服务器的连接已断开,进行中的事务已被回滚.");
@@ -172,7 +181,7 @@ void PgConnection::fail(pg_result* result, std::string_view sql) {
 
 PgConnection::ResultPtr PgConnection::run_plain(const std::string& sql, bool reconnect) {
     ensure_open(reconnect);
-    ResultPtr result(PQexec(conn_, sql.c_str()), clear_result);
+    ResultPtr result(counted(PQexec(conn_, sql.c_str())), clear_result);
     auto status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result.get(), sql);
     return result;
@@ -186,6 +195,14 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
         ResultPtr result = run(sql, params);
         transaction.commit();
         return result;
+    }
+    if (!held_.empty() && !pg::translate_sql(sql).changes_schema) {
+        // With what is held, in one round trip; prepared the second time,
+        // as below.
+        const bool prepared = statements_.find(sql) != statements_.end() || seen_once_.find(sql) != seen_once_.end();
+        auto results = run_pipeline({{sql, &params, prepared, true}}, nullptr);
+        if (!prepared) seen_once_.emplace(sql);
+        return std::move(results.front());
     }
     // Inside a transaction a lost connection is final: statements must not
     // go on in a new session as if nothing had happened.
@@ -202,12 +219,13 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
     const char* const* values = encode_parameters(params);
     const int count = static_cast<int>(params.size());
 
-    // A statement runs unprepared the first time (one round trip, as a
-    // prepared one costs two then) and is prepared when it comes again.
+    // A statement runs unprepared the first time (a one-off keeps no
+    // prepared statement on the server) and is prepared when it comes again.
     if (cached == statements_.end() && !translated.changes_schema && seen_once_.find(sql) == seen_once_.end()) {
         if (seen_once_.size() > 2000) seen_once_.clear();
-        ResultPtr result(PQexecParams(conn_, translated.text.c_str(), count, nullptr, values, nullptr, nullptr, 0),
-                         clear_result);
+        ResultPtr result(
+            counted(PQexecParams(conn_, translated.text.c_str(), count, nullptr, values, nullptr, nullptr, 0)),
+            clear_result);
         auto status = PQresultStatus(result.get());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result.get(), sql);
         seen_once_.emplace(sql);
@@ -216,12 +234,13 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
 
     if (cached == statements_.end() && translated.changes_schema) {
         // Schema changes run unprepared and make every cached plan and name stale.
-        ResultPtr result(PQexecParams(conn_, translated.text.c_str(), count, nullptr, values, nullptr, nullptr, 0),
-                         clear_result);
+        ResultPtr result(
+            counted(PQexecParams(conn_, translated.text.c_str(), count, nullptr, values, nullptr, nullptr, 0)),
+            clear_result);
         auto status = PQresultStatus(result.get());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result.get(), sql);
         if (!statements_.empty() && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
-            ResultPtr done(PQexec(conn_, "deallocate all"), clear_result);
+            ResultPtr done(counted(PQexec(conn_, "deallocate all")), clear_result);
             statements_.clear();
         }
         identity_columns_.clear();
@@ -232,18 +251,13 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
 
     for (int attempt = 0;; ++attempt) {
         if (cached == statements_.end()) {
-            if (statements_.size() >= 400 && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
-                ResultPtr done(PQexec(conn_, "deallocate all"), clear_result);
-                statements_.clear();
-            }
-            Prepared prepared{"m" + std::to_string(++statement_counter_), translated.parameters};
-            ResultPtr made(PQprepare(conn_, prepared.name.c_str(), translated.text.c_str(), count, nullptr),
-                           clear_result);
-            if (PQresultStatus(made.get()) != PGRES_COMMAND_OK) fail(made.get(), sql);
-            cached = statements_.emplace(std::string(sql), std::move(prepared)).first;
+            // Prepared and run in one round trip, not one each.
+            auto results = run_pipeline({{sql, &params, true, true}}, nullptr);
+            return std::move(results.front());
         }
-        ResultPtr result(PQexecPrepared(conn_, cached->second.name.c_str(), count, values, nullptr, nullptr, 0),
-                         clear_result);
+        ResultPtr result(
+            counted(PQexecPrepared(conn_, cached->second.name.c_str(), count, values, nullptr, nullptr, 0)),
+            clear_result);
         auto status = PQresultStatus(result.get());
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
         // Another session changed a table under a cached plan: prepare it
@@ -255,7 +269,8 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
             std::string deallocate = "deallocate " + cached->second.name;
             statements_.erase(cached);
             cached = statements_.end();
-            if (PQtransactionStatus(conn_) != PQTRANS_INERROR) ResultPtr done(PQexec(conn_, deallocate.c_str()), clear_result);
+            if (PQtransactionStatus(conn_) != PQTRANS_INERROR)
+                ResultPtr done(counted(PQexec(conn_, deallocate.c_str())), clear_result);
             if (attempt == 0 && !in_transaction()) {
                 translated = pg::translate_sql(sql);
                 continue;
@@ -329,74 +344,127 @@ std::int64_t PgConnection::execute(std::string_view sql, const Params& params) {
 }
 
 std::vector<std::int64_t> PgConnection::run_batch(std::size_t count, const BatchItems& item) {
-    // In a transaction: a lost connection is final.
-    ensure_open(false);
     std::vector<std::int64_t> changed(count);
     // Chunks bound what the pipeline holds on either side; each costs one
-    // round trip.
+    // round trip (the first takes what is held along).
     constexpr std::size_t kChunk = 1000;
-    for (std::size_t first = 0; first < count; first += kChunk)
-        run_pipeline(first, std::min(count, first + kChunk), item, changed);
+    std::vector<PipelineItem> items;
+    std::vector<std::int64_t> chunk_changed;
+    for (std::size_t first = 0; first < count; first += kChunk) {
+        const std::size_t last = std::min(count, first + kChunk);
+        items.clear();
+        for (std::size_t i = first; i < last; ++i) {
+            BatchItem next = item(i);
+            items.push_back({next.sql, next.params, true, false});
+        }
+        run_pipeline(items, &chunk_changed);
+        std::copy(chunk_changed.begin(), chunk_changed.end(), changed.begin() + static_cast<std::ptrdiff_t>(first));
+    }
     return changed;
 }
 
-void PgConnection::run_pipeline(std::size_t first, std::size_t last, const BatchItems& item,
-                                std::vector<std::int64_t>& changed) {
-    // The prepared statement of each item: cached, or prepared at the head
-    // of this pipeline.
+std::vector<PgConnection::ResultPtr> PgConnection::run_pipeline(const std::vector<PipelineItem>& items,
+                                                               std::vector<std::int64_t>* changed) {
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // Nothing of a transaction whose begin is held reached the server: its
+    // session may be connected again. Otherwise, in a transaction, a lost
+    // connection is final.
+    check_open(!in_transaction() || begin_held_);
+    if (statements_.size() >= 400 && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
+        ResultPtr done(counted(PQexec(conn_, "deallocate all")), clear_result);
+        statements_.clear();
+    }
+
+    // What is sent, in order: the held statements, then the items; a
+    // statement not prepared before is prepared just ahead of its first use.
     struct NewStatement {
         std::string sql;
         Prepared prepared;
         std::string text;
     };
-    if (statements_.size() >= 400) {
-        ResultPtr done(PQexec(conn_, "deallocate all"), clear_result);
-        statements_.clear();
-    }
+    struct Step {
+        std::string_view sql;
+        const Params* params;
+        bool prepared;
+        std::size_t item;  // in `items`, kNone for a held one
+        std::string text;  // translated, for one sent as it is
+        std::string name;  // of the prepared statement
+        std::size_t made = kNone;
+    };
     std::vector<NewStatement> made;
-    std::vector<const Prepared*> prepared(last - first);
-    for (std::size_t i = first; i < last; ++i) {
-        BatchItem next = item(i);
-        const Prepared* statement = nullptr;
-        if (auto cached = statements_.find(next.sql); cached != statements_.end()) statement = &cached->second;
-        for (auto& m : made)
-            if (!statement && m.sql == next.sql) statement = &m.prepared;
-        if (!statement) {
-            auto translated = pg::translate_sql(next.sql);
-            if (translated.changes_schema)
-                throw DbError(DbError::Kind::Invalid,
-                              "成批执行的语句不能改变表结构: " + std::string(next.sql.substr(0, 200)));
-            made.push_back({std::string(next.sql), {"m" + std::to_string(++statement_counter_), translated.parameters},
-                            std::move(translated.text)});
-            // The addresses of earlier entries move with the vector: look them up again below.
-            statement = &made.back().prepared;
+    auto resolve = [&](std::string_view sql, const Params* params, bool prepared, std::size_t item) {
+        Step step{sql, params, prepared, item, {}, {}};
+        int parameters = 0;
+        if (auto cached = prepared ? statements_.find(sql) : statements_.end(); cached != statements_.end()) {
+            step.name = cached->second.name;
+            parameters = cached->second.parameters;
+        } else {
+            for (std::size_t m = 0; prepared && m < made.size() && step.made == kNone; ++m)
+                if (made[m].sql == sql) step.made = m;
+            if (step.made == kNone) {
+                auto translated = pg::translate_sql(sql);
+                if (translated.changes_schema)
+                    throw DbError(DbError::Kind::Invalid,
+                                  "成批执行的语句不能改变表结构: " + std::string(sql.substr(0, 200)));
+                if (!prepared) {
+                    step.text = std::move(translated.text);
+                    parameters = translated.parameters;
+                } else {
+                    made.push_back({std::string(sql),
+                                    {"m" + std::to_string(++statement_counter_), translated.parameters},
+                                    std::move(translated.text)});
+                    step.made = made.size() - 1;
+                }
+            }
+            if (step.made != kNone) {
+                step.name = made[step.made].prepared.name;
+                parameters = made[step.made].prepared.parameters;
+            }
         }
-        if (statement->parameters != static_cast<int>(next.params->size()))
-            throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + std::string(next.sql.substr(0, 200)));
-    }
-    for (std::size_t i = first; i < last; ++i) {
-        BatchItem next = item(i);
-        if (auto cached = statements_.find(next.sql); cached != statements_.end()) {
-            prepared[i - first] = &cached->second;
-            continue;
-        }
-        for (auto& m : made)
-            if (m.sql == next.sql) prepared[i - first] = &m.prepared;
-    }
+        if (parameters != static_cast<int>(params->size()))
+            throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + std::string(sql.substr(0, 200)));
+        return step;
+    };
+    // The items first, so that one refused here leaves what is held as it was.
+    std::vector<Step> item_steps;
+    item_steps.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        item_steps.push_back(resolve(items[i].sql, items[i].params, items[i].prepared, i));
+    const std::vector<Held> held = std::exchange(held_, {});
+    begin_held_ = false;
+    std::vector<Step> steps;
+    steps.reserve(held.size() + items.size());
+    for (const Held& h : held) steps.push_back(resolve(h.sql, &h.params, h.prepared, kNone));
+    for (Step& step : item_steps) steps.push_back(std::move(step));
 
     if (PQenterPipelineMode(conn_) != 1) fail(nullptr, "pipeline");
     // Everything is sent, then every result read: one round trip. An error
     // ends the sending; the server skips what follows it up to the sync.
-    bool sent = true;
-    for (auto& m : made)
-        sent = sent && PQsendPrepare(conn_, m.prepared.name.c_str(), m.text.c_str(), m.prepared.parameters, nullptr) == 1;
-    std::size_t sent_items = 0;
+    struct Sent {
+        bool prepare;
+        std::size_t index;  // in `made` or in `steps`
+    };
+    std::vector<Sent> sent;
+    std::vector<bool> prepare_sent(made.size(), false);
+    bool sending = true;
     try {
-        for (std::size_t i = first; i < last && sent; ++i, ++sent_items) {
-            BatchItem next = item(i);
-            const char* const* values = encode_parameters(*next.params);
-            sent = PQsendQueryPrepared(conn_, prepared[i - first]->name.c_str(), static_cast<int>(next.params->size()),
-                                       values, nullptr, nullptr, 0) == 1;
+        for (std::size_t s = 0; s < steps.size() && sending; ++s) {
+            const Step& step = steps[s];
+            if (step.made != kNone && !prepare_sent[step.made]) {
+                const NewStatement& m = made[step.made];
+                sending = PQsendPrepare(conn_, m.prepared.name.c_str(), m.text.c_str(), m.prepared.parameters,
+                                        nullptr) == 1;
+                if (!sending) break;
+                prepare_sent[step.made] = true;
+                sent.push_back({true, step.made});
+            }
+            const char* const* values = encode_parameters(*step.params);
+            const int count = static_cast<int>(step.params->size());
+            if (step.prepared)
+                sending = PQsendQueryPrepared(conn_, step.name.c_str(), count, values, nullptr, nullptr, 0) == 1;
+            else
+                sending = PQsendQueryParams(conn_, step.text.c_str(), count, nullptr, values, nullptr, nullptr, 0) == 1;
+            if (sending) sent.push_back({false, s});
         }
     } catch (...) {
         // A parameter refused on this side (a number not kept exactly): what
@@ -410,8 +478,9 @@ void PgConnection::run_pipeline(std::size_t first, std::size_t last, const Batch
         if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF) lose_session();
         throw;
     }
-    if (sent) sent = PQpipelineSync(conn_) == 1;
-    if (!sent) {
+    if (sending) sending = PQpipelineSync(conn_) == 1;
+    if (sending) ++round_trips_;
+    if (!sending) {
         // Nothing more can be read in order; the session cannot be trusted.
         std::string message = pg::first_line_trimmed(PQerrorMessage(conn_));
         if (PQstatus(conn_) != CONNECTION_OK) {
@@ -422,10 +491,14 @@ void PgConnection::run_pipeline(std::size_t first, std::size_t last, const Batch
         throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,进行中的事务已被回滚: " + message);
     }
 
+    std::vector<ResultPtr> results;
+    results.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) results.emplace_back(nullptr, clear_result);
+    if (changed) changed->assign(items.size(), 0);
     ResultPtr first_error(nullptr, clear_result);
     std::string error_sql;
     auto read = [&]() { return ResultPtr(PQgetResult(conn_), clear_result); };
-    // One result and its closing null per prepare and per item.
+    // One result and its closing null per prepare and per statement.
     auto take = [&](std::string_view sql) -> ResultPtr {
         ResultPtr result = read();
         if (!result) return result;
@@ -442,16 +515,20 @@ void PgConnection::run_pipeline(std::size_t first, std::size_t last, const Batch
     };
     bool lost = false;
     std::vector<bool> made_ok(made.size(), false);
-    for (std::size_t m = 0; m < made.size() && !lost; ++m) {
-        auto result = take(made[m].sql);
-        made_ok[m] = result && PQresultStatus(result.get()) == PGRES_COMMAND_OK;
-        lost = PQstatus(conn_) != CONNECTION_OK;
-    }
-    for (std::size_t i = first; i < first + sent_items && !lost; ++i) {
-        auto result = take(item(i).sql);
-        if (result && PQresultStatus(result.get()) != PGRES_PIPELINE_ABORTED) {
-            const char* rows = PQcmdTuples(result.get());
-            changed[i] = rows && *rows ? std::strtoll(rows, nullptr, 10) : 0;
+    for (std::size_t e = 0; e < sent.size() && !lost; ++e) {
+        if (sent[e].prepare) {
+            auto result = take(made[sent[e].index].sql);
+            made_ok[sent[e].index] = result && PQresultStatus(result.get()) == PGRES_COMMAND_OK;
+        } else {
+            const Step& step = steps[sent[e].index];
+            auto result = take(step.sql);
+            if (result && PQresultStatus(result.get()) != PGRES_PIPELINE_ABORTED && step.item != kNone) {
+                if (changed) {
+                    const char* rows = PQcmdTuples(result.get());
+                    (*changed)[step.item] = rows && *rows ? std::strtoll(rows, nullptr, 10) : 0;
+                }
+                if (items[step.item].wanted) results[step.item] = std::move(result);
+            }
         }
         lost = PQstatus(conn_) != CONNECTION_OK;
     }
@@ -465,8 +542,22 @@ void PgConnection::run_pipeline(std::size_t first, std::size_t last, const Batch
         lose_session();
         throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,进行中的事务已被回滚.");
     }
-    if (first_error) fail(first_error.get(), error_sql);
+    if (first_error) {
+        // Another session changed a table under a cached plan: the
+        // statement is prepared again the next time.
+        const char* state = PQresultErrorField(first_error.get(), PG_DIAG_SQLSTATE);
+        if (state && std::strcmp(state, "0A000") == 0) {
+            table_defs_.clear();
+            statements_.erase(std::string(error_sql));
+        }
+        fail(first_error.get(), error_sql);
+    }
     if (lost || PQstatus(conn_) != CONNECTION_OK) fail(nullptr, "pipeline");
+    return results;
+}
+
+void PgConnection::send_held() {
+    if (!held_.empty()) run_pipeline({}, nullptr);
 }
 
 bool PgConnection::drain_pipeline() {
@@ -496,7 +587,10 @@ void PgConnection::lose_session() {
 
 ResultSet PgConnection::query(std::string_view sql, const Params& params) {
     auto result = run(sql, params);
-    PGresult* r = result.get();
+    return result_set(result.get());
+}
+
+ResultSet PgConnection::result_set(pg_result* r) {
     ResultSet set;
     const int fields = PQnfields(r);
     const int rows = PQntuples(r);
@@ -646,7 +740,7 @@ void PgConnection::execute_script(std::string_view sql) {
 
 void PgConnection::forget_session_state_after_script() {
     if (!statements_.empty() && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
-        ResultPtr done(PQexec(conn_, "deallocate all"), clear_result);
+        ResultPtr done(counted(PQexec(conn_, "deallocate all")), clear_result);
         statements_.clear();
     }
     identity_columns_.clear();
@@ -710,21 +804,23 @@ std::shared_ptr<const TableDef> PgConnection::shared_table_def(std::string_view 
     return def;
 }
 
-std::shared_ptr<const TableDef> PgConnection::read_table_def(std::string_view table) {
-    // One statement, one round trip: the table (its name matched without
-    // regard to ASCII letter case, the last by name when two match, as a
-    // search of tables() finds it), its columns in order, then its indexes
-    // except the primary key (the identity's) and the partial and expression
-    // indexes, which a TableDef cannot describe; an index's columns in key
-    // order, included non-key columns left out.
-    //
-    // The name spelled in lower case, as this system makes every table, is
-    // found through the catalogue's index and, being the last by name of all
-    // spellings that match, is the answer when it is there; only a table
-    // made otherwise costs the scan of the whole catalogue. The columns'
-    // notes are joined, not asked for one by one. (Run for every table a
-    // posting touches, this read was the largest part of the posting's time
-    // on the server.)
+namespace {
+
+// One statement, one round trip: the table (its name matched without
+// regard to ASCII letter case, the last by name when two match, as a
+// search of tables() finds it), its columns in order, then its indexes
+// except the primary key (the identity's) and the partial and expression
+// indexes, which a TableDef cannot describe; an index's columns in key
+// order, included non-key columns left out.
+//
+// The name spelled in lower case, as this system makes every table, is
+// found through the catalogue's index and, being the last by name of all
+// spellings that match, is the answer when it is there; only a table
+// made otherwise costs the scan of the whole catalogue. The columns'
+// notes are joined, not asked for one by one. (Run for every table a
+// posting touches, this read was the largest part of the posting's time
+// on the server.)
+const std::string& table_def_sql() {
     static const std::string sql =
         "with exact as (select c.oid, c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
         "where n.nspname = current_schema() and c.relkind in ('r', 'p') and c.relname = cast(? as name)), "
@@ -748,8 +844,11 @@ std::shared_ptr<const TableDef> PgConnection::read_table_def(std::string_view ta
         "left join pg_attribute a on a.attrelid = t.oid and a.attnum = k.attnum "
         "where not x.indisprimary and x.indpred is null and x.indexprs is null and k.position <= x.indnkeyatts "
         "order by part, name, position";
-    const std::string folded = ascii_lower(table);
-    auto rows = query(sql, {folded, folded});
+    return sql;
+}
+
+// The definition the rows of table_def_sql() describe; null when there are none.
+std::shared_ptr<const TableDef> table_def_from(const ResultSet& rows) {
     if (rows.rows.empty()) return nullptr;
     TableDef def;
     for (auto& row : rows.rows) {
@@ -768,6 +867,30 @@ std::shared_ptr<const TableDef> PgConnection::read_table_def(std::string_view ta
         }
     }
     return std::make_shared<const TableDef>(std::move(def));
+}
+
+}  // namespace
+
+std::shared_ptr<const TableDef> PgConnection::read_table_def(std::string_view table) {
+    const std::string folded = ascii_lower(table);
+    return table_def_from(query(table_def_sql(), {folded, folded}));
+}
+
+void PgConnection::preload_table_defs(const std::vector<std::string>& tables) {
+    if (!in_transaction()) return;
+    std::vector<std::string> wanted;
+    std::vector<BatchStatement> reads;
+    for (const std::string& table : tables) {
+        std::string key = ascii_lower(table);
+        if (key.empty() || table_defs_.count(key) || std::find(wanted.begin(), wanted.end(), key) != wanted.end())
+            continue;
+        reads.push_back({table_def_sql(), {key, key}});
+        wanted.push_back(std::move(key));
+    }
+    if (reads.empty()) return;
+    std::vector<ResultSet> results = query_batch(reads);
+    for (std::size_t i = 0; i < results.size(); ++i)
+        if (auto def = table_def_from(results[i])) table_defs_.emplace(wanted[i], std::move(def));
 }
 
 std::string PgConnection::create_table_sql(const TableDef& table) const {
@@ -846,8 +969,9 @@ void PgConnection::reset_identity(std::string_view table) {
 
 void PgConnection::lock_table_for_update(std::string_view table) {
     if (!in_transaction()) throw DbError(DbError::Kind::Invalid, "锁定表需要在事务中进行: " + std::string(table));
-    // Conflicts with itself and with every writer, not with readers.
-    execute("lock table " + quote_identifier(table) + " in share row exclusive mode", {});
+    // Conflicts with itself and with every writer, not with readers. Held
+    // for the next round trip: it is taken before anything after it runs.
+    held_.push_back({"lock table " + quote_identifier(table) + " in share row exclusive mode", {}, false});
 }
 
 void PgConnection::lock_rows_for_update(std::string_view table, std::string_view condition, const Params& params) {
@@ -858,7 +982,9 @@ void PgConnection::lock_rows_for_update(std::string_view table, std::string_view
 void PgConnection::engine_begin() {
     transaction_lost_ = false;
     table_defs_.clear();
-    run_plain("begin", true);
+    // Sent with the transaction's first statement.
+    held_ = {{"begin", {}, false}};
+    begin_held_ = true;
 }
 
 namespace {
@@ -929,11 +1055,34 @@ std::unique_ptr<WritersLockout> PgConnection::lock_out_other_writers(std::chrono
 
 void PgConnection::engine_commit() {
     // The new session would take the commit as a no-op.
-    if (std::exchange(transaction_lost_, false))
+    if (std::exchange(transaction_lost_, false)) {
+        held_.clear();
+        begin_held_ = false;
         throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,事务已被回滚,未能提交.");
-    if (PQstatus(conn_) != CONNECTION_OK)
-        throw DbError(DbError::Kind::Connection, "与数据库服务器的连接已断开,事务已被回滚,未能提交.");
-    ResultPtr result(PQexec(conn_, "commit"), clear_result);
+    }
+    // A begin and nothing else: nothing reached the server, nothing to commit.
+    if (begin_held_ && held_.size() == 1) {
+        held_.clear();
+        begin_held_ = false;
+        table_defs_.clear();
+        return;
+    }
+    ResultPtr result(nullptr, clear_result);
+    if (!held_.empty()) {
+        // What is held and the commit, in one round trip.
+        static const Params kNoParameters;
+        try {
+            result = std::move(run_pipeline({{"commit", &kNoParameters, false, true}}, nullptr).front());
+        } catch (...) {
+            table_defs_.clear();
+            end_failed_transaction();
+            throw;
+        }
+    } else {
+        if (PQstatus(conn_) != CONNECTION_OK)
+            throw DbError(DbError::Kind::Connection, "与数据库服务器的连接已断开,事务已被回滚,未能提交.");
+        result.reset(counted(PQexec(conn_, "commit")));
+    }
     table_defs_.clear();
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) fail(result.get(), "commit");
     // After a failed statement the server answers a commit with a rollback.
@@ -941,13 +1090,65 @@ void PgConnection::engine_commit() {
         throw DbError(DbError::Kind::Statement, "事务中有语句失败,事务已回滚,未能提交.");
 }
 
+void PgConnection::end_failed_transaction() {
+    // A statement failed before the commit in its pipeline: the server
+    // skipped the commit and keeps the failed transaction open.
+    if (PQstatus(conn_) == CONNECTION_OK && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF &&
+        PQtransactionStatus(conn_) != PQTRANS_IDLE)
+        ResultPtr done(counted(PQexec(conn_, "rollback")), clear_result);
+}
+
 void PgConnection::engine_rollback() {
     transaction_lost_ = false;
     // A definition read inside the transaction may be of a change it undoes.
     table_defs_.clear();
+    const bool begun = !begin_held_;
+    held_.clear();
+    begin_held_ = false;
     // Never throws: without a connection the server has rolled back already.
-    if (PQstatus(conn_) != CONNECTION_OK) return;
-    ResultPtr result(PQexec(conn_, "rollback"), clear_result);
+    if (!begun || PQstatus(conn_) != CONNECTION_OK) return;
+    ResultPtr result(counted(PQexec(conn_, "rollback")), clear_result);
+}
+
+std::vector<ResultSet> PgConnection::query_batch(const std::vector<BatchStatement>& statements) {
+    // Outside a transaction each select on its own, as query() runs it.
+    if (!in_transaction() || statements.empty()) return Connection::query_batch(statements);
+    std::vector<PipelineItem> items;
+    items.reserve(statements.size());
+    for (const BatchStatement& s : statements)
+        items.push_back({s.sql, &s.params,
+                         statements_.find(s.sql) != statements_.end() || seen_once_.find(s.sql) != seen_once_.end(),
+                         true});
+    auto results = run_pipeline(items, nullptr);
+    std::vector<ResultSet> sets;
+    sets.reserve(results.size());
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (!items[i].prepared) seen_once_.emplace(items[i].sql);
+        sets.push_back(result_set(results[i].get()));
+    }
+    return sets;
+}
+
+void PgConnection::defer_batch(std::vector<BatchStatement> statements) {
+    if (!in_transaction()) {
+        execute_batch(statements);
+        return;
+    }
+    // Checked now, as execute_batch would check them.
+    for (BatchStatement& s : statements) {
+        int parameters = 0;
+        if (auto cached = statements_.find(s.sql); cached != statements_.end()) {
+            parameters = cached->second.parameters;
+        } else {
+            auto translated = pg::translate_sql(s.sql);
+            if (translated.changes_schema)
+                throw DbError(DbError::Kind::Invalid, "成批执行的语句不能改变表结构: " + s.sql.substr(0, 200));
+            parameters = translated.parameters;
+        }
+        if (parameters != static_cast<int>(s.params.size()))
+            throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + s.sql.substr(0, 200));
+    }
+    for (BatchStatement& s : statements) held_.push_back({std::move(s.sql), std::move(s.params), true});
 }
 
 }  // namespace morvantis::db

@@ -21,6 +21,13 @@
 // A lost connection: the statement throws DbError(Kind::Connection); the
 // server has rolled the transaction back, and the transaction's commit throws
 // too. Outside a transaction the next statement connects again.
+//
+// Round trips: what needs no answer of its own is held and sent with the
+// next statement that does, in one pipeline (run_pipeline): a
+// transaction's begin, a table lock (taken before anything after it runs),
+// and the writes of defer_batch; a commit takes what is held along. A
+// transaction of nothing but a begin sends nothing. query_batch sends its
+// selects together.
 #include <map>
 #include <memory>
 #include <string>
@@ -66,9 +73,15 @@ public:
     void lock_table_for_update(std::string_view table) override;
     std::unique_ptr<WritersLockout> lock_out_other_writers(std::chrono::milliseconds wait) override;
     void lock_rows_for_update(std::string_view table, std::string_view condition, const Params& params) override;
+    std::vector<ResultSet> query_batch(const std::vector<BatchStatement>& statements) override;
+    void defer_batch(std::vector<BatchStatement> statements) override;
+    void preload_table_defs(const std::vector<std::string>& tables) override;
 
     // The server process of this session (pg_backend_pid), for tests.
     int backend_pid() const;
+    // The answers from the server this connection has waited for (one a
+    // round trip), for tests and benchmarks.
+    std::int64_t round_trips() const { return round_trips_; }
 
 protected:
     // The statements of a batch in libpq's pipeline mode: sent together,
@@ -83,7 +96,33 @@ private:
     friend class PgLockout;
     using ResultPtr = std::unique_ptr<pg_result, void (*)(pg_result*)>;
     ResultPtr run(std::string_view sql, const Params& params);
-    void run_pipeline(std::size_t first, std::size_t last, const BatchItems& item, std::vector<std::int64_t>& changed);
+    ResultSet result_set(pg_result* result);
+
+    // One statement of a pipeline.
+    struct PipelineItem {
+        std::string_view sql;  // in the common dialect
+        const Params* params;
+        bool prepared;  // false: sent as it is (a begin, a lock, a statement not run before)
+        bool wanted;    // its result is handed back
+    };
+    // The held statements, then `items`, in one pipeline: one round trip.
+    // Returns the result of each wanted item (null for the others) and, in
+    // `changed` when given, each item's rows changed. Throws the first
+    // failure, after reading every result.
+    std::vector<ResultPtr> run_pipeline(const std::vector<PipelineItem>& items, std::vector<std::int64_t>* changed);
+    // What is held, now, in a round trip of its own.
+    void send_held();
+    // The statements held back for the next round trip.
+    struct Held {
+        std::string sql;
+        Params params;
+        bool prepared;
+    };
+    std::vector<Held> held_;
+    // The transaction's begin is held: nothing of it reached the server yet.
+    bool begin_held_ = false;
+    // After a commit that failed in a pipeline: ends what the server kept open.
+    void end_failed_transaction();
     // Reads what is left of the pipeline up to its sync; false when the
     // connection was lost or the sync never came.
     bool drain_pipeline();
@@ -95,7 +134,10 @@ private:
     // blanks to drop, numbers written into one reused buffer.
     const char* const* encode_parameters(const Params& params);
     ResultPtr run_plain(const std::string& sql, bool reconnect);
+    // Sends what is held, then makes sure the session is there (see check_open).
     void ensure_open(bool may_reconnect);
+    // A lost session is connected again when `may_reconnect`, else DbError(Connection).
+    void check_open(bool may_reconnect);
     void forget_session_state();
     void forget_session_state_after_script();
     [[noreturn]] void fail(pg_result* result, std::string_view sql);
@@ -107,6 +149,11 @@ private:
     const TableNames* origin_of(unsigned table_oid, int column);
 
     pg_conn* conn_ = nullptr;
+    std::int64_t round_trips_ = 0;
+    pg_result* counted(pg_result* result) {
+        ++round_trips_;
+        return result;
+    }
     struct Prepared {
         std::string name;
         int parameters = 0;

@@ -5,9 +5,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <thread>
 
 #include "common/text.h"
@@ -254,6 +256,12 @@ void SqliteConnection::configure(sqlite3* handle, RangeNote* note) {
     // A commit reported done survives a power loss: FULL syncs the log at
     // every commit (NORMAL would only keep the file sound).
     sqlite3_exec(handle, "pragma journal_mode=WAL; pragma synchronous=FULL;", nullptr, nullptr, nullptr);
+    // A page cache of up to 32 MiB (the engine's default keeps 2 MiB): a
+    // transaction that changes rows all over a large table (the running
+    // balances of a stock recalculation, a close's voucher states) keeps
+    // its changed pages here instead of writing them out and reading them
+    // back before its commit. Taken only as pages are read.
+    sqlite3_exec(handle, "pragma cache_size=-32768;", nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(handle, "CI", SQLITE_UTF8, nullptr, compare_ci, nullptr);
     sqlite3_create_function_v2(handle, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sum_step,
                                sum_final, nullptr);
@@ -613,6 +621,86 @@ std::vector<std::int64_t> SqliteConnection::run_batch(std::size_t count, const B
     return changed;
 }
 
+namespace {
+
+// A whole number in a column of `scale` places (-1: not a decimal column),
+// as a read gives it: at the column's scale.
+Decimal whole_number_read(std::int64_t n, int scale) {
+    if (scale <= 0) return Decimal(n);
+    if (scale > Decimal::max_scale) return Decimal(n).rounded(scale);
+    static const auto powers = [] {
+        std::array<__int128, Decimal::max_scale + 1> p{};
+        p[0] = 1;
+        for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+        return p;
+    }();
+    return Decimal::from_units(n * powers[static_cast<std::size_t>(scale)], scale);
+}
+
+// A double in a column of `scale` places (-1: an expression or a column of
+// no decimal type), as a read gives it: the decimal the column keeps, or the
+// number of 15 significant digits without trailing zeros.
+Decimal double_read(double x, int scale) {
+    if (scale >= 0) return stored_decimal(x, scale);
+    return Decimal::from_double(x).rounded_significant(15).normalized();
+}
+
+std::string_view column_text(sqlite3_stmt* stmt, int i) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+    int size = sqlite3_column_bytes(stmt, i);
+    return text ? std::string_view(text, static_cast<std::size_t>(size)) : std::string_view();
+}
+
+// The current row of a stepped statement read column by column, each as
+// current_row would make it a Value and that Value would give it.
+class StatementRow final : public TypedRow {
+public:
+    StatementRow(sqlite3_stmt* stmt, const std::vector<int>& scales)
+        : stmt_(stmt), scales_(scales), texts_(scales.size()) {}
+
+    int size() const override { return static_cast<int>(scales_.size()); }
+    bool is_null(int column) const override { return type(column) == SQLITE_NULL; }
+
+    std::optional<Decimal> decimal(int column) const override {
+        switch (type(column)) {
+        case SQLITE_NULL: return std::nullopt;
+        case SQLITE_INTEGER: return whole_number_read(sqlite3_column_int64(stmt_, column), scales_[column]);
+        case SQLITE_FLOAT: return double_read(sqlite3_column_double(stmt_, column), scales_[column]);
+        default: return Decimal::parse(column_text(stmt_, column));
+        }
+    }
+
+    std::optional<std::int64_t> integer(int column) const override {
+        if (type(column) == SQLITE_INTEGER) return sqlite3_column_int64(stmt_, column);
+        auto number = decimal(column);
+        if (!number) return std::nullopt;
+        return number->to_int64();
+    }
+
+    std::string_view text(int column) const override {
+        switch (type(column)) {
+        case SQLITE_NULL: return {};
+        case SQLITE_INTEGER:
+            if (scales_[column] <= 0) return texts_[column] = std::to_string(sqlite3_column_int64(stmt_, column));
+            [[fallthrough]];
+        case SQLITE_FLOAT: return texts_[column] = decimal(column)->to_string();
+        default: return column_text(stmt_, column);
+        }
+    }
+
+private:
+    int type(int column) const {
+        if (column < 0 || column >= size()) throw std::out_of_range("TypedRow: no column " + std::to_string(column));
+        return sqlite3_column_type(stmt_, column);
+    }
+
+    sqlite3_stmt* stmt_;
+    const std::vector<int>& scales_;
+    mutable std::vector<std::string> texts_;
+};
+
+}  // namespace
+
 Row SqliteConnection::current_row(sqlite3_stmt* stmt, const std::vector<int>& scales) {
     const int count = static_cast<int>(scales.size());
     Row row;
@@ -622,21 +710,12 @@ Row SqliteConnection::current_row(sqlite3_stmt* stmt, const std::vector<int>& sc
         case SQLITE_NULL: row.emplace_back(); break;
         case SQLITE_INTEGER: {
             std::int64_t n = sqlite3_column_int64(stmt, i);
-            if (scales[i] > 0) row.emplace_back(Decimal(n).rounded(scales[i]));
+            if (scales[i] > 0) row.emplace_back(whole_number_read(n, scales[i]));
             else row.emplace_back(n);
             break;
         }
-        case SQLITE_FLOAT: {
-            const double x = sqlite3_column_double(stmt, i);
-            if (scales[i] >= 0) row.emplace_back(stored_decimal(x, scales[i]));
-            else row.emplace_back(Decimal::from_double(x).rounded_significant(15).normalized());
-            break;
-        }
-        default: {
-            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            int size = sqlite3_column_bytes(stmt, i);
-            row.emplace_back(std::string(text ? text : "", size));
-        }
+        case SQLITE_FLOAT: row.emplace_back(double_read(sqlite3_column_double(stmt, i), scales[i])); break;
+        default: row.emplace_back(std::string(column_text(stmt, i)));
         }
     }
     return row;
@@ -667,6 +746,23 @@ void SqliteConnection::query_each(std::string_view sql, const Params& params, co
             Row row = current_row(stmt, columns.scales);
             each(columns.columns, row);
         }
+    } catch (...) {
+        sqlite3_reset(stmt);
+        throw;
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE) fail(rc, sql);
+}
+
+void SqliteConnection::query_typed(std::string_view sql, const Params& params, const TypedRowHandler& each) {
+    sqlite3_stmt* stmt = prepare(sql, params);
+    int rc = sqlite3_step(stmt);
+    // A copy: the handler may not run statements, but the cache must not
+    // move under the row even so.
+    const std::vector<int> scales = columns_of(stmt).scales;
+    const StatementRow row(stmt, scales);
+    try {
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) each(row);
     } catch (...) {
         sqlite3_reset(stmt);
         throw;

@@ -27,6 +27,7 @@ public:
     std::int64_t execute(std::string_view sql, const Params& params) override;
     ResultSet query(std::string_view sql, const Params& params) override;
     void query_each(std::string_view sql, const Params& params, const RowHandler& each) override;
+    void query_typed(std::string_view sql, const Params& params, const TypedRowHandler& each) override;
     void execute_script(std::string_view sql) override;
     std::int64_t insert_row(std::string_view table,
                             const std::vector<std::pair<std::string, Value>>& values) override;
