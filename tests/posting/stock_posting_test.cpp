@@ -413,10 +413,10 @@ TEST_P(StockPostingTest, ReceiptsIntoNegativeStockKeepASoundUnitCost) {
     }
 }
 
-// On the server each step of a posting is one round trip: the begin, the
-// lock and the tables' descriptions; the state; header and lines; the
-// balances; every write with the commit.
-TEST_P(StockPostingTest, OnTheServerAPostingTakesFiveRoundTrips) {
+// On the server each step of a posting is one round trip: the begin with
+// the writers' lock; the locks and the tables' descriptions; the state;
+// header and lines; the balances; every write with the commit.
+TEST_P(StockPostingTest, OnTheServerAPostingTakesSixRoundTrips) {
     if (GetParam() != "postgresql") GTEST_SKIP() << "round trips are the server engine's";
     std::vector<TestLine> lines;
     for (int n = 1; n <= 20; ++n) {
@@ -430,7 +430,7 @@ TEST_P(StockPostingTest, OnTheServerAPostingTakesFiveRoundTrips) {
         const std::int64_t before = server.round_trips();
         auto result = post_stock_document(c(), kStockOut, number);
         EXPECT_EQ(result.ledger_rows, 20);
-        EXPECT_EQ(server.round_trips() - before, 5) << number;
+        EXPECT_EQ(server.round_trips() - before, 6) << number;
     }
     EXPECT_EQ(balance("总仓", "G7"), "94.00 2.000000 188.00 0.00 0.00 6.00 12.00 2024-03-05");
     EXPECT_EQ(text_of("select count(*) from CCD2 where rzzt='已入帐'"), "40");

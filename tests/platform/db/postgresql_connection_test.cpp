@@ -137,9 +137,12 @@ TEST_F(PostgresqlConnection, WhatNeedsNoAnswerTravelsWithTheNextRoundTrip) {
         return taken;
     };
     {
-        // The begin, the lock and the first statement together; the
-        // deferred writes with the commit.
+        // The begin with the writers' lock is a round trip of its own: its
+        // answer decides whether the transaction may go on. The table lock
+        // and the first statement together; the deferred writes with the
+        // commit.
         Transaction transaction(*client);
+        EXPECT_EQ(trips(), 1);
         client->lock_table_for_update("sales");
         client->execute(insert, {Decimal(1)});
         EXPECT_EQ(trips(), 1);
@@ -156,6 +159,7 @@ TEST_F(PostgresqlConnection, WhatNeedsNoAnswerTravelsWithTheNextRoundTrip) {
     {
         // Three selects in one; nothing held for the commit.
         Transaction transaction(*client);
+        EXPECT_EQ(trips(), 1);
         auto results = client->query_batch({{"select count(*) from sales", {}},
                                             {"select je from sales where je > ? order by je", {Decimal(1)}},
                                             {"select max(je) from sales", {}}});
@@ -170,16 +174,8 @@ TEST_F(PostgresqlConnection, WhatNeedsNoAnswerTravelsWithTheNextRoundTrip) {
         EXPECT_EQ(trips(), 1);
     }
     {
-        // A transaction of nothing sends nothing.
-        Transaction transaction(*client);
-        transaction.commit();
-        EXPECT_EQ(trips(), 0);
-        Transaction second(*client);
-    }
-    EXPECT_EQ(trips(), 0);
-    {
-        // A statement refused before it is sent keeps the begin held: what
-        // follows is still one transaction.
+        // A statement refused before it is sent leaves the transaction as
+        // it was: what follows is still one transaction.
         Transaction transaction(*client);
         EXPECT_THROW(client->execute(insert, {Decimal(1), Decimal(2)}), DbError);
         client->execute(insert, {Decimal(4)});

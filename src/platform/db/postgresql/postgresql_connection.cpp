@@ -626,6 +626,8 @@ ResultSet PgConnection::result_set(pg_result* r) {
 
 void PgConnection::query_each(std::string_view sql, const Params& params, const RowHandler& each) {
     ensure_open(!in_transaction());
+    // Held locks and writes are taken and made before the rows are read.
+    send_held();
     const pg::TranslatedSql translated = pg::translate_sql(sql);
     if (translated.parameters != static_cast<int>(params.size()))
         throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + std::string(sql.substr(0, 200)));
@@ -633,13 +635,15 @@ void PgConnection::query_each(std::string_view sql, const Params& params, const 
 
     // The unnamed statement, described first: the columns' origins are read
     // before the rows start to come, while the session is free for it.
-    {
+    auto prepare_unnamed = [&] {
         ResultPtr made(PQprepare(conn_, "", translated.text.c_str(), count, nullptr), clear_result);
         if (PQresultStatus(made.get()) != PGRES_COMMAND_OK) fail(made.get(), sql);
-    }
+    };
+    prepare_unnamed();
     ResultPtr described(PQdescribePrepared(conn_, ""), clear_result);
     if (PQresultStatus(described.get()) != PGRES_COMMAND_OK) fail(described.get(), sql);
     const int fields = PQnfields(described.get());
+    const std::int64_t trips_described = round_trips_;
     std::vector<ResultColumn> columns(fields);
     std::vector<Oid> types(fields);
     std::vector<int> modifiers(fields);
@@ -661,6 +665,9 @@ void PgConnection::query_each(std::string_view sql, const Params& params, const 
         }
     }
     described.reset();
+    // A look-up of an origin ran a statement of its own, which a first
+    // sight runs as the unnamed statement: this one is made again.
+    if (round_trips_ != trips_described) prepare_unnamed();
 
     const char* const* values = encode_parameters(params);
     if (!PQsendQueryPrepared(conn_, "", count, values, nullptr, nullptr, 0)) fail(nullptr, sql);
@@ -976,7 +983,8 @@ void PgConnection::lock_table_for_update(std::string_view table) {
 
 void PgConnection::lock_rows_for_update(std::string_view table, std::string_view condition, const Params& params) {
     if (!in_transaction()) throw DbError(DbError::Kind::Invalid, "锁定记录需要在事务中进行: " + std::string(table));
-    query("select 1 from " + quote_identifier(table) + std::string(condition) + " for update", params);
+    // Held, as a table lock: taken before anything after it runs.
+    held_.push_back({"select 1 from " + quote_identifier(table) + std::string(condition) + " for update", params, true});
 }
 
 void PgConnection::engine_begin() {
