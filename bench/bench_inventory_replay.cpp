@@ -147,6 +147,15 @@ struct Book {
         connection->execute("update spdamx set xysl=1, xydj=1, xyje=1");
         connection->execute("update sptz set jcsl=0, JCDj=0, jcje=0 where zy<>'期初库存'");
         transaction.commit();
+        // The scramble's own pages are copied from the embedded engine's
+        // log into the file now, untimed: otherwise the recalculation's
+        // first commit pays for the scramble's checkpoint.
+        if (!server_engine) {
+            sqlite3* db = nullptr;
+            sqlite3_open(file().c_str(), &db);
+            sqlite3_exec(db, "pragma wal_checkpoint(truncate)", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
     }
 
     bool server_engine;
