@@ -99,9 +99,9 @@ public:
     void open_goods_picker(BusinessDocumentWindow& window) const override {
         if (trade_steps_of(window).sale_lines) {
             // A normal sale picks from all goods; another issue needs its warehouse first.
-            int issue = window.slot_of_column("jhxs");
+            int issue = window.slot_of_caption("销货形式");
             if (issue < 0) return;
-            if (trim(window.field_text(issue)) != kNormalSale && trim(window.text_of_column("ck")).empty()) {
+            if (trim(window.field_text(issue)) != kNormalSale && trim(window.text_of_caption("仓库")).empty()) {
                 ui::messages().info("请先选择仓库名称");
                 return;
             }

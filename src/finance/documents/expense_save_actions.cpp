@@ -98,7 +98,7 @@ void make_expense_voucher(documents::BusinessDocumentWindow& window) {
     const ExpenseSteps* steps = expense_steps(kind);
     if (!steps) return;
     if (window.save() != documents::SaveOutcome::Saved) return;
-    const std::string number = trim(window.text_of_column("dh"));
+    const std::string number = documents::header_text(window, "单号");
     const Decimal total =
         connection
             .scalar("select zje from " + connection.quote_identifier(kind.header_table) + " where dh = ?", {number})
