@@ -1,230 +1,49 @@
-#include "platform/ui/title_label.h"
 #include "basedata/basedata_list_window.h"
 
 #include <QFrame>
-#include <algorithm>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QResizeEvent>
 
 #include "basedata/price_list.h"
 #include "basedata/system_start_actions.h"
-#include "common/text.h"
-#include "forms/add_modify_window.h"
-#include "forms/footer_window.h"
-#include "forms/list_record_actions.h"
-#include "forms/list_source.h"
-#include "platform/db/paged_recordset.h"
-#include "platform/ui/data_control.h"
-#include "platform/ui/grid.h"
-#include "platform/ui/grid_model.h"
-#include "platform/ui/messages.h"
-#include "platform/ui/picture_button.h"
-#include "platform/ui/room_layout.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
-#include "platform/ui/window_frame.h"
-#include "printing/grid_print.h"
-#include "printing/printable_grid.h"
-#include "queries/query_window.h"
-#include "platform/ui/document_background.h"
+#include "queries/list_window_hooks.h"
 #include "session/login_context.h"
-#include "session/rights.h"
 #include "session/window_catalog.h"
 
 namespace morvantis::basedata {
 
-namespace {
-
-// Designed sizes, in twips.
-constexpr int kWindowWidth = 11400;
-constexpr int kWindowHeight = 7500;
-constexpr int kFrameWidth = 11100;
-constexpr int kFrameHeight = 6900;
-
-}  // namespace
-
 BaseDataListWindow::BaseDataListWindow(session::WindowCatalog& catalog, BaseDataList list, QWidget* parent)
-    : QWidget(parent), catalog_(catalog), context_(catalog.context()), list_(std::move(list)) {
-    setObjectName(QString::fromStdString(list_.window));
-    setWindowTitle(QString::fromStdString(list_.caption));
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    frame1 = new QFrame(this);
-    frame1->setObjectName("frame1");
-    frame1->setGeometry(ui::twips_rect(0, 0, kFrameWidth, kFrameHeight));
-
-    lbtitle = ui::make_title_label(frame1, QString(), 18);
-
-    Adodc1 = new ui::DataControl(this);
-    Adodc1->setObjectName("Adodc1");
-
-    int button_left = 120;
-    auto button = [&](ui::ButtonFace face, const char* name) {
-        auto* b = new ui::PictureButton(face, frame1);
-        b->setObjectName(name);
-        b->setGeometry(ui::twips_rect(button_left, 720, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
-        button_left += 1200;
-        return b;
-    };
-    if (!list_.read_only) {
-        add_record1 = button(ui::ButtonFace::AddRecord, "add_record1");
-        uc_modi1 = button(ui::ButtonFace::Modify, "uc_modi1");
-        uc_delete1 = button(ui::ButtonFace::Delete, "uc_delete1");
-        uc_search1 = button(ui::ButtonFace::Search, "uc_search1");
-        connect(add_record1, &ui::PictureButton::pressed, this,
-                ui::window_action(this, &BaseDataListWindow::add_record));
-        connect(uc_modi1, &ui::PictureButton::pressed, this,
-                ui::window_action(this, &BaseDataListWindow::modify_record));
-        connect(uc_delete1, &ui::PictureButton::pressed, this,
-                ui::window_action(this, &BaseDataListWindow::delete_record));
-        connect(uc_search1, &ui::PictureButton::pressed, this, ui::window_action(this, &BaseDataListWindow::search));
-    }
-    uc_print1 = button(ui::ButtonFace::Print, "uc_print1");
-    uc_exit1 = button(ui::ButtonFace::Exit, "uc_exit1");
-    connect(uc_print1, &ui::PictureButton::pressed, this, ui::window_action(this, &BaseDataListWindow::print));
-    connect(uc_exit1, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
-
-    if (list_.system_start) {
-        Command1 = new QPushButton(QStringLiteral("系统启用"), frame1);
-        Command1->setObjectName("Command1");
-        Command1->setGeometry(ui::twips_rect(button_left + 240, 720, 1400, 444));
-        Command2 = new QPushButton(QStringLiteral("系统反启用"), frame1);
-        Command2->setObjectName("Command2");
-        Command2->setGeometry(ui::twips_rect(button_left + 1760, 720, 1400, 444));
-        connect(Command1, &QPushButton::clicked, this, ui::window_action(this, &BaseDataListWindow::start_system));
-        connect(Command2, &QPushButton::clicked, this, ui::window_action(this, &BaseDataListWindow::unstart_system));
-    }
-
-    vsgrid1 = new ui::Grid(frame1);
-    vsgrid1->setObjectName("vsgrid1");
-    vsgrid1->bind(Adodc1);
-    vsgrid1->set_editable(false);
-    int grid_height = list_.read_only ? 5600 : 4500;
-    vsgrid1->setGeometry(ui::twips_rect(120, 1280, kFrameWidth - 240, grid_height));
-    connect(vsgrid1, &ui::Grid::current_cell_changed, this, ui::window_action([this](int row, int) {
-        if (row >= 0 && Adodc1->is_open()) Adodc1->recordset().move_to(row);
-    }));
-
-    if (!list_.read_only) {
-        Frame2 = new QFrame(frame1);
-        Frame2->setObjectName("Frame2");
-        Frame2->setFrameShape(QFrame::StyledPanel);
-        Frame2->setGeometry(ui::twips_rect(120, 5880, kFrameWidth - 240, 900));
-        for (int k = 0; k < kFooterPairs; ++k) {
-            int column = k % 4, row = k / 4;
-            auto* label = new QLabel(Frame2);
-            label->setObjectName(QString("Label1_%1").arg(k));
-            label->setGeometry(ui::twips_rect(120 + column * 2640, 90 + row * 400, 1100, 330));
-            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            label->hide();
-            auto* text = new QLineEdit(Frame2);
-            text->setObjectName(QString("Text1_%1").arg(k));
-            text->setGeometry(ui::twips_rect(1260 + column * 2640, 60 + row * 400, 1300, 330));
-            text->setReadOnly(true);
-            text->setAlignment(Qt::AlignRight);
-            text->hide();
-            footer_labels_.push_back(label);
-            footer_texts_.push_back(text);
-        }
-    }
-    ui::set_document_background(*this);
-    resize(ui::twips_to_pixels(kWindowWidth), ui::twips_to_pixels(kWindowHeight));
+    : forms::ListWindow(catalog, list, queries::list_window_hooks(), parent),
+      system_start_(list.system_start),
+      adds_per_goods_item_(list.adds_per_goods_item) {
+    if (!system_start_) return;
+    const int left = buttons_end_twips();
+    Command1 = new QPushButton(QStringLiteral("系统启用"), frame1);
+    Command1->setObjectName("Command1");
+    Command1->setGeometry(ui::twips_rect(left + 240, 720, 1400, 444));
+    Command2 = new QPushButton(QStringLiteral("系统反启用"), frame1);
+    Command2->setObjectName("Command2");
+    Command2->setGeometry(ui::twips_rect(left + 1760, 720, 1400, 444));
+    connect(Command1, &QPushButton::clicked, this, ui::window_action(this, &BaseDataListWindow::start_system));
+    connect(Command2, &QPushButton::clicked, this, ui::window_action(this, &BaseDataListWindow::unstart_system));
 }
-
-void BaseDataListWindow::load() {
-    lbtitle->setText(QString::fromStdString(list_title(context_.company_name, list_.title)));
-    lbtitle->adjustSize();
-    lbtitle->move((frame1->width() - lbtitle->width()) / 2, ui::twips_to_pixels(120));
-    try {
-        loaded_source_ = list_record_source(context_, list_);
-        forms::open_data_control(*Adodc1, context_, loaded_source_);
-    } catch (const std::exception& e) {
-        ui::messages().info(std::string("读取") + list_.title + "失败:\n" + e.what());
-        return;
-    }
-    if (vsgrid1->row_count() > 0) vsgrid1->set_current(0, 0);
-    if (list_.table.empty() || !list_.footer_at_load) return;
-    show_footer_totals();
-}
-
-void BaseDataListWindow::rebind_list() { vsgrid1->rebind(); }
 
 forms::AddWriter BaseDataListWindow::add_writer() const {
-    if (list_.adds_per_goods_item) return insert_price_list_rows;
+    if (adds_per_goods_item_) return insert_price_list_rows;
     return {};
-}
-
-void BaseDataListWindow::show_footer_totals() {
-    if (!Frame2 || !Adodc1->is_open()) return;
-    forms::show_gridoption_totals(*this, *Adodc1, *vsgrid1, false, list_.table, current_condition());
-}
-
-forms::SqlCondition BaseDataListWindow::current_condition() {
-    const std::string& source = Adodc1->record_source();
-    if (source == loaded_source_ || list_.table.empty()) return {};
-    try {
-        std::string all_fields = forms::build_grid_select(context_, list_.table, "2");
-        if (source.compare(0, all_fields.size(), all_fields) == 0)
-            return {source.substr(all_fields.size()), Adodc1->record_source_params()};
-    } catch (const std::exception&) {
-    }
-    return {};
-}
-
-std::vector<std::pair<std::string, std::string>> BaseDataListWindow::footer() const {
-    std::vector<std::pair<std::string, std::string>> pairs;
-    for (std::size_t k = 0; k < footer_labels_.size(); ++k)
-        if (!footer_labels_[k]->isHidden())
-            pairs.emplace_back(footer_labels_[k]->text().toStdString(), footer_texts_[k]->text().toStdString());
-    return pairs;
-}
-
-void BaseDataListWindow::add_record() {
-    if (list_.read_only) return;
-    forms::open_add_window(context_, *this, this, list_.table);
-}
-
-void BaseDataListWindow::modify_record() {
-    if (list_.read_only) return;
-    forms::modify_selected_record(context_, *this, *vsgrid1, this, list_.table);
-}
-
-void BaseDataListWindow::delete_record() {
-    if (list_.read_only) return;
-    forms::delete_selected_record(*Adodc1, *vsgrid1, [this] { show_footer_totals(); });
-}
-
-void BaseDataListWindow::search() {
-    if (list_.read_only) return;
-    queries::open_query_window(catalog_, this, list_.table, "0", lbtitle->text().toStdString());
-}
-
-void BaseDataListWindow::print() {
-    if (!list_.print_right.empty() && !session::check_right(context_, list_.print_right)) return;
-    if (!context_.account_connection) return;
-    printing::ModelPrintableGrid grid(*vsgrid1->model());
-    printing::print_grid_to_excel(*context_.account_connection, list_.print_template, grid,
-                                  lbtitle->text().toStdString(), "1", "", list_.footer_text);
 }
 
 void BaseDataListWindow::start_system() {
-    if (!context_.account_connection) return;
-    if (basedata::start_system(*context_.account_connection) == StartOutcome::Done) load();
+    session::LoginContext& context = catalog().context();
+    if (!context.account_connection) return;
+    if (basedata::start_system(*context.account_connection) == StartOutcome::Done) load();
 }
 
 void BaseDataListWindow::unstart_system() {
-    if (!context_.account_connection) return;
-    if (basedata::unstart_system(*context_.account_connection) == StartOutcome::Done) load();
-}
-
-void BaseDataListWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // The list takes the room the window has beyond its design.
-    const QSize margins(ui::twips_to_pixels(kWindowWidth - kFrameWidth), ui::twips_to_pixels(kWindowHeight - kFrameHeight));
-    ui::fit_list_panel(*this, *frame1, *vsgrid1, margins, list_.read_only ? 100 : 400);
-    lbtitle->move((frame1->width() - lbtitle->width()) / 2, lbtitle->y());
+    session::LoginContext& context = catalog().context();
+    if (!context.account_connection) return;
+    if (basedata::unstart_system(*context.account_connection) == StartOutcome::Done) load();
 }
 
 }  // namespace morvantis::basedata

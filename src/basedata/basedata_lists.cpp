@@ -1,8 +1,5 @@
 #include "basedata/basedata_lists.h"
 
-#include "common/text.h"
-#include "forms/list_source.h"
-#include "session/login_context.h"
 
 namespace morvantis::basedata {
 
@@ -68,15 +65,6 @@ const BaseDataList* find_basedata_list(std::string_view window) {
     for (auto& list : basedata_lists())
         if (list.window == window) return &list;
     return nullptr;
-}
-
-std::string list_record_source(session::LoginContext& context, const BaseDataList& list) {
-    if (!list.fixed_select.empty()) return list.fixed_select;
-    return forms::build_grid_select(context, list.table, "1") + list.order;
-}
-
-std::string list_title(const std::string& company_name, const std::string& title) {
-    return trim(company_name) + title;
 }
 
 }  // namespace morvantis::basedata

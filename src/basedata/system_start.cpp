@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/db/connection.h"
+#include "posting/ledger_movements.h"
 #include "posting/stock_book.h"
 
 namespace morvantis::basedata {
@@ -38,7 +39,7 @@ StartOutcome open_opening_stock(db::Connection& connection) {
     StartedFlag flag = read_started_flag(connection);
     if (!flag.present) return StartOutcome::FlagMissing;
     if (flag.started) return StartOutcome::AlreadyStarted;
-    posting::open_stock_book(connection, kOpeningStockKind);
+    posting::open_stock_book(connection, posting::kOpeningStockLedger);
     set_started_flag(connection, true);
     transaction.commit();
     return StartOutcome::Done;
@@ -46,7 +47,7 @@ StartOutcome open_opening_stock(db::Connection& connection) {
 
 bool ledger_has_posted_rows(db::Connection& connection) {
     db::Value posted =
-        connection.scalar("select count(*) as n from sptz where zy is null or zy<>?", {kOpeningStockKind});
+        connection.scalar("select count(*) as n from sptz where zy is null or zy<>?", {posting::kOpeningStockLedger});
     return posted.decimal_or_zero() > Decimal();
 }
 

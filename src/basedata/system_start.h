@@ -19,7 +19,6 @@ class Connection;
 
 namespace morvantis::basedata {
 
-inline constexpr const char* kOpeningStockKind = "期初库存";
 inline constexpr const char* kAlreadyStartedMessage = "系统已经启用。";
 inline constexpr const char* kStartQuestion = "系统启用将商品的期初库存转化为现有库存信息，请确认是否继续？";
 inline constexpr const char* kStartDoneMessage = "系统启用完成！";

@@ -40,13 +40,13 @@ void print_document(forms::DocumentWindow& window, const std::string& signature)
     std::vector<int> columns;
     std::set<int> numbers;
     auto shown = window.line_layout().shown();
-    for (int c = 0; c < window.vsgrid1->column_count(); ++c) {
+    for (int c = 0; c < window.lines_grid().column_count(); ++c) {
         if (kind.issue_cost && c == kind.issue_cost->grid_column) continue;
         columns.push_back(c);
         if (c < static_cast<int>(shown.size()) && shown[c]->field_class() == metadata::FieldClass::Number)
             numbers.insert(c);
     }
-    printing::ModelPrintableGrid grid(*window.vsgrid1->model(), columns, numbers);
+    printing::ModelPrintableGrid grid(*window.lines_grid().model(), columns, numbers);
     std::vector<printing::HeaderField> header;
     for (int i = 0; i < window.field_count(); ++i)
         header.push_back({window.field_caption(i), window.field_text(i), window.field_visible(i)});
@@ -103,8 +103,8 @@ bool delete_current_line(forms::DocumentWindow& window, bool saves_without_line)
         return false;
     }
     if (!ui::messages().ask_yes_no(kDeleteLineQuestion)) return false;
-    ui::DataControl& lines = *window.Adodc1;
-    ui::Grid& grid = *window.vsgrid1;
+    ui::DataControl& lines = window.lines_control();
+    ui::Grid& grid = window.lines_grid();
     int row = grid.current_row();
     bool has_line = lines.is_open() && row >= 0 && row < grid.row_count();
     if (has_line) {

@@ -107,7 +107,7 @@ StockCountPostResult post_stock_count(db::Connection& connection, const CountPro
             quantity += row->sjsl;
             amount += row->sjje;
             posting::take_count(running, quantity, amount);
-            ledger_of_row[row->id] = {row->ck,  kStockCountLedger, db::Value(), db::Value(), row->xh,
+            ledger_of_row[row->id] = {row->ck,  posting::kStockCountLedger, db::Value(), db::Value(), row->xh,
                                       row->sjsl.rounded(2), row->sjdj.rounded(6), row->sjje.rounded(2),
                                       running.xysl,        running.xydj,        running.xyje, row->id,
                                       db::Value(),         0};

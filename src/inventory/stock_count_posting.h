@@ -30,7 +30,7 @@
 #include <string>
 
 #include "common/decimal.h"
-#include "inventory/ledger_kinds.h"
+#include "posting/ledger_movements.h"
 
 namespace morvantis::db {
 class Connection;

@@ -14,13 +14,14 @@
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
+#include "queries/list_window_hooks.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
 
 namespace morvantis::inventory {
 
-basedata::BaseDataList stock_count_list() {
-    basedata::BaseDataList list;
+forms::ListDefinition stock_count_list() {
+    forms::ListDefinition list;
     list.window = kStockCountWindowName;
     list.caption = "盘点表";
     list.title = "盘点表";
@@ -33,7 +34,7 @@ basedata::BaseDataList stock_count_list() {
 }
 
 StockCountWindow::StockCountWindow(session::WindowCatalog& catalog, QWidget* parent)
-    : BaseDataListWindow(catalog, stock_count_list(), parent), login_(catalog.context()) {
+    : ListWindow(catalog, stock_count_list(), queries::list_window_hooks(), parent), login_(catalog.context()) {
     // The two buttons of the count go between print and exit.
     const int top = 720;
     auto place = [&](QWidget* button, int index) {
@@ -48,8 +49,6 @@ StockCountWindow::StockCountWindow(session::WindowCatalog& catalog, QWidget* par
     place(uc_exit1, 7);
     connect(uc_rz1, &ui::PictureButton::pressed, this, ui::window_action(this, &StockCountWindow::post_count));
     connect(uc_cspz1, &ui::PictureButton::pressed, this, ui::window_action(this, &StockCountWindow::make_voucher));
-    disconnect(uc_modi1, &ui::PictureButton::pressed, this, nullptr);
-    connect(uc_modi1, &ui::PictureButton::pressed, this, ui::window_action(this, &StockCountWindow::modify_count_row));
 
     Fmenu = new QFrame(frame1);
     Fmenu->setObjectName("Fmenu");
@@ -80,7 +79,7 @@ void StockCountWindow::modify_count_row() {
             }
         }
     }
-    modify_record();
+    ListWindow::modify_record();
 }
 
 void StockCountWindow::post_count() {

@@ -1,20 +1,20 @@
 #pragma once
-// frmpdb, the count sheet: the list window of the base data over `pdb`
+// frmpdb, the count sheet: the list window over `pdb`
 // (add, modify, delete, search and print through the generic windows, the
 // print under the cost adjustment's print right) with the posting of all
 // unposted rows (uc_rz1) and the surplus or loss voucher P001 (uc_cspz1).
 // A posted row is refused to the modify window; it can still be deleted,
 // so the sheet can be cleared for the next count.
-#include "basedata/basedata_list_window.h"
+#include "forms/list_window.h"
 
 namespace morvantis::inventory {
 
 inline constexpr const char* kStockCountWindowName = "frmpdb";
 
-// The list's row of the base-data list pattern.
-basedata::BaseDataList stock_count_list();
+// The list's definition.
+forms::ListDefinition stock_count_list();
 
-class StockCountWindow : public basedata::BaseDataListWindow {
+class StockCountWindow : public forms::ListWindow {
     Q_OBJECT
 public:
     explicit StockCountWindow(session::WindowCatalog& catalog, QWidget* parent = nullptr);
@@ -22,6 +22,7 @@ public:
     // The buttons of the count: modify with the posted-row refusal, post all,
     // make the voucher. Each tells its outcome in a message.
     void modify_count_row();
+    void modify_record() override { modify_count_row(); }
     void post_count();
     void make_voucher();
 

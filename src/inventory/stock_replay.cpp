@@ -46,7 +46,7 @@ void apply_count(posting::Balance& balance, const Decimal& quantity, const Decim
 
 std::optional<RunningBalance> PairReplay::step(const LedgerEntry& row) {
     const std::string_view kind = trimmed_view(row.kind);
-    if (kind == kOpeningStockLedger) {
+    if (kind == posting::kOpeningStockLedger) {
         balance_ = {row.jcsl.value_or(Decimal()).rounded(2), row.jcdj.value_or(Decimal()).rounded(6),
                     row.jcje.value_or(Decimal()).rounded(2), {}, {}, {}, {}};
         count_.reset();
@@ -55,7 +55,7 @@ std::optional<RunningBalance> PairReplay::step(const LedgerEntry& row) {
     }
     Decimal quantity = row.quantity.value_or(Decimal());
     Decimal amount = row.amount.value_or(Decimal());
-    if (kind == kStockCountLedger) {
+    if (kind == posting::kStockCountLedger) {
         if (!count_ || !same_count_posting(count_->number, row.number)) count_ = Count{balance_, started_, row.number, {}, {}};
         if (row.jcsl && row.jcje) {
             // The count posting stored the pair's count so far on the row:

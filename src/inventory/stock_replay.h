@@ -35,7 +35,7 @@
 
 #include "common/decimal.h"
 #include "platform/db/typed_row.h"
-#include "inventory/ledger_kinds.h"
+#include "posting/ledger_movements.h"
 #include "posting/stock_balance.h"
 
 namespace morvantis::db {

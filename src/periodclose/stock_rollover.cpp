@@ -1,12 +1,12 @@
 #include "periodclose/stock_rollover.h"
 
-#include "basedata/system_start.h"
+#include "posting/ledger_movements.h"
 #include "posting/stock_book.h"
 
 namespace morvantis::periodclose {
 
 void roll_stock_balances(db::Connection& connection) {
-    posting::roll_stock_book(connection, basedata::kOpeningStockKind);
+    posting::roll_stock_book(connection, posting::kOpeningStockLedger);
 }
 
 }  // namespace morvantis::periodclose

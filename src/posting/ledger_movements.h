@@ -16,7 +16,12 @@ struct StockPosting;
 
 namespace morvantis::posting {
 
-// The ledger kind of the cost adjustment's rows.
+// The ledger kinds written outside the document kinds: the opening stock
+// and the stock count set a balance rather than move it (they write their
+// rows with the balance they leave, which the replay reads back); the cost
+// adjustment changes the cost alone.
+inline constexpr const char* kOpeningStockLedger = "期初库存";
+inline constexpr const char* kStockCountLedger = "盘点表";
 inline constexpr const char* kCostAdjustmentLedger = "成本调整";
 
 // How a pass moves the balances of its lines, and how a kind's header

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "basedata/basedata_list_window.h"
+#include "forms/list_window.h"
 #include "common/program_folder.h"
 #include "finance/registers/cashier_journal.h"
 #include "orvexa/program_windows.h"
@@ -24,7 +25,7 @@
 namespace morvantis::testing {
 namespace {
 
-using basedata::BaseDataListWindow;
+using BaseDataListWindow = forms::ListWindow;
 using ui::Answer;
 using Texts = std::vector<std::string>;
 using Footer = std::vector<std::pair<std::string, std::string>>;

@@ -219,7 +219,7 @@ protected:
         auto rows = inventory::read_pair_ledger(c(), ck, xh);
         for (auto& row : rows) {
             std::string zy = trim(row.kind);
-            if (zy != inventory::kOpeningStockLedger && zy != inventory::kStockCountLedger &&
+            if (zy != posting::kOpeningStockLedger && zy != posting::kStockCountLedger &&
                 !posting::ledger_movement(zy))
                 ADD_FAILURE() << "no movement for ledger kind " << zy;
         }

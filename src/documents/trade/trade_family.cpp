@@ -144,16 +144,16 @@ void show_trade_link(BusinessDocumentWindow& window, TradeLink link) {
     }
     const TradeSteps& steps = trade_steps_of(window);
     auto which = history_of(steps, link);
-    if (!which || !window.Adodc1->is_open()) return;
+    if (!which || !window.lines_control().is_open()) return;
     rules::LineHost* line = window.lines();
     if (!line || !line->has_current_line() || line->line_field_count() == 0) return;
     db::Value goods = line->line_value(0);
     if (goods.is_null()) return;
     std::optional<std::string> partner;
     if (link == TradeLink::PartnerHistory) {
-        auto& header = window.Adodc2->recordset();
+        auto& header = window.header_control().recordset();
         int field = header.field_index(std::string(steps.partner_column));
-        if (!window.Adodc2->is_open() || header.eof() || field < 0) return;
+        if (!window.header_control().is_open() || header.eof() || field < 0) return;
         db::Value value = header.value(field);
         if (value.is_null()) return;
         partner = value.text();

@@ -2,8 +2,8 @@
 
 namespace morvantis::finance {
 
-basedata::BaseDataList cashier_journal_list() {
-    basedata::BaseDataList list;
+forms::ListDefinition cashier_journal_list() {
+    forms::ListDefinition list;
     list.window = kCashierJournalWindowName;
     list.caption = "出纳帐";
     list.title = "出纳帐";

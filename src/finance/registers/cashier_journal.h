@@ -5,13 +5,13 @@
 // rows listed, and the list printed under the right 出纳帐打印 with no total
 // line. It has no posting and no voucher; the cash day report reads it. Its
 // categories and what each counts as are kinds/cash_categories.h's.
-#include "basedata/basedata_lists.h"
+#include "forms/list_definition.h"
 
 namespace morvantis::finance {
 
 inline constexpr const char* kCashierJournalWindowName = "frmCNZ";
 
 // The list's row of the base-data list pattern.
-basedata::BaseDataList cashier_journal_list();
+forms::ListDefinition cashier_journal_list();
 
 }  // namespace morvantis::finance

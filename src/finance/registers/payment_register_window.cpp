@@ -17,6 +17,7 @@
 #include "platform/ui/window_action.h"
 #include "printing/payment_slip_print.h"
 #include "printing/printable_grid.h"
+#include "queries/list_window_hooks.h"
 #include "session/login_context.h"
 #include "session/rights.h"
 #include "session/window_catalog.h"
@@ -25,16 +26,13 @@ namespace morvantis::finance {
 
 PaymentRegisterWindow::PaymentRegisterWindow(session::WindowCatalog& catalog, const PaymentRegister& kind,
                                              QWidget* parent)
-    : BaseDataListWindow(catalog, payment_register_list(kind), parent), kind_(kind), login_(catalog.context()) {
+    : ListWindow(catalog, payment_register_list(kind), queries::list_window_hooks(), parent), kind_(kind), login_(catalog.context()) {
     // The voucher button goes between print and exit.
     uc_cspz1 = new ui::PictureButton(ui::ButtonFace::MakeVoucher, frame1);
     uc_cspz1->setObjectName("uc_cspz1");
     uc_cspz1->setGeometry(uc_exit1->geometry());
     uc_exit1->setGeometry(ui::twips_rect(120 + 6 * 1200, 720, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
     connect(uc_cspz1, &ui::PictureButton::pressed, this, ui::window_action(this, &PaymentRegisterWindow::make_voucher));
-    disconnect(uc_print1, &ui::PictureButton::pressed, this, nullptr);
-    connect(uc_print1, &ui::PictureButton::pressed, this,
-            ui::window_action(this, &PaymentRegisterWindow::print_register));
     Adodc1->recordset().set_write_guard(
         covered_register_row_guard(ledger::settlement_rows(kind_.table), kind_.voucher_prefix));
 }

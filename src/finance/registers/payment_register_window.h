@@ -1,12 +1,12 @@
 #pragma once
-// frmfkd and frmskd, the payment and receipt registers: the list window of
-// the base data over fkd or skd (add, modify, delete and query through the
+// frmfkd and frmskd, the payment and receipt registers: the list window
+// over fkd or skd (add, modify, delete and query through the
 // generic windows), with the print question (the current row as a slip, or
 // the list with its footer totals) and the summary voucher of the whole
 // table (F001, S001) on uc_cspz1.
 #include <functional>
 
-#include "basedata/basedata_list_window.h"
+#include "forms/list_window.h"
 #include "finance/registers/payment_registers.h"
 #include "ledger/close/settlement_voucher.h"
 
@@ -25,7 +25,7 @@ inline constexpr const char* kAmountCaption = "金额";
 using SettlementVoucherMaker = std::function<ledger::MakeResult(
     db::Connection&, const ledger::SettlementVoucherRequest&, const ledger::ReplaceQuestion&)>;
 
-class PaymentRegisterWindow : public basedata::BaseDataListWindow {
+class PaymentRegisterWindow : public forms::ListWindow {
     Q_OBJECT
 public:
     PaymentRegisterWindow(session::WindowCatalog& catalog, const PaymentRegister& kind, QWidget* parent = nullptr);
@@ -35,6 +35,7 @@ public:
     // The print right, then the question: Yes the current row as a slip, No
     // the list in mode "3" with the footer totals.
     void print_register();
+    void print() override { print_register(); }
     // The current row's amount must be neither empty nor 0; after the
     // question the summary voucher of the whole table is made (the replace
     // question asked by the maker), and its message shown.

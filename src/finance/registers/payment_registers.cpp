@@ -12,8 +12,8 @@ const PaymentRegister& receipt_register() {
     return kind;
 }
 
-basedata::BaseDataList payment_register_list(const PaymentRegister& kind) {
-    basedata::BaseDataList list;
+forms::ListDefinition payment_register_list(const PaymentRegister& kind) {
+    forms::ListDefinition list;
     list.window = kind.window;
     list.caption = kind.name;
     list.title = kind.name;

@@ -4,7 +4,7 @@
 // two windows are one design and differ only in what is named here.
 #include <string>
 
-#include "basedata/basedata_lists.h"
+#include "forms/list_definition.h"
 
 namespace morvantis::finance {
 
@@ -25,6 +25,6 @@ const PaymentRegister& payment_register();
 const PaymentRegister& receipt_register();
 
 // The register's row of the base-data list pattern, listed in entry order.
-basedata::BaseDataList payment_register_list(const PaymentRegister& kind);
+forms::ListDefinition payment_register_list(const PaymentRegister& kind);
 
 }  // namespace morvantis::finance

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "basedata/basedata_list_window.h"
+#include "forms/list_window.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
 #include "printing/footer_total_text.h"
@@ -11,7 +11,7 @@
 
 namespace morvantis::finance {
 
-bool print_register_list(db::Connection& connection, basedata::BaseDataListWindow& window,
+bool print_register_list(db::Connection& connection, forms::ListWindow& window,
                          const std::string& template_name, const std::string& signature) {
     printing::ModelPrintableGrid grid(*window.vsgrid1->model());
     return printing::print_grid_to_excel(connection, template_name, grid, window.lbtitle->text().toStdString(), "3",

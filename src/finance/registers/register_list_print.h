@@ -3,8 +3,8 @@
 // "3", with the footer totals as the text of the total row.
 #include <string>
 
-namespace morvantis::basedata {
-class BaseDataListWindow;
+namespace morvantis::forms {
+class ListWindow;
 }
 namespace morvantis::db {
 class Connection;
@@ -15,7 +15,7 @@ namespace morvantis::finance {
 // Prints the window's grid under its title through `template_name`, with
 // the signature line given (empty: none). False when the print failed (the
 // print has shown why).
-bool print_register_list(db::Connection& connection, basedata::BaseDataListWindow& window,
+bool print_register_list(db::Connection& connection, forms::ListWindow& window,
                          const std::string& template_name, const std::string& signature = {});
 
 }  // namespace morvantis::finance

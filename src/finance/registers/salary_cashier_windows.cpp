@@ -1,8 +1,9 @@
 #include "finance/registers/salary_cashier_windows.h"
 
-#include "basedata/basedata_list_window.h"
+#include "forms/list_window.h"
 #include "finance/registers/cashier_journal.h"
 #include "finance/registers/salary_register_window.h"
+#include "queries/list_window_hooks.h"
 #include "session/window_catalog.h"
 
 namespace morvantis::finance {
@@ -14,7 +15,7 @@ void register_salary_cashier_windows(session::WindowCatalog& catalog) {
         return window;
     });
     catalog.add(kCashierJournalWindowName, [](session::WindowCatalog& c) {
-        auto* window = new basedata::BaseDataListWindow(c, cashier_journal_list());
+        auto* window = new forms::ListWindow(c, cashier_journal_list(), queries::list_window_hooks());
         window->load();
         return window;
     });

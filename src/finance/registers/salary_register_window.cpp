@@ -17,14 +17,15 @@
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
+#include "queries/list_window_hooks.h"
 #include "session/login_context.h"
 #include "session/rights.h"
 #include "session/window_catalog.h"
 
 namespace morvantis::finance {
 
-basedata::BaseDataList salary_register_list() {
-    basedata::BaseDataList list;
+forms::ListDefinition salary_register_list() {
+    forms::ListDefinition list;
     list.window = kSalaryRegisterWindowName;
     list.caption = "员工工资";
     list.title = "员工工资";
@@ -36,7 +37,7 @@ basedata::BaseDataList salary_register_list() {
 }
 
 SalaryRegisterWindow::SalaryRegisterWindow(session::WindowCatalog& catalog, QWidget* parent)
-    : BaseDataListWindow(catalog, salary_register_list(), parent), login_(catalog.context()) {
+    : ListWindow(catalog, salary_register_list(), queries::list_window_hooks(), parent), login_(catalog.context()) {
     // The two buttons of the register go between print and exit.
     auto place = [&](QWidget* button, int index) {
         button->setGeometry(ui::twips_rect(120 + index * 1200, 720, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
@@ -51,8 +52,6 @@ SalaryRegisterWindow::SalaryRegisterWindow(session::WindowCatalog& catalog, QWid
     connect(uc_total1, &ui::PictureButton::pressed, this,
             ui::window_action(this, &SalaryRegisterWindow::compute_net_pay));
     connect(uc_cspz1, &ui::PictureButton::pressed, this, ui::window_action(this, &SalaryRegisterWindow::make_voucher));
-    disconnect(uc_print1, &ui::PictureButton::pressed, this, nullptr);
-    connect(uc_print1, &ui::PictureButton::pressed, this, ui::window_action(this, &SalaryRegisterWindow::print_list));
     Adodc1->recordset().set_write_guard(covered_register_row_guard(salary_rows(), kSalaryVoucherPrefix));
 }
 

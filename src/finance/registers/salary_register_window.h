@@ -1,19 +1,18 @@
 #pragma once
-// frmyggz, the salary register: the list window of the base data over
-// `yggz` (add, modify, delete and search through the generic windows) with
+// frmyggz, the salary register: the list window over `yggz` (add, modify, delete and search through the generic windows) with
 // the net pay of every row (uc_total1), the salary voucher G001 of the rows
 // listed (uc_cspz1), and a list print with the footer as its total line and
 // the signature line under it.
-#include "basedata/basedata_list_window.h"
+#include "forms/list_window.h"
 
 namespace morvantis::finance {
 
 inline constexpr const char* kSalaryRegisterWindowName = "frmyggz";
 
-// The list's row of the base-data list pattern.
-basedata::BaseDataList salary_register_list();
+// The list's definition.
+forms::ListDefinition salary_register_list();
 
-class SalaryRegisterWindow : public basedata::BaseDataListWindow {
+class SalaryRegisterWindow : public forms::ListWindow {
     Q_OBJECT
 public:
     explicit SalaryRegisterWindow(session::WindowCatalog& catalog, QWidget* parent = nullptr);
@@ -24,6 +23,7 @@ public:
     void make_voucher();
     // After the print right: the rows listed, mode "3".
     void print_list();
+    void print() override { print_list(); }
 
     ui::PictureButton* uc_total1;
     ui::PictureButton* uc_cspz1;

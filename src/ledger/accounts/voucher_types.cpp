@@ -1,15 +1,15 @@
 #include "ledger/accounts/voucher_types.h"
 
-#include "basedata/basedata_list_window.h"
+#include "forms/list_window.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/picture_button.h"
+#include "queries/list_window_hooks.h"
 #include "session/window_catalog.h"
 
 namespace morvantis::ledger {
 
-const basedata::BaseDataList& voucher_types_list() {
-    static const basedata::BaseDataList list = [] {
-        basedata::BaseDataList l;
+const forms::ListDefinition& voucher_types_list() {
+    static const forms::ListDefinition list = [] {
+        forms::ListDefinition l;
         l.window = kVoucherTypesWindow;
         l.caption = "凭证类别";
         l.title = "凭证类别";
@@ -23,9 +23,10 @@ const basedata::BaseDataList& voucher_types_list() {
 }
 
 QWidget* make_voucher_types_window(session::WindowCatalog& catalog) {
-    auto* window = new basedata::BaseDataListWindow(catalog, voucher_types_list());
     // The list is searched by nobody: its search button stays without an action.
-    QObject::disconnect(window->uc_search1, nullptr, window, nullptr);
+    forms::ListHooks hooks = queries::list_window_hooks();
+    hooks.search = nullptr;
+    auto* window = new forms::ListWindow(catalog, voucher_types_list(), std::move(hooks));
     // A heading click orders the rows shown; the row chosen is the one modified or deleted.
     window->vsgrid1->set_heading_sort(true);
     window->load();

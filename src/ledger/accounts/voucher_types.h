@@ -4,7 +4,7 @@
 // add, modify, delete and print, and a search button that does nothing.
 // The voucher windows offer its names and store the chosen one in the
 // voucher header.
-#include "basedata/basedata_lists.h"
+#include "forms/list_definition.h"
 
 class QWidget;
 
@@ -16,7 +16,7 @@ namespace morvantis::ledger {
 inline constexpr const char* kVoucherTypesWindow = "frmpzlb";
 
 // The list as the base-data list window shows it.
-const basedata::BaseDataList& voucher_types_list();
+const forms::ListDefinition& voucher_types_list();
 
 // The loaded window.
 QWidget* make_voucher_types_window(session::WindowCatalog& catalog);

@@ -15,6 +15,7 @@
 #include <QTabBar>
 
 #include "basedata/basedata_list_window.h"
+#include "forms/list_window.h"
 #include "ledger/accounts/account_codes.h"
 #include "ledger/accounts/account_picker.h"
 #include "ledger/accounts/account_test_support.h"
@@ -445,7 +446,7 @@ TEST_P(AccountWindowTest, OpeningBalancesPrintOnlyWithItsRight) {
 
 TEST_P(AccountWindowTest, VoucherTypesList) {
     ASSERT_TRUE(catalog->run_function("凭证类别", "frmpzlb"));
-    auto* list = dynamic_cast<basedata::BaseDataListWindow*>(catalog->registry().find("frmpzlb"));
+    auto* list = dynamic_cast<forms::ListWindow*>(catalog->registry().find("frmpzlb"));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->windowTitle().toStdString(), "凭证类别");
     EXPECT_EQ(list->lbtitle->text().toStdString(), "演示公司凭证类别");
