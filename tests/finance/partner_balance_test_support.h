@@ -21,17 +21,8 @@ using finance::arap::PartnerSide;
 using finance::arap::partner_sources;
 using Texts = std::vector<std::string>;
 
-class PartnerBooksTest : public EngineTest {
+class PartnerBooksTest : public AccountSetTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        connection = test_server->connect(test_server->create_from_template());
-    }
-    void TearDown() override {
-        connection.reset();
-        EngineTest::TearDown();
-    }
-    db::Connection& c() { return *connection; }
 
     // A text value, or null for nullptr.
     static db::Value text(const char* v) { return v ? db::Value(v) : db::Value(); }
@@ -146,8 +137,6 @@ protected:
             out.push_back(money_text(row[0]));
         return out;
     }
-
-    std::unique_ptr<db::Connection> connection;
 };
 
 }  // namespace morvantis::testing

@@ -60,18 +60,7 @@ TEST(ReportCatalog, NamesTablesDisplaysAndRefreshes) {
         EXPECT_EQ(find_report(other), nullptr) << other;
 }
 
-class ReportCatalogTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        connection = test_server->connect(test_server->create_from_template());
-    }
-    void TearDown() override {
-        connection.reset();
-        EngineTest::TearDown();
-    }
-    std::unique_ptr<db::Connection> connection;
-};
+class ReportCatalogTest : public AccountSetTest {};
 
 TEST_P(ReportCatalogTest, TheListNamesEveryReportInTheCatalogueOrderAndEachDisplayRuns) {
     std::vector<std::string> listed;
