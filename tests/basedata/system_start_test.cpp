@@ -3,6 +3,7 @@
 
 #include "basedata/system_start_actions.h"
 #include "platform/ui/messages.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {

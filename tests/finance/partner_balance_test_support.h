@@ -13,6 +13,7 @@
 #include "finance/arap/partner_detail.h"
 #include "finance/arap/partner_sources.h"
 #include "platform/db/connection.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {

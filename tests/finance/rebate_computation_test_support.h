@@ -14,6 +14,7 @@
 #include "finance/rebates/rebate_kinds.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_script.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {

@@ -14,6 +14,7 @@
 #include "ledger/close/generated_voucher.h"
 #include "ledger/vouchers/voucher.h"
 #include "platform/db/connection.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 namespace morvantis::ledger {

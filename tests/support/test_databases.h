@@ -105,25 +105,6 @@ protected:
     std::unique_ptr<db::Connection> connection;
 };
 
-// An EngineTest with a fresh account set made from the template and a
-// connection to it.
-class AccountSetTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        name = test_server->create_from_template();
-        connection = test_server->connect(name);
-    }
-    void TearDown() override {
-        connection.reset();
-        EngineTest::TearDown();
-    }
-    db::Connection& c() { return *connection; }
-
-    std::string name;
-    std::unique_ptr<db::Connection> connection;
-};
-
 // A test of the PostgreSQL engine alone: skipped (and says so) without a server.
 class PostgresqlTest : public ::testing::Test {
 protected:

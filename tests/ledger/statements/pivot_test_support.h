@@ -11,6 +11,7 @@
 #include "common/decimal.h"
 #include "common/text.h"
 #include "platform/db/connection.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {

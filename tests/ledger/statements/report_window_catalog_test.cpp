@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "ledger/statements/report_catalog.h"
 #include "platform/db/connection.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {

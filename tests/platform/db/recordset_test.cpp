@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/recordset.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 using namespace morvantis;
