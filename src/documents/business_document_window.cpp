@@ -107,7 +107,7 @@ void BusinessDocumentWindow::print() { print_document(*this, std::string(kind_.w
 void BusinessDocumentWindow::open_settings() { open_document_settings(*this); }
 
 void BusinessDocumentWindow::search_lines() {
-    open_line_query(*this, catalog_, std::string(kind_.window.query_table));
+    open_line_query(*this, catalog_, std::string(kind_.window.query_table()));
 }
 
 void BusinessDocumentWindow::browse_documents() { open_document_list(*this, catalog_); }

@@ -4,6 +4,7 @@
 #include "documents/document_posting_stock.h"
 #include "kinds/document_kind.h"
 #include "kinds/posting_state.h"
+#include "ledger/close/generated_voucher.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/db/connection.h"
 
@@ -47,11 +48,11 @@ PostingAnswers ask_posting_questions(db::Connection& connection, const kinds::Do
     VoucherPlan plan = plan_vouchers(connection, kind, number);
     for (const std::string& voucher : plan.deleted)
         if (auto booked = ledger::voucher_booked_state(connection, voucher))
-            throw DocumentPostingRefused(booked_voucher_message(voucher, *booked, "不能删除！"));
+            throw DocumentPostingRefused(ledger::booked_voucher_refusal(voucher, *booked, "不能删除！"));
     for (const std::string& voucher : plan.made) {
         if (!ledger::voucher_exists(connection, voucher)) continue;
         if (auto booked = ledger::voucher_booked_state(connection, voucher))
-            throw DocumentPostingRefused(booked_voucher_message(voucher, *booked, "不能删除后重新转入！"));
+            throw DocumentPostingRefused(ledger::booked_voucher_refusal(voucher, *booked));
         answers.replacements[voucher] = ask_replace && ask_replace();
     }
     return answers;

@@ -5,6 +5,7 @@
 #include "kinds/document_kind.h"
 #include "kinds/voucher_facet.h"
 #include "ledger/close/document_voucher.h"
+#include "ledger/close/generated_voucher.h"
 #include "ledger/close/voucher_templates.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/db/connection.h"
@@ -79,7 +80,7 @@ VoucherHeader read_voucher_header(db::Connection& connection, const kinds::Docum
 void refuse_booked(db::Connection& connection, const std::vector<std::string>& vouchers, const std::string& action) {
     for (const std::string& voucher : vouchers)
         if (auto booked = ledger::voucher_booked_state(connection, voucher))
-            throw DocumentPostingRefused(booked_voucher_message(voucher, *booked, action));
+            throw DocumentPostingRefused(ledger::booked_voucher_refusal(voucher, *booked, action));
 }
 
 class VoucherStep : public PostingStep {
@@ -155,10 +156,6 @@ private:
 };
 
 }  // namespace
-
-std::string booked_voucher_message(const std::string& voucher, const std::string& state, const std::string& action) {
-    return "记帐凭证" + voucher + state + "," + action;
-}
 
 std::string goods_voucher_number(const kinds::DocumentKind& kind, const std::string& number) {
     return std::string(vouchers_of(kind).goods.prefix) + trim(number);

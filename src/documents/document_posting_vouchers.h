@@ -30,10 +30,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// "记帐凭证" + the voucher + its state (已登帐, 已结转) + ",不能" + what the
-// operation would have done to it + "！".
-std::string booked_voucher_message(const std::string& voucher, const std::string& state, const std::string& action);
-
 // The numbers of a document's two vouchers (the kind has a voucher facet).
 std::string goods_voucher_number(const kinds::DocumentKind& kind, const std::string& number);
 std::string money_voucher_number(const kinds::DocumentKind& kind, const std::string& number);

@@ -102,6 +102,7 @@ void DocumentBrowseWindow::prepare(DocumentForm& opener, const std::string& titl
     lbtitle->adjustSize();
     centre_frame();
     const kinds::DocumentKind& kind = opener.document_kind();
+    print_template_ = kind.window.list_template;
     if (kind.header_table != table_) {
         table_ = kind.header_table;
         load_kind();
@@ -140,7 +141,7 @@ bool DocumentBrowseWindow::search() {
 
 bool DocumentBrowseWindow::print() {
     if (!context_.account_connection || table_.empty() || !print_) return false;
-    return print_(*context_.account_connection, *vsgrid1->model(), trim(table_) + "djbrow.xls",
+    return print_(*context_.account_connection, *vsgrid1->model(), print_template_,
                   lbtitle->text().toStdString());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // `frmbrowse` ("单据浏览窗口"): the documents of one kind, one row per header,
 // opened from a document window's browse button. Up to four filter rows
-// narrow the list, the print button prints it through the kind's template
-// "<header table>djbrow.xls", and a double-click (or Enter on a row) loads
+// narrow the list, the print button prints it through the kind's list
+// template (its window facet's, "CCD1djbrow.xls"), and a double-click (or Enter on a row) loads
 // the chosen document into the window that opened the list and closes the
 // list.
 //
@@ -95,6 +95,7 @@ private:
 
     session::LoginContext& context_;
     std::string table_;
+    std::string print_template_;  // the kind's list template
     QPointer<QWidget> opener_widget_;
     DocumentForm* opener_ = nullptr;
     BrowsePrint print_;

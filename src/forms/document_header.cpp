@@ -120,11 +120,15 @@ void copy_header_to_lines(db::Connection& connection, const metadata::Layout& he
                        params);
 }
 
+std::string booked_document_voucher_refusal(std::string_view voucher_number, std::string_view state) {
+    return "该单据的记帐凭证" + trim(voucher_number) + std::string(state) + ",不能删除,单据不能修改！";
+}
+
 VoucherDrop drop_document_voucher(db::Connection& connection, rules::RuleHost& form, int slot,
                                   const std::string& voucher_number, const VoucherRemoval& remove) {
     if (slot < 0 || slot >= form.field_count() || form.field_text(slot) != kVoucherMadeState) return {};
     if (auto booked = remove(connection, voucher_number))
-        return {"该单据的记帐凭证" + trim(voucher_number) + *booked + ",不能删除,单据不能修改！"};
+        return {booked_document_voucher_refusal(voucher_number, *booked)};
     form.set_field_text(slot, kVoucherNotMadeState);
     return {};
 }

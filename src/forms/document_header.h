@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "forms/header_values.h"
 #include "metadata/gridoption.h"
@@ -77,6 +78,9 @@ void copy_header_to_lines(db::Connection& connection, const metadata::Layout& he
 // passes the ledger's removal (ledger::delete_unbooked_voucher) in.
 inline constexpr const char* kVoucherMadeState = "已转入";
 inline constexpr const char* kVoucherNotMadeState = "未转入";
+// The refusal to change a document whose own voucher is booked:
+// "该单据的记帐凭证" + the voucher number + its state + ",不能删除,单据不能修改！".
+std::string booked_document_voucher_refusal(std::string_view voucher_number, std::string_view state);
 // Deletes a voucher unless it is booked; the booked state when it was kept.
 using VoucherRemoval = std::function<std::optional<std::string>(db::Connection&, const std::string& voucher_number)>;
 struct VoucherDrop {

@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "forms/forms_error.h"
 #include "metadata/gridoption.h"
+#include "platform/db/id_keeping_load.h"
 #include "forms/line_procedure.h"
 #include "forms/type_mapper.h"
 
@@ -61,8 +62,9 @@ void write_copied_rows(db::Connection& target, const db::TableDef& target_def, d
         }
         values.push_back(std::move(out));
     }
-    target.insert_rows(target_def.name, names, std::move(values));
-    if (identity_written) target.reset_identity(target_def.name);
+    db::IdKeepingLoad load(target, target_def.name, std::move(names), identity_written);
+    load.insert(std::move(values));
+    load.finish();
 }
 
 db::ResultSet read_rows_in_id_order(db::Connection& source, const db::TableDef& def, const SqlCondition& condition) {

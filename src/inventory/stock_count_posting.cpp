@@ -88,10 +88,10 @@ StockCountPostResult post_stock_count(db::Connection& connection, const CountPro
 
     std::vector<db::Connection::BatchStatement> statements;
     posting::append_count_marks_cleared(statements);
-    std::vector<db::Row> ledger;
+    std::vector<posting::LedgerEntry> ledger;
     ledger.reserve(rows.size());
     StockCountPostResult result;
-    std::map<std::int64_t, db::Row> ledger_of_row;
+    std::map<std::int64_t, posting::LedgerEntry> ledger_of_row;
     for (const PairKey& key : order) {
         const CountPair& pair = pairs.at(key);
         const CountRow& first = *pair.rows.front();
@@ -107,10 +107,16 @@ StockCountPostResult post_stock_count(db::Connection& connection, const CountPro
             quantity += row->sjsl;
             amount += row->sjje;
             posting::take_count(running, quantity, amount);
-            ledger_of_row[row->id] = {row->ck,  posting::kStockCountLedger, db::Value(), db::Value(), row->xh,
-                                      row->sjsl.rounded(2), row->sjdj.rounded(6), row->sjje.rounded(2),
-                                      running.xysl,        running.xydj,        running.xyje, row->id,
-                                      db::Value(),         0};
+            ledger_of_row[row->id] = {.ck = row->ck,
+                                      .zy = posting::kStockCountLedger,
+                                      .xh = row->xh,
+                                      .sl = row->sjsl.rounded(2),
+                                      .dj = row->sjdj.rounded(6),
+                                      .je = row->sjje.rounded(2),
+                                      .jcsl = running.xysl,
+                                      .jcdj = running.xydj,
+                                      .jcje = running.xyje,
+                                      .xh_id = row->id};
             const bool compared = row == pair.rows.front();
             const Decimal zmsl = compared ? book.xysl : Decimal();
             const Decimal zmdj = compared ? book.xydj : Decimal();

@@ -58,6 +58,10 @@ struct DocumentRules {
     // The header column of the salesman, which the settings window copies
     // into the lines of every document; empty: none.
     std::string_view salesman_column;
+    // The caption of the line column whose value chooses which of a lines
+    // grid column's two line formulas runs: "1" the first (`calc1`), "0"
+    // the second (`calc2`), anything else neither. Empty: always the first.
+    std::string_view pricing_method_caption;
 };
 
 struct DocumentKind {

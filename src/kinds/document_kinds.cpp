@@ -55,8 +55,8 @@ const DocumentVouchers kStockOutVouchers{{"出仓单", "C", "出仓单", "jhxs"}
 // The damage voucher: one case, no payment.
 const DocumentVouchers kDamageVouchers{{"破损单", "P", "破损单", "", "破损单"}, {}};
 
-// --- The windows: the family, the lines table of the query and the
-// signature of the print ---
+// --- The windows: the family, the print templates of the query of the
+// lines and of the document list, and the signature of the print ---
 
 constexpr std::string_view kSignatureGoods =
     "地区经理：         财务主管：         物流主管：         仓管：         业务员：         经手人：        ";
@@ -64,14 +64,15 @@ constexpr std::string_view kSignatureCustomer =
     "地区经理：         财务主管：         物流主管：         仓管：         客户：         经手人：        ";
 constexpr std::string_view kSignatureExpense = "地区经理：     财务主管：     出纳：     收款人：     经手人：    ";
 
-constexpr DocumentWindowFacet trade_window(std::string_view query_table, std::string_view signature) {
-    return {WindowFamily::Trade, query_table, signature};
+constexpr DocumentWindowFacet trade_window(std::string_view query_template, std::string_view list_template,
+                                           std::string_view signature) {
+    return {WindowFamily::Trade, query_template, list_template, signature};
 }
-constexpr DocumentWindowFacet internal_window(std::string_view query_table) {
-    return {WindowFamily::Internal, query_table, kSignatureGoods};
+constexpr DocumentWindowFacet internal_window(std::string_view query_template, std::string_view list_template) {
+    return {WindowFamily::Internal, query_template, list_template, kSignatureGoods};
 }
-constexpr DocumentWindowFacet expense_window(std::string_view query_table) {
-    return {WindowFamily::Expense, query_table, kSignatureExpense};
+constexpr DocumentWindowFacet expense_window(std::string_view query_template, std::string_view list_template) {
+    return {WindowFamily::Expense, query_template, list_template, kSignatureExpense};
 }
 
 // The lines of the expense kinds name an account in their first column.
@@ -101,6 +102,7 @@ DocumentRules stock_out_rules() {
     rules.blank_lines_on_save = BlankLines::ModelOrBrand;
     rules.blank_lines_on_tidy = BlankLines::ModelOrBrand;
     rules.salesman_column = "xsyuan";
+    rules.pricing_method_caption = "计价方式";
     return rules;
 }
 
@@ -134,20 +136,20 @@ std::vector<DocumentKind> make_kinds() {
     std::vector<DocumentKind> kinds;
 
     DocumentKind purchase = row("采购单", "frmcgd", "cgd1", "cgd2", "addcgd2", 22, "采购单", "采购单打印", "cgd.xls");
-    purchase.window = trade_window("cgd2", kSignatureGoods);
+    purchase.window = trade_window("cgd2cxjg.xls", "cgd1djbrow.xls", kSignatureGoods);
     kinds.push_back(purchase);
 
     DocumentKind stock_in = row("进仓单", "frmjcd", "JCD1", "JCD2", "addJCD2", 24, "进仓单", "进仓单打印", "JCD.xls");
     stock_in.rules = stock_in_rules();
     stock_in.stock = &kStockInPosting;
     stock_in.vouchers = &kStockInVouchers;
-    stock_in.window = trade_window("JCD2", kSignatureGoods);
+    stock_in.window = trade_window("JCD2cxjg.xls", "JCD1djbrow.xls", kSignatureGoods);
     kinds.push_back(stock_in);
 
     DocumentKind sales = row("销售订单", "frmxsdj", "xsdj1", "xsdj2", "addxsdj2", 22, "销售订单", "销售订单打印",
                              "xsdj.xls");
     sales.rules = sales_order_rules();
-    sales.window = trade_window("XSDJ2", kSignatureCustomer);
+    sales.window = trade_window("XSDJ2cxjg.xls", "xsdj1djbrow.xls", kSignatureCustomer);
     kinds.push_back(sales);
 
     DocumentKind stock_out = row("出仓单", "frmccd", "CCD1", "CCD2", "addCCD2", 24, "出仓单", "出仓单打印", "CCD.xls");
@@ -156,46 +158,50 @@ std::vector<DocumentKind> make_kinds() {
     stock_out.stock = &kStockOutPosting;
     stock_out.issue_cost = &kStockOutCost;
     stock_out.vouchers = &kStockOutVouchers;
-    stock_out.window = trade_window("CCD2", kSignatureCustomer);
+    stock_out.window = trade_window("CCD2cxjg.xls", "CCD1djbrow.xls", kSignatureCustomer);
     kinds.push_back(stock_out);
 
     DocumentKind transfer = row("调拨单", "frmdbd", "dbd1", "dbd2", "adddbd2", 24, "调拨单", "调拨单打印", "dbd.xls");
     transfer.stock = &kTransferPosting;
     transfer.rules = internal_rules();
-    transfer.window = internal_window("DBD2");
+    transfer.window = internal_window("DBD2cxjg.xls", "dbd1djbrow.xls");
     kinds.push_back(transfer);
 
     DocumentKind assembly = row("组装单", "frmzzd", "ZZD1", "ZZD2", "addZZD2", 24, "组装单", "组装单打印", "ZZD.xls");
     assembly.stock = &kAssemblyPosting;
     assembly.rules = internal_rules();
-    assembly.window = internal_window("ZZD2");
+    assembly.window = internal_window("ZZD2cxjg.xls", "ZZD1djbrow.xls");
     kinds.push_back(assembly);
 
     DocumentKind split = row("拆分单", "frmcfd", "CFD1", "CFD2", "addCFD2", 24, "拆分单", "拆分单打印", "CFD.xls");
     split.stock = &kSplitPosting;
     split.rules = internal_rules();
-    split.window = internal_window("CFD2");
+    split.window = internal_window("CFD2cxjg.xls", "CFD1djbrow.xls");
     kinds.push_back(split);
 
     DocumentKind damage = row("破损单", "frmpsd", "PSD1", "PSD2", "addPSD2", 24, "破损单", "破损单打印", "PSD.xls");
     damage.stock = &kDamagePosting;
     damage.rules = internal_rules();
     damage.vouchers = &kDamageVouchers;
-    damage.window = internal_window("PSD2");
+    damage.window = internal_window("PSD2cxjg.xls", "PSD1djbrow.xls");
     kinds.push_back(damage);
     // The expense kinds: account lines.
     auto expense = [&](const char* kind, const char* form, const char* header, const char* lines,
-                       const char* procedure, const char* settings, const char* right, const char* print_template) {
+                       const char* procedure, const char* settings, const char* right, const char* print_template,
+                       DocumentWindowFacet window) {
         DocumentKind expense_kind = row(kind, form, header, lines, procedure, 22, settings, right, print_template);
         expense_kind.blank_line_columns = kAccountLines;
-        expense_kind.window = expense_window(lines);
+        expense_kind.window = window;
         kinds.push_back(expense_kind);
     };
-    expense("报销单", "frmbxd", "BXD1", "BXD2", "addBXD2", "报销单", "报销单打印", "BXD.xls");
-    expense("其它收入", "frmqtsr", "qtsr1", "qtsr2", "addqtsr2", "其它收入", "其它收入打印", "qtsr.xls");
-    expense("应付往来费用", "frmWLFY", "WLFY1", "WLFY2", "addWLFY2", "往来费用", "应付往来费用打印", "WLFYyf.xls");
+    expense("报销单", "frmbxd", "BXD1", "BXD2", "addBXD2", "报销单", "报销单打印", "BXD.xls",
+            expense_window("BXD2cxjg.xls", "BXD1djbrow.xls"));
+    expense("其它收入", "frmqtsr", "qtsr1", "qtsr2", "addqtsr2", "其它收入", "其它收入打印", "qtsr.xls",
+            expense_window("qtsr2cxjg.xls", "qtsr1djbrow.xls"));
+    expense("应付往来费用", "frmWLFY", "WLFY1", "WLFY2", "addWLFY2", "往来费用", "应付往来费用打印", "WLFYyf.xls",
+            expense_window("WLFY2cxjg.xls", "WLFY1djbrow.xls"));
     expense("应收往来费用", "frmWLFYkh", "WLFYkh1", "WLFYkh2", "addWLFYkh2", "客户往来费用", "应收往来费用打印",
-            "WLFYkh.xls");
+            "WLFYkh.xls", expense_window("WLFYkh2cxjg.xls", "WLFYkh1djbrow.xls"));
     return kinds;
 }
 
@@ -217,6 +223,13 @@ const DocumentKind* find_kind_by_lines_table(std::string_view table) {
     std::string wanted = trim(table);
     for (auto& kind : document_kinds())
         if (iequals(kind.lines_table, wanted)) return &kind;
+    return nullptr;
+}
+
+const DocumentKind* find_kind_by_line_procedure(std::string_view procedure) {
+    std::string wanted = trim(procedure);
+    for (auto& kind : document_kinds())
+        if (kind.line_procedure == wanted) return &kind;
     return nullptr;
 }
 

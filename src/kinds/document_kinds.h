@@ -16,6 +16,9 @@ const std::vector<DocumentKind>& document_kinds();
 const DocumentKind* find_document_kind(std::string_view name);
 // The kind whose lines table is `table` (letter case ignored); nullptr when none.
 const DocumentKind* find_kind_by_lines_table(std::string_view table);
+// The kind whose line procedure (its lines grid's layout) is `procedure`,
+// compared exactly, letter case included; nullptr when none.
+const DocumentKind* find_kind_by_line_procedure(std::string_view procedure);
 // The kind whose settings row is `settings_name` (blanks around ignored); nullptr when none.
 const DocumentKind* find_kind_by_settings_name(std::string_view settings_name);
 

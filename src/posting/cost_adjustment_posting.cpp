@@ -48,7 +48,7 @@ CostAdjustmentResult run_adjustments(db::Connection& connection, ListAction acti
     balances.load(connection);
 
     std::vector<db::Connection::BatchStatement> statements;
-    std::vector<db::Row> ledger;
+    std::vector<posting::LedgerEntry> ledger;
     CostAdjustmentResult result;
     try {
         if (rows.empty())
@@ -73,9 +73,15 @@ CostAdjustmentResult run_adjustments(db::Connection& connection, ListAction acti
             Movement movement{MovementKind::CostChange, posting ? *row.xysl : -*row.xysl, change, new_cost, !posting};
             apply(balance.figures, movement);
             balance.moved = true;
-            ledger.push_back({row.ck, kCostAdjustmentLedger, db::Value(), db::Value(), row.xh,
-                              movement.quantity.rounded(2), difference, change, Decimal(), Decimal(), Decimal(),
-                              row.id, new_cost, posting ? 0 : 1});
+            ledger.push_back({.ck = row.ck,
+                              .zy = kCostAdjustmentLedger,
+                              .xh = row.xh,
+                              .sl = movement.quantity.rounded(2),
+                              .dj = difference,
+                              .je = change,
+                              .xh_id = row.id,
+                              .cbdj = new_cost,
+                              .mirror = !posting});
             if (posting)
                 statements.push_back({"update cbtz set rzzt=?, cjdj=?, tzje=? where ID=?",
                                       {kinds::kPosted, difference, change, row.id}});

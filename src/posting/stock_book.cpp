@@ -37,14 +37,27 @@ const std::vector<std::string> kNewStockBalanceColumns{
     "QCSL", "QCDJ", "qcje", "xysl", "xydj", "xyje", "sl1", "je1",  "sl2",  "je2", "rq"};
 }  // namespace
 
-std::int64_t append_ledger(db::Connection& connection, std::vector<db::Row> rows) {
-    return connection.insert_rows("sptz", kStockLedgerColumns, std::move(rows));
+namespace {
+// The entries as rows of kStockLedgerColumns.
+std::vector<db::Row> ledger_rows(std::vector<LedgerEntry> entries) {
+    std::vector<db::Row> rows;
+    rows.reserve(entries.size());
+    for (LedgerEntry& e : entries)
+        rows.push_back({std::move(e.ck), std::move(e.zy), std::move(e.dh), std::move(e.ydh), std::move(e.xh),
+                        std::move(e.sl), std::move(e.dj), std::move(e.je), std::move(e.jcsl), std::move(e.jcdj),
+                        std::move(e.jcje), std::move(e.xh_id), std::move(e.cbdj), db::Value(e.mirror ? 1 : 0)});
+    return rows;
+}
+}  // namespace
+
+std::int64_t append_ledger(db::Connection& connection, std::vector<LedgerEntry> entries) {
+    return connection.insert_rows("sptz", kStockLedgerColumns, ledger_rows(std::move(entries)));
 }
 
-std::int64_t append_ledger(const db::Connection& connection, std::vector<db::Row> rows,
+std::int64_t append_ledger(const db::Connection& connection, std::vector<LedgerEntry> entries,
                            std::vector<db::Connection::BatchStatement>& statements) {
-    const auto count = static_cast<std::int64_t>(rows.size());
-    connection.append_inserts("sptz", kStockLedgerColumns, std::move(rows), statements);
+    const auto count = static_cast<std::int64_t>(entries.size());
+    connection.append_inserts("sptz", kStockLedgerColumns, ledger_rows(std::move(entries)), statements);
     return count;
 }
 

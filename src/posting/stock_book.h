@@ -40,15 +40,32 @@ namespace morvantis::posting {
 // Locks the stock book (balances and ledger) for the caller's transaction.
 void lock_stock_book(db::Connection& connection);
 
+// One row of the stock ledger `sptz`.
+struct LedgerEntry {
+    db::Value ck{};   // the warehouse
+    db::Value zy{};   // the ledger kind ("出仓蓝单", "成本调整", ...)
+    db::Value dh{};   // the document, and the document it came from
+    db::Value ydh{};
+    db::Value xh{};   // the goods model
+    db::Value sl{};   // quantity, unit price and amount of the movement
+    db::Value dj{};
+    db::Value je{};
+    // The running balance after the row; 0 as posting writes it: the replay
+    // sets it.
+    db::Value jcsl = Decimal();
+    db::Value jcdj = Decimal();
+    db::Value jcje = Decimal();
+    db::Value xh_id{};  // the source row's ID
+    db::Value cbdj{};   // the unit cost an issue went out at; null for others
+    bool mirror = false;  // `frz`: an unposting's mirror row
+};
+
 // Appends rows to the stock ledger (db::Connection::insert_rows), in their
-// order. Each row holds, in this order: ck, zy, dh, ydh, xh, sl, dj, je, the running
-// balance jcsl, JCDj, jcje (0 as written: the replay sets them), xh_id (the
-// source row's ID), cbdj (the unit cost an issue went out at, null for
-// others) and frz (1 for an unposting's mirror row). Returns how many.
-std::int64_t append_ledger(db::Connection& connection, std::vector<db::Row> rows);
+// order. Returns how many.
+std::int64_t append_ledger(db::Connection& connection, std::vector<LedgerEntry> entries);
 // The same rows as statements appended to a batch (db::Connection::
 // append_inserts), to send with the writer's other statements.
-std::int64_t append_ledger(const db::Connection& connection, std::vector<db::Row> rows,
+std::int64_t append_ledger(const db::Connection& connection, std::vector<LedgerEntry> entries,
                            std::vector<db::Connection::BatchStatement>& statements);
 
 // The running balance (jcsl, JCDj, jcje) of one ledger row, as the replay

@@ -421,17 +421,24 @@ db::Value negated(const db::Value& value) {
 
 std::int64_t append_ledger_rows(const db::Connection& connection, const std::vector<LedgerRow>& rows,
                                 std::vector<db::Connection::BatchStatement>& statements) {
-    std::vector<db::Row> values;
-    values.reserve(rows.size());
+    std::vector<LedgerEntry> entries;
+    entries.reserve(rows.size());
     for (const LedgerRow& row : rows) {
         const LedgerSource& s = row.source;
         const bool mirror = row.movement.reversal;
-        values.push_back({row.ck, row.zy, s.dh, s.ydh, s.xh, mirror ? negated(s.sl) : s.sl, s.dj,
-                          mirror ? negated(s.je) : s.je, Decimal(), Decimal(), Decimal(), s.id,
-                          row.movement.cost ? db::Value(row.movement.cost->rounded(6)) : db::Value(),
-                          mirror ? 1 : 0});
+        entries.push_back({.ck = row.ck,
+                           .zy = row.zy,
+                           .dh = s.dh,
+                           .ydh = s.ydh,
+                           .xh = s.xh,
+                           .sl = mirror ? negated(s.sl) : s.sl,
+                           .dj = s.dj,
+                           .je = mirror ? negated(s.je) : s.je,
+                           .xh_id = s.id,
+                           .cbdj = row.movement.cost ? db::Value(row.movement.cost->rounded(6)) : db::Value(),
+                           .mirror = mirror});
     }
-    return append_ledger(connection, std::move(values), statements);
+    return append_ledger(connection, std::move(entries), statements);
 }
 
 // Whether every line of the document keeps a cost the plan writes: then the

@@ -5,6 +5,7 @@
 // from the grid into a header field.
 #include "common/date_text.h"
 #include "common/text.h"
+#include "kinds/document_kinds.h"
 #include "platform/db/connection.h"
 #include "rules/field_rules.h"
 #include "rules/formula.h"
@@ -31,11 +32,6 @@ void CurrentLine::write(int field, const Decimal& result) {
 }
 
 namespace {
-
-// The stock-out layout, whose "计价方式" column chooses `calc1` ("1") or
-// `calc2` ("0"); compared exactly, letter case included.
-constexpr const char* kStockOutLayout = "addCCD2";
-constexpr const char* kPricingMethodCaption = "计价方式";
 
 int line_field_named(LineHost& lines, std::string_view name) {
     int count = lines.line_field_count();
@@ -76,12 +72,14 @@ void write_grid_total(RuleHost& form, LineHost* lines, int column_index, const s
     form.set_field_text(*target - 1, total.fixed(2));
 }
 
-// The column's second formula: on the stock-out layout the current line's
-// pricing method chooses `calc1` ("1") or `calc2` ("0"), elsewhere it is `calc1`.
+// The column's second formula: on the lines layout of a kind whose lines
+// name a pricing method, the current line's method chooses `calc1` ("1") or
+// `calc2` ("0"); elsewhere it is `calc1`.
 std::string alternative_formula(const metadata::GridOptionRow& row, LineHost* lines, bool current,
                                 std::string_view lines_grid_table) {
-    if (trim(lines_grid_table) != kStockOutLayout) return formula_text(row.calc1);
-    int field = current ? line_field_named(*lines, kPricingMethodCaption) : -1;
+    const kinds::DocumentKind* kind = kinds::find_kind_by_line_procedure(lines_grid_table);
+    if (!kind || kind->rules.pricing_method_caption.empty()) return formula_text(row.calc1);
+    int field = current ? line_field_named(*lines, kind->rules.pricing_method_caption) : -1;
     if (field < 0) return {};
     std::string method = pricing_method_text(lines->line_value(field));
     if (method == "1") return formula_text(row.calc1);

@@ -3,6 +3,7 @@
 
 #include "basedata/system_start_actions.h"
 #include "platform/ui/messages.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -10,11 +11,10 @@ namespace {
 
 using namespace basedata;
 
-class SystemStartTest : public EngineTest {
+class SystemStartTest : public AccountSetTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        connection = test_server->connect(test_server->create_from_template());
+        AccountSetTest::SetUp();
         // Two balance rows with opening stock and stale current and period values.
         c().execute(
             "insert into spdamx (ck, xh, pp, QCSL, QCDJ, qcje, xysl, xydj, xyje, sl1, je1, sl2, je2) values "
@@ -23,7 +23,6 @@ protected:
             "insert into spdamx (ck, xh, pp, QCSL, QCDJ, qcje, xysl, xydj, xyje, sl1, je1, sl2, je2) values "
             "('门市仓', 'B2', '雅石', 0, 0, 0, 1, 1, 1, 1, 1, 1, 1)");
     }
-    db::Connection& c() { return *connection; }
     std::vector<std::string> balances() {
         std::vector<std::string> out;
         for (auto& r : c().query("select xh, QCSL, QCDJ, qcje, xysl, xydj, xyje, sl1, je1, sl2, je2 from spdamx "
@@ -56,7 +55,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<db::Connection> connection;
     ui::ScopedScriptedMessages messages;
 };
 

@@ -13,6 +13,7 @@
 #include "finance/arap/partner_detail.h"
 #include "finance/arap/partner_sources.h"
 #include "platform/db/connection.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -21,17 +22,8 @@ using finance::arap::PartnerSide;
 using finance::arap::partner_sources;
 using Texts = std::vector<std::string>;
 
-class PartnerBooksTest : public EngineTest {
+class PartnerBooksTest : public AccountSetTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        connection = test_server->connect(test_server->create_from_template());
-    }
-    void TearDown() override {
-        connection.reset();
-        EngineTest::TearDown();
-    }
-    db::Connection& c() { return *connection; }
 
     // A text value, or null for nullptr.
     static db::Value text(const char* v) { return v ? db::Value(v) : db::Value(); }
@@ -146,8 +138,6 @@ protected:
             out.push_back(money_text(row[0]));
         return out;
     }
-
-    std::unique_ptr<db::Connection> connection;
 };
 
 }  // namespace morvantis::testing

@@ -14,6 +14,7 @@
 #include "finance/rebates/rebate_kinds.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_script.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -55,11 +56,10 @@ struct LineRow {
     const char* customer_class = "经销商";
 };
 
-class RebateTest : public EngineTest {
+class RebateTest : public AccountSetTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        connection = test_server->connect(test_server->create_from_template());
+        AccountSetTest::SetUp();
         // The rate tables, where the account set does not have them yet.
         for (auto [table, code, name, amount] :
              {std::tuple{"gysfll", "gysbm", "gysmc", "jhje"}, std::tuple{"fgsfll", "khbm", "khmc", "chje"},
@@ -71,11 +71,6 @@ protected:
                                         "1 numeric(20,2), " + amount + "2 numeric(20,2), fdl numeric(20,6), " +
                                         "ID identity)");
     }
-    void TearDown() override {
-        connection.reset();
-        EngineTest::TearDown();
-    }
-    db::Connection& c() { return *connection; }
 
     static db::Value text_or_null(const char* text) { return text ? db::Value(text) : db::Value(); }
     static db::Value amount_or_null(const char* text) { return text ? db::Value(Decimal::from(text)) : db::Value(); }
@@ -158,8 +153,6 @@ protected:
         stock_in({"2024-08-15", "华南", "G01", "甲供应商", "PB", "B1", "1000"});
         stock_in({"2024-03-01", "华东", "G01", "甲供应商", "PA", "X1", "300", "入库单", "奖励品入库"});
     }
-
-    std::unique_ptr<db::Connection> connection;
 };
 
 }  // namespace morvantis::testing

@@ -1,8 +1,9 @@
 // The table of the document kinds against the template account set and the
 // program: every kind whose window the program registers has what that
-// window and its commands reach for, so that a kind row cannot name a table,
-// a layout, a settings row, a right, a template or a menu entry that is not
-// there.
+// window, its commands, its posting, the backup and the close reach for, so
+// that a kind row cannot name a table, a layout, a settings row, a right, a
+// template, a voucher template or a menu entry that is not there, nor be
+// left out of its family's steps or of the backup groups.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,9 +11,13 @@
 
 #include "common/program_folder.h"
 #include "common/text.h"
+#include "documents/internal/internal_kinds.h"
+#include "documents/trade/trade_kinds.h"
+#include "finance/documents/expense_kinds.h"
 #include "forms/document_lines.h"
 #include "forms/line_procedure.h"
 #include "kinds/document_kinds.h"
+#include "kinds/voucher_facet.h"
 #include "metadata/gridoption.h"
 #include "orvexa/program_windows.h"
 #include "printing/report_workbook.h"
@@ -37,9 +42,44 @@ protected:
             if (found(found, menu.entries)) return true;
         return false;
     }
+    // The family's own steps: without its row a kind registers, and its
+    // save and commands quietly do nothing of the family's.
+    static bool has_family_steps(const kinds::DocumentKind& kind) {
+        switch (kind.window.family) {
+            case kinds::WindowFamily::Trade: return documents::trade_steps(kind) != nullptr;
+            case kinds::WindowFamily::Internal: return documents::internal_steps(kind) != nullptr;
+            case kinds::WindowFamily::Expense: return finance::expense_steps(kind) != nullptr;
+        }
+        return false;
+    }
+    // The kind's backup group: named once in backuptable after its header
+    // table, and carried by the layouts of its header table, lines table and
+    // line procedure; without it the kind's tables are neither backed up nor
+    // cleared by the period close.
+    void expect_backup_group(const kinds::DocumentKind& kind) {
+        EXPECT_EQ(count("select count(*) from backuptable where gridoption_id = ?", {kind.header_table}), 1);
+        for (const std::string& table : {kind.header_table, kind.lines_table, kind.line_procedure}) {
+            SCOPED_TRACE(table);
+            EXPECT_GE(count("select count(*) from gridoption where tablename = ?", {table}), 1);
+            EXPECT_EQ(count("select count(*) from gridoption where tablename = ? and "
+                            "(login_id is null or login_id <> ?)",
+                            {table, kind.header_table}),
+                      0);
+        }
+    }
+    // The voucher templates (jzpzgs) each voucher of the kind is made from.
+    void expect_voucher_templates(const kinds::VoucherName& voucher) {
+        SCOPED_TRACE(voucher.template_kind);
+        EXPECT_GE(count("select count(*) from jzpzgs where form_name = ?", {voucher.template_kind}), 1);
+        if (voucher.case_column.empty()) {
+            EXPECT_GE(count("select count(*) from jzpzgs where form_name = ? and djlb = ?",
+                            {voucher.template_kind, voucher.fixed_case}),
+                      1);
+        }
+    }
 };
 
-TEST_P(DocumentKindsTest, EveryRegisteredKindHasItsTablesLayoutsSettingsRightTemplateAndMenuEntry) {
+TEST_P(DocumentKindsTest, EveryRegisteredKindHasItsTablesLayoutsSettingsRightTemplatesStepsBackupAndMenuEntry) {
     orvexa::register_program_windows(*catalog);
     // The print templates stand in the program folder beside the programs.
     set_program_folder(std::filesystem::path(template_path()).parent_path().parent_path().string());
@@ -55,13 +95,22 @@ TEST_P(DocumentKindsTest, EveryRegisteredKindHasItsTablesLayoutsSettingsRightTem
         EXPECT_FALSE(header.shown().empty());
         EXPECT_FALSE(lines.shown().empty());
         EXPECT_TRUE(forms::generate_line_procedure(c(), kind.line_procedure));
-        EXPECT_TRUE(iequals(kind.window.query_table, kind.lines_table));
+        // The query opens over the lines table as its result template spells it.
+        EXPECT_TRUE(iequals(kind.window.query_table(), kind.lines_table));
+        EXPECT_TRUE(printing::find_template(std::string(kind.window.query_template)));
+        EXPECT_TRUE(printing::find_template(std::string(kind.window.list_template)));
         EXPECT_EQ(count("select count(*) from setting where djmc = ?", {kind.settings_name}), 1);
         EXPECT_GE(count("select count(*) from qxsz where x0 = ? or x1 = ? or x2 = ? or x3 = ? or x4 = ? or x5 = ?",
                         db::Params(6, db::Value(kind.print_right))),
                   1);
         EXPECT_TRUE(printing::find_template(kind.print_template));
         EXPECT_TRUE(in_menu(kind.form));
+        EXPECT_TRUE(has_family_steps(kind));
+        expect_backup_group(kind);
+        if (kind.vouchers) {
+            expect_voucher_templates(kind.vouchers->goods);
+            if (kind.vouchers->has_money()) expect_voucher_templates(kind.vouchers->money);
+        }
     }
     set_program_folder("");
     EXPECT_GE(registered, 8);

@@ -14,6 +14,7 @@
 #include "ledger/close/generated_voucher.h"
 #include "ledger/vouchers/voucher.h"
 #include "platform/db/connection.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 namespace morvantis::ledger {
@@ -98,17 +99,8 @@ inline ledger::ReplaceQuestion scripted_replace_answers(int& questions, std::deq
     };
 }
 
-class VoucherTest : public EngineTest {
+class VoucherTest : public AccountSetTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        connection = test_server->connect(test_server->create_from_template());
-    }
-    void TearDown() override {
-        connection.reset();
-        EngineTest::TearDown();
-    }
-    db::Connection& c() { return *connection; }
 
     // Rows of a table whose `column` holds `value`.
     std::int64_t count(const std::string& table, const std::string& column, const std::string& value) {
@@ -130,8 +122,6 @@ protected:
         v.lines = {voucher_line("101", amount(total), Decimal()), voucher_line("501", Decimal(), amount(total))};
         return v;
     }
-
-    std::unique_ptr<db::Connection> connection;
 };
 
 }  // namespace morvantis::testing

@@ -19,9 +19,8 @@ namespace morvantis::testing {
 class PeriodCloseBooksTest : public PartnerBooksTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        account_set = test_server->create_from_template();
-        connection = test_server->connect(account_set);
+        PartnerBooksTest::SetUp();
+        account_set = name;
     }
 
     // The six document tables the partner balances read.

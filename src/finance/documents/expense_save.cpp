@@ -58,10 +58,6 @@ void show_voucher_not_made(forms::HeaderValues& header) {
 
 }  // namespace
 
-std::string booked_expense_voucher_refusal(const std::string& voucher_number, const std::string& state) {
-    return "该单据的记帐凭证" + voucher_number + state + ",不能删除,单据不能修改！";
-}
-
 std::optional<std::string> expense_document_locked(db::Connection& connection, const kinds::DocumentKind& kind,
                                                    const std::string& number) {
     const std::string voucher = expense_voucher_number(steps_of(kind), number);

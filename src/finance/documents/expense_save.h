@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "common/date_text.h"
+#include "forms/document_header.h"
 #include "forms/header_values.h"
 #include "rules/rule_outcome.h"
 
@@ -41,8 +42,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// "该单据的记帐凭证" + the voucher number + its state + ",不能删除,单据不能修改！".
-std::string booked_expense_voucher_refusal(const std::string& voucher_number, const std::string& state);
+// The refusal to change an expense document whose voucher is booked: the
+// document framework's (forms::booked_document_voucher_refusal).
+inline std::string booked_expense_voucher_refusal(const std::string& voucher_number, const std::string& state) {
+    return forms::booked_document_voucher_refusal(voucher_number, state);
+}
 
 // The refusal when document `number` of `kind` (an expense kind) has its
 // own voucher posted or closed; nullopt when it may change. Reads only.

@@ -14,8 +14,8 @@ MakeResult refused(std::string number, std::string message) {
 
 }  // namespace generated_voucher_detail
 
-std::string booked_voucher_refusal(const std::string& number, const std::string& state) {
-    return "记帐凭证" + number + state + ",不能删除后重新转入！";
+std::string booked_voucher_refusal(const std::string& number, const std::string& state, std::string_view refused) {
+    return "记帐凭证" + number + state + "," + std::string(refused);
 }
 
 std::string voucher_made_message(std::string_view form_name, std::string_view second_name) {

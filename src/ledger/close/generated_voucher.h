@@ -50,8 +50,10 @@ std::string voucher_made_message(std::string_view form_name, std::string_view se
 MakeResult store_generated_voucher(db::Connection& connection, const Voucher& voucher, bool replace,
                                    std::string made_message);
 
-// The refusal of a voucher maker whose number is stored posted or closed:
-// "记帐凭证" + number + state + ",不能删除后重新转入！".
-std::string booked_voucher_refusal(const std::string& number, const std::string& state);
+// The refusal of whatever would delete or remake a voucher stored posted or
+// closed: "记帐凭证" + number + state (已登帐, 已结转) + "," + what it would
+// have done to it; for a voucher maker ",不能删除后重新转入！".
+std::string booked_voucher_refusal(const std::string& number, const std::string& state,
+                                   std::string_view refused = "不能删除后重新转入！");
 
 }  // namespace morvantis::ledger

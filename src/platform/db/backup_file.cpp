@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "platform/db/backup_file_format.h"
 #include "platform/db/backup_file_reader.h"
+#include "platform/db/id_keeping_load.h"
 
 namespace fs = std::filesystem;
 
@@ -134,10 +135,11 @@ void load_tables(Connection& target, const std::string& path, FileProgress& prog
         target.create_table(columns_only);
         names.clear();
         for (auto& c : table->columns) names.push_back(c.name);
+        IdKeepingLoad load(target, table->name, names, table->has_identity());
         std::size_t bytes = 0;
         const std::uint64_t chunk_start = reader.position();
         auto flush = [&] {
-            if (!chunk.empty()) target.insert_rows(table->name, names, std::move(chunk));
+            load.insert(std::move(chunk));
             chunk.clear();
             bytes = 0;
             progress.report(reader);
@@ -152,7 +154,7 @@ void load_tables(Connection& target, const std::string& path, FileProgress& prog
         }
         flush();
         target.create_indexes(*table);
-        if (table->has_identity()) target.reset_identity(table->name);
+        load.finish();
     }
     transaction.commit();
 }

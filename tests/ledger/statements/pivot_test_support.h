@@ -11,6 +11,7 @@
 #include "common/decimal.h"
 #include "common/text.h"
 #include "platform/db/connection.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -28,17 +29,8 @@ struct SaleLine {
     const char* state = "已入帐";
 };
 
-class BusinessReportTest : public EngineTest {
+class BusinessReportTest : public AccountSetTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        connection = test_server->connect(test_server->create_from_template());
-    }
-    void TearDown() override {
-        connection.reset();
-        EngineTest::TearDown();
-    }
-    db::Connection& c() { return *connection; }
 
     static db::Value text_or_null(const char* text) { return text ? db::Value(text) : db::Value(); }
     static db::Value number_or_null(const char* text) { return text ? db::Value(Decimal::from(text)) : db::Value(); }
@@ -84,8 +76,6 @@ protected:
         for (auto& column : db::require_table_def(c(), table).columns) names.push_back(ascii_lower(column.name));
         return names;
     }
-
-    std::unique_ptr<db::Connection> connection;
 };
 
 }  // namespace morvantis::testing

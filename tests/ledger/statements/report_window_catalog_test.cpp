@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "ledger/statements/report_catalog.h"
 #include "platform/db/connection.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -60,18 +61,7 @@ TEST(ReportCatalog, NamesTablesDisplaysAndRefreshes) {
         EXPECT_EQ(find_report(other), nullptr) << other;
 }
 
-class ReportCatalogTest : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        connection = test_server->connect(test_server->create_from_template());
-    }
-    void TearDown() override {
-        connection.reset();
-        EngineTest::TearDown();
-    }
-    std::unique_ptr<db::Connection> connection;
-};
+class ReportCatalogTest : public AccountSetTest {};
 
 TEST_P(ReportCatalogTest, TheListNamesEveryReportInTheCatalogueOrderAndEachDisplayRuns) {
     std::vector<std::string> listed;

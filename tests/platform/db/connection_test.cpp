@@ -1,20 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/connection.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 using namespace morvantis;
 using namespace morvantis::db;
-using morvantis::testing::EngineTest;
+using morvantis::testing::AccountSetTest;
 
 namespace {
 
-class ConnectionTest : public EngineTest {
+class ConnectionTest : public AccountSetTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        name = test_server->create_from_template();
-        connection = test_server->connect(name);
+        AccountSetTest::SetUp();
         connection->create_table({"t_people",
                                   {{"ID", ColumnType::identity()},
                                    {"mc", ColumnType::text(20)},
@@ -23,8 +22,6 @@ protected:
                                    {"rq", ColumnType::date()},
                                    {"sl", ColumnType::integer()}}});
     }
-    std::string name;
-    std::unique_ptr<Connection> connection;
 };
 
 TEST_P(ConnectionTest, TextComparesWithoutCaseAndTrailingBlanks) {

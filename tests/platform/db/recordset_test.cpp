@@ -1,24 +1,23 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/recordset.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 using namespace morvantis;
 using namespace morvantis::db;
-using morvantis::testing::EngineTest;
+using morvantis::testing::AccountSetTest;
 
 namespace {
 
-class RecordsetTest : public EngineTest {
+class RecordsetTest : public AccountSetTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        connection = test_server->connect(test_server->create_from_template());
+        AccountSetTest::SetUp();
         for (auto* mc : {"甲", "乙", "丙"})
             connection->execute("insert into ztgl (mc, datamc, apppath, flag) values (?, ?, ?, ?)",
                                 {mc, std::string("db_") + mc, "/data", "0"});
     }
-    std::unique_ptr<Connection> connection;
 };
 
 TEST_P(RecordsetTest, WritesAnEditedAliasedFieldBackByID) {

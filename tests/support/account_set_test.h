@@ -1,0 +1,31 @@
+#pragma once
+// The fixture of a test on a fresh account set: one made from the template
+// for each test, on each engine of the run.
+#include <memory>
+#include <string>
+
+#include "platform/db/connection.h"
+#include "support/test_databases.h"
+
+namespace morvantis::testing {
+
+// An EngineTest with a fresh account set made from the template and a
+// connection to it.
+class AccountSetTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        name = test_server->create_from_template();
+        connection = test_server->connect(name);
+    }
+    void TearDown() override {
+        connection.reset();
+        EngineTest::TearDown();
+    }
+    db::Connection& c() { return *connection; }
+
+    std::string name;
+    std::unique_ptr<db::Connection> connection;
+};
+
+}  // namespace morvantis::testing
