@@ -10,8 +10,8 @@
 
 #include "common/program_folder.h"
 #include "common/text.h"
-#include "forms/document_lines.h"
-#include "forms/line_procedure.h"
+#include "forms/records/document_lines.h"
+#include "metadata/line_procedure.h"
 #include "kinds/document_kinds.h"
 #include "metadata/gridoption.h"
 #include "orvexa/program_windows.h"
@@ -54,7 +54,7 @@ TEST_P(DocumentKindsTest, EveryRegisteredKindHasItsTablesLayoutsSettingsRightTem
         const metadata::Layout lines = metadata::Layout::load(c(), kind.line_procedure);
         EXPECT_FALSE(header.shown().empty());
         EXPECT_FALSE(lines.shown().empty());
-        EXPECT_TRUE(forms::generate_line_procedure(c(), kind.line_procedure));
+        EXPECT_TRUE(metadata::generate_line_procedure(c(), kind.line_procedure));
         EXPECT_TRUE(iequals(kind.window.query_table, kind.lines_table));
         EXPECT_EQ(count("select count(*) from setting where djmc = ?", {kind.settings_name}), 1);
         EXPECT_GE(count("select count(*) from qxsz where x0 = ? or x1 = ? or x2 = ? or x3 = ? or x4 = ? or x5 = ?",

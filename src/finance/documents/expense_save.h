@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "common/date_text.h"
-#include "forms/header_values.h"
+#include "forms/records/header_values.h"
 #include "rules/rule_outcome.h"
 
 namespace morvantis::db {
