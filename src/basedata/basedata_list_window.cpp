@@ -165,7 +165,7 @@ metadata::SqlCondition BaseDataListWindow::current_condition() {
     const std::string& source = Adodc1->record_source();
     if (source == loaded_source_ || list_.table.empty()) return {};
     try {
-        std::string all_fields = metadata::build_grid_select(context_, list_.table, "2");
+        std::string all_fields = forms::build_grid_select(context_, list_.table, "2");
         if (source.compare(0, all_fields.size(), all_fields) == 0)
             return {source.substr(all_fields.size()), Adodc1->record_source_params()};
     } catch (const std::exception&) {

@@ -72,7 +72,7 @@ const BaseDataList* find_basedata_list(std::string_view window) {
 
 std::string list_record_source(session::LoginContext& context, const BaseDataList& list) {
     if (!list.fixed_select.empty()) return list.fixed_select;
-    return metadata::build_grid_select(context, list.table, "1") + list.order;
+    return forms::build_grid_select(context, list.table, "1") + list.order;
 }
 
 std::string list_title(const std::string& company_name, const std::string& title) {

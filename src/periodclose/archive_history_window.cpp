@@ -68,7 +68,7 @@ void ArchiveHistoryWindow::load() {
     lbtitle->adjustSize();
     lbtitle->move((frame1->width() - lbtitle->width()) / 2, ui::twips_to_pixels(120));
     if (!context_.account_connection) return;
-    forms::open_data_control(*Adodc1, context_, metadata::build_grid_select(context_, "history", "1"));
+    forms::open_data_control(*Adodc1, context_, forms::build_grid_select(context_, "history", "1"));
     vsgrid1->bind(Adodc1);
 }
 

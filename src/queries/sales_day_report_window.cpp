@@ -46,7 +46,7 @@ SalesDayReportWindow::SalesDayReportWindow(session::WindowCatalog& catalog, QWid
 
 std::string SalesDayReportWindow::record_source() {
     // The day row first, the cumulative row second, as the refresh wrote them.
-    return metadata::build_grid_select(context_, kSalesDayReportTable, "1") + " order by ID";
+    return forms::build_grid_select(context_, kSalesDayReportTable, "1") + " order by ID";
 }
 
 void SalesDayReportWindow::load() {

@@ -17,7 +17,7 @@ protected:
     void add(const std::string& warehouse, const std::string& model, const std::string& quantity,
              const std::string& price) {
         ui::DataControl list;
-        forms::open_data_control(list, context, metadata::build_grid_select(context, "spdamx", "1"));
+        forms::open_data_control(list, context, forms::build_grid_select(context, "spdamx", "1"));
         forms::AddModifyLayout layout = forms::add_modify_layout(c(), "spdamx");
         const std::vector<std::string> texts = {warehouse, model, "", "", "", "", "", quantity, price, "0", "0", "0", "0"};
         std::vector<FakeField> fields;

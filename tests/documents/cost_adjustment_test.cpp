@@ -128,7 +128,7 @@ TEST_P(CostAdjustmentTest, CB001SumsThePostedRowsOfTheTableAndIsMadeAgainByTheSu
 
     c().execute("update cbtz set rzzt = '已入帐', tzje = -50 where xh = 'B200'");
     // The list narrowed to one row: the voucher still covers the table.
-    list->Adodc1->set_record_source(metadata::build_grid_select(context, "CBTZ", "1") + " where xh = ?",
+    list->Adodc1->set_record_source(forms::build_grid_select(context, "CBTZ", "1") + " where xh = ?",
                                     {std::string("A100")});
     list->Adodc1->refresh();
     list->rebind_list();

@@ -46,7 +46,7 @@ protected:
 TEST_P(AddModifyStoreRefusalTest, RefusedAddAndModifyStoreNothingAndShowTheListsMessage) {
     c().execute("insert into ckda (ckbm, CKMC) values ('01', '总仓')");
     ui::DataControl data;
-    forms::open_data_control(data, context, metadata::build_grid_select(context, "ckda", "1"));
+    forms::open_data_control(data, context, forms::build_grid_select(context, "ckda", "1"));
     RefusingList list(data);
     AddModifyLayout layout = forms::add_modify_layout(c(), "ckda");
 

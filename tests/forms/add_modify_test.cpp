@@ -21,7 +21,7 @@ protected:
     // The list of `table` as its list window reads it, in `order`.
     std::unique_ptr<ui::DataControl> open_list(const std::string& table, const std::string& order = "") {
         auto list = std::make_unique<ui::DataControl>();
-        forms::open_data_control(*list, context, metadata::build_grid_select(context, table, "1") + order);
+        forms::open_data_control(*list, context, forms::build_grid_select(context, table, "1") + order);
         return list;
     }
     // A window whose fields are the layout's fields, holding `texts`.

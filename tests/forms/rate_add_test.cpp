@@ -29,7 +29,7 @@ protected:
     }
     std::unique_ptr<ui::DataControl> open_list(const std::string& table) {
         auto list = std::make_unique<ui::DataControl>();
-        forms::open_data_control(*list, context, metadata::build_grid_select(context, table, "1"));
+        forms::open_data_control(*list, context, forms::build_grid_select(context, table, "1"));
         return list;
     }
     FakeWindow form_for(const AddModifyLayout& layout, const std::vector<std::string>& texts) {

@@ -123,7 +123,7 @@ void CostAdjustmentWindow::load() {
     lbtitle->move((frame1->width() - lbtitle->width()) / 2, ui::twips_to_pixels(120));
     try {
         if (context_.account_connection) settle_pending_adjustments(*context_.account_connection);
-        forms::open_data_control(*Adodc1, context_, metadata::build_grid_select(context_, kListTable, "1") + kListOrder);
+        forms::open_data_control(*Adodc1, context_, forms::build_grid_select(context_, kListTable, "1") + kListOrder);
     } catch (const std::exception& e) {
         ui::messages().info(std::string("读取") + kCostAdjustmentTitle + "失败:\n" + e.what());
         return;

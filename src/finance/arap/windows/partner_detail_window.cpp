@@ -81,7 +81,7 @@ bool PartnerDetailWindow::load(PartnerSide side, const std::string& code) {
         // reads them in that order, so the running balance reads down.
         const std::string table(partner_detail_table(side));
         forms::open_data_control(*Adodc1, context_,
-                                 metadata::build_grid_select(context_, table, "1") + " order by " +
+                                 forms::build_grid_select(context_, table, "1") + " order by " +
                                      context_.account_connection->quote_identifier(kPartnerDetailOrderColumn));
     } catch (const std::exception& e) {
         ui::messages().info(std::string("读取明细失败:\n") + e.what());

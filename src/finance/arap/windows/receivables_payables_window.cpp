@@ -205,7 +205,7 @@ int ReceivablesPayablesWindow::current_page() const { return std::max(0, SSTab1-
 
 void ReceivablesPayablesWindow::open_list(int page, metadata::SelectMode mode, const metadata::SqlCondition& condition) {
     const ArapPage& info = arap_pages()[page];
-    std::string select = metadata::build_grid_select(context_, info.table, mode == metadata::SelectMode::Shown ? "1" : "2");
+    std::string select = forms::build_grid_select(context_, info.table, mode == metadata::SelectMode::Shown ? "1" : "2");
     forms::open_data_control(*adodc_[page], context_, select + condition.text, condition.params);
     grids_[page]->bind(adodc_[page]);
     conditions_[page] = condition;

@@ -129,7 +129,7 @@ void RebateRatesWindow::load() {
     try {
         for (int k = 0; k < static_cast<int>(kRebateKinds.size()); ++k) {
             forms::open_data_control(*adodc_[k], context_,
-                                     metadata::build_grid_select(context_, kind_of(k).rate_table, "1"));
+                                     forms::build_grid_select(context_, kind_of(k).rate_table, "1"));
             grids_[k]->bind(adodc_[k]);
         }
     } catch (const std::exception& e) {

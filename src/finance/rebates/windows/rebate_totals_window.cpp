@@ -49,7 +49,7 @@ void RebateTotalsWindow::show_totals(const std::string& table, const std::string
     table_ = table;
     session::LoginContext& context = login_context();
     if (!context.account_connection) return;
-    forms::open_data_control(*Adodc1, context, metadata::build_grid_select(context, table, "1"));
+    forms::open_data_control(*Adodc1, context, forms::build_grid_select(context, table, "1"));
     vsgrid1->bind(Adodc1);
     refresh_footer();
 }

@@ -186,7 +186,7 @@ void ReportSettingsWindow::show_page(int page) {
         // A bare table shows every column under its own name (its `ID`
         // hidden, the key the edits are written back by).
         const std::string source = settings.grid_select_mode
-                                       ? metadata::build_grid_select(context_, settings.table, settings.grid_select_mode)
+                                       ? forms::build_grid_select(context_, settings.table, settings.grid_select_mode)
                                        : "select * from " + connection.quote_identifier(settings.table);
         forms::open_data_control(*Adodc[page], context_, source);
     } catch (const std::exception& e) {
