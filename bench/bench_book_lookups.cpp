@@ -27,9 +27,9 @@
 #include "book_builder.h"
 #include "documents/trade/sale_line_fill.h"
 #include "documents/trade/trade_history.h"
-#include "forms/document_navigation.h"
+#include "forms/records/document_navigation.h"
 #include "forms/goods_fill.h"
-#include "forms/line_procedure.h"
+#include "metadata/line_procedure.h"
 #include "metadata/gridoption.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
@@ -142,7 +142,7 @@ std::vector<LookupCase> lookup_cases() {
 
     auto header = [](db::Connection&) { return Statement{"select * from CCD1 where dh = ?", {kDocument}}; };
     auto lines = [](db::Connection& c) {
-        auto procedure = forms::generate_line_procedure(c, "addCCD2");
+        auto procedure = metadata::generate_line_procedure(c, "addCCD2");
         return Statement{procedure->sql, {kDocument}};
     };
     cases.push_back({"document_by_number",

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "book_builder.h"
-#include "documents/document_posting.h"
-#include "forms/line_procedure.h"
+#include "documents/posting/document_posting.h"
+#include "metadata/line_procedure.h"
 #include "kinds/document_kinds.h"
 #include "kinds/posting_state.h"
 #include "posting/stock_check.h"
@@ -63,7 +63,7 @@ void unpost(db::Connection& c, Kind kind, const std::string& dh) { documents::un
 // What the batch re-post does for each posted stock-out document.
 void repost_step(db::Connection& c, const std::string& dh) {
     const kinds::DocumentKind& kind = trade_kind(Kind::StockOut);
-    auto procedure = forms::generate_line_procedure(c, kind.line_procedure);
+    auto procedure = metadata::generate_line_procedure(c, kind.line_procedure);
     benchmark::DoNotOptimize(c.query(procedure->sql, {dh}));
     benchmark::DoNotOptimize(c.query("select * from " + c.quote_identifier(kind.header_table) + " where dh = ?", {dh}));
     std::string warehouse =

@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "book_builder.h"
-#include "documents/document_posting.h"
+#include "documents/posting/document_posting.h"
 #include "forms/filter_condition.h"
-#include "forms/grid_select.h"
+#include "metadata/grid_select.h"
 #include "kinds/document_kinds.h"
 #include "kinds/posting_state.h"
 #include "platform/db/paged_recordset.h"
@@ -43,8 +43,8 @@ constexpr const char* kLinesTable = "CCD2";
 // Every grid column: the result window's grid shows the whole select.
 constexpr int kGridColumns = 1000;
 
-std::vector<forms::FooterTotal> totals(db::Connection& c, const forms::SqlCondition& where) {
-    return forms::gridoption_totals(c, kLinesTable, false, where, true, kGridColumns,
+std::vector<metadata::FooterTotal> totals(db::Connection& c, const metadata::SqlCondition& where) {
+    return metadata::gridoption_totals(c, kLinesTable, false, where, true, kGridColumns,
                                     queries::query_source(c, kLinesTable).from);
 }
 
@@ -53,7 +53,7 @@ std::vector<forms::FooterTotal> totals(db::Connection& c, const forms::SqlCondit
 forms::QueryCondition result_rows(db::Connection& c) {
     forms::ConditionBuilder builder(c, kLinesTable);
     forms::QueryCondition condition = builder.build({}, {});
-    std::string select = forms::build_keyed_grid_select(c, builder.layout(), forms::SelectMode::All,
+    std::string select = metadata::build_keyed_grid_select(c, builder.layout(), metadata::SelectMode::All,
                                                         queries::query_source(c, kLinesTable).from);
     ui::DataControl rows;
     rows.set_connection(c);

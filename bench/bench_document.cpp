@@ -8,10 +8,10 @@
 
 #include <filesystem>
 
-#include "forms/document_header.h"
+#include "forms/records/document_header.h"
 #include "kinds/document_kinds.h"
-#include "forms/document_lines.h"
-#include "forms/document_numbering.h"
+#include "forms/records/document_lines.h"
+#include "forms/records/document_numbering.h"
 #include "forms/rule_messages.h"
 #include "metadata/gridoption.h"
 #include "platform/db/backup_file.h"

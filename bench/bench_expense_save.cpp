@@ -22,7 +22,7 @@
 
 #include "book_builder.h"
 #include "finance/documents/expense_save.h"
-#include "forms/header_values.h"
+#include "forms/records/header_values.h"
 #include "kinds/document_kinds.h"
 #include "metadata/gridoption.h"
 #include "ratio_reporter.h"

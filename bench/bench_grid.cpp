@@ -10,8 +10,8 @@
 
 #include <filesystem>
 
-#include "forms/grid_select.h"
-#include "forms/table_rebuild.h"
+#include "metadata/grid_select.h"
+#include "metadata/table_rebuild.h"
 #include "platform/db/server.h"
 #include "platform/db/sql_script.h"
 #include "platform/ui/data_control.h"
@@ -48,7 +48,7 @@ struct GridDatabase {
                 connection->execute("insert into gridoption (xh, tablename, gridcaption, fieldname, fieldtype, vshow, "
                                     "show_module) values (?, ?, ?, ?, ?, 1, ?)",
                                     {xh++, table, caption, field, type, module});
-            forms::rebuild_table(*connection, *connection, table, forms::RebuildData::Empty);
+            metadata::rebuild_table(*connection, *connection, table, metadata::RebuildData::Empty);
         }
         fill("big", 100000);
         fill("small", 100);
@@ -81,7 +81,7 @@ void open_grid(benchmark::State& state, const char* table, const char* order) {
     for (auto _ : state) {
         ui::DataControl control;
         control.set_connection(connection);
-        control.set_record_source(forms::build_grid_select(connection, table, forms::SelectMode::Shown) + order);
+        control.set_record_source(metadata::build_grid_select(connection, table, metadata::SelectMode::Shown) + order);
         control.refresh();
         ui::GridModel model;
         model.bind(&control);

@@ -31,8 +31,8 @@
 #include <vector>
 
 #include "book_builder.h"
-#include "documents/document_posting.h"
-#include "documents/document_posting_stock.h"
+#include "documents/posting/document_posting.h"
+#include "documents/posting/document_posting_stock.h"
 #include "kinds/document_kinds.h"
 #include "platform/db/postgresql/postgresql_connection.h"
 #include "platform/db/sqlite/sqlite_connection.h"

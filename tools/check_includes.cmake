@@ -57,9 +57,38 @@ foreach(library ${LIBRARIES})
   endforeach()
 endforeach()
 
+# The engine's libraries (WIDGET_FREE) include only the engine's libraries
+# and no Qt Widgets header, so that nothing of a window reaches them even
+# through a library they might come to use.
+set(widget_headers "^(QtWidgets|QtPrintSupport|QtPdfWidgets)(/|$)|^Q(Widget|Dialog|MessageBox|Application|MainWindow|Label|PushButton|LineEdit|ComboBox|CheckBox|TableView|TreeView|TreeWidget|TableWidget|HeaderView|Menu|MenuBar|ToolBar|ScrollArea|Frame|GroupBox|[HV]BoxLayout|GridLayout|FormLayout|Printer|PrintDialog)([A-Z][A-Za-z]*)?$")
+foreach(library ${WIDGET_FREE})
+  foreach(source ${${library}_SOURCES})
+    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    file(RELATIVE_PATH shown ${SOURCE_ROOT} ${source})
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*" "\\1" included "${line}")
+      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<")
+        if(included MATCHES "${widget_headers}")
+          string(APPEND failures "  src/${shown} includes <${included}>: ${library} is part of the engine, which builds without widgets\n")
+        endif()
+        continue()
+      endif()
+      get_filename_component(folder "${included}" DIRECTORY)
+      if(folder STREQUAL "")
+        continue()
+      endif()
+      owner_of("${folder}" owner)
+      if(NOT owner STREQUAL "" AND NOT owner IN_LIST WIDGET_FREE)
+        string(APPEND failures "  src/${shown} includes \"${included}\" of ${owner}: ${library} is part of the engine, which builds without windows\n")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
 if(failures)
   file(REMOVE ${STAMP})
-  message(FATAL_ERROR "Includes outside the declared dependencies (declare the library in USES in "
-                      "CMakeLists.txt, or move the code to the layer it belongs to):\n${failures}")
+  message(FATAL_ERROR "Includes outside the declared dependencies, or of widgets in the engine (declare "
+                      "the library in USES in CMakeLists.txt, or move the code to the layer it belongs "
+                      "to):\n${failures}")
 endif()
 file(TOUCH ${STAMP})

@@ -1,7 +1,8 @@
 // orvexa, the client every operator runs.
 #include <QApplication>
 
-#include "forms/line_procedure.h"
+#include "forms/line_procedure_source.h"
+#include "metadata/line_procedure.h"
 #include "orvexa/program_windows.h"
 #include "platform/ui/application_setup.h"
 

@@ -1,7 +1,7 @@
 #include "admin/data_clearing.h"
 
 #include "common/text.h"
-#include "forms/table_rebuild.h"
+#include "metadata/table_rebuild.h"
 
 namespace morvantis::admin {
 
@@ -21,7 +21,7 @@ void clear_table_groups(db::Connection& account, const std::vector<std::string>&
     if (progress) progress(0, total);
     db::Transaction transaction(account);
     for (std::size_t i = 0; i < groups.size(); ++i) {
-        forms::rebuild_table_group(account, account, groups[i], "0000000");
+        metadata::rebuild_table_group(account, account, groups[i], "0000000");
         if (progress) progress(static_cast<int>(i) + 1, total);
     }
     transaction.commit();

@@ -2,8 +2,8 @@
 
 #include "common/text.h"
 #include "forms/forms_error.h"
-#include "forms/table_rebuild.h"
-#include "forms/type_mapper.h"
+#include "metadata/table_rebuild.h"
+#include "metadata/type_mapper.h"
 #include "metadata/gridoption.h"
 #include "platform/db/connection.h"
 
@@ -58,7 +58,7 @@ std::optional<std::string> field_name_problem(std::string_view name) {
 }
 
 std::optional<std::string> field_type_problem(std::string_view type) {
-    if (forms::map_field_type(type)) return std::nullopt;
+    if (metadata::map_field_type(type)) return std::nullopt;
     return "字段类型无效: " + trim(type);
 }
 
@@ -70,7 +70,7 @@ std::optional<BuildPlan> describe_build(db::Connection& connection, std::string_
     plan.line_procedure = layout.is_line_layout();
     if (plan.line_procedure) return plan;
     // Every unusable row is named here, before the question and the drop.
-    const db::TableDef def = forms::table_def_from_layout(layout, true);
+    const db::TableDef def = metadata::table_def_from_layout(layout, true);
     if (connection.has_table(def.name))
         plan.rows_held =
             connection.scalar("select count(*) from " + connection.quote_identifier(def.name)).integer().value_or(0);
@@ -78,7 +78,7 @@ std::optional<BuildPlan> describe_build(db::Connection& connection, std::string_
 }
 
 std::vector<std::string> build_from_metadata(db::Connection& connection, const BuildPlan& plan) {
-    return forms::rebuild_table(connection, connection, plan.table, forms::RebuildData::Empty);
+    return metadata::rebuild_table(connection, connection, plan.table, metadata::RebuildData::Empty);
 }
 
 }  // namespace morvantis::admin

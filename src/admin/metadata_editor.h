@@ -7,7 +7,7 @@
 // - clean_up_metadata is one statement.
 // - describe_build reads only; it throws forms::FormsError naming every row
 //   that cannot make a column (before anything is dropped or asked).
-// - build_from_metadata runs through forms::rebuild_table (one transaction:
+// - build_from_metadata runs through metadata::rebuild_table (one transaction:
 //   a failed create keeps the old table; a line procedure drops nothing).
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "admin/restore_backup.h"
 
 #include "common/text.h"
-#include "forms/table_rebuild.h"
+#include "metadata/table_rebuild.h"
 #include "platform/db/errors.h"
 
 namespace morvantis::admin {
@@ -51,8 +51,8 @@ std::vector<std::string> restore_backup_groups(db::Connection& temporary, db::Co
     if (progress) progress(0, total);
     db::Transaction transaction(account);
     for (std::size_t i = 0; i < groups.size(); ++i) {
-        if (options.rebuild_structure) forms::rebuild_table_group(temporary, account, groups[i], "1000000");
-        forms::copy_table_group(temporary, account, groups[i], options.overwrite ? "01" : "02");
+        if (options.rebuild_structure) metadata::rebuild_table_group(temporary, account, groups[i], "1000000");
+        metadata::copy_table_group(temporary, account, groups[i], options.overwrite ? "01" : "02");
         if (progress) progress(static_cast<int>(i) + 1, total);
     }
     transaction.commit();

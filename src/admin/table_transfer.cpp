@@ -5,8 +5,8 @@
 
 #include "common/text.h"
 #include "forms/forms_error.h"
-#include "forms/grid_select.h"
-#include "forms/table_rebuild.h"
+#include "metadata/grid_select.h"
+#include "metadata/table_rebuild.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_string.h"
 
@@ -23,7 +23,7 @@ void check_transfer_table(db::Connection& source, db::Connection& target, std::s
 void transfer_table(db::Connection& source, db::Connection& target, std::string_view table) {
     check_transfer_table(source, target, table);
     const std::string name = trim(table);
-    forms::copy_table_rows(source, target, name, name, forms::SqlCondition{}, "01");
+    metadata::copy_table_rows(source, target, name, name, metadata::SqlCondition{}, "01");
 }
 
 std::int64_t fill_voucher_account_names(db::Connection& connection) {

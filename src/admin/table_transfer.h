@@ -5,7 +5,7 @@
 //
 // Transactions and refusals:
 // - transfer_table empties the target table and copies the rows in one
-//   transaction on the target (forms::copy_table_rows, mode "01"): every
+//   transaction on the target (metadata::copy_table_rows, mode "01"): every
 //   `ID` is kept. A blank or unusable table name, or a table either side
 //   lacks, is refused (forms::FormsError) before anything is written.
 // - fill_voucher_account_names is one statement.

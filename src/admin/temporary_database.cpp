@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "common/text.h"
-#include "forms/table_rebuild.h"
+#include "metadata/table_rebuild.h"
 #include "metadata/gridoption.h"
 
 namespace morvantis::admin {
@@ -112,8 +112,8 @@ void fill_temporary_database(db::Connection& account, db::Connection& temporary,
                              const db::ProgressFn& progress) {
     const int total = static_cast<int>(groups.size()) + 1;
     if (progress) progress(0, total);
-    forms::copy_table_rows(account, temporary, "backuptable", "backuptable", {}, "02");
-    forms::copy_table_rows(account, temporary, "gridoption", "gridoption", {}, "02");
+    metadata::copy_table_rows(account, temporary, "backuptable", "backuptable", {}, "02");
+    metadata::copy_table_rows(account, temporary, "gridoption", "gridoption", {}, "02");
     check_copied_rows(account, temporary, "backuptable");
     check_copied_rows(account, temporary, "gridoption");
     {
@@ -130,8 +130,8 @@ void fill_temporary_database(db::Connection& account, db::Connection& temporary,
     if (progress) progress(1, total);
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const std::string group = trim(groups[i]);
-        forms::rebuild_table_group(account, temporary, group, "0000000");
-        forms::copy_table_group(account, temporary, group, "02");
+        metadata::rebuild_table_group(account, temporary, group, "0000000");
+        metadata::copy_table_group(account, temporary, group, "02");
         for (auto& table : group_tables(account, group)) check_copied_rows(account, temporary, table);
         if (progress) progress(static_cast<int>(i) + 2, total);
     }

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "metadata/gridoption.h"
+#include "platform/db/column_text.h"
 #include "platform/db/connection.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
@@ -27,7 +28,7 @@ forms::RecordWrite refused(const std::string& message) { return {0, message}; }
 
 // The save failed: the common message, then why.
 forms::RecordWrite save_failed(std::string_view why) {
-    std::string message = forms::kRecordSaveFailedMessage;
+    std::string message = db::kRecordSaveFailedMessage;
     message += "\n";
     message += why;
     return {0, message};
@@ -103,7 +104,7 @@ forms::RecordWrite insert_price_list_rows(db::Connection* account_connection, co
             target.refresh();
         } catch (const std::exception&) {
         }
-        if (dynamic_cast<const forms::FieldWriteFailure*>(&e)) return refused(e.what());
+        if (dynamic_cast<const db::FieldWriteFailure*>(&e)) return refused(e.what());
         return save_failed(e.what());
     }
     return {stored, forms::kRecordSavedMessage};

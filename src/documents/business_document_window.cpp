@@ -7,7 +7,7 @@
 #include "documents/document_commands.h"
 #include "documents/document_family.h"
 #include "documents/document_posting_actions.h"
-#include "forms/document_numbering.h"
+#include "forms/records/document_numbering.h"
 #include "kinds/document_kinds.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"

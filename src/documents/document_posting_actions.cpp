@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "common/text.h"
-#include "documents/document_posting.h"
+#include "documents/posting/document_posting.h"
 #include "documents/document_save_steps.h"
 #include "forms/document_busy.h"
 #include "forms/document_form.h"

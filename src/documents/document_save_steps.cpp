@@ -2,7 +2,7 @@
 
 #include "common/text.h"
 #include "forms/document_form.h"
-#include "forms/document_header.h"
+#include "forms/records/document_header.h"
 #include "forms/rule_messages.h"
 #include "kinds/document_kind.h"
 #include "platform/db/paged_recordset.h"

@@ -1,8 +1,8 @@
 #include "finance/finance_windows.h"
 
-#include "finance/arap/arap_windows.h"
+#include "finance/arap/windows/arap_windows.h"
 #include "finance/documents/expense_windows.h"
-#include "finance/rebates/rebate_windows.h"
+#include "finance/rebates/windows/rebate_windows.h"
 #include "finance/registers/payment_register_windows.h"
 #include "finance/registers/salary_cashier_windows.h"
 

@@ -5,17 +5,14 @@
 #include "common/date_text.h"
 #include "common/decimal.h"
 #include "common/text.h"
-#include "forms/column_text.h"
 #include "forms/forms_error.h"
 #include "platform/db/column_range.h"
+#include "platform/db/column_text.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
 #include "rules/rule_host.h"
 
 namespace morvantis::forms {
-
-FieldWriteFailure::FieldWriteFailure(const std::string& caption, const std::string& text)
-    : std::runtime_error(kRecordSaveFailedMessage + caption + ":" + trim(text)) {}
 
 namespace {
 
@@ -52,7 +49,7 @@ db::Value stored_value(const db::ColumnDef& column, metadata::FieldClass field_c
     if (field_class == metadata::FieldClass::Date && !trimmed.empty()) {
         if (auto date = parse_date(trimmed)) value = format_date(*date);
     }
-    if (!text_fits_column(column, value)) throw std::invalid_argument("too long");
+    if (!db::text_fits_column(column, value)) throw std::invalid_argument("too long");
     return value;
 }
 
@@ -70,7 +67,7 @@ RecordWrite write_record(ui::DataControl& target, const AddModifyLayout& layout,
             assign_by_caption(recordset, table, slot.key, adding ? slot.field_class : metadata::FieldClass::Text,
                               i < texts.size() ? texts[i] : std::string());
         }
-    } catch (const FieldWriteFailure& failure) {
+    } catch (const db::FieldWriteFailure& failure) {
         if (started) recordset.cancel_update();
         return {0, failure.what()};
     } catch (const std::exception& e) {
@@ -112,7 +109,7 @@ void assign_by_caption(db::PagedRecordset& recordset, const db::TableDef& table,
         recordset.set_value(field, fixed ? stored_value(*column, field_class, fixed->text())
                                          : stored_value(*column, field_class, text));
     } catch (const std::exception&) {
-        throw FieldWriteFailure(caption, fixed ? fixed->text() : text);
+        throw db::FieldWriteFailure(caption, fixed ? fixed->text() : text);
     }
 }
 

@@ -16,8 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/header_values.h"
+#include "forms/records/header_values.h"
 #include "metadata/gridoption.h"
+#include "platform/db/column_text.h"
 
 namespace morvantis::session {
 struct LoginContext;
@@ -44,7 +45,7 @@ inline constexpr const char* kModifyWindowName = "modi";
 inline constexpr const char* kAddWindowCaption = "新增窗口";
 inline constexpr const char* kModifyWindowCaption = "修改窗口";
 inline constexpr const char* kRecordSavedMessage = "保存成功!";
-inline constexpr const char* kRecordSaveFailedMessage = "保存失败,请确认数据的正确性和数据的长度:";
+using db::kRecordSaveFailedMessage;
 
 struct AddModifySlot {
     std::string caption;  // `gridcaption` as stored: the label text
@@ -140,19 +141,13 @@ public:
 // The fields' texts of the window, slot by slot.
 std::vector<std::string> form_texts(rules::RuleHost& form, const AddModifyLayout& layout);
 
-// A field whose text cannot be stored: the message names the field.
-class FieldWriteFailure : public std::runtime_error {
-public:
-    FieldWriteFailure(const std::string& caption, const std::string& text);
-};
-
 // The recordset's base table, for the column types of the writes. Throws
 // FormsError when the list cannot be written.
 db::TableDef list_base_table(db::PagedRecordset& recordset);
 
 // Assigns the field of the current (or new) record captioned `caption`
 // from `text` (or from `fixed`, when given), as its column stores it.
-// Throws FieldWriteFailure.
+// Throws db::FieldWriteFailure.
 void assign_by_caption(db::PagedRecordset& recordset, const db::TableDef& table, const std::string& caption,
                        metadata::FieldClass field_class, const std::string& text, const db::Value* fixed = nullptr);
 

@@ -8,7 +8,7 @@
 #include "common/text.h"
 #include "forms/document_form.h"
 #include "forms/filter_condition.h"
-#include "forms/grid_select.h"
+#include "metadata/grid_select.h"
 #include "forms/list_source.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
@@ -129,7 +129,7 @@ bool DocumentBrowseWindow::search() {
         QueryCondition condition = filter.condition(builder);
         open_data_control(
             *Adodc1, context_,
-            build_grid_select(*context_.account_connection, builder.layout(), SelectMode::All) + condition.where.text,
+            metadata::build_grid_select(*context_.account_connection, builder.layout(), metadata::SelectMode::All) + condition.where.text,
             condition.where.params);
         vsgrid1->bind(Adodc1);
         return true;

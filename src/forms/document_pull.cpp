@@ -3,7 +3,7 @@
 #include "common/date_text.h"
 #include "common/decimal.h"
 #include "common/text.h"
-#include "forms/document_lines.h"
+#include "forms/records/document_lines.h"
 #include "forms/forms_error.h"
 #include "kinds/document_kind.h"
 #include "kinds/posting_state.h"

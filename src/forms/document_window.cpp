@@ -13,9 +13,9 @@
 
 #include "common/text.h"
 #include "forms/document_busy.h"
-#include "forms/document_header.h"
-#include "forms/document_lines.h"
-#include "forms/document_navigation.h"
+#include "forms/records/document_header.h"
+#include "forms/records/document_lines.h"
+#include "forms/records/document_navigation.h"
 #include "forms/list_source.h"
 #include "forms/pick_list_window.h"
 #include "kinds/document_kind.h"

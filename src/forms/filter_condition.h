@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/grid_select.h"
+#include "metadata/grid_select.h"
 #include "metadata/gridoption.h"
 #include "platform/db/connection.h"
 #include "platform/db/table_def.h"
@@ -52,12 +52,12 @@ enum class RowOutcome { Condition, None, Mismatch };
 
 struct RowCondition {
     RowOutcome outcome = RowOutcome::None;
-    SqlCondition condition;  // text begins with two blanks
+    metadata::SqlCondition condition;  // text begins with two blanks
 };
 
 struct QueryCondition {
     // Empty, or " where ..." with its parameters.
-    SqlCondition where;
+    metadata::SqlCondition where;
     // The captions of the rows dropped because their value did not fit, in row order.
     std::vector<std::string> mismatched;
 };

@@ -10,7 +10,7 @@
 namespace morvantis::forms {
 namespace {
 
-bool fill_footer_pairs(FieldArrays& form, const std::vector<FooterTotal>& totals) {
+bool fill_footer_pairs(FieldArrays& form, const std::vector<metadata::FooterTotal>& totals) {
     auto& labels = form.Label1();
     auto& texts = form.Text1();
     std::size_t pairs = std::min(labels.size(), texts.size());
@@ -31,11 +31,11 @@ bool fill_footer_pairs(FieldArrays& form, const std::vector<FooterTotal>& totals
 }  // namespace
 
 bool show_gridoption_totals(FieldArrays& form, ui::DataControl& data_control, ui::Grid& grid, bool visible_only,
-                            const std::string& table, const SqlCondition& condition, std::string_view from) {
+                            const std::string& table, const metadata::SqlCondition& condition, std::string_view from) {
     try {
         if (!data_control.connection()) throw std::runtime_error("数据控件没有连接");
         bool has_rows = data_control.is_open() && !data_control.recordset().eof() && grid.row_count() > 0;
-        auto totals = gridoption_totals(*data_control.connection(), table, visible_only, condition, has_rows,
+        auto totals = metadata::gridoption_totals(*data_control.connection(), table, visible_only, condition, has_rows,
                                         grid.column_count() + 1, from);
         return fill_footer_pairs(form, totals);
     } catch (const std::exception& e) {
@@ -45,14 +45,14 @@ bool show_gridoption_totals(FieldArrays& form, ui::DataControl& data_control, ui
 }
 
 bool show_grid_column_totals(FieldArrays& form, ui::Grid& grid, int key_columns) {
-    ColumnTexts texts;
+    metadata::ColumnTexts texts;
     for (int c = 0; c < grid.column_count(); ++c) texts.captions.push_back(grid.caption(c).toStdString());
     for (int r = 0; r < grid.row_count(); ++r) {
         std::vector<std::string> row;
         for (int c = 0; c < grid.column_count(); ++c) row.push_back(grid.text(r, c).toStdString());
         texts.rows.push_back(std::move(row));
     }
-    return fill_footer_pairs(form, grid_column_totals(texts, key_columns));
+    return fill_footer_pairs(form, metadata::grid_column_totals(texts, key_columns));
 }
 
 }  // namespace morvantis::forms

@@ -1,21 +1,10 @@
 #pragma once
-// A failure of the metadata-driven machinery, with a message for the
-// operator and, where several things failed, each of them.
-#include <stdexcept>
-#include <string>
-#include <vector>
+// The forms' failures are the metadata machinery's: one type, so that a
+// window catches what the engine under it throws.
+#include "metadata/metadata_error.h"
 
 namespace morvantis::forms {
 
-class FormsError : public std::runtime_error {
-public:
-    explicit FormsError(const std::string& message) : std::runtime_error(message), failures_{message} {}
-    FormsError(const std::string& message, std::vector<std::string> failures)
-        : std::runtime_error(message), failures_(std::move(failures)) {}
-    const std::vector<std::string>& failures() const { return failures_; }
-
-private:
-    std::vector<std::string> failures_;
-};
+using FormsError = metadata::MetadataError;
 
 }  // namespace morvantis::forms

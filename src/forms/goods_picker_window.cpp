@@ -10,7 +10,7 @@
 #include "forms/document_form.h"
 #include "forms/document_pull_actions.h"
 #include "forms/goods_fill.h"
-#include "forms/grid_select.h"
+#include "metadata/grid_select.h"
 #include "forms/list_source.h"
 #include "kinds/document_kind.h"
 #include "kinds/stock_facet.h"
@@ -125,7 +125,7 @@ bool GoodsPickerWindow::search() {
         ConditionBuilder builder(*context_.account_connection, table_name());
         QueryCondition condition = filter.condition(builder);
         show_rows(
-            build_grid_select(*context_.account_connection, builder.layout(), SelectMode::All) + condition.where.text,
+            metadata::build_grid_select(*context_.account_connection, builder.layout(), metadata::SelectMode::All) + condition.where.text,
             condition.where.params);
         return true;
     } catch (const std::exception& e) {

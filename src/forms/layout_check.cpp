@@ -3,7 +3,7 @@
 #include <set>
 
 #include "common/text.h"
-#include "forms/type_mapper.h"
+#include "metadata/type_mapper.h"
 #include "metadata/gridoption.h"
 
 namespace morvantis::forms {
@@ -44,7 +44,7 @@ std::vector<std::string> check_layouts(db::Connection& connection) {
             if (row.column().empty()) problems.push_back(where + "第" + std::to_string(row.xh) + "行没有字段名称");
             else if (def && !def->column(row.column()))
                 problems.push_back(where + "字段" + row.column() + "不是表" + table + "的列");
-            if (!map_field_type(row.fieldtype))
+            if (!metadata::map_field_type(row.fieldtype))
                 problems.push_back(where + "字段" + row.column() + "的类型无法识别: " + row.fieldtype);
         }
     }

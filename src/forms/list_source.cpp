@@ -1,8 +1,9 @@
 #include "forms/list_source.h"
 
 #include "forms/forms_error.h"
-#include "forms/grid_select.h"
-#include "forms/line_procedure.h"
+#include "metadata/grid_select.h"
+#include "forms/line_procedure_source.h"
+#include "metadata/line_procedure.h"
 #include "platform/ui/data_control.h"
 #include "session/login_context.h"
 
@@ -21,7 +22,7 @@ void refresh_sql_literals(session::LoginContext& context) {
 std::string build_grid_select(session::LoginContext& context, std::string_view table, std::string_view mode) {
     refresh_sql_literals(context);
     if (!context.account_connection) throw FormsError("没有连接帐套数据库");
-    return build_grid_select(*context.account_connection, table, select_mode_of(mode));
+    return metadata::build_grid_select(*context.account_connection, table, metadata::select_mode_of(mode));
 }
 
 void open_data_control(ui::DataControl& data_control, session::LoginContext& context, std::string record_source,

@@ -140,7 +140,7 @@ void ListWindow::show_footer_totals() {
     show_gridoption_totals(*this, *Adodc1, *vsgrid1, false, list_.table, current_condition());
 }
 
-SqlCondition ListWindow::current_condition() {
+metadata::SqlCondition ListWindow::current_condition() {
     const std::string& source = Adodc1->record_source();
     if (source == loaded_source_ || list_.table.empty()) return {};
     try {

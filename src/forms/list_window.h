@@ -15,7 +15,7 @@
 
 #include "forms/add_modify.h"
 #include "forms/form_roles.h"
-#include "forms/grid_select.h"
+#include "metadata/grid_select.h"
 #include "forms/list_definition.h"
 #include "forms/list_record_actions.h"
 
@@ -68,7 +68,7 @@ public:
     // The where part of the list's current select: empty as loaded; after the
     // query window replaced the select, its conditions, which the footer
     // totals then follow.
-    SqlCondition current_condition();
+    metadata::SqlCondition current_condition();
 
     // --- ListCaller ---
     ui::DataControl& list_data_control() override { return *Adodc1; }

@@ -6,7 +6,8 @@
 #include <QPushButton>
 
 #include "forms/form_roles.h"
-#include "forms/line_procedure.h"
+#include "forms/line_procedure_source.h"
+#include "metadata/line_procedure.h"
 #include "forms/pick_list.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"

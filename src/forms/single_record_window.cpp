@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "forms/single_record.h"
+#include "forms/records/single_record.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"

@@ -1,7 +1,7 @@
 #include "inventory/inventory_ledger_detail.h"
 
 #include "common/text.h"
-#include "forms/grid_select.h"
+#include "metadata/grid_select.h"
 #include "metadata/gridoption.h"
 #include "platform/db/bind_marks.h"
 #include "platform/db/connection.h"
@@ -95,7 +95,7 @@ LedgerDetailSelect ledger_detail_select(db::Connection& connection, std::string_
     detail.params.insert(detail.params.end(), {xh, ck});
 
     const metadata::Layout layout = metadata::Layout::load(connection, kStockLedgerTable);
-    detail.select = forms::build_grid_select(connection, layout, forms::SelectMode::Shown, from);
+    detail.select = metadata::build_grid_select(connection, layout, metadata::SelectMode::Shown, from);
     detail.order = " order by " + id;
     for (const metadata::GridOptionRow& row : layout.rows())
         for (const char* computed : {"sl", "dj", "je"})

@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "common/text.h"
-#include "forms/grid_select.h"
+#include "metadata/grid_select.h"
 #include "inventory/inventory_ledger_detail.h"
 #include "inventory/stock_replay.h"
 #include "platform/ui/data_control.h"
@@ -54,7 +54,7 @@ queries::QueryWindow* make_stock_condition_window(session::WindowCatalog& catalo
     window->setWindowTitle(QStringLiteral("库存台帐"));
     window->lbtitle->setText(QString::fromStdString(trim(context.company_name) + "库存台帐"));
     window->lbtitle->adjustSize();
-    window->set_result_handler([&catalog, window](const std::string& select, const forms::SqlCondition& where) {
+    window->set_result_handler([&catalog, window](const std::string& select, const metadata::SqlCondition& where) {
         auto* list = dynamic_cast<StockListWindow*>(catalog.open(kStockListWindow));
         if (!list) {
             ui::messages().info("不能打开库存台帐明细窗口。");
@@ -79,7 +79,7 @@ StockListWindow::StockListWindow(session::WindowCatalog& catalog, QWidget* paren
 }
 
 bool StockListWindow::show_stocks(const std::string& title, const std::string& select,
-                                  const forms::SqlCondition& where) {
+                                  const metadata::SqlCondition& where) {
     bool shown = show_result(kStockBalanceTable, title, select, where, " order by ck,pp,xh");
     keep_ledger_caption(this);
     return shown;

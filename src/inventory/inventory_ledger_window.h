@@ -45,7 +45,7 @@ public:
     // The stock rows of `select` + the condition, ordered by warehouse,
     // brand and model; the title `title`. False (after a message) when the
     // query was refused.
-    bool show_stocks(const std::string& title, const std::string& select, const forms::SqlCondition& where);
+    bool show_stocks(const std::string& title, const std::string& select, const metadata::SqlCondition& where);
 
     // The double-click on row `row`: the ledger of that row's warehouse and
     // goods model (its first two columns), replayed and shown. False when

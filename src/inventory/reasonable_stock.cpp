@@ -49,10 +49,10 @@ bool main_warehouse_exists(db::Connection& connection) {
            !connection.query("select ID from spdamx where ck=? limit 1", name).rows.empty();
 }
 
-forms::SqlCondition reasonable_stock_select(db::Connection& connection, StockBand band, forms::SelectMode mode,
-                                            const forms::SqlCondition& condition) {
-    forms::SqlCondition select;
-    select.text = forms::build_grid_select(connection, kReasonableStockTable, mode) + " where ck=? and " +
+metadata::SqlCondition reasonable_stock_select(db::Connection& connection, StockBand band, metadata::SelectMode mode,
+                                            const metadata::SqlCondition& condition) {
+    metadata::SqlCondition select;
+    select.text = metadata::build_grid_select(connection, kReasonableStockTable, mode) + " where ck=? and " +
                   stock_band_test(band);
     select.params.push_back(std::string(kMainWarehouse));
     std::string user = trim(condition.text);

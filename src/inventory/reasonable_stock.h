@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/grid_select.h"
+#include "metadata/grid_select.h"
 
 namespace morvantis::db {
 class Connection;
@@ -45,7 +45,7 @@ bool main_warehouse_exists(db::Connection& connection);
 //   <select> where ck=? and <band test> [and (<condition>)]
 // `condition` is empty or " where ..." with its parameters, as the filter
 // rows build it. Throws FormsError when the rows cannot make a select.
-forms::SqlCondition reasonable_stock_select(db::Connection& connection, StockBand band, forms::SelectMode mode,
-                                            const forms::SqlCondition& condition = {});
+metadata::SqlCondition reasonable_stock_select(db::Connection& connection, StockBand band, metadata::SelectMode mode,
+                                            const metadata::SqlCondition& condition = {});
 
 }  // namespace morvantis::inventory

@@ -125,7 +125,7 @@ void ReasonableStockWindow::load() {
         filter->clear_fields();
         filter->fill_fields(
             forms::query_field_lists(metadata::Layout::load(*context_.account_connection, kReasonableStockTable)));
-        for (const StockBandInfo& info : stock_bands()) open_band(info.band, forms::SelectMode::Shown, {});
+        for (const StockBandInfo& info : stock_bands()) open_band(info.band, metadata::SelectMode::Shown, {});
         // Three empty tabs would not say why.
         if (!main_warehouse_exists(*context_.account_connection)) ui::messages().info(kNoMainWarehouseMessage);
     } catch (const std::exception& e) {
@@ -133,8 +133,8 @@ void ReasonableStockWindow::load() {
     }
 }
 
-void ReasonableStockWindow::open_band(StockBand band, forms::SelectMode mode, const forms::SqlCondition& condition) {
-    forms::SqlCondition select = reasonable_stock_select(*context_.account_connection, band, mode, condition);
+void ReasonableStockWindow::open_band(StockBand band, metadata::SelectMode mode, const metadata::SqlCondition& condition) {
+    metadata::SqlCondition select = reasonable_stock_select(*context_.account_connection, band, mode, condition);
     ui::DataControl& control = data_control(band);
     forms::open_data_control(control, context_, select.text, select.params);
     grid(band).bind(&control);
@@ -156,7 +156,7 @@ void ReasonableStockWindow::apply_conditions() {
         forms::ConditionBuilder builder(*context_.account_connection, kReasonableStockTable);
         forms::QueryCondition condition = filter->condition(builder);
         if (!band) return;
-        open_band(band->band, forms::SelectMode::All, condition.where);
+        open_band(band->band, metadata::SelectMode::All, condition.where);
     } catch (const std::exception& e) {
         reasonable_stock_failed(e);
     }

@@ -67,7 +67,7 @@ protected:
 
 private:
     static int index_of(StockBand band) { return static_cast<int>(band); }
-    void open_band(StockBand band, forms::SelectMode mode, const forms::SqlCondition& condition);
+    void open_band(StockBand band, metadata::SelectMode mode, const metadata::SqlCondition& condition);
 
     session::LoginContext& context_;
     std::array<ui::DataControl*, 3> adodc_{};

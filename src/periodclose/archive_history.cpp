@@ -6,7 +6,7 @@
 
 #include "admin/temporary_database.h"
 #include "common/text.h"
-#include "forms/table_rebuild.h"
+#include "metadata/table_rebuild.h"
 #include "periodclose/period_rollover.h"
 #include "platform/db/backup_file.h"
 #include "session/login_context.h"
@@ -47,7 +47,7 @@ void complete_archive(db::Connection& account, db::Connection& archive) {
         db::Transaction transaction(archive);
         if (auto old = present.count(key) ? archive.table_def(table) : std::nullopt) archive.drop_table(old->name);
         archive.create_table(*def);
-        if (access || !emptied.count(key)) forms::copy_table_rows(account, archive, def->name, def->name, {}, "02");
+        if (access || !emptied.count(key)) metadata::copy_table_rows(account, archive, def->name, def->name, {}, "02");
         transaction.commit();
     }
 }

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "common/text.h"
-#include "forms/table_rebuild.h"
+#include "metadata/table_rebuild.h"
 #include "periodclose/close_guard.h"
 #include "periodclose/partner_rollover.h"
 #include "periodclose/stock_rollover.h"
@@ -52,7 +52,7 @@ void rollover_steps(db::Connection& account, const ArchiveEntry& entry, const Cl
     roll_partner_balances(account);
     for (const std::string& group : cleared_table_groups(account)) {
         rollover_report(status, "系统正在清除表【" + group + "】......");
-        forms::rebuild_table_group(account, account, group, "0000000");
+        metadata::rebuild_table_group(account, account, group, "0000000");
     }
 }
 

@@ -16,7 +16,7 @@
 // and answer the issue-cost question through the callback.
 //
 // The engine is the stock step of the document posting driver
-// (documents/document_posting.h), which owns the transaction, the lock of
+// (documents/posting/document_posting.h), which owns the transaction, the lock of
 // the stock book (posting/stock_book.h), the posting state and the
 // issue-cost questions. A movement is planned first (the header, its lines
 // and the balances of all its lines read at once, the movements computed in

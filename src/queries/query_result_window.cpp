@@ -11,7 +11,7 @@
 
 #include "common/text.h"
 #include "forms/footer_window.h"
-#include "forms/grid_select.h"
+#include "metadata/grid_select.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/document_background.h"
 #include "platform/ui/grid.h"
@@ -95,7 +95,7 @@ void QueryResultWindow::hide_footer() {
 }
 
 bool QueryResultWindow::show_result(const std::string& table, const std::string& title, const std::string& select,
-                                    const forms::SqlCondition& where, const std::string& order) {
+                                    const metadata::SqlCondition& where, const std::string& order) {
     if (!context_.account_connection) return false;
     QuerySource source;
     try {

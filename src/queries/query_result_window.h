@@ -26,7 +26,7 @@ class DataControl;
 class Grid;
 class PictureButton;
 }  // namespace morvantis::ui
-namespace morvantis::forms {
+namespace morvantis::metadata {
 struct SqlCondition;
 }
 
@@ -61,7 +61,7 @@ public:
     // a refused query: a message and false; the window keeps what it showed
     // before.
     bool show_result(const std::string& table, const std::string& title, const std::string& select,
-                     const forms::SqlCondition& where, const std::string& order = {});
+                     const metadata::SqlCondition& where, const std::string& order = {});
 
     // The print: the grid, the title and the shown totals through the
     // template named after the caption. False when the print failed (its

@@ -13,7 +13,7 @@
 
 #include "common/text.h"
 #include "forms/footer_window.h"
-#include "forms/grid_select.h"
+#include "metadata/grid_select.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -130,10 +130,10 @@ bool QueryWindow::run_query() {
         condition = filter.condition(builder, forms::RowJoin::NestFromLeft);
         // A list reads a page at a time by its hidden key, which the data
         // control adds to a select from the table itself.
-        const auto all = forms::SelectMode::All;
+        const auto all = metadata::SelectMode::All;
         select = source_.from.empty()
-                     ? forms::build_grid_select(connection, builder.layout(), all)
-                     : forms::build_keyed_grid_select(connection, builder.layout(), all, source_.from);
+                     ? metadata::build_grid_select(connection, builder.layout(), all)
+                     : metadata::build_keyed_grid_select(connection, builder.layout(), all, source_.from);
     } catch (const std::exception& e) {
         query_failed(e);
         return false;
@@ -147,7 +147,7 @@ bool QueryWindow::run_query() {
     }
 }
 
-bool QueryWindow::requery_opener(const std::string& select, const forms::SqlCondition& where) {
+bool QueryWindow::requery_opener(const std::string& select, const metadata::SqlCondition& where) {
     QWidget* opener = opener_.data();
     auto* data_control = opener ? opener->findChild<ui::DataControl*>("Adodc1") : nullptr;
     auto* grid = opener ? opener->findChild<ui::Grid*>("vsgrid1") : nullptr;
@@ -181,7 +181,7 @@ bool QueryWindow::requery_opener(const std::string& select, const forms::SqlCond
     return true;
 }
 
-bool QueryWindow::show_result(const std::string& select, const forms::SqlCondition& where) {
+bool QueryWindow::show_result(const std::string& select, const metadata::SqlCondition& where) {
     auto* window = dynamic_cast<QueryResultWindow*>(catalog_.open(kQueryResultWindowName));
     if (!window) {
         ui::messages().info("不能打开查询结果窗口。");

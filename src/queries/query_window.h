@@ -27,7 +27,7 @@ struct LoginContext;
 namespace morvantis::ui {
 class PictureButton;
 }
-namespace morvantis::forms {
+namespace morvantis::metadata {
 struct SqlCondition;
 }
 
@@ -61,7 +61,7 @@ public:
     // (the inventory ledger's condition window): OK hands the select of all
     // the table's fields and the condition to the handler in place of the
     // modes, and the box that keeps the rows as defaults is not offered.
-    using ResultHandler = std::function<bool(const std::string& select, const forms::SqlCondition& where)>;
+    using ResultHandler = std::function<bool(const std::string& select, const metadata::SqlCondition& where)>;
     void set_result_handler(ResultHandler handler);
 
     QFrame* frame1;
@@ -76,8 +76,8 @@ protected:
 private:
     void load_field_lists();
     void centre_title();
-    bool requery_opener(const std::string& select, const forms::SqlCondition& where);
-    bool show_result(const std::string& select, const forms::SqlCondition& where);
+    bool requery_opener(const std::string& select, const metadata::SqlCondition& where);
+    bool show_result(const std::string& select, const metadata::SqlCondition& where);
 
     session::WindowCatalog& catalog_;
     session::LoginContext& context_;

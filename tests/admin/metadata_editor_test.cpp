@@ -10,7 +10,7 @@
 #include "admin/metadata_editor_window.h"
 #include "common/text.h"
 #include "forms/forms_test_support.h"
-#include "forms/table_rebuild.h"
+#include "metadata/table_rebuild.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
@@ -27,7 +27,7 @@ protected:
         WindowTest::SetUp();
         // A plain table "devlist" with one row, made from its layout.
         add_field_rows(c(), "devlist", {{1, "编码", "bm", "VARCHAR(20)"}, {2, "数量", "sl", "NUMERIC(18,2)"}});
-        forms::rebuild_table(c(), c(), "devlist", forms::RebuildData::Empty);
+        metadata::rebuild_table(c(), c(), "devlist", metadata::RebuildData::Empty);
         c().execute("insert into devlist (bm, sl) values ('A', 1)");
     }
     MetadataEditorWindow* open() {

@@ -10,7 +10,7 @@
 
 #include "common/program_folder.h"
 #include "documents/document_messages.h"
-#include "documents/document_posting.h"
+#include "documents/posting/document_posting.h"
 #include "documents/internal/cost_adjustment.h"
 #include "documents/internal/cost_adjustment_window.h"
 #include "documents/internal_test_support.h"

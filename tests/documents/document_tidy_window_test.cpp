@@ -12,7 +12,7 @@
 #include "documents/internal/internal_family.h"
 #include "documents/trade/trade_family.h"
 #include "documents/trade_test_support.h"
-#include "forms/document_header.h"
+#include "forms/records/document_header.h"
 #include "kinds/document_kinds.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"

@@ -11,11 +11,11 @@
 
 #include "common/program_folder.h"
 #include "documents/document_messages.h"
-#include "documents/document_posting.h"
+#include "documents/posting/document_posting.h"
 #include "documents/internal/cost_adjustment_window.h"
 #include "documents/internal/internal_save.h"
 #include "documents/internal_test_support.h"
-#include "forms/document_lines.h"
+#include "forms/records/document_lines.h"
 #include "kinds/stock_facet.h"
 #include "orvexa/program_windows.h"
 #include "platform/ui/data_control.h"

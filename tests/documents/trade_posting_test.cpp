@@ -4,7 +4,7 @@
 // leave everything as it was.
 #include <gtest/gtest.h>
 
-#include "documents/document_posting.h"
+#include "documents/posting/document_posting.h"
 #include "documents/trade_test_support.h"
 #include "kinds/document_kinds.h"
 #include "ledger/vouchers/voucher_store.h"

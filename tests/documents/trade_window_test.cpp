@@ -13,7 +13,7 @@
 
 #include "documents/business_document_window.h"
 #include "documents/document_messages.h"
-#include "documents/document_posting.h"
+#include "documents/posting/document_posting.h"
 #include "documents/trade/trade_family.h"
 #include "documents/trade/trade_save_actions.h"
 #include "documents/trade_test_support.h"

@@ -12,7 +12,7 @@
 #include "finance/documents/expense_save_actions.h"
 #include "finance/documents/expense_tidy.h"
 #include "finance/expense_test_support.h"
-#include "forms/document_numbering.h"
+#include "forms/records/document_numbering.h"
 #include "ledger/vouchers/voucher.h"
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "common/program_folder.h"
-#include "finance/arap/partner_detail_window.h"
+#include "finance/arap/windows/partner_detail_window.h"
 #include "finance/receivables_payables_test_support.h"
 #include "platform/excel/recording_workbook.h"
 #include "platform/ui/data_control.h"

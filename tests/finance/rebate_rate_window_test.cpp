@@ -9,7 +9,7 @@
 
 #include "basedata/price_list.h"
 #include "common/program_folder.h"
-#include "finance/rebates/rebate_rates_window.h"
+#include "finance/rebates/windows/rebate_rates_window.h"
 #include "forms/add_modify_window.h"
 #include "forms/list_record_actions.h"
 #include "forms/rate_add.h"

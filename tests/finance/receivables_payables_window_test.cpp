@@ -13,7 +13,7 @@
 #include <map>
 
 #include "common/program_folder.h"
-#include "finance/arap/receivables_payables_window.h"
+#include "finance/arap/windows/receivables_payables_window.h"
 #include "orvexa/program_windows.h"
 #include "platform/excel/recording_workbook.h"
 #include "platform/ui/data_control.h"

@@ -6,9 +6,9 @@
 #include <set>
 #include <thread>
 
-#include "forms/document_header.h"
-#include "forms/document_lines.h"
-#include "forms/document_numbering.h"
+#include "forms/records/document_header.h"
+#include "forms/records/document_lines.h"
+#include "forms/records/document_numbering.h"
 #include "kinds/document_kinds.h"
 #include "kinds/posting_state.h"
 #include "ledger/vouchers/voucher_store.h"

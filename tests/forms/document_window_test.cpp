@@ -9,7 +9,7 @@
 
 #include "common/text.h"
 #include "kinds/document_kinds.h"
-#include "forms/document_lines.h"
+#include "forms/records/document_lines.h"
 #include "forms/document_window.h"
 #include "metadata/gridoption.h"
 #include "platform/db/paged_recordset.h"

@@ -10,12 +10,12 @@
 #include "forms/footer_window.h"
 #include "forms/form_roles.h"
 #include "forms/forms_test_support.h"
-#include "forms/grid_select.h"
+#include "metadata/grid_select.h"
 #include "forms/pick_list_window.h"
 #include "forms/record_deletion.h"
-#include "forms/single_record.h"
+#include "forms/records/single_record.h"
 #include "forms/single_record_window.h"
-#include "forms/table_rebuild.h"
+#include "metadata/table_rebuild.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/focus_return.h"
 #include "platform/ui/grid.h"
@@ -26,6 +26,7 @@
 
 using namespace morvantis;
 using namespace morvantis::forms;
+using namespace morvantis::metadata;
 
 namespace {
 

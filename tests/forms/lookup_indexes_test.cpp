@@ -7,15 +7,16 @@
 #include "common/text.h"
 #include "documents/trade/sale_line_fill.h"
 #include "documents/trade/trade_history.h"
-#include "forms/document_navigation.h"
+#include "forms/records/document_navigation.h"
 #include "forms/forms_test_support.h"
 #include "forms/goods_fill.h"
 #include "metadata/gridoption.h"
-#include "forms/line_procedure.h"
-#include "forms/table_rebuild.h"
+#include "metadata/line_procedure.h"
+#include "metadata/table_rebuild.h"
 
 using namespace morvantis;
 using namespace morvantis::forms;
+using namespace morvantis::metadata;
 using morvantis::metadata::GridOptionRow;
 using morvantis::metadata::Layout;
 

@@ -6,8 +6,8 @@
 #include "forms/forms_error.h"
 #include "forms/forms_test_support.h"
 #include "metadata/gridoption.h"
-#include "forms/line_procedure.h"
-#include "forms/table_rebuild.h"
+#include "metadata/line_procedure.h"
+#include "metadata/table_rebuild.h"
 
 using namespace morvantis;
 using namespace morvantis::forms;

@@ -44,7 +44,7 @@ protected:
                                       {"kcsx", limit(r.kcsx)}});
         }
     }
-    std::set<std::string> goods_of(const forms::SqlCondition& select) {
+    std::set<std::string> goods_of(const metadata::SqlCondition& select) {
         std::set<std::string> out;
         auto result = c().query(select.text, select.params);
         std::size_t column = 0;
@@ -52,11 +52,11 @@ protected:
         for (auto& r : result.rows) out.insert(r.at(column).text());
         return out;
     }
-    std::set<std::string> band(StockBand b, const forms::SqlCondition& condition = {},
-                               forms::SelectMode mode = forms::SelectMode::Shown) {
+    std::set<std::string> band(StockBand b, const metadata::SqlCondition& condition = {},
+                               metadata::SelectMode mode = metadata::SelectMode::Shown) {
         return goods_of(reasonable_stock_select(c(), b, mode, condition));
     }
-    forms::SqlCondition condition(const std::vector<forms::QueryRow>& rows, const std::vector<std::string>& joiners) {
+    metadata::SqlCondition condition(const std::vector<forms::QueryRow>& rows, const std::vector<std::string>& joiners) {
         forms::ConditionBuilder builder(c(), "spdamx");
         return builder.build(rows, joiners).where;
     }
@@ -68,7 +68,7 @@ TEST_P(ReasonableStockTest, BandsOfTheMainWarehouseAgainstEachRowsLimits) {
     EXPECT_EQ(band(StockBand::WithinLimits), (Goods{"W5", "W20"}));
     EXPECT_EQ(band(StockBand::Surplus), (Goods{"P21", "BOTH"}));
     // Every column once filtered, the limits among them.
-    auto all = c().query(reasonable_stock_select(c(), StockBand::Surplus, forms::SelectMode::All, {}).text,
+    auto all = c().query(reasonable_stock_select(c(), StockBand::Surplus, metadata::SelectMode::All, {}).text,
                          {std::string(kMainWarehouse)});
     EXPECT_TRUE(std::any_of(all.columns.begin(), all.columns.end(), [](auto& col) { return col.name == "库存上限"; }));
 
@@ -83,14 +83,14 @@ TEST_P(ReasonableStockTest, TheOperatorsConditionStaysInsideTheBand) {
     // shortage (OS4) or the main warehouse's other bands.
     auto either = condition({{"型号", "=", "S4"}, {"型号", "=", "OS4"}, {"", "=", ""}, {"型号", "=", "W5"}},
                             {"or", "and", "or"});
-    EXPECT_EQ(band(StockBand::Shortage, either, forms::SelectMode::All), (Goods{"S4"}));
-    EXPECT_EQ(band(StockBand::WithinLimits, either, forms::SelectMode::All), (Goods{"W5"}));
+    EXPECT_EQ(band(StockBand::Shortage, either, metadata::SelectMode::All), (Goods{"S4"}));
+    EXPECT_EQ(band(StockBand::WithinLimits, either, metadata::SelectMode::All), (Goods{"W5"}));
     // A typed value is a value, never SQL.
     auto injected = condition({{"型号", "=", "x' or '1'='1"}}, {});
-    EXPECT_EQ(band(StockBand::Shortage, injected, forms::SelectMode::All), (Goods{}));
+    EXPECT_EQ(band(StockBand::Shortage, injected, metadata::SelectMode::All), (Goods{}));
     // A number row, and a LIKE.
     auto numbers = condition({{"现有数量", ">", "4.5"}, {"型号", "%", "B%"}}, {"and"});
-    EXPECT_EQ(band(StockBand::Shortage, numbers, forms::SelectMode::All), (Goods{"BOTH"}));
+    EXPECT_EQ(band(StockBand::Shortage, numbers, metadata::SelectMode::All), (Goods{"BOTH"}));
 }
 
 TEST_P(ReasonableStockTest, WindowOpensFromItsMenuEntryAndFiltersTheNamedTab) {

@@ -14,8 +14,8 @@
 #include "documents/internal/internal_kinds.h"
 #include "documents/trade/trade_kinds.h"
 #include "finance/documents/expense_kinds.h"
-#include "forms/document_lines.h"
-#include "forms/line_procedure.h"
+#include "forms/records/document_lines.h"
+#include "metadata/line_procedure.h"
 #include "kinds/document_kinds.h"
 #include "kinds/voucher_facet.h"
 #include "metadata/gridoption.h"
@@ -94,7 +94,7 @@ TEST_P(DocumentKindsTest, EveryRegisteredKindHasItsTablesLayoutsSettingsRightTem
         const metadata::Layout lines = metadata::Layout::load(c(), kind.line_procedure);
         EXPECT_FALSE(header.shown().empty());
         EXPECT_FALSE(lines.shown().empty());
-        EXPECT_TRUE(forms::generate_line_procedure(c(), kind.line_procedure));
+        EXPECT_TRUE(metadata::generate_line_procedure(c(), kind.line_procedure));
         // The query opens over the lines table as its result template spells it.
         EXPECT_TRUE(iequals(kind.window.query_table(), kind.lines_table));
         EXPECT_TRUE(printing::find_template(std::string(kind.window.query_template)));

@@ -2,7 +2,7 @@
 // engines: the tree with the limits, leaves taken and parents not, the pick
 // acting on this opening's selection only, and the modal call answered
 // from a timer so that nothing blocks.
-#include "ledger/accounts/expense_account_picker.h"
+#include "ledger/accounts/windows/expense_account_picker.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <QTreeWidgetItem>
 #include <functional>
 
-#include "ledger/accounts/account_picker.h"
+#include "ledger/accounts/windows/account_picker.h"
 #include "ledger/accounts/account_test_support.h"
-#include "ledger/accounts/account_tree_widget.h"
+#include "ledger/accounts/windows/account_tree_widget.h"
 #include "platform/ui/picture_button.h"
 #include "support/keys.h"
 #include "support/window_test.h"

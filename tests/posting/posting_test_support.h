@@ -13,8 +13,8 @@
 
 #include "common/decimal.h"
 #include "common/text.h"
-#include "documents/document_posting.h"
-#include "documents/document_posting_stock.h"
+#include "documents/posting/document_posting.h"
+#include "documents/posting/document_posting_stock.h"
 #include "inventory/stock_replay.h"
 #include "platform/db/connection.h"
 #include "kinds/document_kinds.h"

@@ -3,7 +3,7 @@
 // transaction, the stock book not at all.
 #include <gtest/gtest.h>
 
-#include "documents/document_posting.h"
+#include "documents/posting/document_posting.h"
 #include "kinds/document_kind.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "posting/posting_test_support.h"

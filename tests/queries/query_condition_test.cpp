@@ -3,7 +3,7 @@
 #include "common/text.h"
 #include "forms/forms_error.h"
 #include "forms/forms_test_support.h"
-#include "forms/table_rebuild.h"
+#include "metadata/table_rebuild.h"
 #include "platform/ui/messages.h"
 #include "forms/filter_condition.h"
 #include "queries/query_condition.h"
@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         FormsTest::SetUp();
         add_field_rows(*connection, "gdmx", line_rows());
-        forms::rebuild_table(*connection, *connection, "gdmx", forms::RebuildData::Empty);
+        metadata::rebuild_table(*connection, *connection, "gdmx", metadata::RebuildData::Empty);
         const char* insert = "insert into gdmx (dh, pm, sl, je, rq, nr) values (?, ?, ?, ?, ?, ?)";
         connection->execute(insert, {"D1", "abc", 10, 100, "2004-01-05", 1});
         connection->execute(insert, {"D2", "ABC", 5, 50, "2004-01-06", 2});
@@ -43,7 +43,7 @@ protected:
     }
 
     // The document numbers that a where part selects, in order.
-    std::string matching(const forms::SqlCondition& where) {
+    std::string matching(const metadata::SqlCondition& where) {
         auto result = connection->query("select dh from gdmx" + where.text + " order by dh", where.params);
         std::string out;
         for (auto& row : result.rows) out += (out.empty() ? "" : ",") + trim(row[0].text());

@@ -17,8 +17,8 @@
 #include "printing/print_output.h"
 #include "forms/form_roles.h"
 #include "forms/forms_test_support.h"
-#include "forms/grid_select.h"
-#include "forms/table_rebuild.h"
+#include "metadata/grid_select.h"
+#include "metadata/table_rebuild.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -90,7 +90,7 @@ protected:
                         {3, "数量", "sl", "NUMERIC(18,2)", true, "20"},
                         {4, "金额", "je", "NUMERIC(18,2)", true, "20"},
                         {5, "备注", "bz", "VARCHAR(40)", false, std::nullopt}});
-        forms::rebuild_table(*connection, *connection, "gdmx", forms::RebuildData::Empty);
+        metadata::rebuild_table(*connection, *connection, "gdmx", metadata::RebuildData::Empty);
         const char* insert = "insert into gdmx (dh, pm, sl, je, bz) values (?, ?, ?, ?, ?)";
         connection->execute(insert, {"D1", "abc", 10, 100, "x"});
         connection->execute(insert, {"D2", "ABC", 5, "50.25", "y"});
@@ -164,7 +164,7 @@ TEST_P(QueryWindowTest, ListModeRequeriesTheOpenersGridAndFooterThenCloses) {
     ListWindow list;
     list.Adodc1->set_connection(*context.account_connection);
     list.Adodc1->set_record_source(
-        forms::build_grid_select(*context.account_connection, "gdmx", forms::SelectMode::Shown) + " order by dh");
+        metadata::build_grid_select(*context.account_connection, "gdmx", metadata::SelectMode::Shown) + " order by dh");
     list.Adodc1->refresh();
     list.vsgrid1->bind(list.Adodc1);
     ASSERT_EQ(list.vsgrid1->column_count(), 4);
@@ -239,7 +239,7 @@ TEST_P(QueryWindowTest, StockOutLinesShowTheirCostAmountsWithoutRewritingTheTabl
                     {2, "数量", "sl", "NUMERIC(18,2)", true, "20"},
                     {3, "成本单价", "cbdj", "NUMERIC(18,6)", true, "01"},
                     {4, "成本金额", "cbjemx", "NUMERIC(18,2)", true, "20"}});
-    forms::rebuild_table(*connection, *connection, "CCD2", forms::RebuildData::Empty);
+    metadata::rebuild_table(*connection, *connection, "CCD2", metadata::RebuildData::Empty);
     // A stored amount left over from before the line was posted, and one
     // whose product rounds half away from zero.
     connection->execute("insert into ccd2 (dh, sl, cbdj, cbjemx) values ('C1', 3, 2.5, 0)");
@@ -297,7 +297,7 @@ TEST_P(QueryWindowTest, LookupListsTheValuesInUseOrAsksForAFieldFirst) {
 
 TEST_P(QueryWindowTest, ReopenedForAnotherTableTheListsFollowTheTable) {
     add_field_rows(*connection, "qtmx", {{1, "编号", "bh", "VARCHAR(20)", true, "001"}});
-    forms::rebuild_table(*connection, *connection, "qtmx", forms::RebuildData::Empty);
+    metadata::rebuild_table(*connection, *connection, "qtmx", metadata::RebuildData::Empty);
     QWidget opener;
     QueryWindow* cx = open_query_window(catalog, &opener, "gdmx", "1", "采购单");
     set_row(*cx, 0, "品名", "=", "abc");
@@ -336,7 +336,7 @@ TEST_P(QueryWindowTest, PrintSendsTitleGridAndTotalsThroughTheQueriedTablesTempl
 
     // The other table's result prints through its own template, which is missing here.
     add_field_rows(*connection, "qtmx", {{1, "编号", "bh", "VARCHAR(20)", true, std::nullopt}});
-    forms::rebuild_table(*connection, *connection, "qtmx", forms::RebuildData::Empty);
+    metadata::rebuild_table(*connection, *connection, "qtmx", metadata::RebuildData::Empty);
     cx = open_query_window(catalog, &opener, "qtmx", "1", "其它单");
     ASSERT_TRUE(cx->run_query());
     EXPECT_EQ(result_window()->totals_line(), "");

@@ -13,7 +13,7 @@
 
 #include "common/program_folder.h"
 #include "forms/forms_test_support.h"
-#include "forms/table_rebuild.h"
+#include "metadata/table_rebuild.h"
 #include "platform/excel/recording_workbook.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
@@ -52,7 +52,7 @@ protected:
                         {6, "成本单价", "cbdj", "NUMERIC(18,6)", true, "01"},
                         {7, "成本金额", "cbjemx", "NUMERIC(18,2)", true, "20"},
                         {8, "备注 /说明", "bz", "VARCHAR(40)", true, std::nullopt}});
-        forms::rebuild_table(*connection, *connection, "CCD2", forms::RebuildData::Empty);
+        metadata::rebuild_table(*connection, *connection, "CCD2", metadata::RebuildData::Empty);
         insert_line("L1", "A", "D1", 100, 10, 5, "x");
         insert_line("L2", "A", "D2", 200, 4, 40, "y");
         insert_line("L3", "B", "D1", 50, 1, 30, "x");
@@ -296,7 +296,7 @@ TEST_P(StatisticsTest, BothPrintsGoThroughTheirTemplatesWithoutARight) {
 TEST_P(StatisticsTest, OpenedAgainForAnotherTableTheListsFollowIt) {
     add_field_rows(*connection, "qtmx",
                    {{1, "编号", "bh", "VARCHAR(20)", true, "001"}, {2, "金额", "je", "NUMERIC(18,2)", true, "20"}});
-    forms::rebuild_table(*connection, *connection, "qtmx", forms::RebuildData::Empty);
+    metadata::rebuild_table(*connection, *connection, "qtmx", metadata::RebuildData::Empty);
     connection->execute("insert into qtmx (bh, je) values ('Q1', 7)");
     StatisticsWindow* tj = open_statistics();
     choose(tj->Combo12, "品牌");

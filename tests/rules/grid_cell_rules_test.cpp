@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "metadata/gridoption.h"
-#include "forms/line_procedure.h"
+#include "metadata/line_procedure.h"
 #include "platform/db/paged_recordset.h"
 #include "rules/field_rules.h"
 #include "rules/rules_test_support.h"
@@ -87,7 +87,7 @@ protected:
 
     // Opens the document's lines on the current line `position` (from 0).
     void open(const std::string& procedure_name, int position = 0) {
-        auto procedure = forms::generate_line_procedure(c(), procedure_name);
+        auto procedure = metadata::generate_line_procedure(c(), procedure_name);
         ASSERT_TRUE(procedure);
         recordset = std::make_unique<db::PagedRecordset>();
         recordset->open(c(), procedure->sql, {"D1"});

@@ -8,7 +8,7 @@
 
 #include "common/text.h"
 #include "documents/document_messages.h"
-#include "documents/document_posting.h"
+#include "documents/posting/document_posting.h"
 #include "documents/internal/cost_adjustment.h"
 #include "forms/add_modify_window.h"
 #include "forms/list_source.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/text.h"
-#include "forms/document_header.h"
+#include "forms/records/document_header.h"
 #include "kinds/document_kind.h"
 #include "kinds/posting_state.h"
 #include "documents/internal/internal_kinds.h"

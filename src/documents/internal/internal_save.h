@@ -10,7 +10,7 @@
 #include <string>
 
 #include "common/decimal.h"
-#include "forms/header_values.h"
+#include "forms/records/header_values.h"
 
 namespace morvantis::db {
 class Connection;

@@ -7,7 +7,7 @@
 #include "documents/internal/internal_save.h"
 #include "forms/document_busy.h"
 #include "forms/document_form.h"
-#include "forms/header_values.h"
+#include "forms/records/header_values.h"
 #include "forms/rule_messages.h"
 #include "kinds/document_kind.h"
 #include "kinds/posting_state.h"

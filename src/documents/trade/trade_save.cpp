@@ -2,8 +2,8 @@
 
 #include "common/text.h"
 #include "documents/trade/sale_line_fill.h"
-#include "forms/document_header.h"
-#include "forms/document_lines.h"
+#include "forms/records/document_header.h"
+#include "forms/records/document_lines.h"
 #include "kinds/document_kind.h"
 #include "kinds/posting_state.h"
 #include "kinds/stock_facet.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "documents/document_messages.h"
-#include "forms/header_values.h"
+#include "forms/records/header_values.h"
 #include "documents/save_outcome.h"
 
 namespace morvantis::db {

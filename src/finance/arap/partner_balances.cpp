@@ -7,7 +7,7 @@
 #include "common/decimal.h"
 #include "common/text.h"
 #include "finance/arap/partner_sources.h"
-#include "forms/table_rebuild.h"
+#include "metadata/table_rebuild.h"
 #include "kinds/posting_state.h"
 #include "platform/db/bind_marks.h"
 #include "platform/db/connection.h"
@@ -124,7 +124,7 @@ std::vector<db::Row> statistic_rows(db::Connection& connection, const PartnerSou
 }
 
 void rebuild_statistic(db::Connection& connection, const PartnerSources& s) {
-    forms::create_table_from_gridoption(connection, s.statistic_table);
+    metadata::create_table_from_gridoption(connection, s.statistic_table);
     auto rows = statistic_rows(connection, s);
     if (rows.empty()) return;
     connection.insert_rows(s.statistic_table,

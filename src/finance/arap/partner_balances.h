@@ -16,7 +16,7 @@
 //
 // One transaction: both tables are dropped, re-created from their
 // `gridoption` rows and filled, or nothing changes; another client sees the
-// old tables until it commits. Throws forms::FormsError when a table cannot
+// old tables until it commits. Throws metadata::MetadataError when a table cannot
 // be made, db::DbError when a read or write fails.
 namespace morvantis::db {
 class Connection;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/decimal.h"
-#include "forms/table_rebuild.h"
+#include "metadata/table_rebuild.h"
 #include "kinds/posting_state.h"
 #include "platform/db/bind_marks.h"
 #include "platform/db/connection.h"
@@ -104,7 +104,7 @@ std::vector<Movement> movements(db::Connection& connection, const PartnerSources
 void build_partner_detail(db::Connection& connection, PartnerSide side, std::string_view code) {
     const PartnerSources& s = partner_sources(side);
     db::Transaction transaction(connection);
-    forms::create_table_from_gridoption(connection, s.detail_table);
+    metadata::create_table_from_gridoption(connection, s.detail_table);
 
     std::vector<db::Row> rows;
     Decimal balance;

@@ -13,7 +13,7 @@
 //
 // One transaction: the detail table is re-created from its `gridoption`
 // rows and filled for the one partner, or nothing changes. No lock: the
-// reads are of one partner's rows. Throws forms::FormsError when the table
+// reads are of one partner's rows. Throws metadata::MetadataError when the table
 // cannot be made, db::DbError when a read or write fails.
 #include <string_view>
 

@@ -3,7 +3,7 @@
 #include "common/decimal.h"
 #include "common/text.h"
 #include "finance/documents/expense_kinds.h"
-#include "forms/document_header.h"
+#include "forms/records/document_header.h"
 #include "kinds/document_kind.h"
 #include "ledger/accounts/expense_account_lookups.h"
 #include "ledger/vouchers/voucher_store.h"

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "common/date_text.h"
-#include "forms/document_header.h"
-#include "forms/header_values.h"
+#include "forms/records/document_header.h"
+#include "forms/records/header_values.h"
 #include "rules/rule_outcome.h"
 
 namespace morvantis::db {

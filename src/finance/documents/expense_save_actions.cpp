@@ -12,7 +12,7 @@
 #include "finance/documents/expense_save.h"
 #include "forms/document_busy.h"
 #include "forms/document_form.h"
-#include "forms/header_values.h"
+#include "forms/records/header_values.h"
 #include "forms/rule_messages.h"
 #include "kinds/document_kind.h"
 #include "ledger/close/line_voucher.h"

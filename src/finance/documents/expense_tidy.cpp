@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "forms/document_header.h"
-#include "forms/document_lines.h"
-#include "forms/document_numbering.h"
+#include "forms/records/document_header.h"
+#include "forms/records/document_lines.h"
+#include "forms/records/document_numbering.h"
 #include "kinds/document_kind.h"
 #include "platform/db/connection.h"
 

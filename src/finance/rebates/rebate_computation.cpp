@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "finance/rebates/rebate_run_matching.h"
-#include "forms/table_rebuild.h"
+#include "metadata/table_rebuild.h"
 #include "platform/db/connection.h"
 
 namespace morvantis::finance::rebates {
@@ -108,7 +108,7 @@ void fill_result(db::Connection& c, const RebateKind& kind) {
 RebateRun compute_rebates(db::Connection& connection, const RebateKind& kind) {
     RebateRun run;
     db::Transaction transaction(connection);
-    forms::create_table_from_gridoption(connection, kind.daily_table);
+    metadata::create_table_from_gridoption(connection, kind.daily_table);
     insert_daily_sums(connection, kind, kind.delivery_type);
     insert_daily_sums(connection, kind, kReturnType);
 
@@ -116,9 +116,9 @@ RebateRun compute_rebates(db::Connection& connection, const RebateKind& kind) {
     run.notices = credit_daily_sums(connection, kind, keys);
     apply_brackets(keys, read_brackets(connection, kind));
 
-    forms::create_table_from_gridoption(connection, kind.accumulator_table);
+    metadata::create_table_from_gridoption(connection, kind.accumulator_table);
     insert_accumulators(connection, kind, keys);
-    forms::create_table_from_gridoption(connection, kind.result_table);
+    metadata::create_table_from_gridoption(connection, kind.result_table);
     fill_result(connection, kind);
     transaction.commit();
     return run;

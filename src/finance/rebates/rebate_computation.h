@@ -15,7 +15,7 @@
 // are re-created from their gridoption rows and filled, or nothing changes.
 // The notices of daily sums no rate takes are returned in the order of the
 // daily sums (by day, then region, partner, brand and model) for the window
-// to show after the run has committed. Throws forms::FormsError when a table
+// to show after the run has committed. Throws metadata::MetadataError when a table
 // has no gridoption rows, db::DbError when a statement fails.
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 namespace morvantis::finance::rebates {
 
 RebateQuerySums rebate_query_sums(db::Connection& connection, const RebateKind& kind,
-                                  const forms::SqlCondition& where) {
+                                  const metadata::SqlCondition& where) {
     const std::string sql = "select sum(" + connection.quote_identifier(kind.amount_column) + "), sum(" +
                             connection.quote_identifier("je") + ") from " +
                             connection.quote_identifier(kind.result_table) + where.text;

@@ -12,7 +12,7 @@
 
 #include "common/decimal.h"
 #include "finance/rebates/rebate_kinds.h"
-#include "forms/grid_select.h"
+#include "metadata/grid_select.h"
 
 namespace morvantis::db {
 class Connection;
@@ -27,7 +27,7 @@ struct RebateQuerySums {
 };
 
 RebateQuerySums rebate_query_sums(db::Connection& connection, const RebateKind& kind,
-                                  const forms::SqlCondition& where);
+                                  const metadata::SqlCondition& where);
 
 // The kind whose tab caption the query panel's scope label holds (blanks
 // around it aside); nullptr for any other text.

@@ -8,7 +8,7 @@
 
 #include "common/decimal.h"
 #include "common/text.h"
-#include "forms/table_rebuild.h"
+#include "metadata/table_rebuild.h"
 #include "platform/db/connection.h"
 
 namespace morvantis::finance::rebates {
@@ -56,7 +56,7 @@ std::unordered_map<std::string, std::optional<Decimal>> opening_rebates(db::Conn
 
 void total_rebates(db::Connection& connection, const RebateKind& kind) {
     db::Transaction transaction(connection);
-    forms::create_table_from_gridoption(connection, kind.totals_table);
+    metadata::create_table_from_gridoption(connection, kind.totals_table);
 
     const std::string name = kind.partner_name;
     const auto results = connection.query("select " + name + ",sum(" + kind.amount_column + "),sum(je) from " +

@@ -10,7 +10,7 @@
 // statement. Each source is read with one grouped query.
 //
 // One transaction, no lock: the totals table is re-created from its
-// gridoption rows and filled, or nothing changes. Throws forms::FormsError
+// gridoption rows and filled, or nothing changes. Throws metadata::MetadataError
 // when the table has no gridoption rows, db::DbError when a statement fails.
 #include "finance/rebates/rebate_kinds.h"
 

@@ -79,7 +79,7 @@ void SalaryRegisterWindow::make_voucher() {
     if (!login_.account_connection) return;
     db::Connection& connection = *login_.account_connection;
     try {
-        forms::SqlCondition listed = current_condition();
+        metadata::SqlCondition listed = current_condition();
         SalaryVoucherPlan plan =
             plan_salary_voucher(connection, current_net_pay(), salary_rows(listed.text, listed.params),
                                 login_.work_date, trim(login_.current_user));

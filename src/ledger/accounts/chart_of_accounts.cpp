@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "common/text.h"
-#include "forms/add_modify.h"
-#include "forms/column_text.h"
 #include "ledger/accounts/account_codes.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/db/bind_marks.h"
+#include "platform/db/column_text.h"
 #include "platform/db/connection.h"
 
 namespace morvantis::ledger {
@@ -60,8 +59,8 @@ void refuse_code_characters(const std::string& code) {
 // a text too long for its column.
 void refuse_long_name(db::Connection& connection, const std::string& name) {
     const db::TableDef table = db::require_table_def(connection, "km_code1");
-    if (!forms::text_fits_column(db::require_column_def(table, "ccode_name"), name))
-        throw AccountError(forms::FieldWriteFailure(kAccountNameCaption, name).what(), AccountField::Name);
+    if (!db::text_fits_column(db::require_column_def(table, "ccode_name"), name))
+        throw AccountError(db::FieldWriteFailure(kAccountNameCaption, name).what(), AccountField::Name);
 }
 
 int level_of(const Account& account) { return std::clamp(account.level.value_or(1), 1, kMaxAccountLevel); }

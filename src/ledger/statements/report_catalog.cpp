@@ -1,7 +1,7 @@
 #include "ledger/statements/report_catalog.h"
 
 #include "common/text.h"
-#include "forms/grid_select.h"
+#include "metadata/grid_select.h"
 #include "ledger/statements/account_statements.h"
 #include "ledger/statements/balance_statements.h"
 #include "ledger/statements/pivot_reports.h"
@@ -97,7 +97,7 @@ std::string report_show_select(db::Connection& connection, const ReportEntry& re
     case ReportShow::Select:
         return report.source;
     case ReportShow::GridSelect:
-        return forms::build_grid_select(connection, report.source, forms::SelectMode::Shown) + report.order;
+        return metadata::build_grid_select(connection, report.source, metadata::SelectMode::Shown) + report.order;
     case ReportShow::Pivot:
         return pivot_display_select(connection, report.table);
     case ReportShow::Empty:

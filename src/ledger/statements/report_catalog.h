@@ -52,7 +52,7 @@ const std::vector<ReportEntry>& report_catalog();
 const ReportEntry* find_report(std::string_view name);
 
 // The select that shows the report's stored result; empty for a report
-// without a result table. Throws FormsError (a table without layout rows)
+// without a result table. Throws metadata::MetadataError (a table without layout rows)
 // or db::DbError.
 std::string report_show_select(db::Connection& connection, const ReportEntry& report);
 

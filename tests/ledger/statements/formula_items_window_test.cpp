@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 #include "forms/add_modify_window.h"
-#include "ledger/statements/formula_items_window.h"
+#include "ledger/statements/windows/formula_items_window.h"
 #include "orvexa/program_windows.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"

@@ -9,8 +9,8 @@
 #include <QTabWidget>
 
 #include "common/text.h"
-#include "ledger/statements/formula_items_window.h"
-#include "ledger/statements/report_settings_window.h"
+#include "ledger/statements/windows/formula_items_window.h"
+#include "ledger/statements/windows/report_settings_window.h"
 #include "orvexa/program_windows.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"

@@ -12,8 +12,8 @@
 
 #include "common/program_folder.h"
 #include "common/text.h"
-#include "ledger/statements/report_settings_window.h"
-#include "ledger/statements/report_window.h"
+#include "ledger/statements/windows/report_settings_window.h"
+#include "ledger/statements/windows/report_window.h"
 #include "orvexa/program_windows.h"
 #include "platform/excel/recording_workbook.h"
 #include "platform/ui/data_control.h"

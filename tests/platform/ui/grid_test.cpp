@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "forms/forms_test_support.h"
-#include "forms/grid_select.h"
-#include "forms/line_procedure.h"
-#include "forms/table_rebuild.h"
+#include "metadata/grid_select.h"
+#include "forms/line_procedure_source.h"
+#include "metadata/line_procedure.h"
+#include "metadata/table_rebuild.h"
 #include "platform/db/select_text.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
@@ -60,7 +61,7 @@ protected:
     void SetUp() override {
         FormsTest::SetUp();
         add_field_rows(*connection, "lsda", morvantis::testing::list_rows());
-        forms::rebuild_table(*connection, *connection, "lsda", forms::RebuildData::Empty);
+        metadata::rebuild_table(*connection, *connection, "lsda", metadata::RebuildData::Empty);
         forms::install_line_procedure_source();
     }
     void fill(int rows) {
@@ -77,7 +78,7 @@ protected:
     }
     void open(ui::DataControl& control) {
         control.set_connection(*connection);
-        control.set_record_source(forms::build_grid_select(*connection, "lsda", forms::SelectMode::Shown) +
+        control.set_record_source(metadata::build_grid_select(*connection, "lsda", metadata::SelectMode::Shown) +
                                   " order by bm");
         control.refresh();
     }
@@ -97,7 +98,7 @@ TEST_P(GridTest, EditedCaptionAliasedCellIsWrittenBackAtOnce) {
     fill(3);
     ui::DataControl control;
     control.set_connection(*connection);
-    control.set_record_source(forms::build_grid_select(*connection, "lsda", forms::SelectMode::Shown) + " order by bm");
+    control.set_record_source(metadata::build_grid_select(*connection, "lsda", metadata::SelectMode::Shown) + " order by bm");
     control.refresh();
     ui::Grid grid;
     grid.bind(&control);
@@ -138,7 +139,7 @@ TEST_P(GridTest, ListOpensWithOnePageAndFetchesTheRestByKey) {
     ui::DataControl control;
     control.set_connection(*connection);
     control.set_page_size(50);
-    control.set_record_source(forms::build_grid_select(*connection, "lsda", forms::SelectMode::Shown) +
+    control.set_record_source(metadata::build_grid_select(*connection, "lsda", metadata::SelectMode::Shown) +
                               " where sl >= ? order by \"名称/规格\"",
                               {Decimal(10)});
     control.refresh();
@@ -209,7 +210,7 @@ TEST_P(GridTest, LineProcedureCellsWriteBackToTheLinesTable) {
                     {2, "型号", "xh", "VARCHAR(30)"},
                     {3, "数量", "sl", "NUMERIC(18,2)"},
                     {4, "备注", "bz", "VARCHAR(40)"}});
-    forms::rebuild_table(*connection, *connection, "tcd2", forms::RebuildData::Empty);
+    metadata::rebuild_table(*connection, *connection, "tcd2", metadata::RebuildData::Empty);
     add_field_rows(*connection, "addtcd2",
                    {{1, "型号", "xh", "VARCHAR(30)", true, std::nullopt, "单据增加"},
                     {2, "数量 (件)", "sl", "NUMERIC(18,2)", true, "00", "单据增加"},
@@ -218,7 +219,7 @@ TEST_P(GridTest, LineProcedureCellsWriteBackToTheLinesTable) {
         connection->execute("insert into tcd2 (dh, xh, sl) values ('001', ?, 1)", {line});
     connection->execute("insert into tcd2 (dh, xh, sl) values ('002', 'C', 1)");
 
-    auto procedure = forms::generate_line_procedure(*connection, "ADDtcd2");
+    auto procedure = metadata::generate_line_procedure(*connection, "ADDtcd2");
     ASSERT_TRUE(procedure);
     EXPECT_EQ(procedure->lines_table, "tcd2");
     EXPECT_EQ(procedure->captions, (std::vector<std::string>{"型号", "数量 (件)"}));
@@ -236,11 +237,11 @@ TEST_P(GridTest, LineProcedureCellsWriteBackToTheLinesTable) {
     EXPECT_EQ(connection->scalar("select sl from tcd2 where xh='B'").decimal(), Decimal(3));
     EXPECT_EQ(connection->scalar("select sl from tcd2 where xh='C'").decimal(), Decimal(1));
 
-    EXPECT_FALSE(forms::generate_line_procedure(*connection, "lsda"));  // not a line layout
-    auto call = forms::parse_line_procedure_call("addCCD2 'O''Brien'");
+    EXPECT_FALSE(metadata::generate_line_procedure(*connection, "lsda"));  // not a line layout
+    auto call = metadata::parse_line_procedure_call("addCCD2 'O''Brien'");
     ASSERT_TRUE(call);
     EXPECT_EQ(call->document_number, "O'Brien");
-    EXPECT_FALSE(forms::parse_line_procedure_call("addCCD2 '1'; drop table x"));
+    EXPECT_FALSE(metadata::parse_line_procedure_call("addCCD2 '1'; drop table x"));
 }
 
 TEST_P(GridTest, EnterWalksOnThroughTheEditableCellsAndARefusedValueKeepsTheCursor) {

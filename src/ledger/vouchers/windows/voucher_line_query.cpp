@@ -8,7 +8,7 @@
 
 #include "common/text.h"
 #include "forms/filter_condition.h"
-#include "forms/grid_select.h"
+#include "metadata/grid_select.h"
 #include "platform/db/connection.h"
 #include "platform/ui/centred_frame.h"
 #include "platform/ui/document_background.h"
@@ -112,7 +112,7 @@ bool VoucherLineQueryWindow::run_query() {
     try {
         forms::ConditionBuilder builder(connection, kVoucherLinesTable);
         condition = filter.condition(builder, forms::RowJoin::Flat);
-        select = forms::build_grid_select(connection, builder.layout(), forms::SelectMode::Shown);
+        select = metadata::build_grid_select(connection, builder.layout(), metadata::SelectMode::Shown);
     } catch (const std::exception& e) {
         line_query_failed(e);
         return false;

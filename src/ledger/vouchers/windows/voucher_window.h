@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "ledger/accounts/account_picker.h"
+#include "ledger/accounts/windows/account_picker.h"
 #include "ledger/vouchers/voucher_line_editor.h"
 #include "ledger/vouchers/windows/voucher_window_reading.h"
 

@@ -1,0 +1,111 @@
+#include "documents/posting/document_posting.h"
+
+#include "common/text.h"
+#include "documents/posting/document_posting_stock.h"
+#include "kinds/document_kind.h"
+#include "kinds/posting_state.h"
+#include "ledger/close/generated_voucher.h"
+#include "ledger/vouchers/voucher_store.h"
+#include "platform/db/connection.h"
+
+namespace morvantis::documents {
+
+namespace {
+
+// The claim of the document: its stored state, read under the steps' locks
+// with the document itself locked against its other writers.
+void check_posting_state(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
+                         PostingAction action) {
+    using posting::PostingRefused;
+    auto state = kinds::locked_posting_state(connection, kind, number);
+    if (!state)
+        throw PostingRefused(PostingRefused::Reason::NoDocument, "找不到单号为" + number + "的" + kind.kind + "！");
+    if (action == PostingAction::Post && kinds::is_posted_state(*state))
+        throw PostingRefused(PostingRefused::Reason::AlreadyPosted, posting::kAlreadyPostedMessage);
+    if (action == PostingAction::Unpost && !kinds::is_posted_state(*state))
+        throw PostingRefused(PostingRefused::Reason::NotPosted, posting::kNotPostedMessage);
+}
+
+}  // namespace
+
+bool PostingAnswers::replaces(const std::string& voucher) const {
+    auto answer = replacements.find(voucher);
+    return answer != replacements.end() && answer->second;
+}
+
+PostingSteps posting_steps_of(const kinds::DocumentKind& kind) {
+    PostingSteps steps;
+    if (kind.stock) steps.push_back(stock_posting_step());
+    if (kind.vouchers) steps.push_back(voucher_posting_step());
+    return steps;
+}
+
+PostingAnswers ask_posting_questions(db::Connection& connection, const kinds::DocumentKind& kind,
+                                     const std::string& number, const posting::IssueCostPrompt& ask_cost,
+                                     const ledger::ReplaceQuestion& ask_replace) {
+    PostingAnswers answers;
+    answers.ask_cost = ask_cost;
+    VoucherPlan plan = plan_vouchers(connection, kind, number);
+    for (const std::string& voucher : plan.deleted)
+        if (auto booked = ledger::voucher_booked_state(connection, voucher))
+            throw DocumentPostingRefused(ledger::booked_voucher_refusal(voucher, *booked, "不能删除！"));
+    for (const std::string& voucher : plan.made) {
+        if (!ledger::voucher_exists(connection, voucher)) continue;
+        if (auto booked = ledger::voucher_booked_state(connection, voucher))
+            throw DocumentPostingRefused(ledger::booked_voucher_refusal(voucher, *booked));
+        answers.replacements[voucher] = ask_replace && ask_replace();
+    }
+    return answers;
+}
+
+PostingOutcome run_posting(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
+                           PostingAction action, const std::string& user, const PostingAnswers& answers,
+                           const PostingSteps& steps) {
+    posting::IssueCostAnswers costs(answers.ask_cost);
+    const char* state = action == PostingAction::Unpost ? kinds::kNotPosted : kinds::kPosted;
+    PostingRun run{connection, kind, trim(number), action, user, answers, costs, connection.in_transaction(), state};
+    for (;;) {
+        db::Transaction transaction(connection);
+        for (const auto& step : steps) step->lock(connection);
+        // The document's tables described at once (one round trip on the
+        // server, with the locks), for the state check and the steps.
+        connection.preload_table_defs({kind.header_table, kind.lines_table});
+        try {
+            check_posting_state(connection, kind, run.number, action);
+            costs.restart();
+            for (const auto& step : steps) step->prepare(run);
+        } catch (const posting::PostingRefused&) {
+            transaction.commit();  // nothing written: only the reads end
+            throw;
+        } catch (const DocumentPostingRefused&) {
+            transaction.commit();
+            throw;
+        } catch (const posting::IssueCostWanted& wanted) {
+            transaction.commit();  // nothing written: ask with the stock book free
+            costs.ask(wanted.goods);
+            continue;
+        }
+        PostingOutcome outcome;
+        for (const auto& step : steps) step->write(run, outcome);
+        kinds::write_posting_state(connection, kind, run.number, state, outcome.state_written);
+        transaction.commit();
+        return outcome;
+    }
+}
+
+PostingOutcome post_document(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
+                             const std::string& user, const PostingAnswers& answers) {
+    return run_posting(connection, kind, number, PostingAction::Post, user, answers, posting_steps_of(kind));
+}
+
+PostingOutcome repost_document(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
+                               const std::string& user, const PostingAnswers& answers) {
+    return run_posting(connection, kind, number, PostingAction::Repost, user, answers, posting_steps_of(kind));
+}
+
+PostingOutcome unpost_document(db::Connection& connection, const kinds::DocumentKind& kind,
+                               const std::string& number) {
+    return run_posting(connection, kind, number, PostingAction::Unpost, {}, {}, posting_steps_of(kind));
+}
+
+}  // namespace morvantis::documents

@@ -1,0 +1,34 @@
+#include "ledger/statements/windows/statement_windows.h"
+
+#include "ledger/statements/windows/formula_items_window.h"
+#include "ledger/statements/windows/report_settings_window.h"
+#include "ledger/statements/windows/report_window.h"
+#include "session/window_catalog.h"
+
+namespace morvantis::ledger::statements {
+
+void register_statement_windows(session::WindowCatalog& catalog) {
+    catalog.add(kReportWindowName, [](session::WindowCatalog& c) {
+        auto* window = new ReportWindow(c);
+        window->load();
+        return window;
+    });
+    catalog.add(
+        kReportSettingsWindowName,
+        [](session::WindowCatalog& c) {
+            auto* window = new ReportSettingsWindow(c);
+            window->load();
+            return window;
+        },
+        session::WindowKind::TopLevel);
+    catalog.add(
+        kFormulaItemsWindowName,
+        [](session::WindowCatalog& c) {
+            auto* window = new FormulaItemsWindow(c);
+            window->load();
+            return window;
+        },
+        session::WindowKind::Modal);
+}
+
+}  // namespace morvantis::ledger::statements
