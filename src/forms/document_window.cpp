@@ -521,10 +521,11 @@ std::string DocumentWindow::text_of_caption(const std::string& caption) const {
 }
 
 int DocumentWindow::slot_of_column(const std::string& column) const {
+    // The fields show the shown rows only, in their order (as laid out).
     int slot = 0;
-    for (auto& row : header_layout_.rows()) {
+    for (const metadata::GridOptionRow* row : header_layout_.shown()) {
         if (slot >= field_count()) break;
-        if (iequals(row.column(), column)) return slot;
+        if (iequals(row->column(), column)) return slot;
         ++slot;
     }
     return -1;

@@ -79,6 +79,21 @@ TEST_P(DocumentWindowTest, OpensWithNoDocumentAndTheHeaderLaidOutFromItsRows) {
     EXPECT_EQ(window->vsgrid1->row_count(), 0);
 }
 
+// A header row hidden before a column moves the shown fields up: the column
+// is found in the field that shows it, not in the one its row would have had.
+TEST_P(DocumentWindowTest, AColumnIsFoundInItsFieldWhenARowBeforeItIsHidden) {
+    const Layout header = Layout::load(c(), "JCD1");
+    const std::string first = header.shown().front()->fieldname;
+    ASSERT_FALSE(iequals(trim(first), "ck"));
+    c().execute("update gridoption set vshow = 0 where tablename = ? and fieldname = ?", {"JCD1", first});
+    window = std::make_unique<DocumentWindow>(*catalog, *kinds::find_document_kind("进仓单"));
+    window->open_without_document();
+    ASSERT_GE(slot("仓库"), 0);
+    EXPECT_EQ(window->slot_of_column("ck"), slot("仓库"));
+    window->set_field_text(slot("仓库"), "主仓库");
+    EXPECT_EQ(window->text_of_column("ck"), "主仓库");
+}
+
 TEST_P(DocumentWindowTest, ANewDocumentIsNumberedDefaultedAndStoredWithOneLine) {
     messages->answers = {ui::Answer::No};
     EXPECT_EQ(window->add_document_or_line(), DocumentWindow::NewChoice::Document);
