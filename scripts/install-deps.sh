@@ -13,6 +13,8 @@ packages=(
   xvfb xauth
   # screenshots of the programs under Xvfb: xwd, convert, and xdotool to type and click
   x11-apps imagemagick xdotool
+  # the stacks of a test run that hangs, and the processes it started
+  gdb procps
 )
 
 missing=()

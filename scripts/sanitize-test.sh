@@ -32,20 +32,62 @@ cmake --build "$build" -j "$jobs" --target morvantis_tests
 logs="$build/sanitize-logs"
 rm -rf "$logs"
 mkdir -p "$logs"
+# A shard takes minutes. One still running after the limit hangs: the
+# stacks of its threads (and of any child process it started) go into its
+# log, it is stopped, and run once more. A shard that hangs again fails the
+# run; one that passes the second time is reported with the test it hung in,
+# so a hang is seen without it costing the whole run.
+limit="${SHARD_LIMIT_SECONDS:-1200}"
+run_shard() {  # shard log
+  GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$1 \
+    "$build/tests/morvantis_tests" --gtest_filter="$filter" >"$2" 2>&1 &
+  local pid=$! waited=0
+  while kill -0 "$pid" 2>/dev/null; do
+    if [ "$waited" -ge "$limit" ]; then
+      echo "=== still running after $limit s: the stacks of its threads ===" >>"$2"
+      for hung in "$pid" $(pgrep -P "$pid" || true); do
+        gdb -p "$hung" -batch -ex "thread apply all bt" >>"$2" 2>&1 || true
+      done
+      pkill -KILL -P "$pid" || true
+      kill -KILL "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+      return 124
+    fi
+    sleep 5
+    waited=$((waited + 5))
+  done
+  wait "$pid"
+}
 pids=()
 for ((shard = 0; shard < jobs; shard++)); do
-  GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$shard \
-    "$build/tests/morvantis_tests" --gtest_filter="$filter" >"$logs/shard-$shard.log" 2>&1 &
+  run_shard "$shard" "$logs/shard-$shard.log" &
   pids+=($!)
 done
 failed=0
 for ((shard = 0; shard < jobs; shard++)); do
-  if wait "${pids[$shard]}"; then
-    grep -h '^\[  PASSED  \]' "$logs/shard-$shard.log" | sed "s/^/shard $shard: /"
+  log="$logs/shard-$shard.log"
+  status=0
+  wait "${pids[$shard]}" || status=$?
+  if [ "$status" -eq 0 ]; then
+    grep -h '^\[  PASSED  \]' "$log" | sed "s/^/shard $shard: /"
+    continue
+  fi
+  if [ "$status" -ne 124 ]; then
+    failed=1
+    echo "=== shard $shard failed ($log) ==="
+    cat "$log"
+    continue
+  fi
+  hung_in=$(grep '^\[ RUN' "$log" | tail -1)
+  echo "=== shard $shard HUNG after $limit s in: $hung_in ==="
+  sed -n '/=== still running after/,$p' "$log" | head -n 400
+  if run_shard "$shard" "$log.again"; then
+    echo "shard $shard passed when run again; the hang above is still to be found"
+    grep -h '^\[  PASSED  \]' "$log.again" | sed "s/^/shard $shard: /"
   else
     failed=1
-    echo "=== shard $shard failed ($logs/shard-$shard.log) ==="
-    cat "$logs/shard-$shard.log"
+    echo "=== shard $shard failed when run again ($log.again) ==="
+    tail -n 200 "$log.again"
   fi
 done
 if [ "$failed" -ne 0 ]; then

@@ -2,8 +2,6 @@
 // on both engines, with the names of the temporary database and the lock of
 // each test its own (the servers of a test run are shared).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
 
@@ -17,6 +15,7 @@
 #include "admin/server_operation_lock.h"
 #include "admin/temporary_database.h"
 #include "platform/db/backup_file.h"
+#include "support/child_process.h"
 #include "support/test_databases.h"
 
 namespace morvantis::admin {
@@ -252,6 +251,18 @@ TEST_P(BackupRestoreTest, AFailedRestoreChangesNothing) {
     EXPECT_EQ(*account->scalar("select count(*) from skd").integer(), 1);
 }
 
+// A restore in a process of its own that kills itself after its first
+// group: arguments data source, temporary database, account set.
+const testing::ChildRoutineRegistration restore_killed_between_its_groups(
+    "restore killed between its groups", [](const std::vector<std::string>& a) {
+        auto server = db::open_server(a.at(0));
+        auto temporary = server->connect(a.at(1));
+        auto link = server->connect(a.at(2));
+        restore_backup_groups(*temporary, *link, {true, true}, [](int done, int total) {
+            if (done == 1 && total == 2) std::raise(SIGKILL);
+        });
+    });
+
 // The process killed between the restore's groups: the engine undoes the
 // open transaction, so the first group's tables, already re-created and
 // refilled, are as they were too.
@@ -267,22 +278,10 @@ TEST_P(BackupRestoreTest, AKilledRestoreLeavesTheAccountSetAsItWas) {
     const auto fkd_before = rows_of(*account, "fkd");
     const auto columns_before = account->table_def("fkd")->columns.size();
 
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        try {
-            auto temporary = test_server->server().connect(temporary_name);
-            auto link = test_server->connect(account_name);
-            restore_backup_groups(*temporary, *link, {true, true}, [](int done, int total) {
-                if (done == 1 && total == 2) std::raise(SIGKILL);
-            });
-        } catch (...) {
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the restore ended before it was killed";
+    const testing::ChildEnd end = testing::run_child_routine(
+        "restore killed between its groups", {test_server->data_source(), temporary_name, account_name});
+    ASSERT_FALSE(end.timed_out) << "the restore neither reached its second group nor ended";
+    ASSERT_EQ(end.signal, SIGKILL) << "the restore ended before it was killed";
 
     auto reopened = test_server->connect(account_name);
     EXPECT_EQ(rows_of(*reopened, "fkd"), fkd_before);

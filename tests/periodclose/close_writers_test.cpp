@@ -6,9 +6,6 @@
 // anything is cleared; a close killed at any step leaves the account set as
 // it was and no lock behind.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <csignal>
 #include <functional>
@@ -20,6 +17,7 @@
 #include "periodclose/period_close_test_support.h"
 #include "periodclose/whole_database_close.h"
 #include "platform/db/backup_file.h"
+#include "support/child_process.h"
 
 namespace morvantis::testing {
 namespace {
@@ -29,6 +27,44 @@ using periodclose::ArchiveEntry;
 
 // The two closes, run the same way: `status` hears every step.
 enum class Close { Business, WholeDatabase };
+
+// Where a close runs: the server, the account set and the names it uses.
+struct CloseSetting {
+    std::string data_source;
+    std::string account_set;
+    std::string temporary_name;
+    std::string lock_name;
+};
+
+ArchiveEntry entry(const std::string& path) { return ArchiveEntry{CivilDate{2024, 3, 5}, "系统管理员", path, ""}; }
+
+// Runs a close on `account` with its backup in `path`; the refusal, if any.
+std::optional<std::string> run_close(Close close, const CloseSetting& setting, db::Connection& account,
+                                     const std::string& path, const periodclose::CloseStatusFn& status,
+                                     std::chrono::milliseconds wait_for_writers = 15s) {
+    auto server = db::open_server(setting.data_source);
+    if (close == Close::Business) {
+        periodclose::BusinessCloseRequest request{setting.account_set, entry(path), setting.temporary_name,
+                                                  setting.lock_name, wait_for_writers};
+        return periodclose::close_business_period(*server, account, request, {status, {}}).refusal;
+    }
+    return periodclose::close_whole_database_period(*server, account, entry(path), setting.lock_name, status)
+        .refusal;
+}
+
+// A close in a process of its own that kills itself as it reports the step
+// `at`: arguments data source, account set, temporary name, lock name,
+// "business" or "whole", backup path, step.
+const ChildRoutineRegistration close_killed_at_a_step(
+    "close killed at a step", [](const std::vector<std::string>& a) {
+        const CloseSetting setting{a.at(0), a.at(1), a.at(2), a.at(3)};
+        const std::string at = a.at(6);
+        auto link = db::open_server(setting.data_source)->connect(setting.account_set);
+        run_close(a.at(4) == "business" ? Close::Business : Close::WholeDatabase, setting, *link, a.at(5),
+                  [&](const std::string& status) {
+                      if (status.find(at) != std::string::npos) std::raise(SIGKILL);
+                  });
+    });
 
 class CloseAgainstWritersTest : public PeriodCloseBooksTest {
 protected:
@@ -49,20 +85,14 @@ protected:
     }
 
     std::string file(const std::string& name) { return folder.path() + "/" + name; }
-    ArchiveEntry entry(const std::string& path) { return ArchiveEntry{CivilDate{2024, 3, 5}, "系统管理员", path, ""}; }
 
     // Runs a close on `account` with its backup in `path`; the refusal, if any.
     std::optional<std::string> run(Close close, db::Connection& account, const std::string& path,
                                    const periodclose::CloseStatusFn& status,
                                    std::chrono::milliseconds wait_for_writers = 15s) {
-        auto server = db::open_server(test_server->data_source());
-        if (close == Close::Business) {
-            periodclose::BusinessCloseRequest request{account_set, entry(path), temporary_name, lock_name,
-                                                      wait_for_writers};
-            return periodclose::close_business_period(*server, account, request, {status, {}}).refusal;
-        }
-        return periodclose::close_whole_database_period(*server, account, entry(path), lock_name, status).refusal;
+        return run_close(close, setting(), account, path, status, wait_for_writers);
     }
+    CloseSetting setting() const { return {test_server->data_source(), account_set, temporary_name, lock_name}; }
 
     // A document stored by the other client, by table and number.
     struct Stored {
@@ -263,21 +293,12 @@ TEST_P(CloseAgainstWritersTest, ACloseKilledAtAnyStepLeavesTheAccountSetWholeAnd
     for (Close close : {Close::Business, Close::WholeDatabase}) {
         for (const char* at : {"系统正在备份数据库", "系统正在结转商品库存", "系统正在清除表【qmjz_money】"}) {
             SCOPED_TRACE(std::string(close == Close::Business ? "business " : "whole ") + at);
-            const pid_t child = ::fork();
-            ASSERT_NE(child, -1);
-            if (child == 0) {
-                try {
-                    auto link = test_server->connect(account_set);
-                    run(close, *link, file("killed.bak"), [&](const std::string& status) {
-                        if (status.find(at) != std::string::npos) std::raise(SIGKILL);
-                    });
-                } catch (...) {
-                }
-                ::_exit(0);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFSIGNALED(status)) << "the close ended before it was killed";
+            const ChildEnd end =
+                run_child_routine("close killed at a step",
+                                  {test_server->data_source(), account_set, temporary_name, lock_name,
+                                   close == Close::Business ? "business" : "whole", file("killed.bak"), at});
+            ASSERT_FALSE(end.timed_out) << "the close neither reached the step nor ended";
+            ASSERT_EQ(end.signal, SIGKILL) << "the close ended before it was killed";
             EXPECT_EQ(snapshot(), before);
             // The killed close's locks went with it (the server's as soon as
             // it has seen the client go).

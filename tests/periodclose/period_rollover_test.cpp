@@ -4,14 +4,13 @@
 #include "periodclose/period_rollover.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
 
 #include "inventory/stock_recalculation.h"
 #include "periodclose/period_close_test_support.h"
 #include "periodclose/stock_rollover.h"
+#include "support/child_process.h"
 #include "support/failing_connection.h"
 
 namespace morvantis::testing {
@@ -105,26 +104,25 @@ TEST_P(PeriodRolloverTest, AFailureAtAnyStepChangesNothing) {
     }
 }
 
+// A close in a process of its own that kills itself as it clears
+// qmjz_money: arguments data source, account set.
+const ChildRoutineRegistration roll_over_killed_while_clearing(
+    "roll-over killed while clearing", [](const std::vector<std::string>& a) {
+        auto link = db::open_server(a.at(0))->connect(a.at(1));
+        roll_over_business_period(*link, march_entry(), [](const std::string& status) {
+            if (status.find("qmjz_money") != std::string::npos) std::raise(SIGKILL);
+        });
+    });
+
 // The process killed in the middle of the clearing: the engine undoes the
 // open transaction, and the account set is as it was.
 TEST_P(PeriodRolloverTest, AKilledCloseLeavesTheAccountSetAsItWas) {
     books();
     const auto before = snapshot();
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        try {
-            auto link = test_server->connect(account_set);
-            roll_over_business_period(*link, march_entry(), [](const std::string& status) {
-                if (status.find("qmjz_money") != std::string::npos) std::raise(SIGKILL);
-            });
-        } catch (...) {
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the close ended before it was killed";
+    const ChildEnd end =
+        run_child_routine("roll-over killed while clearing", {test_server->data_source(), account_set});
+    ASSERT_FALSE(end.timed_out) << "the close neither reached the clearing nor ended";
+    ASSERT_EQ(end.signal, SIGKILL) << "the close ended before it was killed";
     EXPECT_EQ(snapshot(), before);
 }
 

@@ -4,9 +4,13 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
+
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    // A test's second process runs its routine and ends here.
+    morvantis::testing::run_child_routine_if_asked(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // What the tests' windows and Qt itself left for deletion goes before

@@ -1,7 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -10,6 +8,7 @@
 
 #include "common/text.h"
 #include "platform/db/backup_file.h"
+#include "support/child_process.h"
 #include "support/test_databases.h"
 
 using namespace morvantis;
@@ -254,6 +253,15 @@ TEST_P(BackupTest, ColumnNamesWithBlanksAreQuoted) {
     EXPECT_EQ(test_server->connect(old)->table_def("t_old")->columns.front().name.front(), '"');
 }
 
+// A restore in a process of its own that kills itself midway: arguments
+// data source, database name, backup file.
+const morvantis::testing::ChildRoutineRegistration restore_killed_midway(
+    "restore killed midway", [](const std::vector<std::string>& a) {
+        restore_database(*open_server(a.at(0)), a.at(1), a.at(2), true, [](int done, int total) {
+            if (done * 2 > total) std::raise(SIGKILL);
+        });
+    });
+
 // The database a restore replaces stays as it was until the new one is
 // whole: a failure midway, or the process killed midway, leaves it.
 TEST_P(BackupTest, AStoppedRestoreLeavesTheDatabaseItWouldReplace) {
@@ -283,21 +291,10 @@ TEST_P(BackupTest, AStoppedRestoreLeavesTheDatabaseItWouldReplace) {
     EXPECT_EQ(marks(), std::vector<std::string>{"kept"});
     EXPECT_EQ(own_databases(server), databases);
 
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        try {
-            auto own = open_server(test_server->data_source());
-            restore_database(*own, name, file, true, [](int done, int total) {
-                if (done * 2 > total) std::raise(SIGKILL);
-            });
-        } catch (...) {
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the restore ended before it was killed";
+    const morvantis::testing::ChildEnd end =
+        morvantis::testing::run_child_routine("restore killed midway", {test_server->data_source(), name, file});
+    ASSERT_FALSE(end.timed_out) << "the restore neither reached its middle nor ended";
+    ASSERT_EQ(end.signal, SIGKILL) << "the restore ended before it was killed";
     EXPECT_EQ(marks(), std::vector<std::string>{"kept"});
     // What the killed restore had loaded is no database the name reaches;
     // it is dropped here, as an administrator would.
