@@ -154,6 +154,44 @@ TEST_P(EngineRanges, ComputedValuesAndEveryWriteOfTheLayerAreChecked) {
     EXPECT_EQ(rows(), 2);
 }
 
+// Many rows updated by one statement of bound values (as a recalculation
+// rewrites its running balances): each value kept as its column keeps it,
+// rounded half away from zero; one out of range refuses them all; a read
+// under way meanwhile goes on to its last row.
+TEST_P(EngineRanges, ALongRunOfUpdatesRoundsAndChecksEveryValue) {
+    std::vector<std::vector<Value>> rows;
+    for (int i = 0; i < 100; ++i) rows.push_back({Decimal(0), "r" + std::to_string(i)});
+    c().insert_rows("sptz", {"je", "bz"}, rows);
+    auto updates = [&](const char* last_amount) {
+        std::vector<Params> out;
+        for (std::int64_t id = 1; id <= 100; ++id)
+            out.push_back({Decimal::from(id == 100 ? last_amount : "2.345"), Decimal::from("0.0000005"), id});
+        return out;
+    };
+    const char* sql = "update sptz set je = ?, dj = ? where ID = ?";
+    expect_refused([&] { c().execute_many(sql, updates("10000000000000")); }, "je");
+    EXPECT_EQ(c().scalar("select count(*) from sptz where je = 0").integer(), 100);
+
+    EXPECT_EQ(c().execute_many(sql, updates("-1.005")), 100);
+    EXPECT_EQ(stored("je", 1), "2.35");
+    EXPECT_EQ(stored("dj", 1), "0.000001");
+    EXPECT_EQ(stored("je", 100), "-1.01");
+    EXPECT_EQ(c().scalar("select sum(je) from sptz").text(), "231.64");
+    // The columns' own rounding still holds for what an update computes.
+    c().execute("update sptz set je = je / 3 where ID = 1");
+    EXPECT_EQ(stored("je", 1), "0.78");
+
+    // Only the embedded engine runs a statement while another's rows are
+    // being read on the same connection.
+    if (GetParam() != "sqlite") return;
+    int read = 0;
+    c().query_each("select ID from sptz order by ID", {}, [&](const std::vector<ResultColumn>&, Row&) {
+        if (++read == 1) c().execute_many(sql, updates("7"));
+    });
+    EXPECT_EQ(read, 100);
+    EXPECT_EQ(stored("je", 100), "7.00");
+}
+
 TEST_P(EngineRanges, TypedTextIsCheckedAgainstItsColumn) {
     auto type = ColumnType::decimal(20, 2);
     EXPECT_EQ(column_value_from_text(type, "9999999999999.994").text(), "9999999999999.99");

@@ -56,4 +56,38 @@ TEST(SqliteInsertRounding, FindsTheParametersBoundStraightIntoDecimalColumns) {
         EXPECT_EQ(numbers(sql), (std::vector<std::string>{"none"})) << sql;
 }
 
+// A plain update binds its decimals straight into their columns as well;
+// anything else is left to the columns' rounding trigger.
+TEST(SqliteInsertRounding, FindsTheParametersAPlainUpdateBindsIntoDecimalColumns) {
+    using morvantis::db::sqlite::update_decimal_parameters;
+    auto numbers = [](const char* sql) {
+        std::vector<std::string> found;
+        auto parameters = update_decimal_parameters(sql, types);
+        if (!parameters) return std::vector<std::string>{"none"};
+        for (auto& p : *parameters) found.push_back(std::to_string(p.index) + ":" + p.column);
+        return found;
+    };
+    struct Case {
+        const char* sql;
+        std::vector<std::string> found;
+    };
+    const Case cases[] = {
+        {"update \"sptz\" set \"JE\"=?, xh = ?, dj=? where \"id\"=?", {"0:JE", "2:dj"}},
+        {"UPDATE sptz SET je = ? WHERE bz = '?' and id in (?, ?)", {"0:je"}},
+        {"update sptz set je = ?", {"0:je"}},
+        {"update sptz set xh = ? where id = ?", {"none"}},           // no decimal column
+        {"update sptz set je = round(?, 2) where id = ?", {"none"}},  // a computed value
+        {"update sptz set je = je + ? where id = ?", {"none"}},
+        {"update sptz set je = ?, dj = dj * 2 where id = ?", {"none"}},
+        {"update sptz set je = ?1 where id = ?2", {"none"}},
+        {"update sptz set je = :je where id = :id", {"none"}},
+        {"update sptz set je = ? from other where sptz.id = other.id", {"none"}},
+        {"update or replace sptz set je = ? where id = ?", {"none"}},
+        {"update sptz set (je, dj) = (?, ?) where id = ?", {"none"}},
+        {"update sptz set je = ? -- note\n where id = ?", {"none"}},
+        {"insert into sptz (je) values (?)", {"none"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(numbers(c.sql), c.found) << c.sql;
+}
+
 }  // namespace

@@ -173,9 +173,12 @@ std::optional<std::string> round_insert_values(std::string_view sql, const Decim
     return out;
 }
 
-std::optional<std::vector<DecimalParameter>> decimal_parameters(std::string_view sql, const DecimalTypeOf& type_of) {
-    // Only bare "?" placeholders, outside quotes: then the n-th "?" of the
-    // text is parameter n.
+namespace {
+
+// Where each "?" of the text stands, when every placeholder is a bare "?"
+// outside quotes and the text has no comment or bracketed name: then the
+// n-th "?" of the text is parameter n. nullopt otherwise.
+std::optional<std::vector<std::size_t>> bare_marks(std::string_view sql) {
     std::vector<std::size_t> marks;
     for (std::size_t i = 0; i < sql.size(); ++i) {
         char c = sql[i];
@@ -198,6 +201,18 @@ std::optional<std::vector<DecimalParameter>> decimal_parameters(std::string_view
             marks.push_back(i);
         }
     }
+    return marks;
+}
+
+int parameter_at(const std::vector<std::size_t>& marks, std::size_t at) {
+    return static_cast<int>(std::lower_bound(marks.begin(), marks.end(), at) - marks.begin());
+}
+
+}  // namespace
+
+std::optional<std::vector<DecimalParameter>> decimal_parameters(std::string_view sql, const DecimalTypeOf& type_of) {
+    auto marks = bare_marks(sql);
+    if (!marks) return std::nullopt;
     Scanner scan(sql);
     auto head = read_insert_head(scan, sql, type_of);
     if (!head || !head->any_decimal) return std::nullopt;
@@ -209,11 +224,33 @@ std::optional<std::vector<DecimalParameter>> decimal_parameters(std::string_view
             if (!head->types[i]) continue;
             auto [from, to] = (*values)[i];
             if (trim(sql.substr(from, to - from)) != "?") return std::nullopt;
-            std::size_t at = sql.find('?', from);
-            int index = static_cast<int>(std::lower_bound(marks.begin(), marks.end(), at) - marks.begin());
-            parameters.push_back({index, *head->types[i], head->table, head->columns[i]});
+            parameters.push_back({parameter_at(*marks, sql.find('?', from)), *head->types[i], head->table,
+                                  head->columns[i]});
         }
     } while (scan.punct(','));
+    return parameters;
+}
+
+std::optional<std::vector<DecimalParameter>> update_decimal_parameters(std::string_view sql,
+                                                                       const DecimalTypeOf& type_of) {
+    auto marks = bare_marks(sql);
+    if (!marks) return std::nullopt;
+    Scanner scan(sql);
+    if (!scan.word("update")) return std::nullopt;
+    auto table = scan.name();
+    if (!table || scan.punct('.') || !scan.word("set")) return std::nullopt;
+    std::vector<DecimalParameter> parameters;
+    do {
+        auto column = scan.name();
+        if (!column || !scan.punct('=')) return std::nullopt;
+        scan.skip_blanks();
+        const std::size_t at = scan.at();
+        if (!scan.punct('?')) return std::nullopt;
+        if (auto type = type_of(*table, *column)) parameters.push_back({parameter_at(*marks, at), *type, *table, *column});
+    } while (scan.punct(','));
+    scan.skip_blanks();
+    if (!scan.done() && !scan.word("where")) return std::nullopt;
+    if (parameters.empty()) return std::nullopt;
     return parameters;
 }
 

@@ -4,7 +4,8 @@
 // "insert into T (a, b) values (fit_decimal(?, 15, 2, 'T', 'a'), ?)" for a
 // numeric(20,2) column a. A trigger per row would do the same for any
 // insert, but costs a statement journal per inserted row: as much again as
-// the insert itself. Updates keep their trigger (see SqliteConnection).
+// the insert itself. Updates keep their trigger (see SqliteConnection); a
+// plain update of bound values has them rounded as they are bound too.
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +41,14 @@ struct DecimalParameter {
 // them, as fit_decimal would in the statement, and the statement runs as
 // written. nullopt for any other text, which round_insert_values wraps.
 std::optional<std::vector<DecimalParameter>> decimal_parameters(std::string_view sql, const DecimalTypeOf& type_of);
+
+// The same for a plain update "update T set a = ?, b = ? [where ...]" whose
+// every assigned value is a bare "?" (and whose parameters are all bare "?"):
+// the parameters bound into decimal columns, each rounded and checked as it
+// is bound, so that the column's rounding trigger finds nothing left to do.
+// nullopt for any other text, or when no decimal column is assigned.
+std::optional<std::vector<DecimalParameter>> update_decimal_parameters(std::string_view sql,
+                                                                       const DecimalTypeOf& type_of);
 
 // A text as an SQL string literal.
 std::string sql_text_literal(std::string_view text);

@@ -469,6 +469,11 @@ sqlite3_stmt* SqliteConnection::statement(std::string_view sql) {
     // are bound, or in the statement for values that are not a bare "?".
     auto type_of = [this](const std::string& table, const std::string& column) { return decimal_type(table, column); };
     auto bound = sqlite::decimal_parameters(sql, type_of);
+    bool fitted_update = false;
+    if (!bound) {
+        bound = sqlite::update_decimal_parameters(sql, type_of);
+        fitted_update = bound.has_value();
+    }
     std::optional<std::string> rounded;
     if (!bound) rounded = sqlite::round_insert_values(sql, type_of);
     std::string_view text = rounded ? std::string_view(*rounded) : sql;
@@ -484,10 +489,12 @@ sqlite3_stmt* SqliteConnection::statement(std::string_view sql) {
         statement_columns_.clear();
         last_statement_ = nullptr;
         rounding_statements_.clear();
+        fitted_updates_.clear();
         decimal_parameters_.clear();
     }
     statements_.emplace(std::string(sql), stmt);
     if (rounded || bound) rounding_statements_.insert(stmt);
+    if (fitted_update) fitted_updates_.insert(stmt);
     if (bound && !bound->empty()) {
         auto& by_index = decimal_parameters_[stmt];
         by_index.resize(sqlite3_bind_parameter_count(stmt));
@@ -519,6 +526,7 @@ void SqliteConnection::forget_decimal_columns() {
     for (auto it = statements_.begin(); it != statements_.end();) {
         if (rounding_statements_.count(it->second)) {
             decimal_parameters_.erase(it->second);
+            fitted_updates_.erase(it->second);
             finalize(it->second);
             it = statements_.erase(it);
         } else {
@@ -526,6 +534,7 @@ void SqliteConnection::forget_decimal_columns() {
         }
     }
     rounding_statements_.clear();
+    fitted_updates_.clear();
 }
 
 void SqliteConnection::finalize(sqlite3_stmt* stmt) {
@@ -609,14 +618,65 @@ std::int64_t SqliteConnection::execute(std::string_view sql, const Params& param
     return sqlite3_changes64(handle_);
 }
 
+namespace {
+
+// The tables' rounding triggers off while it lives. Changing the setting
+// makes the engine prepare each statement again before its next run, so it
+// is for a long run of statements, not one.
+class TriggersOff {
+public:
+    explicit TriggersOff(sqlite3* handle) : handle_(handle) {
+        sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    }
+    ~TriggersOff() { sqlite3_db_config(handle_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, nullptr); }
+    TriggersOff(const TriggersOff&) = delete;
+    TriggersOff& operator=(const TriggersOff&) = delete;
+
+private:
+    sqlite3* handle_;
+};
+
+// A run of one update shorter than this keeps the triggers: turning them
+// off and on again costs every statement of the connection a new prepare.
+constexpr std::size_t kUntriggeredRun = 64;
+
+}  // namespace
+
+bool SqliteConnection::runs_without_triggers(std::string_view sql) {
+    if (!fitted_updates_.count(statement(sql))) return false;
+    // Another statement still stepping (a read whose rows are being walked)
+    // would be stopped by the new prepare.
+    for (sqlite3_stmt* s = sqlite3_next_stmt(handle_, nullptr); s; s = sqlite3_next_stmt(handle_, s))
+        if (sqlite3_stmt_busy(s)) return false;
+    return true;
+}
+
 std::vector<std::int64_t> SqliteConnection::run_batch(std::size_t count, const BatchItems& item) {
     // In-process: a loop over the cached statements is as fast as it gets.
     std::vector<std::int64_t> changed(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        BatchItem next = item(i);
+    auto run = [&](const BatchItem& next, std::size_t i) {
         if (is_schema_statement(next.sql))
             throw DbError(DbError::Kind::Invalid, "成批执行的语句不能改变表结构: " + std::string(next.sql.substr(0, 200)));
         changed[i] = execute(next.sql, *next.params);
+    };
+    for (std::size_t i = 0; i < count;) {
+        BatchItem next = item(i);
+        // A long run of one plain update of bound values: each decimal is
+        // rounded and checked as it is bound, so the rounding trigger of its
+        // table would find nothing to do, at a cost as high as the update's
+        // own. The run goes without it; the columns' checks stay.
+        if (count - i >= kUntriggeredRun && runs_without_triggers(next.sql)) {
+            const std::string sql(next.sql);
+            TriggersOff off(handle_);
+            for (; i < count; ++i) {
+                BatchItem same = item(i);
+                if (same.sql != sql) break;
+                run(same, i);
+            }
+            continue;
+        }
+        run(next, i);
+        ++i;
     }
     return changed;
 }

@@ -58,6 +58,9 @@ public:
 protected:
     void create_bare_table(const TableDef& table) override;
     std::vector<std::int64_t> run_batch(std::size_t count, const BatchItems& item) override;
+    // True when `sql` is a plain update of bound values and no statement is
+    // stepping, so a long run of it may go without the rounding triggers.
+    bool runs_without_triggers(std::string_view sql);
     void engine_begin() override;
     void engine_commit() override;
     void engine_rollback() override;
@@ -93,6 +96,8 @@ private:
     sqlite3_stmt* last_statement_ = nullptr;
     // The cached inserts that round their decimals by the columns' types.
     std::unordered_set<sqlite3_stmt*> rounding_statements_;
+    // Of those, plain updates whose every decimal is rounded as it is bound.
+    std::unordered_set<sqlite3_stmt*> fitted_updates_;
     // Of those, the ones that round their parameters as they are bound: the
     // column of each parameter (by number) that goes straight into one.
     std::unordered_map<sqlite3_stmt*, std::vector<std::optional<sqlite::DecimalParameter>>> decimal_parameters_;
