@@ -44,10 +44,7 @@ class ExpenseFamily : public documents::DocumentFamily {
 public:
     // The voucher button, where the posting buttons of other kinds stand.
     void add_controls(documents::BusinessDocumentWindow& window) const override {
-        auto* button = ui::make_face_button(ui::ButtonFace::MakeVoucher, window.frame1);
-        button->setObjectName("uc_cspz1");
-        button->setGeometry(ui::twips_rect(120, 120, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
-        window.uc_cspz1 = button;
+        QPushButton* button = window.add_voucher_button();
         QObject::connect(button, &QPushButton::clicked, &window,
                          ui::window_action([&window] { make_expense_voucher(window); }));
     }
