@@ -1,17 +1,11 @@
 #include "documents/business_document_window.h"
 
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
-
 #include "documents/document_commands.h"
 #include "documents/document_family.h"
 #include "documents/document_posting_actions.h"
 #include "forms/records/document_numbering.h"
 #include "kinds/document_kinds.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/picture_button.h"
-#include "platform/ui/window_action.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
 

@@ -1,6 +1,5 @@
 #include "documents/document_commands.h"
 
-#include <QLabel>
 #include <set>
 #include <vector>
 

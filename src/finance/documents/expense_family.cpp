@@ -11,8 +11,6 @@
 #include "kinds/document_kind.h"
 #include "ledger/accounts/windows/account_picker.h"
 #include "ledger/accounts/windows/expense_account_picker.h"
-#include "platform/ui/picture_button.h"
-#include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
 #include "rules/rule_host.h"
 #include "session/login_context.h"
