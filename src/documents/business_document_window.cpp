@@ -1,17 +1,11 @@
 #include "documents/business_document_window.h"
 
-#include <QFrame>
-#include <QLabel>
-#include <QPushButton>
-
 #include "documents/document_commands.h"
 #include "documents/document_family.h"
 #include "documents/document_posting_actions.h"
 #include "forms/records/document_numbering.h"
 #include "kinds/document_kinds.h"
 #include "platform/ui/grid.h"
-#include "platform/ui/picture_button.h"
-#include "platform/ui/window_action.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
 
@@ -20,21 +14,20 @@ namespace morvantis::documents {
 BusinessDocumentWindow::BusinessDocumentWindow(session::WindowCatalog& catalog, const kinds::DocumentKind& kind,
                                                const DocumentFamily& family, QWidget* parent)
     : forms::DocumentWindow(catalog, kind, parent), family_(family) {
-    auto action = [this](auto step) { return ui::window_action(this, step); };
-    connect(uc_save1, &ui::PictureButton::pressed, this, action(&BusinessDocumentWindow::save));
-    connect(uc_delete1, &ui::PictureButton::pressed, this, action(&BusinessDocumentWindow::delete_line));
-    connect(uc_datamodi1, &QPushButton::clicked, this, action(&BusinessDocumentWindow::tidy));
-    connect(uc_print1, &ui::PictureButton::pressed, this, action(&BusinessDocumentWindow::print));
-    connect(uc_option1, &ui::PictureButton::pressed, this, action(&BusinessDocumentWindow::open_settings));
-    connect(uc_search1, &ui::PictureButton::pressed, this, action(&BusinessDocumentWindow::search_lines));
-    connect(unlook1, &QPushButton::clicked, this, action(&BusinessDocumentWindow::browse_documents));
+    on_command(Command::Save, [this] { save(); });
+    on_command(Command::DeleteLine, [this] { delete_line(); });
+    on_command(Command::Tidy, [this] { tidy(); });
+    on_command(Command::Print, [this] { print(); });
+    on_command(Command::Settings, [this] { open_settings(); });
+    on_command(Command::SearchLines, [this] { search_lines(); });
+    on_command(Command::BrowseDocuments, [this] { browse_documents(); });
     if (kind_.rules.posts) {
         add_posting_buttons();
-        connect(uc_rz1, &QPushButton::clicked, this, action(&BusinessDocumentWindow::post));
-        connect(uc_frz1, &QPushButton::clicked, this, action(&BusinessDocumentWindow::unpost));
+        on_command(Command::Post, [this] { post(); });
+        on_command(Command::Unpost, [this] { unpost(); });
     }
     family_.add_controls(*this);
-    if (!Label2) Frame3->hide();
+    hide_empty_link_row();
 }
 
 // --- Lines ---
@@ -49,10 +42,11 @@ void BusinessDocumentWindow::new_command() {
     family_.before_new_command(*this);
     add_document_or_line();
     after_lines_bound();
-    int last = vsgrid1->row_count() - 1;
-    if (last >= 0) vsgrid1->set_current(last, 0);
-    vsgrid1->set_column_width_twips(0, 2000);
-    vsgrid1->setFocus();
+    ui::Grid& grid = lines_grid();
+    int last = grid.row_count() - 1;
+    if (last >= 0) grid.set_current(last, 0);
+    grid.set_column_width_twips(0, 2000);
+    grid.setFocus();
     place_browse_button();
 }
 

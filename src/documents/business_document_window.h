@@ -39,7 +39,6 @@ public:
 
     // For the family's steps.
     session::WindowCatalog& catalog() { return catalog_; }
-    using forms::DocumentWindow::add_link;
     using forms::DocumentWindow::after_lines_bound;
 
 protected:

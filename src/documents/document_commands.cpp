@@ -1,6 +1,5 @@
 #include "documents/document_commands.h"
 
-#include <QLabel>
 #include <set>
 #include <vector>
 
@@ -59,11 +58,11 @@ void open_document_settings(forms::DocumentWindow& window) {
 }
 
 void open_line_query(forms::DocumentWindow& window, session::WindowCatalog& catalog, const std::string& lines_table) {
-    queries::open_query_window(catalog, &window, lines_table, "1", window.lbtitle->text().toStdString());
+    queries::open_query_window(catalog, &window, lines_table, "1", window.document_title());
 }
 
 void open_document_list(forms::DocumentWindow& window, session::WindowCatalog& catalog) {
-    forms::open_document_browse(catalog, window, window.lbtitle->text().toStdString(), printing::print_list_to_excel);
+    forms::open_document_browse(catalog, window, window.document_title(), printing::print_list_to_excel);
 }
 
 void tidy_kind_documents(forms::DocumentWindow& window, const TidyDocuments& tidy) {

@@ -142,9 +142,7 @@ void repost_posted_documents(forms::DocumentWindow& window) {
             return;
         }
         for (const std::string& dh : documents) {
-            window.lcaption->setText(QString::fromStdString(dh));
-            window.lcaption->show();
-            window.lcaption->repaint();
+            window.show_run_caption(dh);
             try {
                 window.bind_document_recordsets(dh);
                 // The stock the posting issues from: the header's warehouse.
@@ -170,7 +168,7 @@ void repost_posted_documents(forms::DocumentWindow& window) {
         }
     }
     // The window ends on the last document the run posted.
-    window.lcaption->setText(QString::fromStdString(last_posted));
+    window.set_run_caption(last_posted);
     if (!last_posted.empty()) window.load_document(last_posted);
 }
 

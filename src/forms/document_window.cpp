@@ -280,6 +280,48 @@ QLabel* DocumentWindow::add_link(const QString& caption, const char* name) {
     return link;
 }
 
+void DocumentWindow::hide_empty_link_row() {
+    if (!Frame3->findChild<QLabel*>()) Frame3->hide();
+}
+
+void DocumentWindow::on_command(Command command, std::function<void()> step) {
+    auto action = ui::window_action(std::move(step));
+    switch (command) {
+    case Command::Save: connect(uc_save1, &ui::PictureButton::pressed, this, action); break;
+    case Command::DeleteLine: connect(uc_delete1, &ui::PictureButton::pressed, this, action); break;
+    case Command::Tidy: connect(uc_datamodi1, &QPushButton::clicked, this, action); break;
+    case Command::Print: connect(uc_print1, &ui::PictureButton::pressed, this, action); break;
+    case Command::Settings: connect(uc_option1, &ui::PictureButton::pressed, this, action); break;
+    case Command::SearchLines: connect(uc_search1, &ui::PictureButton::pressed, this, action); break;
+    case Command::BrowseDocuments: connect(unlook1, &QPushButton::clicked, this, action); break;
+    case Command::Post:
+        if (uc_rz1) connect(uc_rz1, &QPushButton::clicked, this, action);
+        break;
+    case Command::Unpost:
+        if (uc_frz1) connect(uc_frz1, &QPushButton::clicked, this, action);
+        break;
+    }
+}
+
+QPushButton* DocumentWindow::add_voucher_button() {
+    uc_cspz1 = ui::make_face_button(ui::ButtonFace::MakeVoucher, frame1);
+    uc_cspz1->setObjectName("uc_cspz1");
+    uc_cspz1->setGeometry(ui::twips_rect(120, 120, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
+    return uc_cspz1;
+}
+
+void DocumentWindow::watch_button_line(QObject* filter) { Frame2->installEventFilter(filter); }
+
+std::string DocumentWindow::document_title() const { return lbtitle->text().toStdString(); }
+
+void DocumentWindow::show_run_caption(const std::string& text) {
+    lcaption->setText(QString::fromStdString(text));
+    lcaption->show();
+    lcaption->repaint();
+}
+
+void DocumentWindow::set_run_caption(const std::string& text) { lcaption->setText(QString::fromStdString(text)); }
+
 // --- Binding, layout and display ---
 
 void DocumentWindow::open_without_document() {

@@ -16,6 +16,7 @@
 // (a subclass); the steps all kinds share are here.
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,33 +111,21 @@ public:
     // The browse button over the key column's current cell.
     void place_browse_button();
 
-    // --- Controls ---
-    QFrame* frame1;
-    QLabel* lbtitle;
-    ui::DataControl* Adodc1;  // the lines
-    ui::DataControl* Adodc2;  // the header
-    ui::Grid* vsgrid1;
-    QPushButton* cmdbrowse;
-    ui::PictureButton* add_record1;
-    ui::PictureButton* uc_save1;
-    ui::PictureButton* uc_delete1;
-    ui::PictureButton* uc_print1;
-    ui::PictureButton* uc_search1;
-    ui::PictureButton* uc_exit1;
-    ui::PictureButton* uc_option1;
-    QPushButton* uc_datamodi1;
-    QPushButton* unlook1;
-    QPushButton* uc_rz1 = nullptr;   // post, on kinds that post
-    QPushButton* uc_frz1 = nullptr;  // unpost
-    QPushButton* uc_cspz1 = nullptr; // make the vouchers; never shown
-    QLabel* Image1;  // previous document
-    QLabel* Image2;  // next document
-    QFrame* Frame2;  // the thin line above the buttons
-    QFrame* Frame3;  // the links
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* lcaption;
+    // --- For the families and their steps ---
+    // The title over the panel (the company and the kind), as shown.
+    std::string document_title() const;
+    // The caption beside the title that follows a run over many documents:
+    // shows `text` and paints it at once, or only sets it.
+    void show_run_caption(const std::string& text);
+    void set_run_caption(const std::string& text);
+    // Adds a link label to the links row (left to right), named `name`.
+    QLabel* add_link(const QString& caption, const char* name);
+    // The voucher button of a kind that makes its vouchers itself, where
+    // the posting buttons of other kinds stand.
+    QPushButton* add_voucher_button();
+    // Lets `filter` see the events of the thin line above the buttons (a
+    // hidden command's spot).
+    void watch_button_line(QObject* filter);
 
 protected:
     // Fills the current line from the goods master for a typed code; true
@@ -154,10 +143,15 @@ protected:
     // The lookup button of header slot `slot`: the pick list of its field
     // rules. A kind's window may look some fields up its own way.
     virtual void header_lookup(int slot);
-    // Adds a link label to `Frame3` (left to right).
-    QLabel* add_link(const QString& caption, const char* name);
     // The posting buttons on the kinds that post.
     void add_posting_buttons();
+    // The commands of the buttons every kind shares; `on_command` runs
+    // `step` (as a window action) when the command's button is pressed.
+    // Post and unpost have their buttons only after add_posting_buttons.
+    enum class Command { Save, DeleteLine, Tidy, Print, Settings, SearchLines, BrowseDocuments, Post, Unpost };
+    void on_command(Command command, std::function<void()> step);
+    // Hides the links row when no link was added to it.
+    void hide_empty_link_row();
 
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -167,6 +161,33 @@ protected:
     const kinds::DocumentKind& kind_;
 
 private:
+    // The controls, reached only through the operations above (tests reach
+    // them through DocumentWindowControls).
+    friend struct DocumentWindowControls;
+    QFrame* frame1;
+    QLabel* lbtitle;
+    ui::DataControl* Adodc1;  // the lines
+    ui::DataControl* Adodc2;  // the header
+    ui::Grid* vsgrid1;
+    QPushButton* cmdbrowse;
+    ui::PictureButton* add_record1;
+    ui::PictureButton* uc_save1;
+    ui::PictureButton* uc_delete1;
+    ui::PictureButton* uc_print1;
+    ui::PictureButton* uc_search1;
+    ui::PictureButton* uc_exit1;
+    ui::PictureButton* uc_option1;
+    QPushButton* uc_datamodi1;
+    QPushButton* unlook1;
+    QPushButton* uc_rz1 = nullptr;   // post, on kinds that post
+    QPushButton* uc_frz1 = nullptr;  // unpost
+    QPushButton* uc_cspz1 = nullptr; // make the vouchers; hidden beside the posting buttons
+    QLabel* Image1;  // previous document
+    QLabel* Image2;  // next document
+    QFrame* Frame2;  // the thin line above the buttons
+    QFrame* Frame3;  // the links
+    QLabel* lcaption;
+
     void build_header_slots();
     void build_buttons();
     void header_text_changed(int slot);

@@ -17,6 +17,7 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
+#include "support/document_window_controls.h"
 
 namespace morvantis::testing {
 namespace {
@@ -34,7 +35,7 @@ protected:
     };
     std::string new_document(forms::DocumentWindow& w) {
         messages->answers.push_back(Answer::No);
-        w.add_record1->Command1->click();
+        controls_of(w).add_record1->Command1->click();
         return w.text_of_caption("单号");
     }
     std::int64_t rows(const std::string& table, const std::string& dh) {
@@ -62,25 +63,25 @@ TEST_P(DocumentTidyWindowTest, ATidiedAwayDocumentIsNeitherSavedNorGivenALine) {
 
         // The tidy removes both new documents; the window that ran it lets go of its own.
         messages->clear();
-        a->uc_datamodi1->click();
+        controls_of(*a).uc_datamodi1->click();
         EXPECT_TRUE(messages->saw("数据整理完毕!"));
         EXPECT_EQ(rows(kind.header_table, first) + rows(kind.header_table, second), 0);
         EXPECT_FALSE(a->document_number());
         EXPECT_EQ(a->text_of_caption("单号"), "");
-        EXPECT_EQ(a->vsgrid1->row_count(), 0);
+        EXPECT_EQ(controls_of(*a).vsgrid1->row_count(), 0);
 
         // The other window still shows its document, which is gone.
         ASSERT_EQ(b->document_number(), second);
         messages->clear();
-        b->uc_save1->Command1->click();
+        controls_of(*b).uc_save1->Command1->click();
         EXPECT_TRUE(messages->saw(forms::kDocumentGoneNoSaveMessage)) << ::testing::PrintToString(messages->texts());
         EXPECT_FALSE(messages->saw("保存成功!"));
         messages->clear();
         messages->answers.push_back(Answer::Yes);  // a new line
-        b->add_record1->Command1->click();
+        controls_of(*b).add_record1->Command1->click();
         EXPECT_TRUE(messages->saw(forms::kDocumentGoneNoNewLineMessage)) << ::testing::PrintToString(messages->texts());
         messages->clear();
-        a->uc_save1->Command1->click();
+        controls_of(*a).uc_save1->Command1->click();
         EXPECT_EQ(messages->texts(), std::vector<std::string>{documents::kNoDocumentToSaveMessage});
         EXPECT_EQ(rows(kind.header_table, first) + rows(kind.header_table, second), 0);
         EXPECT_EQ(rows(kind.lines_table, first) + rows(kind.lines_table, second), 0);

@@ -16,6 +16,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
+#include "support/document_window_controls.h"
 #include "support/keys.h"
 
 namespace morvantis::testing {
@@ -50,36 +51,38 @@ protected:
 
 TEST_P(DocumentWindowRoomTest, AMaximisedStockOutShowsItsTwelveLinesWithTheHeaderAcrossTheWidth) {
     auto w = open_stock_out_of_twelve_lines();
-    QTableView* view = w->vsgrid1->view();
-    ASSERT_EQ(w->vsgrid1->row_count(), 12);
+    QTableView* view = controls_of(*w).vsgrid1->view();
+    ASSERT_EQ(controls_of(*w).vsgrid1->row_count(), 12);
     EXPECT_GE(view->viewport()->height(), 12 * view->verticalHeader()->defaultSectionSize());
     EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);  // nothing to scroll to
 
     // The panel fills the window; the three header columns spread over it.
-    EXPECT_GE(w->frame1->width(), kMaximisedRoom.width() - 30);
+    EXPECT_GE(controls_of(*w).frame1->width(), kMaximisedRoom.width() - 30);
     const QLineEdit* last_of_first_row = w->Text1()[2];
-    EXPECT_GT(last_of_first_row->geometry().right(), w->frame1->width() * 9 / 10);
+    EXPECT_GT(last_of_first_row->geometry().right(), controls_of(*w).frame1->width() * 9 / 10);
     // The buttons stay below the grid, inside the window.
-    EXPECT_GT(w->uc_save1->y(), w->vsgrid1->geometry().bottom());
-    EXPECT_LE(w->frame1->mapTo(w.get(), w->uc_save1->geometry().bottomLeft()).y(), w->height());
+    EXPECT_GT(controls_of(*w).uc_save1->y(), controls_of(*w).vsgrid1->geometry().bottom());
+    EXPECT_LE(controls_of(*w).frame1->mapTo(w.get(), controls_of(*w).uc_save1->geometry().bottomLeft()).y(),
+              w->height());
     EXPECT_TRUE(ui::clipped_captions(*w).empty()) << ui::clipped_captions(*w).front().toStdString();
 
     // Back to its designed size, nothing is left stretched.
     w->resize(ui::twips_to_pixels(forms::kDocumentPanelWidth + 300), ui::twips_to_pixels(forms::kDocumentPanelHeight + 600));
-    EXPECT_EQ(w->frame1->size(), ui::twips_rect(0, 0, forms::kDocumentPanelWidth, forms::kDocumentPanelHeight).size());
-    EXPECT_EQ(w->vsgrid1->height(), ui::twips_to_pixels(2025));
+    EXPECT_EQ(controls_of(*w).frame1->size(),
+              ui::twips_rect(0, 0, forms::kDocumentPanelWidth, forms::kDocumentPanelHeight).size());
+    EXPECT_EQ(controls_of(*w).vsgrid1->height(), ui::twips_to_pixels(2025));
 }
 
 TEST_P(DocumentWindowRoomTest, TheColumnsKeepTheirWidthsThroughASave) {
     auto w = open_stock_out_of_twelve_lines();
-    QTableView* view = w->vsgrid1->view();
+    QTableView* view = controls_of(*w).vsgrid1->view();
     view->setColumnWidth(0, 150);  // the operator drags two columns
     view->setColumnWidth(3, 61);
-    const std::vector<int> before = column_widths(*w->vsgrid1);
+    const std::vector<int> before = column_widths(*controls_of(*w).vsgrid1);
 
     messages->answers = {ui::Answer::Yes, ui::Answer::Yes, ui::Answer::Yes};
     EXPECT_NE(w->save(), SaveOutcome::Refused) << (messages->texts().empty() ? "" : messages->texts().front());
-    EXPECT_EQ(column_widths(*w->vsgrid1), before);
+    EXPECT_EQ(column_widths(*controls_of(*w).vsgrid1), before);
 
     // Another document is laid out for its own lines.
     store_stock_document("CCD1", "20240305002", "出仓单", "正常出库", {{"B200", "1", "12"}});
@@ -93,7 +96,7 @@ TEST_P(DocumentWindowRoomTest, AfterASaveTheColumnsStillFitWhatIsTyped) {
     auto w = open_stock_out_of_twelve_lines();
     messages->answers = {ui::Answer::Yes, ui::Answer::Yes, ui::Answer::Yes};
     ASSERT_NE(w->save(), SaveOutcome::Refused) << (messages->texts().empty() ? "" : messages->texts().front());
-    ui::Grid& grid = *w->vsgrid1;
+    ui::Grid& grid = *controls_of(*w).vsgrid1;
     int quantity = -1;
     for (int c = 0; c < grid.column_count(); ++c)
         if (grid.caption(c) == "数量") quantity = c;

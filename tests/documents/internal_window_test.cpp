@@ -23,6 +23,7 @@
 #include "printing/print_output.h"
 #include "queries/query_window.h"
 #include "session/access_code.h"
+#include "support/document_window_controls.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -69,8 +70,8 @@ TEST_P(InternalWindowTest, EachWindowOpensFromItsMenuEntryAfterTheRightsCheck) {
         ASSERT_TRUE(catalog->run_function(kind.kind, kind.form));
         auto* window = qobject_cast<BusinessDocumentWindow*>(catalog->registry().find(kind.form));
         ASSERT_TRUE(window);
-        EXPECT_EQ(window->lbtitle->text().toStdString(), "演示公司" + kind.kind);
-        EXPECT_TRUE(window->uc_rz1 && window->uc_frz1);
+        EXPECT_EQ(controls_of(*window).lbtitle->text().toStdString(), "演示公司" + kind.kind);
+        EXPECT_TRUE(controls_of(*window).uc_rz1 && controls_of(*window).uc_frz1);
         EXPECT_FALSE(window->document_number());
         EXPECT_EQ(count("select count(*) from record where nr = ?", {kind.kind}), 1);
         window->close();
@@ -96,12 +97,12 @@ TEST_P(InternalWindowTest, TheLinesTakeTheirGoodsFromTheStockOfTheWarehouseAndEn
     messages->clear();
     type_cell(*damage, 0, "型号", "a100");
     EXPECT_FALSE(damage->enter_in_cell(0, 0));
-    damage->cmdbrowse->click();
+    controls_of(*damage).cmdbrowse->click();
     EXPECT_EQ(messages->texts(), (std::vector<std::string>{"请先输入仓库信息！", "请先输入仓库信息！"}));
     auto empty = open("调拨单");
     new_document(*empty);
     messages->clear();
-    empty->cmdbrowse->click();
+    controls_of(*empty).cmdbrowse->click();
     EXPECT_EQ(messages->texts(), std::vector<std::string>{"请先选择仓库名称"});
 
     auto w = open("调拨单");
@@ -114,7 +115,7 @@ TEST_P(InternalWindowTest, TheLinesTakeTheirGoodsFromTheStockOfTheWarehouseAndEn
     EXPECT_EQ(line.rows[0][0].text(), "A100");
     EXPECT_EQ(line.rows[0][1].text(), "东鹏");
     EXPECT_EQ(line.rows[0][2].decimal_or_zero(), Decimal(6));  // the warehouse's unit cost
-    EXPECT_EQ(w->vsgrid1->current_column(), column(*w, "数量"));
+    EXPECT_EQ(controls_of(*w).vsgrid1->current_column(), column(*w, "数量"));
 
     // Enter in the last editable column asks for a new line or document.
     messages->clear();
@@ -214,7 +215,7 @@ TEST_P(InternalWindowTest, TheAssemblyPostsAfterASaveAndUnpostsBehindTheAccessCo
     EXPECT_EQ(state("ZZD1", dh), "");
     EXPECT_EQ(count("select count(*) from sptz"), 0);
 
-    w->vsgrid1->set_current(1, 0);
+    controls_of(*w).vsgrid1->set_current(1, 0);
     messages->answers = {Answer::Yes};  // 确定要删除吗？
     w->delete_line();
     EXPECT_EQ(count("select count(*) from ZZD2 where dh = ?", {dh}), 1);

@@ -27,6 +27,7 @@
 #include "posting/stock_posting.h"
 #include "orvexa/program_windows.h"
 #include "support/concurrent_clients.h"
+#include "support/document_window_controls.h"
 
 namespace morvantis::testing {
 namespace {
@@ -50,13 +51,13 @@ protected:
         w.set_field_text(w.slot_of_caption(caption), text);
     }
     int column(BusinessDocumentWindow& w, const char* caption) {
-        for (int c = 0; c < w.vsgrid1->column_count(); ++c)
-            if (w.vsgrid1->caption(c).toStdString() == caption) return c;
+        for (int c = 0; c < controls_of(w).vsgrid1->column_count(); ++c)
+            if (controls_of(w).vsgrid1->caption(c).toStdString() == caption) return c;
         return -1;
     }
     void type_cell(BusinessDocumentWindow& w, int row, const char* caption, const char* value) {
-        auto* model = w.vsgrid1->model();
-        w.vsgrid1->set_current(row, column(w, caption));
+        auto* model = controls_of(w).vsgrid1->model();
+        controls_of(w).vsgrid1->set_current(row, column(w, caption));
         ASSERT_TRUE(model->setData(model->index(row, column(w, caption)), QString::fromUtf8(value), Qt::EditRole));
     }
     // A stock-out of 东方建材 from 一号库 by 零售部, line 1: goods A100 typed as "a100".
@@ -87,9 +88,10 @@ TEST_P(TradeWindowTest, EachKindOpensFromItsMenuEntryWithItsOwnControls) {
         ASSERT_TRUE(catalog->run_function(kind.kind, kind.form));
         auto* window = qobject_cast<BusinessDocumentWindow*>(catalog->registry().find(kind.form));
         ASSERT_TRUE(window);
-        EXPECT_EQ(window->lbtitle->text().toStdString(), "演示公司" + kind.kind);
-        EXPECT_EQ(window->uc_rz1 != nullptr, kind.rules.posts);
-        EXPECT_EQ(window->Label2 ? window->Label2->text().toStdString() : std::string(), trade_steps(kind)->label2);
+        EXPECT_EQ(controls_of(*window).lbtitle->text().toStdString(), "演示公司" + kind.kind);
+        EXPECT_EQ(controls_of(*window).uc_rz1 != nullptr, kind.rules.posts);
+        EXPECT_EQ(controls_of(*window).Label2 ? controls_of(*window).Label2->text().toStdString() : std::string(),
+                  trade_steps(kind)->label2);
         EXPECT_FALSE(window->document_number());
         window->close();
     }
@@ -114,9 +116,10 @@ TEST_P(TradeWindowTest, ATypedCodeFillsTheStockOutLineWithTheCustomersLastPrice)
     EXPECT_EQ(line.rows[0][3].decimal_or_zero(), Decimal::from("11.5"));
     EXPECT_EQ(line.rows[0][4].decimal_or_zero(), Decimal(0));
     // The caret moves to the first editable column after the code.
-    EXPECT_EQ(w->vsgrid1->current_column(), column(*w, "数量"));
+    EXPECT_EQ(controls_of(*w).vsgrid1->current_column(), column(*w, "数量"));
     // The cost price column stays hidden from the operator.
-    EXPECT_TRUE(w->vsgrid1->view()->isColumnHidden(kinds::find_document_kind("出仓单")->issue_cost->grid_column));
+    EXPECT_TRUE(
+        controls_of(*w).vsgrid1->view()->isColumnHidden(kinds::find_document_kind("出仓单")->issue_cost->grid_column));
 
     type_cell(*w, 0, "型号", "NOSUCH");
     EXPECT_FALSE(w->enter_in_cell(0, 0));
@@ -211,9 +214,9 @@ TEST_P(TradeWindowTest, AWindowThatMissedAnotherClientsPostingWritesNothingAndSh
 
     // A cell typed: refused when it is written.
     messages->clear();
-    auto* model = w->vsgrid1->model();
+    auto* model = controls_of(*w).vsgrid1->model();
     const int quantity = column(*w, "数量");
-    w->vsgrid1->set_current(0, quantity);
+    controls_of(*w).vsgrid1->set_current(0, quantity);
     EXPECT_FALSE(model->setData(model->index(0, quantity), QStringLiteral("5"), Qt::EditRole));
     EXPECT_EQ(messages->texts(), std::vector<std::string>{kPostedNoSaveMessage});
     EXPECT_EQ(number("select sl from CCD2 where dh = ?", {dh}), Decimal(2));
@@ -242,7 +245,7 @@ TEST_P(TradeWindowTest, ALineWrittenWhileAnotherClientPostsWaitsForItAndIsRefuse
     ASSERT_EQ(kinds::locked_posting_state(*other, kind, dh), std::string("未入帐"));
     other->execute("update CCD1 set rzzt = ? where dh = ?", {std::string(kinds::kPosted), dh});
 
-    auto& lines = w->Adodc1->recordset();
+    auto& lines = controls_of(*w).Adodc1->recordset();
     lines.move_to(0);
     lines.set_value("数量", db::Value(Decimal(5)));
     std::string refusal;
@@ -300,7 +303,7 @@ TEST_P(TradeWindowTest, DeletingALineRecomputesTheTotalsAndSavesTheDocument) {
     type_cell(*w, 1, "单价", "4");
     w->save();
     EXPECT_EQ(number("select zje from xsdj1 where dh = ?", {dh}), Decimal(10));
-    w->vsgrid1->set_current(0, 0);
+    controls_of(*w).vsgrid1->set_current(0, 0);
     messages->answers = {Answer::Yes};
     w->delete_line();
     EXPECT_EQ(count("select count(*) from xsdj2 where dh = ?", {dh}), 1);
@@ -337,7 +340,7 @@ TEST_P(TradeWindowTest, TheBatchRepostPostsEveryPostedStockOutAgainBehindItsCode
     EXPECT_EQ(number("select xysl from spdamx where xh = 'A100'"), Decimal(8));
     EXPECT_EQ(count("select count(*) from sptz where dh = 'C1'"), 1);
     EXPECT_EQ(count("select count(*) from sptz where dh = 'C2'"), 0);
-    EXPECT_EQ(w->lcaption->text().toStdString(), "C1");  // the last document posted
+    EXPECT_EQ(controls_of(*w).lcaption->text().toStdString(), "C1");  // the last document posted
     EXPECT_EQ(w->document_number(), "C1");
     EXPECT_FALSE(w->busy());
 }

@@ -18,6 +18,7 @@
 #include "ledger/vouchers/voucher_store.h"
 #include "orvexa/program_windows.h"
 #include "platform/ui/data_control.h"
+#include "support/document_window_controls.h"
 #include "support/menu_entries.h"
 
 namespace morvantis::testing {
@@ -69,10 +70,10 @@ TEST_P(ExpenseSaveTest, EachWindowOpensFromItsMenuEntryWithItsVoucherButton) {
         ASSERT_TRUE(window);
         const kinds::DocumentKind& kind = window->document_kind();
         EXPECT_EQ(kind.form, entry->window);
-        EXPECT_EQ(window->lbtitle->text().toStdString(), "演示公司" + kind.kind);
-        ASSERT_TRUE(window->uc_cspz1);
-        EXPECT_FALSE(window->uc_cspz1->isHidden());
-        EXPECT_FALSE(window->uc_rz1);  // no posting
+        EXPECT_EQ(controls_of(*window).lbtitle->text().toStdString(), "演示公司" + kind.kind);
+        ASSERT_TRUE(controls_of(*window).uc_cspz1);
+        EXPECT_FALSE(controls_of(*window).uc_cspz1->isHidden());
+        EXPECT_FALSE(controls_of(*window).uc_rz1);  // no posting
         EXPECT_FALSE(window->document_number());
         // The header holds what the save and the voucher read.
         for (const char* caption : {"单号", "日期", "凭证状态", "总金额"})
@@ -88,13 +89,13 @@ TEST_P(ExpenseSaveTest, TheAccountCodeFillsTheLineFromTheChart) {
     EXPECT_TRUE(w->enter_in_cell(0, 0));
     EXPECT_EQ(text("select km_code from BXD2 where dh = ?", {dh}), "551002");
     EXPECT_EQ(text("select km_name from BXD2 where dh = ?", {dh}), "差旅费");
-    EXPECT_EQ(w->vsgrid1->current_column(), column(*w, "费用类别"));
+    EXPECT_EQ(controls_of(*w).vsgrid1->current_column(), column(*w, "费用类别"));
 
     messages->clear();
     type_cell(*w, 0, "科目代码", "999");
     EXPECT_FALSE(w->enter_in_cell(0, 0));
     EXPECT_EQ(messages->texts(), std::vector<std::string>{"输入无效，请确认数据的正确性！"});
-    EXPECT_EQ(w->vsgrid1->current_column(), 0);
+    EXPECT_EQ(controls_of(*w).vsgrid1->current_column(), 0);
 }
 
 TEST_P(ExpenseSaveTest, TheClaimHoldsEachAccountToItsMonthlyLimit) {
@@ -166,7 +167,7 @@ TEST_P(ExpenseSaveTest, NothingIsSavedWithoutADocument) {
 
     // The voucher button saves first, and so stops there too.
     messages->clear();
-    w->uc_cspz1->click();
+    controls_of(*w).uc_cspz1->click();
     EXPECT_EQ(messages->texts(), std::vector<std::string>{finance::kNoExpenseDocumentToSaveMessage});
 }
 
@@ -220,7 +221,7 @@ TEST_P(ExpenseSaveTest, ADocumentWhoseVoucherIsBookedIsNeitherSavedNorCutNorTidi
 
         // The voucher button saves first: refused there.
         messages->clear();
-        w->uc_cspz1->click();
+        controls_of(*w).uc_cspz1->click();
         EXPECT_EQ(messages->texts(), std::vector<std::string>{refusal});
 
         // The tidy keeps the blank line of a document turned into a voucher.
@@ -240,7 +241,7 @@ TEST_P(ExpenseSaveTest, TheLineDeleteAsksThenSavesTheRest) {
     enter_line(*w, 1, "551002", "20");
     messages->clear();
     ASSERT_TRUE(w->save() == SaveOutcome::Saved) << ::testing::PrintToString(messages->texts());
-    w->vsgrid1->set_current(0, 0);
+    controls_of(*w).vsgrid1->set_current(0, 0);
     messages->clear();
     messages->answers = {Answer::No};
     w->delete_line();

@@ -10,6 +10,7 @@
 #include "finance/expense_test_support.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/ui/data_control.h"
+#include "support/document_window_controls.h"
 
 namespace morvantis::testing {
 namespace {
@@ -55,7 +56,7 @@ TEST_P(ExpenseVoucherTest, EachKindMakesItsVoucherFromItsLines) {
         const std::string voucher = k.prefix + dh;
         messages->clear();
         messages->answers = {Answer::Ok, Answer::Yes};  // the save's message, then the question
-        w->uc_cspz1->click();
+        controls_of(*w).uc_cspz1->click();
         EXPECT_EQ(messages->texts(),
                   (std::vector<std::string>{documents::kSavedMessage, finance::kMakeVoucherQuestion,
                                             std::string("产生") + k.kind + "*" + k.type + "记帐凭证转入完毕！"}));
@@ -86,7 +87,7 @@ TEST_P(ExpenseVoucherTest, NoVoucherForANilTotal) {
     auto w = document("报销单", dh);
     c().execute("update BXD2 set je = 0 where dh = ?", {dh});
     messages->clear();
-    w->uc_cspz1->click();
+    controls_of(*w).uc_cspz1->click();
     EXPECT_EQ(messages->texts(), (std::vector<std::string>{documents::kSavedMessage, finance::kNoVoucherDataMessage}));
     EXPECT_FALSE(ledger::voucher_exists(c(), "B" + dh));
     EXPECT_EQ(text("select PZZT from BXD1 where dh = ?", {dh}), "未转入");
@@ -97,7 +98,7 @@ TEST_P(ExpenseVoucherTest, NoToTheQuestionMakesNoVoucher) {
     auto w = document("报销单", dh);
     messages->clear();
     messages->answers = {Answer::Ok, Answer::No};  // the save's message, then the question
-    w->uc_cspz1->click();
+    controls_of(*w).uc_cspz1->click();
     EXPECT_EQ(messages->texts(), (std::vector<std::string>{documents::kSavedMessage, finance::kMakeVoucherQuestion}));
     EXPECT_FALSE(ledger::voucher_exists(c(), "B" + dh));
     EXPECT_EQ(text("select PZZT from BXD1 where dh = ?", {dh}), "未转入");

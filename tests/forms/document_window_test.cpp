@@ -19,6 +19,7 @@
 #include "platform/ui/messages.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
+#include "support/document_window_controls.h"
 #include "support/keys.h"
 #include "support/window_test.h"
 
@@ -43,13 +44,13 @@ protected:
     int slot(const char* caption) { return window->slot_of_caption(caption); }
     std::string text(const char* caption) { return window->text_of_caption(caption); }
     int column(const char* caption) {
-        for (int c = 0; c < window->vsgrid1->column_count(); ++c)
-            if (window->vsgrid1->caption(c).toStdString() == caption) return c;
+        for (int c = 0; c < controls_of(*window).vsgrid1->column_count(); ++c)
+            if (controls_of(*window).vsgrid1->caption(c).toStdString() == caption) return c;
         return -1;
     }
     void type_cell(int row, const char* caption, const char* value) {
-        auto* model = window->vsgrid1->model();
-        window->vsgrid1->set_current(row, column(caption));
+        auto* model = controls_of(*window).vsgrid1->model();
+        controls_of(*window).vsgrid1->set_current(row, column(caption));
         ASSERT_TRUE(model->setData(model->index(row, column(caption)), QString::fromUtf8(value), Qt::EditRole));
     }
 
@@ -57,7 +58,7 @@ protected:
 };
 
 TEST_P(DocumentWindowTest, OpensWithNoDocumentAndTheHeaderLaidOutFromItsRows) {
-    EXPECT_EQ(window->lbtitle->text().toStdString(), "演示公司进仓单");
+    EXPECT_EQ(controls_of(*window).lbtitle->text().toStdString(), "演示公司进仓单");
     EXPECT_FALSE(window->document_number());
     const Layout header = Layout::load(c(), "JCD1");
     auto shown = header.shown();
@@ -76,7 +77,7 @@ TEST_P(DocumentWindowTest, OpensWithNoDocumentAndTheHeaderLaidOutFromItsRows) {
     EXPECT_FALSE(window->Text1()[slot("单号")]->isEnabled());
     EXPECT_FALSE(window->Text1()[slot("入帐状态")]->isEnabled());
     EXPECT_TRUE(window->Text1()[slot("仓库")]->isEnabled());
-    EXPECT_EQ(window->vsgrid1->row_count(), 0);
+    EXPECT_EQ(controls_of(*window).vsgrid1->row_count(), 0);
 }
 
 // A header row hidden before a column moves the shown fields up: the column
@@ -104,17 +105,17 @@ TEST_P(DocumentWindowTest, ANewDocumentIsNumberedDefaultedAndStoredWithOneLine) 
     EXPECT_EQ(text("单据类型"), "入库单");
     EXPECT_EQ(text("入帐状态"), "未入帐");
     EXPECT_EQ(c().scalar("select count(*) from JCD1 where dh = '20240305001'").integer(), 1);
-    EXPECT_EQ(window->vsgrid1->row_count(), 1);
+    EXPECT_EQ(controls_of(*window).vsgrid1->row_count(), 1);
 
     // A second line waits until the first has goods.
     messages->answers = {ui::Answer::Yes};
     EXPECT_EQ(window->add_document_or_line(), DocumentWindow::NewChoice::Line);
     EXPECT_TRUE(messages->saw(kBlankLineExistsMessage));
-    EXPECT_EQ(window->vsgrid1->row_count(), 1);
+    EXPECT_EQ(controls_of(*window).vsgrid1->row_count(), 1);
     c().execute("update JCD2 set xh = 'A100'");
     messages->answers = {ui::Answer::Yes};
     window->add_document_or_line();
-    EXPECT_EQ(window->vsgrid1->row_count(), 2);
+    EXPECT_EQ(controls_of(*window).vsgrid1->row_count(), 2);
 
     // Cancel creates nothing.
     messages->answers = {ui::Answer::Cancel};
@@ -132,14 +133,14 @@ TEST_P(DocumentWindowTest, ALoadedDocumentShowsItsValuesByType) {
     EXPECT_EQ(text("总金额"), "3.00");
     EXPECT_EQ(trim(text("仓库")), "一号库");
     EXPECT_EQ(text("付款金额"), "");
-    ASSERT_EQ(window->vsgrid1->row_count(), 1);
-    EXPECT_EQ(window->vsgrid1->text(0, column("单价")).toStdString(), "1.500000");
-    EXPECT_EQ(window->vsgrid1->text(0, column("金额")).toStdString(), "3.00");
+    ASSERT_EQ(controls_of(*window).vsgrid1->row_count(), 1);
+    EXPECT_EQ(controls_of(*window).vsgrid1->text(0, column("单价")).toStdString(), "1.500000");
+    EXPECT_EQ(controls_of(*window).vsgrid1->text(0, column("金额")).toStdString(), "3.00");
 
     // A number without a header shows every field empty and no lines.
     window->load_document("19990101001");
     EXPECT_EQ(text("单号"), "");
-    EXPECT_EQ(window->vsgrid1->row_count(), 0);
+    EXPECT_EQ(controls_of(*window).vsgrid1->row_count(), 0);
 }
 
 TEST_P(DocumentWindowTest, TheGridRefusesReadOnlyCellsComputesAfterAnEditAndWalksWithEnter) {
@@ -153,14 +154,14 @@ TEST_P(DocumentWindowTest, TheGridRefusesReadOnlyCellsComputesAfterAnEditAndWalk
     type_cell(0, "数量", "4");
     type_cell(0, "单价", "2.675");
     EXPECT_EQ(c().scalar("select je from JCD2").decimal_or_zero(), Decimal::from("10.70"));
-    EXPECT_EQ(window->vsgrid1->text(0, column("金额")).toStdString(), "10.70");
+    EXPECT_EQ(controls_of(*window).vsgrid1->text(0, column("金额")).toStdString(), "10.70");
     // 数量's second formula writes the column total into the header's 总数量.
     EXPECT_EQ(text("总数量"), "4.00");
 
     // Enter walks to the next editable, shown column; after the last it asks
     // for a new line or document.
     window->enter_in_cell(0, column("数量"));
-    EXPECT_EQ(window->vsgrid1->current_column(), column("单价"));
+    EXPECT_EQ(controls_of(*window).vsgrid1->current_column(), column("单价"));
     messages->answers = {ui::Answer::Cancel};
     window->enter_in_cell(0, column("备注"));
     EXPECT_TRUE(messages->saw(kNewDocumentOrLineQuestion));
@@ -172,7 +173,7 @@ TEST_P(DocumentWindowTest, ARefusedCellValueKeepsTheCursorInItsCell) {
     c().execute("update JCD2 set xh = 'A100', pp = 'P'");
     window->rebind_lines();
     window->show();
-    ui::Grid& grid = *window->vsgrid1;
+    ui::Grid& grid = *controls_of(*window).vsgrid1;
     auto type_with_enter = [&](const char* caption, const char* value) {
         grid.open_editor(0, column(caption));
         auto* editor = qobject_cast<QLineEdit*>(grid.view()->indexWidget(grid.model()->index(0, column(caption))));

@@ -16,6 +16,7 @@
 #include "kinds/document_kinds.h"
 #include "platform/ui/picture_button.h"
 #include "shell/change_password_window.h"
+#include "support/document_window_controls.h"
 #include "support/failing_connection.h"
 
 namespace morvantis::testing {
@@ -80,11 +81,11 @@ TEST_P(WindowActionsTest, AFailingConnectionIsShownAndChangesNothing) {
     lose_connection();
     expect_shown_failure("更改口令", [&] { password->uc_yes1->click(); });
     expect_shown_failure("基本资料打印", [&] { list->uc_print1->Command1->click(); });
-    expect_shown_failure("单据打印", [&] { trade->uc_print1->Command1->click(); });
-    expect_shown_failure("单据保存", [&] { trade->uc_save1->Command1->click(); });
-    expect_shown_failure("单据入帐", [&] { trade->uc_rz1->click(); });
-    expect_shown_failure("数据整理", [&] { trade->uc_datamodi1->click(); });
-    expect_shown_failure("删除记录", [&] { trade->uc_delete1->Command1->click(); });
+    expect_shown_failure("单据打印", [&] { controls_of(*trade).uc_print1->Command1->click(); });
+    expect_shown_failure("单据保存", [&] { controls_of(*trade).uc_save1->Command1->click(); });
+    expect_shown_failure("单据入帐", [&] { controls_of(*trade).uc_rz1->click(); });
+    expect_shown_failure("数据整理", [&] { controls_of(*trade).uc_datamodi1->click(); });
+    expect_shown_failure("删除记录", [&] { controls_of(*trade).uc_delete1->Command1->click(); });
 
     link->failing = false;
     EXPECT_EQ(stored(), before);

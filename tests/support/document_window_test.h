@@ -15,6 +15,7 @@
 #include "kinds/document_kinds.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
+#include "support/document_window_controls.h"
 #include "support/window_test.h"
 
 namespace morvantis::testing {
@@ -46,15 +47,15 @@ protected:
     }
     // The grid column of a caption, -1 when none.
     int column(documents::BusinessDocumentWindow& w, const char* caption) {
-        for (int c = 0; c < w.vsgrid1->column_count(); ++c)
-            if (w.vsgrid1->caption(c).toStdString() == caption) return c;
+        for (int c = 0; c < controls_of(w).vsgrid1->column_count(); ++c)
+            if (controls_of(w).vsgrid1->caption(c).toStdString() == caption) return c;
         return -1;
     }
     void type_cell(documents::BusinessDocumentWindow& w, int row, const char* caption, const std::string& value) {
-        auto* model = w.vsgrid1->model();
+        auto* model = controls_of(w).vsgrid1->model();
         int col = column(w, caption);
         ASSERT_GE(col, 0) << caption;
-        w.vsgrid1->set_current(row, col);
+        controls_of(w).vsgrid1->set_current(row, col);
         ASSERT_TRUE(model->setData(model->index(row, col), QString::fromStdString(value), Qt::EditRole));
     }
 

@@ -61,17 +61,16 @@ class TradeFamily : public DocumentFamily {
 public:
     void add_controls(BusinessDocumentWindow& window) const override {
         const TradeSteps& steps = trade_steps_of(window);
-        auto link = [&window](std::string_view caption, const char* name, TradeLink action) -> QLabel* {
-            if (caption.empty()) return nullptr;
+        auto link = [&window](std::string_view caption, const char* name, TradeLink action) {
+            if (caption.empty()) return;
             QLabel* label = window.add_link(QString::fromUtf8(caption.data(), static_cast<int>(caption.size())), name);
             QObject::connect(static_cast<ui::LinkLabel*>(label), &ui::LinkLabel::clicked, &window,
                              ui::window_action([&window, action] { show_trade_link(window, action); }));
-            return label;
         };
-        window.Label2 = link(steps.label2, "Label2", steps.action2);
-        window.Label3 = link(steps.label3, "Label3", TradeLink::GoodsHistory);
-        window.Label4 = link(steps.label4, "Label4", TradeLink::PartnerHistory);
-        if (steps.batch_repost) window.Frame2->installEventFilter(new BatchRepostClick(window));
+        link(steps.label2, "Label2", steps.action2);
+        link(steps.label3, "Label3", TradeLink::GoodsHistory);
+        link(steps.label4, "Label4", TradeLink::PartnerHistory);
+        if (steps.batch_repost) window.watch_button_line(new BatchRepostClick(window));
     }
 
     bool fill_line_from_code(BusinessDocumentWindow& window, const std::string& code) const override {

@@ -11,8 +11,6 @@
 #include "kinds/document_kind.h"
 #include "ledger/accounts/windows/account_picker.h"
 #include "ledger/accounts/windows/expense_account_picker.h"
-#include "platform/ui/picture_button.h"
-#include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
 #include "rules/rule_host.h"
 #include "session/login_context.h"
@@ -44,10 +42,7 @@ class ExpenseFamily : public documents::DocumentFamily {
 public:
     // The voucher button, where the posting buttons of other kinds stand.
     void add_controls(documents::BusinessDocumentWindow& window) const override {
-        auto* button = ui::make_face_button(ui::ButtonFace::MakeVoucher, window.frame1);
-        button->setObjectName("uc_cspz1");
-        button->setGeometry(ui::twips_rect(120, 120, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
-        window.uc_cspz1 = button;
+        QPushButton* button = window.add_voucher_button();
         QObject::connect(button, &QPushButton::clicked, &window,
                          ui::window_action([&window] { make_expense_voucher(window); }));
     }
