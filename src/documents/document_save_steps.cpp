@@ -13,11 +13,8 @@
 
 namespace morvantis::documents {
 
-std::string header_text(const rules::RuleHost& form, std::string_view caption) {
-    int found = -1;
-    for (int i = 0; i < form.field_count(); ++i)
-        if (trim(form.field_caption(i)) == caption) found = i;
-    return found < 0 ? std::string() : trim(form.field_text(found));
+std::string header_text(const forms::DocumentForm& form, std::string_view column) {
+    return trim(form.text_of_column(std::string(column)));
 }
 
 bool document_still_stored(forms::DocumentForm& form, const std::string& number) {

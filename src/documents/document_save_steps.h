@@ -1,6 +1,6 @@
 #pragma once
 // The steps the save buttons of every document window share: a header
-// value by its caption, whether the window shows lines, and the save's
+// value by its column, whether the window shows lines, and the save's
 // field rules over the header.
 #include <string>
 #include <string_view>
@@ -8,15 +8,12 @@
 namespace morvantis::forms {
 class DocumentForm;
 }
-namespace morvantis::rules {
-class RuleHost;
-}
 
 namespace morvantis::documents {
 
-// The header field of a caption (the last that carries it), trimmed; empty
-// when no field carries it.
-std::string header_text(const rules::RuleHost& form, std::string_view caption);
+// The value of the header field that shows header table column `column`,
+// trimmed; empty when no field shows it.
+std::string header_text(const forms::DocumentForm& form, std::string_view column);
 
 // Whether the header row of document `number` on the window is still stored
 // (a tidy may have removed it); when it is not, the operator is told

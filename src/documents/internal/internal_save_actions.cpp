@@ -31,10 +31,9 @@ bool save_internal_document(forms::DocumentForm& form) {
         ui::messages().info(kNoDocumentToSaveMessage);
         return false;
     }
-    InternalHeaderValues values{header_text(form, "单号"), ""};
+    InternalHeaderValues values{header_text(form, forms::kNumberColumn), ""};
     if (values.number.empty()) return false;
-    if (!steps->spread_amount_caption.empty())
-        values.spread_amount = header_text(form, steps->spread_amount_caption);
+    if (!steps->spread_amount_column.empty()) values.spread_amount = header_text(form, steps->spread_amount_column);
 
     try {
         if (kinds::document_is_posted(connection, kind, values.number)) {

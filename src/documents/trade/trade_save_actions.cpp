@@ -20,19 +20,18 @@ namespace morvantis::documents {
 
 namespace {
 
-// A header without a shown 部门 field has no department: never another
+// A header without a shown department field has no department: never another
 // field's value in its place.
-std::string department_of(const rules::RuleHost& form) {
-    for (int i = 0; i < form.field_count(); ++i)
-        if (trim(form.field_caption(i)) == "部门" && form.field_visible(i)) return trim(form.field_text(i));
-    return {};
+std::string department_of(const forms::DocumentForm& form) {
+    const int slot = form.slot_of_column(kTradeDepartmentColumn);
+    return slot >= 0 && form.field_visible(slot) ? trim(form.field_text(slot)) : std::string();
 }
 
 }  // namespace
 
-TradeHeaderValues trade_header_values(const rules::RuleHost& form) {
-    return {header_text(form, "单号"), header_text(form, "单据类型"), department_of(form), header_text(form, "销货形式"),
-            header_text(form, "仓库")};
+TradeHeaderValues trade_header_values(const forms::DocumentForm& form) {
+    return {header_text(form, forms::kNumberColumn), header_text(form, kTradeTypeColumn), department_of(form),
+            header_text(form, kTradeSaleFormColumn), header_text(form, kTradeWarehouseColumn)};
 }
 
 SaveOutcome save_trade_document(forms::DocumentForm& form) {

@@ -25,6 +25,9 @@ namespace morvantis::finance {
 
 namespace {
 
+// The header column of the document's date (the limits' month).
+constexpr const char* kExpenseDateColumn = "rq";
+
 // The refusal of a document whose own voucher is in the books, told; true
 // when the document may change.
 bool tell_if_locked(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number) {
@@ -43,7 +46,7 @@ bool save_expense_document(forms::DocumentForm& form) {
     db::Connection& connection = *context.account_connection;
     const kinds::DocumentKind& kind = form.document_kind();
     if (!expense_steps(kind)) return false;
-    const std::string number = documents::header_text(form, "单号");
+    const std::string number = documents::header_text(form, forms::kNumberColumn);
     if (!form.document_number() || number.empty()) {
         ui::messages().plain(kNoExpenseDocumentToSaveMessage);
         return false;
@@ -59,7 +62,7 @@ bool save_expense_document(forms::DocumentForm& form) {
             forms::HeaderValues header = forms::read_header_values(form);
             // The limit's month is the header's date, the working date without one.
             const CivilDate claim_date =
-                parse_date(documents::header_text(form, "日期")).value_or(context.work_date);
+                parse_date(documents::header_text(form, kExpenseDateColumn)).value_or(context.work_date);
             result = store_expense_document(forms::rule_context(context), kind, header,
                                             documents::lines_shown(form), number, claim_date);
             forms::show_rule_outcome(result.changes, form);
@@ -98,7 +101,7 @@ void make_expense_voucher(documents::BusinessDocumentWindow& window) {
     const ExpenseSteps* steps = expense_steps(kind);
     if (!steps) return;
     if (window.save() != documents::SaveOutcome::Saved) return;
-    const std::string number = documents::header_text(window, "单号");
+    const std::string number = documents::header_text(window, forms::kNumberColumn);
     const Decimal total =
         connection
             .scalar("select zje from " + connection.quote_identifier(kind.header_table) + " where dh = ?", {number})
