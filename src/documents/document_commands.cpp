@@ -96,7 +96,7 @@ bool delete_current_line(forms::DocumentWindow& window, bool saves_without_line)
     const kinds::DocumentKind& kind = window.document_kind();
     if (!context.account_connection) return false;
     auto number = window.document_number();
-    if (kinds::is_posted_state(window.text_of_caption("入帐状态")) ||
+    if (kinds::is_posted_state(window.text_of_column(kinds::kPostingStateColumn)) ||
         (number && kinds::document_is_posted(*context.account_connection, kind, *number))) {
         ui::messages().info(kPostedNoDeleteMessage);
         return false;

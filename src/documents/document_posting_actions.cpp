@@ -41,7 +41,7 @@ void show_all(const std::vector<std::string>& messages) {
 bool tell_posted_since_read(forms::DocumentForm& form) {
     session::LoginContext& context = form.context();
     auto number = form.document_number();
-    if (!number || !context.account_connection || kinds::is_posted_state(header_text(form, "入帐状态"))) return false;
+    if (!number || !context.account_connection || kinds::is_posted_state(header_text(form, kinds::kPostingStateColumn))) return false;
     const std::string dh = trim(*number);
     try {
         if (!kinds::document_is_posted(*context.account_connection, form.document_kind(), dh)) return false;

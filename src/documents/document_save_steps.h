@@ -1,22 +1,31 @@
 #pragma once
 // The steps the save buttons of every document window share: a header
-// value by its caption, whether the window shows lines, and the save's
-// field rules over the header.
+// value by its column, whether the window shows lines, the save's field
+// rules over the header, and the save itself around a family's store
+// (save_document_with).
+#include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "forms/records/header_values.h"
+#include "rules/rule_outcome.h"
+
+namespace morvantis::db {
+class Connection;
+}
 namespace morvantis::forms {
 class DocumentForm;
 }
 namespace morvantis::rules {
-class RuleHost;
+struct RuleContext;
 }
 
 namespace morvantis::documents {
 
-// The header field of a caption (the last that carries it), trimmed; empty
-// when no field carries it.
-std::string header_text(const rules::RuleHost& form, std::string_view caption);
+// The value of the header field that shows header table column `column`,
+// trimmed; empty when no field shows it.
+std::string header_text(const forms::DocumentForm& form, std::string_view column);
 
 // Whether the header row of document `number` on the window is still stored
 // (a tidy may have removed it); when it is not, the operator is told
@@ -31,5 +40,48 @@ bool lines_shown(forms::DocumentForm& form);
 // table) over every shown header field of the kind's header table;
 // every failing field says why. True when all passed.
 bool validate_document_header(forms::DocumentForm& form);
+
+// What a family's save does at the steps of save_document_with.
+class FamilySave {
+public:
+    virtual ~FamilySave() = default;
+    // The number of the document on the window, trimmed, with whatever else
+    // the family reads from the header; nullopt refuses the save (having told
+    // why, if anything is told).
+    virtual std::optional<std::string> read_header(forms::DocumentForm& form) = 0;
+    // Whether the stored document may change (the posting state, a voucher);
+    // false refuses, having told why.
+    virtual bool may_change(db::Connection& connection, const std::string& number) = 0;
+    // Before the window turns busy: the lines read again, the checks of the
+    // header the family makes; false refuses, having told why.
+    virtual bool prepare(forms::DocumentForm& form) = 0;
+    // Whether the window stays busy to the end (past the lines shown again
+    // and the saved message), not only while the document is stored.
+    virtual bool busy_to_the_end() const { return false; }
+    // Once the header's field rules passed: the family's checks of the
+    // stored lines; false refuses, having told why.
+    virtual bool check_lines(db::Connection&) { return true; }
+    // Stores the document from the header values; what the header formulas
+    // reported on the way.
+    virtual rules::RuleOutcome store(forms::DocumentForm& form, const rules::RuleContext& context,
+                                     forms::HeaderValues& header, bool lines_shown, const std::string& number) = 0;
+    // Told after the document is shown as stored, before "保存成功!".
+    virtual void tell_after_store() {}
+    // The family's own refusal from its store: told, and true; false for
+    // any other error.
+    virtual bool tell_refusal(const std::exception&) { return false; }
+    // Whether a write the database refused is told as such (the lines
+    // shown again), not as a failed save.
+    virtual bool tells_write_refusal() const { return true; }
+};
+
+// The save of the window's document: its number read, whether it may
+// change, whether it is still stored, the family's preparation, then busy
+// the header's field rules, the family's line checks, the store from the
+// header values, the outcome and the header as stored shown, the lines shown
+// again and "保存成功!". A header total that cannot be computed is told, a
+// refused write too, any other error as a failed save (the lines shown
+// again). True when the document was stored.
+bool save_document_with(forms::DocumentForm& form, FamilySave& family);
 
 }  // namespace morvantis::documents

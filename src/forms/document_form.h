@@ -9,6 +9,8 @@
 //
 // The header fields are the rule host's fields: setting a field's text runs
 // the window's change handling (its header formula step) before it returns.
+// The operations read a header value by the header table column the field
+// shows, never by its caption: a caption is the operator's to rename.
 // lines() is the lines recordset positioned on the grid's current line.
 #include <optional>
 #include <string>
@@ -28,6 +30,9 @@ class Grid;
 }  // namespace morvantis::ui
 
 namespace morvantis::forms {
+
+// The header table column of the document number, in every kind's header.
+inline constexpr const char* kNumberColumn = "dh";
 
 class DocumentForm : public FieldArrays, public rules::RuleHost {
 public:
@@ -49,6 +54,12 @@ public:
     // out and fills the header, runs the read-only rule on every header
     // field; busy() is set meanwhile and cleared on every path.
     virtual void load_document(const std::string& number) = 0;
+    // The header field that shows header table column `column` (letter case
+    // ignored), -1 when none shows it.
+    virtual int slot_of_column(const std::string& column) const = 0;
+    // That field's text as shown, "" when no field shows the column.
+    std::string text_of_column(const std::string& column) const;
+
     // Points the lines at the document on screen again and shows them.
     virtual void rebind_lines() = 0;
     // Shows the lines again as the lines recordset holds them (after a line

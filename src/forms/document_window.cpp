@@ -513,8 +513,7 @@ std::optional<DocumentWindow::NewChoice> DocumentWindow::add_document_or_line() 
         }
         DocumentBusy busy(*this);
         for (int i = 0; i < static_cast<int>(texts_.size()); ++i) set_field_text(i, "");
-        for (int i = 0; i < static_cast<int>(labels_.size()); ++i)
-            if (trim(labels_[i]->text().toStdString()) == "单号") set_field_text(i, number);
+        if (int slot = slot_of_column(kNumberColumn); slot >= 0) set_field_text(slot, number);
         show_rule_outcome(rules::apply_rules_to_fields(rule_context(context_), *this, nullptr, kind_.header_table,
                                                        rules::masks::kNewDocument, last_field_index_),
                           *this);
@@ -526,7 +525,7 @@ std::optional<DocumentWindow::NewChoice> DocumentWindow::add_document_or_line() 
         return NewChoice::Document;
     }
 
-    std::string number = trim(text_of_caption("单号"));
+    std::string number = trim(text_of_column(kNumberColumn));
     std::string new_key = " ";
     try {
         if (!number.empty() && copies_key_on_new_line(connection, kind_)) new_key = key;
@@ -564,16 +563,11 @@ std::string DocumentWindow::text_of_caption(const std::string& caption) const {
 
 int DocumentWindow::slot_of_column(const std::string& column) const {
     // The fields show the shown rows only, in their order (as laid out).
-    int slot = 0;
-    for (const metadata::GridOptionRow* row : header_layout_.shown()) {
-        if (slot >= field_count()) break;
-        if (iequals(row->column(), column)) return slot;
-        ++slot;
-    }
-    return -1;
+    const int slot = header_layout_.slot_of_column(column);
+    return slot < field_count() ? slot : -1;
 }
 
-std::string DocumentWindow::text_of_column(const std::string& column) const {
+std::string DocumentForm::text_of_column(const std::string& column) const {
     int slot = slot_of_column(column);
     return slot < 0 ? std::string() : field_text(slot);
 }

@@ -69,9 +69,8 @@ public:
     // The header slot of a caption (the last one that carries it), -1 when none.
     int slot_of_caption(const std::string& caption) const;
     std::string text_of_caption(const std::string& caption) const;
-    // The header slot that shows a header table column (letter case ignored), -1 when none.
-    int slot_of_column(const std::string& column) const;
-    std::string text_of_column(const std::string& column) const;
+    // The header slot that shows a header table column: the shown rows' slots, in their order.
+    int slot_of_column(const std::string& column) const override;
     // The previous and next documents of the kind in number order.
     void show_previous_document();
     void show_next_document();

@@ -17,6 +17,8 @@ namespace morvantis::kinds {
 
 struct DocumentKind;
 
+// The header (and lines) column that keeps the state.
+inline constexpr const char* kPostingStateColumn = "rzzt";
 inline constexpr const char* kPosted = "已入帐";
 inline constexpr const char* kNotPosted = "未入帐";
 

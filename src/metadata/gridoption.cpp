@@ -157,6 +157,13 @@ const GridOptionRow* Layout::slot(int index) const& {
     return index >= 0 && index < static_cast<int>(rows.size()) ? rows[index] : nullptr;
 }
 
+int Layout::slot_of_column(std::string_view column) const {
+    auto rows = shown();
+    for (int slot = 0; slot < static_cast<int>(rows.size()); ++slot)
+        if (iequals(rows[slot]->column(), column)) return slot;
+    return -1;
+}
+
 bool Layout::is_line_layout() const { return !rows_.empty() && rows_.back().is_line_layout_row(); }
 
 std::string Layout::lines_table() const { return table_.size() > 3 ? table_.substr(3) : std::string(); }

@@ -106,6 +106,8 @@ public:
     // Header slot i: the (i + 1)-th shown row, nullptr past the last.
     const GridOptionRow* slot(int index) const&;
     const GridOptionRow* slot(int index) const&& = delete;
+    // The header slot of the shown row of a column (letter case ignored), -1 when none.
+    int slot_of_column(std::string_view column) const;
     // A line-grid layout: the last row's `formname` is "单据增加".
     bool is_line_layout() const;
     // The lines table of a line-grid layout: its trimmed name from the fourth character on.

@@ -332,6 +332,33 @@ TEST_P(InternalWindowTest, TheTransferNeedsBothWarehousesAndIsSavedBeforeItPosts
     EXPECT_EQ(balance("二号库", "A100"), Decimal(0));
 }
 
+// The transfer's warehouses are its own columns: captioned otherwise, the
+// goods still come from the stock of the first, and the post still needs both.
+TEST_P(InternalWindowTest, TheTransferReadsItsWarehousesByColumnWhateverTheCaptions) {
+    c().execute("update gridoption set gridcaption = '本单' || gridcaption where tablename = 'dbd1' and "
+                "fieldname in ('dh', 'ck1', 'ck2', 'rzzt')");
+    auto w = open("调拨单");
+    ASSERT_LT(w->slot_of_caption("调出库"), 0);
+    messages->answers.push_back(Answer::No);
+    w->add_document_or_line();
+    const std::string dh = w->text_of_column("dh");
+    ASSERT_FALSE(dh.empty());
+    w->set_field_text(w->slot_of_column("ck1"), "一号库");
+    enter_line(*w, 0, "A100", "4", "6");
+    EXPECT_EQ(text("select xh from dbd2 where dh = ?", {dh}), "A100");
+    messages->clear();
+    w->post();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"请先选择仓库名称"});
+
+    w->set_field_text(w->slot_of_column("ck2"), "二号库");
+    messages->clear();
+    messages->answers = {Answer::Yes};
+    w->post();
+    EXPECT_EQ(state("dbd1", dh), "已入帐");
+    EXPECT_EQ(balance("一号库", "A100"), Decimal(6));
+    EXPECT_EQ(balance("二号库", "A100"), Decimal(4));
+}
+
 TEST_P(InternalWindowTest, TheTidyKeepsPostedDocumentsAndTheArrowsWalkTheNumbers) {
     // A posted assembly whose only line lost its brand, and an empty unposted one.
     c().execute("insert into ZZD1 (dh, rq, ck, rzzt) values ('20240305001', '2024-03-05', '一号库', '已入帐')");

@@ -365,15 +365,18 @@ TEST_P(TradeWindowTest, TheHeaderTotalsFollowTheLineFormulasAsTheLinesAreTyped) 
 }
 
 TEST_P(TradeWindowTest, AStockOutHeaderWithoutADepartmentFieldTakesNoOtherFieldForIt) {
-    // The header's layout names its department field otherwise: there is no 部门.
-    c().execute("update gridoption set gridcaption = '销售部门' where tablename = 'CCD1' and gridcaption = '部门'");
+    // The header's layout shows no department field: the field where it stood shows the next row.
+    const int department_slot = open("出仓单")->slot_of_column("bm");
+    ASSERT_GE(department_slot, 0);
+    c().execute("update gridoption set vshow = 0 where tablename = 'CCD1' and fieldname = 'bm'");
     stock("10", "6");
     auto w = open("出仓单");
+    ASSERT_LT(w->slot_of_column("bm"), 0);
     std::string dh = new_document(*w);
     field(*w, "客户编码", "K01");
     field(*w, "客户名称", "东方建材");
     field(*w, "仓库", "一号库");
-    field(*w, "销售部门", "零售部");
+    w->set_field_text(department_slot, "零售部");
     type_cell(*w, 0, "型号", "A100");
     w->enter_in_cell(0, 0);
     type_cell(*w, 0, "数量", "2");
@@ -383,6 +386,46 @@ TEST_P(TradeWindowTest, AStockOutHeaderWithoutADepartmentFieldTakesNoOtherFieldF
     EXPECT_EQ(w->save(), SaveOutcome::Refused);
     EXPECT_EQ(messages->texts(), std::vector<std::string>{kChooseDepartmentMessage});
     EXPECT_TRUE(c().scalar("select rq from CCD1 where dh = ?", {dh}).is_null());
+}
+
+// The captions are the operator's: renamed, the save still reads the number,
+// type, sale form, department and warehouse from the fields of their columns
+// (the price floor needs a normal sale by a department, the stock check the
+// warehouse, the negated lines the return type).
+TEST_P(TradeWindowTest, TheStockOutSaveReadsItsHeaderByColumnWhateverTheCaptions) {
+    c().execute("update gridoption set gridcaption = '本单' || gridcaption where tablename = 'CCD1' and "
+                "fieldname in ('dh', 'djlx', 'jhxs', 'ck', 'bm')");
+    auto w = open("出仓单");
+    ASSERT_LT(w->slot_of_caption("单号"), 0);
+    messages->answers.push_back(Answer::No);
+    w->add_document_or_line();
+    const std::string dh = w->text_of_column("dh");
+    ASSERT_FALSE(dh.empty());
+    auto set = [&w](const char* column, const char* text) {
+        ASSERT_GE(w->slot_of_column(column), 0) << column;
+        w->set_field_text(w->slot_of_column(column), text);
+    };
+    set("khbm", "K01");
+    set("khmc", "东方建材");
+    set("ck", "一号库");
+    set("bm", "零售部");
+    type_cell(*w, 0, "型号", "A100");
+    w->enter_in_cell(0, 0);
+    type_cell(*w, 0, "数量", "2");
+    type_cell(*w, 0, "单价", "9.99");
+    messages->clear();
+    EXPECT_EQ(w->save(), SaveOutcome::Refused);
+    EXPECT_TRUE(messages->saw("低于按规定的价格：规格：A100单价：10.00"));
+
+    type_cell(*w, 0, "单价", "10");
+    messages->clear();
+    EXPECT_EQ(w->save(), SaveOutcome::SavedShort);
+    EXPECT_TRUE(messages->saw("型号：A100在仓库:一号库 没有进销记录！"));
+    EXPECT_EQ(text("select bm from CCD1 where dh = ?", {dh}), "零售部");
+
+    set("djlx", "退货单");
+    EXPECT_EQ(w->save(), SaveOutcome::Saved);
+    EXPECT_EQ(number("select sl from CCD2 where dh = ?", {dh}), Decimal(-2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TradeWindowTest, EngineValues(), EngineName);

@@ -3,7 +3,8 @@
 // header record of a kind in a real data control (`Adodc2`, "select * from
 // <header> where dh=?"), its lines through the kind's line procedure
 // (`Adodc1`, "addX2 'dh'") shown in a real grid, and the header slots as
-// label and value-box vectors filled from the header record. It records
+// label and value-box vectors filled from the header record (slot i the row
+// with xh = i + 1, whose column it remembers). It records
 // what the shared windows ask of it.
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/text.h"
 #include "forms/document_form.h"
 #include "kinds/document_kinds.h"
 #include "metadata/gridoption.h"
@@ -64,9 +66,11 @@ public:
         open_lines(number);
         metadata::Layout header = metadata::Layout::load(*context_.account_connection, kind_.header_table);
         auto& record = Adodc2->recordset();
+        columns.assign(texts.size(), std::string());
         for (auto& row : header.rows()) {
             int i = row.xh - 1;
             if (i < 0 || i >= static_cast<int>(texts.size())) continue;
+            columns[i] = row.column();
             labels[i]->setText(QString::fromStdString(row.caption()));
             bool has = !record.bof() && !record.eof() && record.field_index(row.column()) >= 0;
             texts[i]->setText(has ? QString::fromStdString(record.value(row.column()).text()) : QString());
@@ -74,6 +78,11 @@ public:
         set_busy(false);
     }
 
+    int slot_of_column(const std::string& column) const override {
+        for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+            if (iequals(columns[i], column)) return i;
+        return -1;
+    }
     void rebind_lines() override {
         ++rebinds;
         open_lines(document_number().value_or(""));
@@ -116,6 +125,7 @@ public:
     ui::Grid* vsgrid1;
     std::vector<QLabel*> labels;
     std::vector<QLineEdit*> texts;
+    std::vector<std::string> columns;  // the header column of each slot, from the last load
     std::vector<std::pair<int, std::string>> changes;
     std::vector<bool> busy_while_changed;
     std::vector<std::string> loaded;

@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "documents/business_document_window.h"
 #include "documents/document_family.h"
+#include "documents/document_save_steps.h"
 #include "documents/internal/internal_kinds.h"
 #include "documents/internal/internal_save_actions.h"
 #include "forms/goods_fill.h"
@@ -82,9 +83,8 @@ public:
     bool ready_to_post(BusinessDocumentWindow& window) const override {
         if (!window.document_number()) return false;
         const InternalSteps& steps = internal_steps_of(window);
-        if (steps.target_warehouse_caption.empty()) return true;
-        if (!stock_warehouse(window).empty() &&
-            !trim(window.text_of_caption(std::string(steps.target_warehouse_caption))).empty())
+        if (steps.target_warehouse_column.empty()) return true;
+        if (!stock_warehouse(window).empty() && !header_text(window, steps.target_warehouse_column).empty())
             return true;
         ui::messages().info(std::string(steps.no_warehouse_message));
         return false;
@@ -101,7 +101,7 @@ const DocumentFamily& internal_family() {
 }
 
 std::string stock_warehouse(const BusinessDocumentWindow& window) {
-    return trim(window.text_of_caption(std::string(internal_steps_of(window).warehouse_caption)));
+    return header_text(window, internal_steps_of(window).warehouse_column);
 }
 
 }  // namespace morvantis::documents

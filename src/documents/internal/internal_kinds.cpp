@@ -10,17 +10,18 @@ constexpr std::string_view kEnterWarehouseMessage = "请先输入仓库信息！
 
 FamilySteps<InternalSteps> make_internal_steps() {
     FamilySteps<InternalSteps> steps;
-    steps["FRMPSD"] = {"仓库", kEnterWarehouseMessage};
-    InternalSteps assembly{"仓库", kEnterWarehouseMessage};
+    steps["FRMPSD"] = {"ck", kEnterWarehouseMessage};
+    InternalSteps assembly{"ck", kEnterWarehouseMessage};
     assembly.checks_brands = true;
     steps["FRMZZD"] = assembly;
-    InternalSteps split{"仓库", kEnterWarehouseMessage};
+    InternalSteps split{"ck", kEnterWarehouseMessage};
     split.checks_brands = true;
-    split.spread_amount_caption = "总金额";
+    split.spread_amount_column = "zje";
+    split.spread_amount_name = "总金额";
     split.product_column = "ZZXH";
     steps["FRMCFD"] = split;
-    InternalSteps transfer{"调出库", "请先选择仓库名称"};
-    transfer.target_warehouse_caption = "调入库";
+    InternalSteps transfer{"ck1", "请先选择仓库名称"};
+    transfer.target_warehouse_column = "ck2";
     steps["FRMDBD"] = transfer;
     return steps;
 }

@@ -11,19 +11,21 @@ struct DocumentKind;
 namespace morvantis::documents {
 
 struct InternalSteps {
-    // The header field whose warehouse the goods of the lines come from, and
-    // what is said when it is empty.
-    std::string_view warehouse_caption;
+    // The header column whose warehouse the goods of the lines come from, and
+    // what is said when its field is empty.
+    std::string_view warehouse_column;
     std::string_view no_warehouse_message;
-    // The header field of a second warehouse the posting moves (the
+    // The header column of a second warehouse the posting moves (the
     // transfer's 调入库): the post refuses with no_warehouse_message while
     // either is empty. Empty: none.
-    std::string_view target_warehouse_caption{};
+    std::string_view target_warehouse_column{};
     // The save refuses a line whose brand is empty or blank (a null brand passes).
     bool checks_brands = false;
-    // The header field whose amount the save spreads over the lines by
-    // quantity (each line's price then follows); empty: none.
-    std::string_view spread_amount_caption{};
+    // The header column whose amount the save spreads over the lines by
+    // quantity (each line's price then follows); empty: none. The refusal of
+    // an amount that is no number names it spread_amount_name.
+    std::string_view spread_amount_column{};
+    std::string_view spread_amount_name{};
     // The header column whose lookup button lists the stock of the header's
     // warehouse (the product taken apart); empty: none.
     std::string_view product_column{};

@@ -22,7 +22,7 @@ constexpr int kPricePlaces = 6;
 // own message for a field that is none.
 Decimal spread_amount_of(const InternalSteps& window, const std::string& text) {
     auto amount = Decimal::parse(trim(text));
-    if (!amount) throw InternalSaveRefused(std::string(window.spread_amount_caption) + rules::kNumberMessage, false);
+    if (!amount) throw InternalSaveRefused(std::string(window.spread_amount_name) + rules::kNumberMessage, false);
     return amount->rounded(kAmountPlaces);
 }
 
@@ -88,7 +88,7 @@ rules::RuleOutcome store_internal_document(const rules::RuleContext& context, co
     try {
         if (window.checks_brands && has_blank_brand(connection, kind, number))
             throw InternalSaveRefused(kInvalidLinesMessage, true);
-        if (!window.spread_amount_caption.empty())
+        if (!window.spread_amount_column.empty())
             spread_amount_over_lines(connection, kind, number, spread_amount_of(window, values.spread_amount));
     } catch (const InternalSaveRefused&) {
         transaction.commit();  // refused before any write: only the reads end, a caller's transaction stays usable

@@ -38,7 +38,7 @@ private:
 
 // The header values the save depends on.
 struct InternalHeaderValues {
-    std::string number;         // 单号, trimmed
+    std::string number;         // 单号 (dh), trimmed
     std::string spread_amount;  // the split's amount field as typed; unused by the other kinds
 };
 

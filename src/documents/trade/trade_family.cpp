@@ -10,6 +10,7 @@
 #include "documents/business_document_window.h"
 #include "documents/document_family.h"
 #include "documents/document_posting_actions.h"
+#include "documents/document_save_steps.h"
 #include "documents/trade/sale_line_fill.h"
 #include "documents/trade/trade_history.h"
 #include "documents/trade/trade_save_actions.h"
@@ -86,7 +87,8 @@ public:
             forms::FillOutcome outcome =
                 trade_steps_of(window).sale_lines
                     ? fill_stockout_line_from_goods(context, *line, kind.settings_name, window.text_of_column("khbm"),
-                                                    window.text_of_column("jhxs"), window.text_of_column("ck"), *query)
+                                                    window.text_of_column(kTradeSaleFormColumn),
+                                                    window.text_of_column(kTradeWarehouseColumn), *query)
                     : forms::fill_line_from_goods(context, *line, *query);
             return outcome == forms::FillOutcome::Filled;
         } catch (const std::exception& e) {
@@ -98,9 +100,9 @@ public:
     void open_goods_picker(BusinessDocumentWindow& window) const override {
         if (trade_steps_of(window).sale_lines) {
             // A normal sale picks from all goods; another issue needs its warehouse first.
-            int issue = window.slot_of_caption("销货形式");
+            int issue = window.slot_of_column(kTradeSaleFormColumn);
             if (issue < 0) return;
-            if (trim(window.field_text(issue)) != kNormalSale && trim(window.text_of_caption("仓库")).empty()) {
+            if (trim(window.field_text(issue)) != kNormalSale && header_text(window, kTradeWarehouseColumn).empty()) {
                 ui::messages().info("请先选择仓库名称");
                 return;
             }

@@ -28,13 +28,20 @@ namespace morvantis::documents {
 
 inline constexpr const char* kChooseDepartmentMessage = "请选择部门";
 
+// The header table columns of the trade kinds' values beside the number
+// (every trade kind's header names them alike).
+inline constexpr const char* kTradeTypeColumn = "djlx";
+inline constexpr const char* kTradeDepartmentColumn = "bm";
+inline constexpr const char* kTradeSaleFormColumn = "jhxs";
+inline constexpr const char* kTradeWarehouseColumn = "ck";
+
 // The header values the save depends on, trimmed.
 struct TradeHeaderValues {
-    std::string number;      // 单号
-    std::string type;        // 单据类型
-    std::string department;  // the selling department
-    std::string sale_form;   // 销货形式
-    std::string warehouse;   // 仓库
+    std::string number;      // 单号, dh
+    std::string type;        // 单据类型, djlx
+    std::string department;  // the selling department, bm
+    std::string sale_form;   // 销货形式, jhxs
+    std::string warehouse;   // 仓库, ck
 };
 
 // The minimum sale price of a department for a goods record's four floors:

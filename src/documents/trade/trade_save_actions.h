@@ -1,6 +1,6 @@
 #pragma once
 // The save button of the trade document windows around the service of
-// trade_save.h: reads the header values by their captions, refuses a
+// trade_save.h: reads the header values by their columns, refuses a
 // posted document and a sale without its department, runs the header field
 // rules, shows the sale checks' messages, stores the document from the
 // header's values, shows the header as stored (its totals) and tells
@@ -11,17 +11,14 @@
 namespace morvantis::forms {
 class DocumentForm;
 }
-namespace morvantis::rules {
-class RuleHost;
-}
 
 namespace morvantis::documents {
 
-// The header values of the document on the window: each field by its
-// caption (the last that carries it), empty when no field carries it; the
-// selling department is the first shown field captioned 部门, empty when
-// none is shown (the sale is then refused with "请选择部门").
-TradeHeaderValues trade_header_values(const rules::RuleHost& form);
+// The header values of the document on the window: each the field that
+// shows its column, empty when no field shows it; the selling department is
+// empty when its field is not shown (the sale is then refused with
+// "请选择部门").
+TradeHeaderValues trade_header_values(const forms::DocumentForm& form);
 
 // Runs the kind's save on the window's document: Saved, SavedShort (stored,
 // with stock problems told, not fit for posting) or Refused.

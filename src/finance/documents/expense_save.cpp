@@ -14,7 +14,7 @@ namespace morvantis::finance {
 
 namespace {
 
-constexpr const char* kVoucherStateCaption = "凭证状态";
+constexpr const char* kVoucherStateColumn = "PZZT";
 
 const ExpenseSteps& steps_of(const kinds::DocumentKind& kind) {
     const ExpenseSteps* steps = expense_steps(kind);
@@ -51,9 +51,10 @@ std::vector<std::string> cut_lines_to_month_limits(db::Connection& connection, c
     return notices;
 }
 
-void show_voucher_not_made(forms::HeaderValues& header) {
-    for (auto& slot : header)
-        if (trim(slot.caption) == kVoucherStateCaption) slot.text = forms::kVoucherNotMadeState;
+// The header's fields are the shown rows of the header table, in their order.
+void show_voucher_not_made(const metadata::Layout& layout, forms::HeaderValues& header) {
+    const int slot = layout.slot_of_column(kVoucherStateColumn);
+    if (slot >= 0 && slot < static_cast<int>(header.size())) header[slot].text = forms::kVoucherNotMadeState;
 }
 
 }  // namespace
@@ -92,7 +93,7 @@ ExpenseSaveResult store_expense_document(const rules::RuleContext& context, cons
     }
     result.changes = forms::total_document_header(context, kind, header, lines_shown, number);
     if (voucher_made) ledger::delete_voucher(connection, expense_voucher_number(steps, number));
-    show_voucher_not_made(header);
+    show_voucher_not_made(metadata::Layout::load(connection, kind.header_table), header);
     result.changes.append(forms::save_document(context, kind, header, number));
     transaction.commit();
     return result;

@@ -1,6 +1,8 @@
 #include "finance/documents/expense_save_actions.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/date_text.h"
 #include "common/decimal.h"
@@ -10,20 +12,20 @@
 #include "documents/document_save_steps.h"
 #include "finance/documents/expense_kinds.h"
 #include "finance/documents/expense_save.h"
-#include "forms/document_busy.h"
 #include "forms/document_form.h"
 #include "forms/records/header_values.h"
-#include "forms/rule_messages.h"
 #include "kinds/document_kind.h"
 #include "ledger/close/line_voucher.h"
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
-#include "rules/field_rules.h"
 #include "session/login_context.h"
 
 namespace morvantis::finance {
 
 namespace {
+
+// The header column of the document's date (the limits' month).
+constexpr const char* kExpenseDateColumn = "rq";
 
 // The refusal of a document whose own voucher is in the books, told; true
 // when the document may change.
@@ -35,51 +37,55 @@ bool tell_if_locked(db::Connection& connection, const kinds::DocumentKind& kind,
     return true;
 }
 
+class ExpenseSave : public documents::FamilySave {
+public:
+    std::optional<std::string> read_header(forms::DocumentForm& form) override {
+        kind_ = &form.document_kind();
+        if (!expense_steps(*kind_)) return std::nullopt;
+        std::string number = documents::header_text(form, forms::kNumberColumn);
+        if (!form.document_number() || number.empty()) {
+            ui::messages().plain(kNoExpenseDocumentToSaveMessage);
+            return std::nullopt;
+        }
+        return number;
+    }
+    bool may_change(db::Connection& connection, const std::string& number) override {
+        return tell_if_locked(connection, *kind_, number);
+    }
+    bool prepare(forms::DocumentForm& form) override {
+        form.rebind_lines();
+        return true;
+    }
+    rules::RuleOutcome store(forms::DocumentForm& form, const rules::RuleContext& context, forms::HeaderValues& header,
+                             bool lines_shown, const std::string& number) override {
+        // The limit's month is the header's date, the working date without one.
+        const CivilDate claim_date =
+            parse_date(documents::header_text(form, kExpenseDateColumn)).value_or(form.context().work_date);
+        ExpenseSaveResult result = store_expense_document(context, *kind_, header, lines_shown, number, claim_date);
+        limit_notices_ = std::move(result.limit_notices);
+        return std::move(result.changes);
+    }
+    void tell_after_store() override {
+        for (const std::string& notice : limit_notices_) ui::messages().info(notice);
+    }
+    bool tell_refusal(const std::exception& error) override {
+        auto* refusal = dynamic_cast<const ExpenseSaveRefused*>(&error);
+        if (refusal) ui::messages().info(refusal->what());
+        return refusal != nullptr;
+    }
+    // A refused write is a failed save here, as any other error of the store.
+    bool tells_write_refusal() const override { return false; }
+
+private:
+    const kinds::DocumentKind* kind_ = nullptr;
+    std::vector<std::string> limit_notices_;
+};
+
 }  // namespace
 
 bool save_expense_document(forms::DocumentForm& form) {
-    session::LoginContext& context = form.context();
-    if (!context.account_connection) return false;
-    db::Connection& connection = *context.account_connection;
-    const kinds::DocumentKind& kind = form.document_kind();
-    if (!expense_steps(kind)) return false;
-    const std::string number = documents::header_text(form, "单号");
-    if (!form.document_number() || number.empty()) {
-        ui::messages().plain(kNoExpenseDocumentToSaveMessage);
-        return false;
-    }
-    try {
-        if (!tell_if_locked(connection, kind, number)) return false;
-        if (!documents::document_still_stored(form, number)) return false;
-        form.rebind_lines();
-        ExpenseSaveResult result;
-        {
-            forms::DocumentBusy busy(form);
-            if (!documents::validate_document_header(form)) return false;
-            forms::HeaderValues header = forms::read_header_values(form);
-            // The limit's month is the header's date, the working date without one.
-            const CivilDate claim_date =
-                parse_date(documents::header_text(form, "日期")).value_or(context.work_date);
-            result = store_expense_document(forms::rule_context(context), kind, header,
-                                            documents::lines_shown(form), number, claim_date);
-            forms::show_rule_outcome(result.changes, form);
-            forms::show_header_values(form, header);
-        }
-        form.rebind_lines();
-        for (const std::string& notice : result.limit_notices) ui::messages().info(notice);
-        ui::messages().info(documents::kSavedMessage);
-        return true;
-    } catch (const ExpenseSaveRefused& refusal) {
-        ui::messages().info(refusal.what());
-        return false;
-    } catch (const rules::HeaderTotalsRefused& refusal) {
-        ui::messages().info(refusal.what());
-        return false;
-    } catch (const std::exception& e) {
-        ui::messages().info("保存失败,单据没有保存:\n" + std::string(e.what()));
-        form.rebind_lines();
-        return false;
-    }
+    ExpenseSave save;
+    return documents::save_document_with(form, save);
 }
 
 bool expense_line_delete_allowed(forms::DocumentForm& form) {
@@ -98,7 +104,7 @@ void make_expense_voucher(documents::BusinessDocumentWindow& window) {
     const ExpenseSteps* steps = expense_steps(kind);
     if (!steps) return;
     if (window.save() != documents::SaveOutcome::Saved) return;
-    const std::string number = documents::header_text(window, "单号");
+    const std::string number = documents::header_text(window, forms::kNumberColumn);
     const Decimal total =
         connection
             .scalar("select zje from " + connection.quote_identifier(kind.header_table) + " where dh = ?", {number})
