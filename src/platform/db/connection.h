@@ -106,7 +106,8 @@ public:
     // read by position straight from the engine's result, no Row built
     // (typed_row.h). For reads of many rows that go at once into fields of
     // the reader's own. The embedded engine reads row by row from its
-    // statement; otherwise the rows come through query_each.
+    // statement; the server engine reads the result whole first, as query
+    // does, so it is for reads of a bounded group of rows.
     virtual void query_typed(std::string_view sql, const Params& params, const TypedRowHandler& each);
     // Several statements separated by ";" with no parameters (schema and seed text).
     virtual void execute_script(std::string_view sql) = 0;

@@ -624,6 +624,25 @@ ResultSet PgConnection::result_set(pg_result* r) {
     return set;
 }
 
+void PgConnection::query_typed(std::string_view sql, const Params& params, const TypedRowHandler& each) {
+    auto result = run(sql, params);
+    PGresult* r = result.get();
+    const int fields = PQnfields(r);
+    const int rows = PQntuples(r);
+    std::vector<Oid> types(fields);
+    std::vector<int> modifiers(fields);
+    for (int i = 0; i < fields; ++i) {
+        types[i] = PQftype(r, i);
+        modifiers[i] = PQfmod(r, i);
+    }
+    Row row(fields);
+    const ValueRow typed(row);
+    for (int at = 0; at < rows; ++at) {
+        for (int i = 0; i < fields; ++i) row[i] = pg::field_value(r, at, i, types[i], modifiers[i]);
+        each(typed);
+    }
+}
+
 void PgConnection::query_each(std::string_view sql, const Params& params, const RowHandler& each) {
     ensure_open(!in_transaction());
     // Held locks and writes are taken and made before the rows are read.

@@ -57,6 +57,9 @@ public:
     // them and only one is held here at a time. The columns (with their
     // origins) are described before the rows come.
     void query_each(std::string_view sql, const Params& params, const RowHandler& each) override;
+    // Read whole, as query reads: a row at a time the server's client library
+    // makes a result of its own for every row, which costs more than the row.
+    void query_typed(std::string_view sql, const Params& params, const TypedRowHandler& each) override;
     void execute_script(std::string_view sql) override;
     std::int64_t insert_row(std::string_view table,
                             const std::vector<std::pair<std::string, Value>>& values) override;
