@@ -7,6 +7,7 @@
 #include "forms/records/document_header.h"
 #include "forms/rule_messages.h"
 #include "kinds/document_kind.h"
+#include "kinds/posting_state.h"
 #include "platform/db/errors.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
@@ -40,6 +41,18 @@ bool validate_document_header(forms::DocumentForm& form) {
     return forms::show_rule_outcome(rules::run_validation_pass(forms::rule_context(context), form, &header,
                                                                kind.header_table, rules::masks::kStockDocumentSave),
                                     form);
+}
+
+bool tell_if_no_document(forms::DocumentForm& form) {
+    if (form.document_number()) return false;
+    ui::messages().info(kNoDocumentToSaveMessage);
+    return true;
+}
+
+bool may_change_unless_posted(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number) {
+    if (!kinds::document_is_posted(connection, kind, number)) return true;
+    ui::messages().info(kPostedNoSaveMessage);
+    return false;
 }
 
 bool save_document_with(forms::DocumentForm& form, FamilySave& family) {

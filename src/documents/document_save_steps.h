@@ -14,6 +14,9 @@
 namespace morvantis::db {
 class Connection;
 }
+namespace morvantis::kinds {
+struct DocumentKind;
+}
 namespace morvantis::forms {
 class DocumentForm;
 }
@@ -74,6 +77,12 @@ public:
     // shown again), not as a failed save.
     virtual bool tells_write_refusal() const { return true; }
 };
+
+// The steps the trade and internal families share: whether a document is on
+// the window (else "没有可保存的单据,请先新增单据!" is told), and whether the
+// stored document may change (a posted one may not: "该单据已入帐,不能修改！").
+bool tell_if_no_document(forms::DocumentForm& form);
+bool may_change_unless_posted(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number);
 
 // The save of the window's document: its number read, whether it may
 // change, whether it is still stored, the family's preparation, then busy

@@ -19,19 +19,14 @@ public:
         kind_ = &form.document_kind();
         const InternalSteps* steps = internal_steps(*kind_);
         if (!steps) return std::nullopt;
-        if (!form.document_number()) {
-            ui::messages().info(kNoDocumentToSaveMessage);
-            return std::nullopt;
-        }
+        if (tell_if_no_document(form)) return std::nullopt;
         values_ = {header_text(form, forms::kNumberColumn), ""};
         if (values_.number.empty()) return std::nullopt;
         if (!steps->spread_amount_column.empty()) values_.spread_amount = header_text(form, steps->spread_amount_column);
         return values_.number;
     }
     bool may_change(db::Connection& connection, const std::string& number) override {
-        if (!kinds::document_is_posted(connection, *kind_, number)) return true;
-        ui::messages().info(kPostedNoSaveMessage);
-        return false;
+        return may_change_unless_posted(connection, *kind_, number);
     }
     bool prepare(forms::DocumentForm& form) override {
         form.rebind_lines();

@@ -33,19 +33,14 @@ namespace {
 class TradeSave : public FamilySave {
 public:
     std::optional<std::string> read_header(forms::DocumentForm& form) override {
-        if (!form.document_number()) {
-            ui::messages().info(kNoDocumentToSaveMessage);
-            return std::nullopt;
-        }
+        if (tell_if_no_document(form)) return std::nullopt;
         values_ = trade_header_values(form);
         if (values_.number.empty()) return std::nullopt;
         kind_ = &form.document_kind();
         return values_.number;
     }
     bool may_change(db::Connection& connection, const std::string& number) override {
-        if (!kinds::document_is_posted(connection, *kind_, number)) return true;
-        ui::messages().info(kPostedNoSaveMessage);
-        return false;
+        return may_change_unless_posted(connection, *kind_, number);
     }
     bool prepare(forms::DocumentForm& form) override {
         if (const TradeSteps* steps = trade_steps(*kind_); steps && steps->rereads_lines_before_save) form.rebind_lines();
