@@ -8,18 +8,18 @@
 #include "platform/ui/messages.h"
 #include "session/data_list_window.h"
 #include "session/login_context.h"
-#include "support/test_databases.h"
+#include "support/account_set_test.h"
 
 using namespace morvantis;
 using namespace morvantis::documents;
 
 namespace {
 
-class TradeHistoryTest : public morvantis::testing::EngineTest {
+class TradeHistoryTest : public morvantis::testing::AccountSetTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        context.account_connection = test_server->connect(test_server->create_from_template());
+        AccountSetTest::SetUp();
+        context.account_connection = std::move(connection);
         auto& c = *context.account_connection;
         for (auto* ck : {"  总仓", "分仓", "东仓"})
             c.insert_row("spdamx", {{"ck", ck}, {"xh", "AB-1"}, {"xysl", 0}, {"xydj", 2}, {"xyje", 0}});

@@ -26,6 +26,7 @@
 #include "rules/rule_host.h"
 #include "platform/ui/messages.h"
 #include "session/login_context.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -147,29 +148,25 @@ private:
 
 // A database made from the template, the login context on it (working date
 // 2024-03-15, operator 张三) and scripted messages.
-class DocumentFormTest : public EngineTest {
+class DocumentFormTest : public AccountSetTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        database = test_server->create_from_template();
-        connection = test_server->connect(database);
-        context.account_connection = test_server->connect(database);
+        AccountSetTest::SetUp();
+        context.account_connection = test_server->connect(name);
         context.account_connection_string = context.account_connection->connection_string();
         context.work_date = {2024, 3, 15};
         context.current_user = "张三";
     }
     void TearDown() override {
         context.account_connection.reset();
-        connection.reset();
-        EngineTest::TearDown();
+        AccountSetTest::TearDown();
     }
     void insert(const std::string& table, const std::vector<std::pair<std::string, db::Value>>& values) {
         connection->insert_row(table, values);
     }
     db::Value scalar(const std::string& sql, const db::Params& params = {}) { return connection->scalar(sql, params); }
 
-    std::string database;
-    std::unique_ptr<db::Connection> connection;
+    const std::string& database = name;
     session::LoginContext context;
     ui::ScopedScriptedMessages messages;
 };

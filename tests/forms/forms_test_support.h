@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -46,15 +47,9 @@ inline std::vector<FieldRow> list_rows(const std::string& group = "") {
     };
 }
 
-class FormsTest : public EngineTest {
+class FormsTest : public AccountSetTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        database = test_server->create_from_template();
-        connection = test_server->connect(database);
-    }
-    std::string database;
-    std::unique_ptr<db::Connection> connection;
+    const std::string& database = name;
 };
 
 }  // namespace morvantis::testing

@@ -23,6 +23,7 @@
 #include "posting/ledger_movements.h"
 #include "posting/stock_balance.h"
 #include "posting/stock_posting.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -104,18 +105,8 @@ struct TestProduct {
     std::string je;
 };
 
-class PostingTest : public EngineTest {
+class PostingTest : public AccountSetTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        database = test_server->create_from_template();
-        connection = test_server->connect(database);
-    }
-    void TearDown() override {
-        connection.reset();
-        EngineTest::TearDown();
-    }
-    db::Connection& c() { return *connection; }
 
     // Stores a document: the header and its lines; returns the lines' IDs.
     std::vector<std::int64_t> make_document(const kinds::DocumentKind& kind, const std::string& dh,
@@ -291,8 +282,7 @@ protected:
         return c().scalar(sql, params).text();
     }
 
-    std::string database;
-    std::unique_ptr<db::Connection> connection;
+    const std::string& database = name;
 };
 
 inline const std::vector<std::string> kTradeStockTables{"spdamx", "sptz", "JCD1", "JCD2", "CCD1", "CCD2"};

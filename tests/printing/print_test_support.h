@@ -19,6 +19,7 @@
 #include "platform/ui/messages.h"
 #include "printing/print_output.h"
 #include "printing/report_workbook.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -78,20 +79,12 @@ protected:
 };
 
 // The print operations' own tests: one template and a connection of their own.
-class PrintTest : public RecordedPrintFixture<EngineTest> {
+class PrintTest : public RecordedPrintFixture<AccountSetTest> {
 protected:
     // The template the print looks for, in the program folder.
     virtual std::string template_file() const = 0;
     std::vector<std::string> stub_templates() const override { return {template_file()}; }
 
-    void SetUp() override {
-        RecordedPrintFixture::SetUp();
-        connection = test_server->connect(test_server->create_from_template());
-    }
-    void TearDown() override {
-        connection.reset();
-        RecordedPrintFixture::TearDown();
-    }
     // A failed print: the one message, no output.
     void expect_print_error() {
         ASSERT_EQ(messages->shown.size(), 1u);
@@ -102,7 +95,6 @@ protected:
         EXPECT_TRUE(output->requests.empty());
     }
 
-    std::unique_ptr<db::Connection> connection;
     ui::ScopedScriptedMessages messages;
 };
 

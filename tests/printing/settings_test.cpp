@@ -12,23 +12,23 @@
 #include "printing/document_settings.h"
 #include "printing/settings_window.h"
 #include "session/login_context.h"
-#include "support/test_databases.h"
+#include "support/account_set_test.h"
 
 using namespace morvantis;
 using namespace morvantis::printing;
 
 namespace {
 
-class Settings : public morvantis::testing::EngineTest {
+class Settings : public morvantis::testing::AccountSetTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        context.account_connection = test_server->connect(test_server->create_from_template());
+        AccountSetTest::SetUp();
+        context.account_connection = std::move(connection);
         context.company_name = " 示例商贸有限公司 ";
     }
     void TearDown() override {
         context.account_connection.reset();
-        EngineTest::TearDown();
+        AccountSetTest::TearDown();
     }
     db::Connection& c() { return *context.account_connection; }
     db::Value stored(const std::string& column, const std::string& name = "出仓单") {

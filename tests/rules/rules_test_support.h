@@ -15,6 +15,7 @@
 #include "rules/field_rules.h"
 #include "rules/rule_host.h"
 #include "session/login_context.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -135,18 +136,17 @@ inline void add_rule(db::Connection& connection, const RuleRow& r) {
 
 // A template database on each engine, its connection in the login context
 // as the account-set connection, and messages recorded instead of shown.
-class RulesTest : public EngineTest {
+class RulesTest : public AccountSetTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        database = test_server->create_from_template();
-        context.account_connection = test_server->connect(database);
+        AccountSetTest::SetUp();
+        context.account_connection = std::move(connection);
         context.work_date = CivilDate{2024, 3, 5};
         context.current_user = "张三";
     }
     void TearDown() override {
         context.account_connection.reset();
-        EngineTest::TearDown();
+        AccountSetTest::TearDown();
     }
     db::Connection& c() { return *context.account_connection; }
     rules::RuleContext rules_context() const { return forms::rule_context(context); }
@@ -180,7 +180,7 @@ protected:
         return w;
     }
 
-    std::string database;
+    const std::string& database = name;
     session::LoginContext context;
     ui::ScopedScriptedMessages messages;
 };

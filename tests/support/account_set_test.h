@@ -10,7 +10,9 @@
 namespace morvantis::testing {
 
 // An EngineTest with a fresh account set made from the template and a
-// connection to it.
+// connection to it. A fixture whose code reads the account set through a
+// login context moves `connection` into the context's account_connection, and
+// its own c() reads it there.
 class AccountSetTest : public EngineTest {
 protected:
     void SetUp() override {

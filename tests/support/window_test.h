@@ -11,15 +11,15 @@
 #include "platform/ui/messages.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
-#include "support/test_databases.h"
+#include "support/account_set_test.h"
 
 namespace morvantis::testing {
 
-class WindowTest : public EngineTest {
+class WindowTest : public AccountSetTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        context.account_connection = test_server->connect(test_server->create_from_template());
+        AccountSetTest::SetUp();
+        context.account_connection = std::move(connection);
         context.server_type = "SQLSERVER";
         context.sql_true = "1";
         context.sql_false = "0";
@@ -35,7 +35,7 @@ protected:
         if (catalog) catalog->registry().close_all();
         catalog.reset();
         context.account_connection.reset();
-        EngineTest::TearDown();
+        AccountSetTest::TearDown();
     }
     db::Connection& c() { return *context.account_connection; }
 

@@ -10,6 +10,7 @@
 
 #include "common/decimal.h"
 #include "platform/db/connection.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -73,18 +74,8 @@ inline std::string stored_amount(const db::Value& value) {
 }
 
 // An account set made from the template on the engine of the test.
-class StatementTest : public EngineTest {
+class StatementTest : public AccountSetTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        database_name = test_server->create_from_template();
-        connection = test_server->connect(database_name);
-    }
-    void TearDown() override {
-        connection.reset();
-        EngineTest::TearDown();
-    }
-    db::Connection& c() { return *connection; }
     void set_chart(const std::vector<ChartAccount>& accounts) { replace_chart(c(), accounts); }
 
     // The rows of a select as texts, numbers without trailing zeros.
@@ -101,8 +92,7 @@ protected:
         return rows;
     }
 
-    std::string database_name;
-    std::unique_ptr<db::Connection> connection;
+    const std::string& database_name = name;
 };
 
 }  // namespace morvantis::testing
