@@ -55,6 +55,12 @@ bool may_change_unless_posted(db::Connection& connection, const kinds::DocumentK
     return false;
 }
 
+namespace {
+
+void tell_failed_save(const std::string& why) { ui::messages().info("保存失败,单据没有保存:\n" + why); }
+
+}  // namespace
+
 bool save_document_with(forms::DocumentForm& form, FamilySave& family) {
     session::LoginContext& context = form.context();
     if (!context.account_connection) return false;
@@ -87,12 +93,12 @@ bool save_document_with(forms::DocumentForm& form, FamilySave& family) {
         if (family.tells_write_refusal())
             ui::messages().info(refusal.what());
         else
-            ui::messages().info("保存失败,单据没有保存:\n" + std::string(refusal.what()));
+            tell_failed_save(refusal.what());
         form.rebind_lines();
         return false;
     } catch (const std::exception& e) {
         if (family.tell_refusal(e)) return false;
-        ui::messages().info("保存失败,单据没有保存:\n" + std::string(e.what()));
+        tell_failed_save(e.what());
         form.rebind_lines();
         return false;
     }

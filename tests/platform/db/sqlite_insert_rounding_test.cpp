@@ -35,15 +35,18 @@ TEST(SqliteInsertRounding, LeavesWhatItCannotReadToTheColumnsChecks) {
 // The parameters an insert binds straight into a decimal column, by number,
 // which the connection rounds as it binds them; any other text is left to
 // the wrapping above.
+// The parameters a finder reports for `sql`, as "number:column", or "none".
+template <typename Finder>
+std::vector<std::string> numbers_found(Finder find, const char* sql) {
+    auto parameters = find(sql, types);
+    if (!parameters) return {"none"};
+    std::vector<std::string> found;
+    for (auto& p : *parameters) found.push_back(std::to_string(p.index) + ":" + p.column);
+    return found;
+}
+
 TEST(SqliteInsertRounding, FindsTheParametersBoundStraightIntoDecimalColumns) {
-    using morvantis::db::sqlite::decimal_parameters;
-    auto numbers = [](const char* sql) {
-        std::vector<std::string> found;
-        auto parameters = decimal_parameters(sql, types);
-        if (!parameters) return std::vector<std::string>{"none"};
-        for (auto& p : *parameters) found.push_back(std::to_string(p.index) + ":" + p.column);
-        return found;
-    };
+    auto numbers = [](const char* sql) { return numbers_found(morvantis::db::sqlite::decimal_parameters, sql); };
     EXPECT_EQ(numbers("insert into sptz (xh, je, dj) values (?, ?, ?)"),
               (std::vector<std::string>{"1:je", "2:dj"}));
     // A "?" inside a literal is no parameter; several rows count on.
@@ -59,13 +62,8 @@ TEST(SqliteInsertRounding, FindsTheParametersBoundStraightIntoDecimalColumns) {
 // A plain update binds its decimals straight into their columns as well;
 // anything else is left to the columns' rounding trigger.
 TEST(SqliteInsertRounding, FindsTheParametersAPlainUpdateBindsIntoDecimalColumns) {
-    using morvantis::db::sqlite::update_decimal_parameters;
     auto numbers = [](const char* sql) {
-        std::vector<std::string> found;
-        auto parameters = update_decimal_parameters(sql, types);
-        if (!parameters) return std::vector<std::string>{"none"};
-        for (auto& p : *parameters) found.push_back(std::to_string(p.index) + ":" + p.column);
-        return found;
+        return numbers_found(morvantis::db::sqlite::update_decimal_parameters, sql);
     };
     struct Case {
         const char* sql;
