@@ -54,6 +54,22 @@ create table jzpzgs (
   ID identity
 );
 
+-- 期末结转科目: the accounts each carry-forward voucher of the ledger close
+-- books, in their order (by ID), with the names its lines carry (written as
+-- they are, not read from the chart). pzbh is the voucher (JZ001 to JZ003 at
+-- the month-end, YZ001 at the year-end) and zy its summary; fx is the side
+-- of its account lines: 贷 where the account's debits are carried out
+-- (expenses, cost of sales), 借 where its credits are (income). The line on
+-- 321 takes the other side with their total.
+create table jzkmgs (
+  pzbh varchar(20),
+  zy varchar(60),
+  fx varchar(2),
+  km_code varchar(20),
+  km_name varchar(60),
+  ID identity
+);
+
 insert into hbzd (mc,zsl) values ('美元',8.27),('港币',1.06);
 
 -- Stock-in: the goods received on account, or free as a supplier's reward.
@@ -70,3 +86,15 @@ insert into jzpzgs (form_name,djlb,PZLB,jefieldname,jf,jfname,df,dfname) values
 ('付款单','银行存款','付款凭证','fkje','202','应付帐款','#ccode','银行存款'),
 ('收款单','现金','收款凭证','fkje','101','现金','113','应收帐款'),
 ('收款单','银行存款','收款凭证','fkje','#ccode','银行存款','113','应收帐款');
+
+insert into jzkmgs (pzbh,zy,fx,km_code,km_name) values
+('JZ001','结转费用、销售成本、外支出','贷','575','营业外支出'),
+('JZ001','结转费用、销售成本、外支出','贷','517','经营费用'),
+('JZ001','结转费用、销售成本、外支出','贷','551','管理费用'),
+('JZ001','结转费用、销售成本、外支出','贷','555','财务费用'),
+('JZ001','结转费用、销售成本、外支出','贷','556','福利费用'),
+('JZ001','结转费用、销售成本、外支出','贷','511','销售成本'),
+('JZ002','结转销售收入、外收入','借','571','营业外收入'),
+('JZ002','结转销售收入、外收入','借','501','商品销售收入'),
+('JZ003','结转销售拆扣与拆让','贷','507','销售折扣与折让'),
+('YZ001','年末利润结转','贷','322001','利润分配--未分配利润');

@@ -16,6 +16,8 @@ std::string program_folder() {
     return ".";
 }
 
+std::string template_backup_path() { return program_folder() + "/maindata/morvantisbak"; }
+
 void set_program_folder(const std::string& folder) { override_folder() = folder; }
 
 }  // namespace morvantis

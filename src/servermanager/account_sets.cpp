@@ -1,5 +1,6 @@
 #include "servermanager/account_sets.h"
 
+#include "common/program_folder.h"
 #include "common/text.h"
 #include "platform/db/backup_file.h"
 #include "platform/ui/messages.h"

@@ -49,8 +49,6 @@ std::string recreate_question(db::Server& server, const std::string& name, const
 
 }  // namespace
 
-std::string template_backup_path() { return program_folder() + "/maindata/morvantisbak"; }
-
 SetupOutcome confirm_server(session::LoginContext& context, const std::string& typed_server_name,
                             const OperationProgress& progress) {
     if (!take_server_name(context, typed_server_name, progress)) return SetupOutcome::Refused;

@@ -29,9 +29,6 @@ enum class SetupOutcome {
     Succeeded,
 };
 
-// The template backup every database is made from.
-std::string template_backup_path();
-
 // OK: writes the typed server name into the configuration file, then opens
 // the main database. On success the context's main connection is open on it.
 SetupOutcome confirm_server(session::LoginContext& context, const std::string& typed_server_name,

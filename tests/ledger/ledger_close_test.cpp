@@ -1,7 +1,8 @@
 // The month-end and year-end closes on the template's chart, on both
 // engines: the carry-forward vouchers and the roll of the posted sums, a
 // second month in a row, a close with nothing posted, the year-end's profit
-// voucher and new openings, every refusal leaving the tables as they were,
+// voucher and new openings, the carried accounts as the set's table sets
+// them out, every refusal leaving the tables as they were,
 // and a failure after the carry-forward vouchers undoing the whole close.
 #include "ledger/close/ledger_close.h"
 
@@ -200,6 +201,49 @@ TEST_P(LedgerCloseTest, YearEndNeedsTheMonthEndThenCarriesTheProfitAndOpensTheYe
     ASSERT_TRUE(ledger::close_year(c(), stamp).closed);
     EXPECT_EQ(stored("YZ001")[1], "322001 利润分配--未分配利润 [年末利润结转] | 0.0000 | -300.0000");
     EXPECT_EQ(count("jzpz1", "j1", "YZ001"), 1);
+}
+
+TEST_P(LedgerCloseTest, TheCloseCarriesTheAccountsTheSetsTableSetsOut) {
+    // The set's own rows: 511 under another name, 556 carried no more (and
+    // gone from the chart, which no longer refuses the close), 102 carried
+    // with the income.
+    c().execute("update jzkmgs set km_name = '主营业务成本' where km_code = '511'");
+    c().execute("delete from jzkmgs where km_code = '556'");
+    c().execute("delete from km_code1 where CCODE = '556'");
+    c().execute("insert into jzkmgs (pzbh, zy, fx, km_code, km_name) "
+                "values ('JZ002', '结转销售收入、外收入', '借', '102', '银行存款')");
+    post("V1", {debit("511", "40"), credit("102", "40")});
+
+    CloseOutcome outcome = ledger::close_month(c(), stamp);
+    ASSERT_TRUE(outcome.closed) << outcome.refusal;
+    EXPECT_EQ(stored("JZ001"), (std::vector<std::string>{
+                                   "JZ001 2024-03-31 转帐凭证 1 张三 40.0000 40.0000 已结转",
+                                   "575 营业外支出 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
+                                   "517 经营费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
+                                   "551 管理费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
+                                   "555 财务费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
+                                   "511 主营业务成本 [结转费用、销售成本、外支出] | 0.0000 | 40.0000",
+                                   "321 本年利润 [结转费用、销售成本、外支出] | 40.0000 | 0.0000",
+                               }));
+    EXPECT_EQ(stored("JZ002"), (std::vector<std::string>{
+                                   "JZ002 2024-03-31 转帐凭证 1 张三 40.0000 40.0000 已结转",
+                                   "571 营业外收入 [结转销售收入、外收入] | 0.0000 | 0.0000",
+                                   "501 商品销售收入 [结转销售收入、外收入] | 0.0000 | 0.0000",
+                                   "102 银行存款 [结转销售收入、外收入] | 40.0000 | 0.0000",
+                                   "321 本年利润 [结转销售收入、外收入] | 0.0000 | 40.0000",
+                               }));
+
+    // A side that is neither 借 nor 贷 stops the close before it writes.
+    c().execute("update jzkmgs set fx = '左' where km_code = '507'");
+    post("V2", {debit("511", "1"), credit("102", "1")});
+    const auto before = everything(c());
+    try {
+        ledger::close_month(c(), stamp);
+        ADD_FAILURE() << "closed with a side of 左";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(std::string(e.what()), "期末结转科目表jzkmgs中凭证JZ003的方向\"左\"不是借或贷");
+    }
+    EXPECT_EQ(everything(c()), before);
 }
 
 struct RefusalCase {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "common/text.h"
@@ -134,6 +135,37 @@ TEST_P(LoginTest, RefusalsLeaveTheRunningLoginAsItWas) {
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_NE(messages->shown[0].text.find("无法打开"), std::string::npos);
     expect_running_login_kept(running);
+}
+
+TEST_P(LoginTest, ASetMadeFromAnEarlierTemplateGetsTheTablesTheTemplateGainedAtItsLogin) {
+    auto acct = test_server->connect(account_name);
+    acct->drop_table("jzkmgs");
+    {
+        // Without the template beside the program they cannot be made: the
+        // login is refused with the reason and the set stays as it was.
+        LoginSession session;
+        session.load();
+        EXPECT_FALSE(session.check(request()));
+        ASSERT_EQ(messages->shown.size(), 1u);
+        EXPECT_EQ(messages->shown[0].text.rfind("登录失败：", 0), 0u) << messages->shown[0].text;
+        EXPECT_FALSE(acct->has_table("jzkmgs"));
+    }
+    std::filesystem::create_directories(program.path() + "/maindata");
+    std::filesystem::copy_file(morvantis::testing::template_path(), program.path() + "/maindata/morvantisbak");
+    messages->clear();
+    LoginSession session;
+    session.load();
+    ASSERT_TRUE(session.check(request()));
+    EXPECT_TRUE(messages->shown.empty());
+    auto rows = acct->query("select pzbh, fx, km_code, km_name from jzkmgs order by ID").rows;
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[5][0].text() + rows[5][1].text() + rows[5][2].text() + rows[5][3].text(), "JZ001贷511销售成本");
+    EXPECT_EQ(rows[9][0].text() + rows[9][1].text() + rows[9][2].text() + rows[9][3].text(),
+              "YZ001贷322001利润分配--未分配利润");
+    // A set that has them keeps its own rows.
+    acct->execute("delete from jzkmgs where km_code = '556'");
+    ASSERT_TRUE(session.check(request()));
+    EXPECT_EQ(acct->query("select ID from jzkmgs").rows.size(), 9u);
 }
 
 TEST_P(LoginTest, FailedAttemptEmptiesTheWorkTable) {

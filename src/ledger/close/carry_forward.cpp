@@ -1,5 +1,6 @@
 #include "ledger/close/carry_forward.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -27,35 +28,49 @@ constexpr const char* kProfitAccountName = "本年利润";
 enum class Side { Debit, Credit };
 
 struct CarriedAccount {
-    const char* code;  // a level-1 code: every code that begins with it meets in its line
-    const char* name;  // written as it is, not read from the chart
+    std::string code;  // a level-1 code: every code that begins with it meets in its line
+    std::string name;  // written as it is, not read from the chart
 };
 
 struct CarryVoucher {
-    const char* number;
-    const char* summary;
-    Side side;  // of the account lines
+    std::string number;
+    std::string summary;
+    Side side = Side::Credit;  // of the account lines
     std::vector<CarriedAccount> accounts;
 };
 
-const std::vector<CarryVoucher>& period_end_vouchers() {
-    static const std::vector<CarryVoucher> vouchers{
-        {"JZ001",
-         "结转费用、销售成本、外支出",
-         Side::Credit,
-         {{"575", "营业外支出"},
-          {"517", "经营费用"},
-          {"551", "管理费用"},
-          {"555", "财务费用"},
-          {"556", "福利费用"},
-          {"511", "销售成本"}}},
-        {"JZ002", "结转销售收入、外收入", Side::Debit, {{"571", "营业外收入"}, {"501", "商品销售收入"}}},
-        {"JZ003", "结转销售拆扣与拆让", Side::Credit, {{"507", "销售折扣与折让"}}},
-    };
-    return vouchers;
+Side side_of(const CarryVoucher& v, const std::string& fx) {
+    if (fx == "借") return Side::Debit;
+    if (fx == "贷") return Side::Credit;
+    throw db::DbError(db::DbError::Kind::Invalid, std::string("期末结转科目表") + kCarryAccountsTable + "中凭证" +
+                                                      v.number + "的方向\"" + fx + "\"不是借或贷");
 }
 
-const CarryVoucher kYearEndVoucher{kYearEndVoucherNumber, "年末利润结转", Side::Credit, {{"322001", "利润分配--未分配利润"}}};
+// The vouchers `numbers`, in that order, as the table sets them out: each
+// voucher's accounts in the table's order, its summary and side those of its
+// first row. A number without rows is a voucher of the 321 line alone.
+std::vector<CarryVoucher> read_carry_vouchers(db::Connection& connection, const std::vector<std::string>& numbers) {
+    std::vector<CarryVoucher> vouchers;
+    for (const std::string& number : numbers) vouchers.push_back(CarryVoucher{number, {}, Side::Credit, {}});
+    db::Params params(numbers.begin(), numbers.end());
+    const auto rows = connection.query(std::string("select pzbh, zy, fx, km_code, km_name from ") +
+                                           kCarryAccountsTable + " where pzbh in (" + db::bind_marks(numbers.size()) +
+                                           ") order by ID",
+                                       params);
+    for (const auto& row : rows.rows) {
+        const std::string number = trim(row[0].text());
+        auto v = std::find_if(vouchers.begin(), vouchers.end(),
+                              [&](const CarryVoucher& candidate) { return iequals(candidate.number, number); });
+        if (v == vouchers.end()) continue;
+        if (v->accounts.empty()) {
+            v->summary = row[1].is_null() ? std::string() : row[1].text();
+            v->side = side_of(*v, trim(row[2].is_null() ? std::string() : row[2].text()));
+        }
+        v->accounts.push_back({trim(row[3].is_null() ? std::string() : row[3].text()),
+                               row[4].is_null() ? std::string() : row[4].text()});
+    }
+    return vouchers;
+}
 
 // The first `count` characters of a code (UTF-8), as SUBSTRING(km_code,1,3).
 std::string first_characters(std::string_view text, int count) {
@@ -150,26 +165,19 @@ private:
 
 }  // namespace carry_forward_detail
 
-const std::vector<std::string>& close_account_codes() {
-    static const std::vector<std::string> codes = [] {
-        namespace cfd = carry_forward_detail;
-        std::vector<std::string> all;
-        for (const cfd::CarryVoucher& v : cfd::period_end_vouchers())
-            for (const cfd::CarriedAccount& a : v.accounts) all.emplace_back(a.code);
-        all.emplace_back(kProfitAccount);
-        all.emplace_back(kRetainedEarningsAccount);
-        return all;
-    }();
-    return codes;
+std::vector<std::string> close_account_codes(db::Connection& connection) {
+    namespace cfd = carry_forward_detail;
+    std::vector<std::string> numbers = period_end_voucher_numbers();
+    numbers.emplace_back(kYearEndVoucherNumber);
+    std::vector<std::string> all;
+    for (const cfd::CarryVoucher& v : cfd::read_carry_vouchers(connection, numbers))
+        for (const cfd::CarriedAccount& a : v.accounts) all.push_back(a.code);
+    all.emplace_back(kProfitAccount);
+    return all;
 }
 
 const std::vector<std::string>& period_end_voucher_numbers() {
-    static const std::vector<std::string> numbers = [] {
-        std::vector<std::string> all;
-        for (const carry_forward_detail::CarryVoucher& v : carry_forward_detail::period_end_vouchers())
-            all.emplace_back(v.number);
-        return all;
-    }();
+    static const std::vector<std::string> numbers{"JZ001", "JZ002", "JZ003"};
     return numbers;
 }
 
@@ -222,7 +230,7 @@ std::vector<Voucher> make_period_end_carry_vouchers(db::Connection& connection, 
     db::Transaction transaction(connection);
     lock_voucher_tables(connection);
     std::vector<Voucher> written;
-    for (const cfd::CarryVoucher& v : cfd::period_end_vouchers()) {
+    for (const cfd::CarryVoucher& v : cfd::read_carry_vouchers(connection, period_end_voucher_numbers())) {
         written.push_back(cfd::write_carry_voucher(connection, stamp, v, [&](const cfd::CarriedAccount& account) {
             auto found = by_prefix.find(account.code);
             const Decimal net = found == by_prefix.end() ? Decimal() : found->second;
@@ -247,7 +255,8 @@ Voucher make_year_end_profit_voucher(db::Connection& connection, const CloseVouc
     db::Transaction transaction(connection);
     lock_voucher_tables(connection);
     const AccountTurnover profit = read_turnover(connection, kProfitAccount);
-    Voucher written = cfd::write_carry_voucher(connection, stamp, cfd::kYearEndVoucher,
+    const cfd::CarryVoucher year_end = cfd::read_carry_vouchers(connection, {kYearEndVoucherNumber}).front();
+    Voucher written = cfd::write_carry_voucher(connection, stamp, year_end,
                                                [&](const cfd::CarriedAccount&) { return profit.credit - profit.debit; });
     transaction.commit();
     return written;

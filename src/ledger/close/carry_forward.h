@@ -3,14 +3,16 @@
 // JZ001 (expenses, cost of sales and non-operating expenses into 321),
 // JZ002 (sales and non-operating income into 321) and JZ003 (the sales
 // discount into 321); at the year-end YZ001 (the year's profit from 321
-// into retained earnings 322001).
+// into retained earnings 322001). Which accounts each carries, under which
+// names, summary and side, is the account set's data (jzkmgs, made with the
+// set's template beside the voucher templates), read under the lock.
 //
 // Each voucher replaces the voucher of its number whatever its state, the
 // one exception to the rule that booked vouchers stay: the balances earlier
 // closes rolled from it stay in the chart. It is written through the voucher
 // store as posted (已登帐), dated with the working date, as a transfer
 // voucher with one attachment, signed by the operator; its lines carry the
-// fixed names of the accounts, not the chart's.
+// names the table gives the accounts, not the chart's.
 //
 // An account line's amount is its posted sum rounded to "0.0000"; the line
 // on 321 and the header's totals are the sum of the rounded amounts, so
@@ -21,7 +23,7 @@
 // caller's) under the voucher lock (lock_voucher_tables). Nothing is
 // refused here: the close checks the states and the accounts first.
 // Database failures throw db::DbError and leave the transaction to roll
-// back.
+// back; so does a side in the table other than 借 or 贷 (DbError(Invalid)).
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,8 +41,13 @@ namespace morvantis::ledger {
 inline constexpr const char* kProfitAccount = "321";
 inline constexpr const char* kRetainedEarningsAccount = "322001";
 
-// The accounts the close vouchers book to; the chart must hold each.
-const std::vector<std::string>& close_account_codes();
+// The table that sets out the accounts each close voucher carries, their
+// names, its summary and its side (one row an account, in order by ID).
+inline constexpr const char* kCarryAccountsTable = "jzkmgs";
+
+// The accounts the close vouchers book to, as the table sets them out, and
+// 321; the chart must hold each.
+std::vector<std::string> close_account_codes(db::Connection& connection);
 
 // Who and when a close voucher records.
 struct CloseVoucherStamp {

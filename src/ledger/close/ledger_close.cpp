@@ -32,7 +32,8 @@ std::vector<std::string> missing_codes(db::Connection& connection, const std::ve
     for (const LineSums& s : sums)
         if (s.state == kPosted) codes.push_back(trim(s.code.value_or("")));
     std::sort(codes.begin(), codes.end());
-    codes.insert(codes.end(), close_account_codes().begin(), close_account_codes().end());
+    const std::vector<std::string> close_accounts = close_account_codes(connection);
+    codes.insert(codes.end(), close_accounts.begin(), close_accounts.end());
     std::vector<std::string> missing;
     std::set<std::string> seen;
     for (const std::string& code : codes) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -118,15 +119,21 @@ std::string loading_name(std::string_view name) {
     return std::string(name.substr(0, kLongest - std::min(kLongest, tail.size()))) + tail;
 }
 
-// Loads the tables of the file into `target` in one transaction, each table
-// created without its indexes, filled in chunks, then indexed.
-void load_tables(Connection& target, const std::string& path, FileProgress& progress) {
+// Loads the tables of the file (those `wanted` takes, when given) into
+// `target` in one transaction, each table created without its indexes,
+// filled in chunks, then indexed; returns their names. The tables left out
+// are read and checked all the same.
+std::vector<std::string> load_tables(Connection& target, const std::string& path, FileProgress& progress,
+                                     const std::function<bool(const TableDef&)>& wanted = {}) {
     BackupReader reader(path);
     Transaction transaction(target);
     std::vector<Row> chunk;
     std::vector<std::string> names;
+    std::vector<std::string> loaded;
     Row row;
     while (const TableDef* table = reader.next_table()) {
+        if (wanted && !wanted(*table)) continue;
+        loaded.push_back(table->name);
         if (target.has_table(table->name)) target.drop_table(table->name);
         // The rows go in first: building each index once over all of them
         // is cheaper than keeping it up to date row by row.
@@ -157,6 +164,7 @@ void load_tables(Connection& target, const std::string& path, FileProgress& prog
         load.finish();
     }
     transaction.commit();
+    return loaded;
 }
 
 }  // namespace
@@ -251,6 +259,27 @@ void load_backup(Connection& target, const std::string& path, const ProgressFn& 
     check_file(path, checking);
     FileProgress loading(progress, kCheckShare, kPerMille);
     load_tables(target, path, loading);
+}
+
+std::vector<std::string> add_missing_tables(Connection& target, const std::string& path,
+                                            const std::vector<std::string>& tables) {
+    auto lacks = [&](std::string_view name) {
+        const bool named = std::any_of(tables.begin(), tables.end(),
+                                       [&](const std::string& table) { return iequals(table, name); });
+        return named && !target.has_table(name);
+    };
+    if (std::none_of(tables.begin(), tables.end(), lacks)) return {};
+    const ProgressFn none;
+    FileProgress quiet(none, 0, kPerMille);
+    try {
+        // Asked again inside the load's transaction, which a second client
+        // doing the same waits for or fails in.
+        return load_tables(target, path, quiet, [&](const TableDef& table) { return lacks(table.name); });
+    } catch (const DbError&) {
+        // Another client made them meanwhile: what was asked for is there.
+        if (std::none_of(tables.begin(), tables.end(), lacks)) return {};
+        throw;
+    }
 }
 
 bool restore_database(Server& server, std::string_view name, const std::string& path, bool replace,

@@ -79,6 +79,16 @@ std::vector<BackupTable> read_backup(const std::string& path);
 // each table's indexes; all in one transaction.
 void load_backup(Connection& target, const std::string& path, const ProgressFn& progress = {});
 
+// Makes each of `tables` that `target` lacks (letter case ignored) from the
+// backup file: created with its columns and indexes and filled with the
+// file's rows, `ID`s kept; all in one transaction, the file checked as it is
+// read. Returns the tables made, as the file names them; a table the file
+// does not hold is not made. When another connection made them meanwhile,
+// nothing is made and nothing thrown; any other failure throws (DbError)
+// and leaves `target` as it was.
+std::vector<std::string> add_missing_tables(Connection& target, const std::string& path,
+                                            const std::vector<std::string>& tables);
+
 // Makes database `name` from a backup file, the one way every restore,
 // upload and archive load goes:
 // 1. the file is checked whole (check_backup); a damaged file throws before

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "platform/db/backup_file.h"
 #include "common/text.h"
@@ -133,6 +135,52 @@ TEST_P(EngineBackup, RoundTripsOnTheEngine) {
     EXPECT_EQ(copy->table_def("xsdmx")->indexes, kLines.indexes);
     // The copy numbers on after the largest restored ID.
     EXPECT_EQ(copy->insert_row("xsdmx", {{"djbh", "new"}}), 1 + 24 * 3 + 1);
+}
+
+// What brings a database made from an earlier template up to it: only the
+// named tables it lacks, whole, from the file; the others untouched.
+TEST_P(EngineBackup, AddsOnlyTheNamedTablesTheDatabaseLacks) {
+    TempFolder folder;
+    auto name = test_server->unique_name("src");
+    test_server->server().create_empty(name);
+    auto source = test_server->connect(name);
+    fill(*source);
+    const std::string file = folder.path() + "/template.bak";
+    write_backup(*source, file);
+
+    auto target_name = test_server->unique_name("old");
+    test_server->server().create_empty(target_name);
+    auto target = test_server->connect(target_name);
+    target->create_table(kNoIdentity);
+    target->execute("insert into qxsz (x0, x1) values ('mine', null)");
+    const Snapshot kept = snapshot(*target);
+
+    // A damaged row of a table to be made: nothing is made.
+    std::string text;
+    {
+        std::ifstream in(file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string damaged_file = folder.path() + "/damaged.bak";
+    {
+        std::string damaged = text;
+        damaged.replace(damaged.find("\t2024-03-02\t"), 12, "\t2024-02-30\t");
+        std::ofstream(damaged_file, std::ios::binary) << damaged;
+    }
+    EXPECT_THROW(add_missing_tables(*target, damaged_file, {"xsdmx"}), DbError);
+    expect_same(kept, snapshot(*target));
+
+    EXPECT_EQ(add_missing_tables(*target, file, {"XSDMX", "qxsz", "absent"}), std::vector<std::string>{"xsdmx"});
+    const Snapshot made = snapshot(*target);
+    ASSERT_EQ(made.tables.size(), 2u);
+    EXPECT_EQ(made.rows[0].size() + made.rows[1].size(), 25u + 1u);
+    EXPECT_EQ(target->query("select x0 from qxsz").rows.size(), 1u);
+    EXPECT_EQ(target->table_def("xsdmx")->indexes, kLines.indexes);
+    EXPECT_EQ(target->query("select count(*) from xsdmx where je = ?", {Decimal::from("2.68")}).rows[0][0].integer(), 5);
+    // Made again: nothing to do.
+    EXPECT_TRUE(add_missing_tables(*target, file, {"xsdmx", "qxsz"}).empty());
+    expect_same(made, snapshot(*target));
+    EXPECT_EQ(target->insert_row("xsdmx", {{"djbh", "new"}}), 1 + 24 * 3 + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineBackup, morvantis::testing::EngineValues(), morvantis::testing::EngineName);
