@@ -47,6 +47,12 @@ TEST_P(BackupTest, RestoreGivesTheSameRows) {
     std::string copy = test_server->unique_name("copy");
     restore_database(test_server->server(), copy, file, false);
     auto restored = test_server->connect(copy);
+    if (GetParam() == "sqlite") {
+        // Nothing of the database the restore loaded first stays beside the
+        // restored one (its writers' lock file neither).
+        for (const auto& entry : std::filesystem::directory_iterator(test_server->data_source()))
+            EXPECT_EQ(entry.path().filename().string().find("_rs"), std::string::npos) << entry.path();
+    }
 
     for (auto* table : {"t_goods", "ztgl", "record"}) {
         auto a = all_rows(*source, table);

@@ -170,6 +170,9 @@ void SqliteServer::move_database(std::string_view from, std::string_view to, boo
     fs::rename(from_file, to_file, ec);
     if (ec) throw DbError(DbError::Kind::Io, "无法替换数据库文件 " + to_file + ": " + ec.message());
     sync_folder(folder_);
+    // The moved database's writers' lock file has no database any more; the
+    // name it had is gone, and so is every writer that could wait on it.
+    fs::remove(writers_lock_file(from_file), ec);
 }
 
 std::unique_ptr<Connection> SqliteServer::connect(std::string_view name) {
