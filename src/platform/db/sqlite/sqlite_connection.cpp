@@ -29,6 +29,8 @@ int compare_ci(void*, int la, const void* a, int lb, const void* b) {
     int n = la < lb ? la : lb;
     for (int i = 0; i < n; ++i) {
         unsigned char ca = pa[i], cb = pb[i];
+        // Equal bytes (most of any two names compared) are equal folded.
+        if (ca == cb) continue;
         if (ca >= 'A' && ca <= 'Z') ca = ca - 'A' + 'a';
         if (cb >= 'A' && cb <= 'Z') cb = cb - 'A' + 'a';
         if (ca != cb) return ca < cb ? -1 : 1;
@@ -712,46 +714,60 @@ std::string_view column_text(sqlite3_stmt* stmt, int i) {
 }
 
 // The current row of a stepped statement read column by column, each as
-// current_row would make it a Value and that Value would give it.
+// current_row would make it a Value and that Value would give it. Each
+// access takes the column's value once and reads its type and content from
+// it: a column call of the engine's costs as much as the reading itself,
+// and a read of the whole ledger makes a dozen accesses a row.
 class StatementRow final : public TypedRow {
 public:
     StatementRow(sqlite3_stmt* stmt, const std::vector<int>& scales)
         : stmt_(stmt), scales_(scales), texts_(scales.size()) {}
 
     int size() const override { return static_cast<int>(scales_.size()); }
-    bool is_null(int column) const override { return type(column) == SQLITE_NULL; }
+    bool is_null(int column) const override { return sqlite3_value_type(value(column)) == SQLITE_NULL; }
 
     std::optional<Decimal> decimal(int column) const override {
-        switch (type(column)) {
+        sqlite3_value* v = value(column);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_NULL: return std::nullopt;
-        case SQLITE_INTEGER: return whole_number_read(sqlite3_column_int64(stmt_, column), scales_[column]);
-        case SQLITE_FLOAT: return double_read(sqlite3_column_double(stmt_, column), scales_[column]);
-        default: return Decimal::parse(column_text(stmt_, column));
+        case SQLITE_INTEGER: return whole_number_read(sqlite3_value_int64(v), scales_[column]);
+        case SQLITE_FLOAT: return double_read(sqlite3_value_double(v), scales_[column]);
+        default: return Decimal::parse(value_text(v));
         }
     }
 
     std::optional<std::int64_t> integer(int column) const override {
-        if (type(column) == SQLITE_INTEGER) return sqlite3_column_int64(stmt_, column);
+        sqlite3_value* v = value(column);
+        if (sqlite3_value_type(v) == SQLITE_INTEGER) return sqlite3_value_int64(v);
         auto number = decimal(column);
         if (!number) return std::nullopt;
         return number->to_int64();
     }
 
     std::string_view text(int column) const override {
-        switch (type(column)) {
+        sqlite3_value* v = value(column);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_NULL: return {};
         case SQLITE_INTEGER:
-            if (scales_[column] <= 0) return texts_[column] = std::to_string(sqlite3_column_int64(stmt_, column));
+            if (scales_[column] <= 0) return texts_[column] = std::to_string(sqlite3_value_int64(v));
             [[fallthrough]];
         case SQLITE_FLOAT: return texts_[column] = decimal(column)->to_string();
-        default: return column_text(stmt_, column);
+        default: return value_text(v);
         }
     }
 
 private:
-    int type(int column) const {
+    // The column's value, valid until the next step; the row is read on
+    // the connection's own thread only.
+    sqlite3_value* value(int column) const {
         if (column < 0 || column >= size()) throw std::out_of_range("TypedRow: no column " + std::to_string(column));
-        return sqlite3_column_type(stmt_, column);
+        return sqlite3_column_value(stmt_, column);
+    }
+
+    static std::string_view value_text(sqlite3_value* v) {
+        auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        int size = sqlite3_value_bytes(v);
+        return text ? std::string_view(text, static_cast<std::size_t>(size)) : std::string_view();
     }
 
     sqlite3_stmt* stmt_;
