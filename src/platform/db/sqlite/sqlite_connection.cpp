@@ -564,6 +564,13 @@ const SqliteConnection::StatementColumns& SqliteConnection::columns_of(sqlite3_s
     return statement_columns_[stmt] = std::move(read);
 }
 
+const std::vector<std::optional<sqlite::DecimalParameter>>* SqliteConnection::decimal_parameters_of(
+    sqlite3_stmt* stmt) const {
+    if (stmt == last_statement_) return last_decimals_;
+    auto decimals = decimal_parameters_.find(stmt);
+    return decimals == decimal_parameters_.end() ? nullptr : &decimals->second;
+}
+
 sqlite3_stmt* SqliteConnection::prepare(std::string_view sql, const Params& params) {
     sqlite3_stmt* stmt;
     if (last_statement_ && sql == last_sql_) {
@@ -576,16 +583,19 @@ sqlite3_stmt* SqliteConnection::prepare(std::string_view sql, const Params& para
         if (schema) forget_decimal_columns();
         stmt = statement(sql);
         last_statement_ = schema ? nullptr : stmt;
-        if (!schema) last_sql_.assign(sql);
+        if (!schema) {
+            last_sql_.assign(sql);
+            auto decimals = decimal_parameters_.find(stmt);
+            last_decimals_ = decimals == decimal_parameters_.end() ? nullptr : &decimals->second;
+            last_rounds_ = rounding_statements_.count(stmt) > 0;
+        }
     }
     int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != static_cast<int>(params.size()))
         throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + std::string(sql.substr(0, 200)));
     // Every parameter is bound anew, so no binding is left from a last run.
     // Text is bound in place: the parameters outlive the statement's run.
-    auto decimals = decimal_parameters_.find(stmt);
-    const std::vector<std::optional<sqlite::DecimalParameter>>* into =
-        decimals == decimal_parameters_.end() ? nullptr : &decimals->second;
+    const std::vector<std::optional<sqlite::DecimalParameter>>* into = decimal_parameters_of(stmt);
     for (int i = 0; i < expected; ++i) {
         const Value& v = params[i];
         const sqlite::DecimalParameter* column = into && (*into)[i] ? &*(*into)[i] : nullptr;
@@ -614,7 +624,8 @@ std::int64_t SqliteConnection::execute(std::string_view sql, const Params& param
     sqlite3_reset(stmt);
     // Another connection changed the schema (a table rebuilt): the inserts
     // rounding by the columns' old types are made again for the next run.
-    if (rounding_statements_.count(stmt) && sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 1) > 0)
+    if ((stmt == last_statement_ ? last_rounds_ : rounding_statements_.count(stmt) > 0) &&
+        sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 1) > 0)
         forget_decimal_columns();
     if (rc != SQLITE_DONE) fail(rc, sql);
     return sqlite3_changes64(handle_);
@@ -668,12 +679,14 @@ std::vector<std::int64_t> SqliteConnection::run_batch(std::size_t count, const B
         // table would find nothing to do, at a cost as high as the update's
         // own. The run goes without it; the columns' checks stay.
         if (count - i >= kUntriggeredRun && runs_without_triggers(next.sql)) {
+            // A plain update, so no schema statement: the run's texts are
+            // not looked at again.
             const std::string sql(next.sql);
             TriggersOff off(handle_);
             for (; i < count; ++i) {
                 BatchItem same = item(i);
                 if (same.sql != sql) break;
-                run(same, i);
+                changed[i] = execute(same.sql, *same.params);
             }
             continue;
         }
