@@ -1,7 +1,10 @@
 #include "common/decimal.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace morvantis {
@@ -26,12 +29,23 @@ __int128 checked_add(__int128 a, __int128 b) {
     return held(sum);
 }
 
+using decimal_detail::fits_64;
+
+constexpr std::array<Magnitude, 39> kPowersOfTen = [] {
+    std::array<Magnitude, 39> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
+
+// 10^18, the largest power of ten below 2^63: a mantissa that fits_64 times
+// a power up to it stays below 2^123, far inside the mantissa.
+constexpr int kSmallPower = 18;
+
 // 10^n for 0 <= n <= 38 (10^38 is the largest power the mantissa holds).
 Magnitude pow10(int n) {
     if (n > 38) overflow();
-    Magnitude r = 1;
-    for (int i = 0; i < n; ++i) r *= 10;
-    return r;
+    return n <= 0 ? 1 : kPowersOfTen[static_cast<std::size_t>(n)];
 }
 
 Magnitude magnitude(__int128 v) { return v < 0 ? Magnitude(-v) : Magnitude(v); }
@@ -88,6 +102,14 @@ __int128 wide_quotient(const Wide& n, const Wide& d, int sign) {
 
 // Divides rounding half away from zero; divisor positive.
 __int128 div_round(__int128 n, __int128 d) {
+    if (fits_64(n) && d <= INT64_MAX) {
+        const auto n64 = static_cast<std::int64_t>(n), d64 = static_cast<std::int64_t>(d);
+        std::int64_t q = n64 / d64;
+        std::int64_t r = n64 % d64;
+        if (r < 0) r = -r;
+        if (r >= d64 - r) q += (n64 < 0 ? -1 : 1);
+        return q;
+    }
     __int128 q = n / d;
     __int128 r = n % d;
     if (r < 0) r = -r;
@@ -97,6 +119,8 @@ __int128 div_round(__int128 n, __int128 d) {
 
 __int128 rescale_up(__int128 units, int by) {
     if (units == 0 || by == 0) return units;
+    if (fits_64(units) && by > 0 && by <= kSmallPower)
+        return units * static_cast<__int128>(kPowersOfTen[static_cast<std::size_t>(by)]);
     __int128 scaled;
     if (__builtin_mul_overflow(units, static_cast<__int128>(pow10(by)), &scaled)) overflow();
     return held(scaled);
@@ -114,7 +138,7 @@ int digit_count(__int128 v) {
 
 }  // namespace
 
-Decimal Decimal::from_units(__int128 units, int scale) {
+Decimal Decimal::held_units(__int128 units, int scale) {
     Decimal d;
     d.units_ = held(units);
     d.scale_ = scale;
@@ -212,9 +236,10 @@ Decimal Decimal::from_double(double value) {
     return d ? *d : Decimal();
 }
 
-Decimal Decimal::rounded(int places) const {
+Decimal Decimal::rescaled(int places) const {
     if (places < 0) places = 0;
     if (places > max_scale) places = max_scale;
+    if (places == scale_) return *this;
     Decimal d;
     if (places >= scale_) {
         d.units_ = rescale_up(units_, places - scale_);
@@ -243,6 +268,15 @@ Decimal Decimal::rounded_significant(int digits) const {
 
 Decimal Decimal::normalized() const {
     Decimal d = *this;
+    if (fits_64(d.units_)) {
+        auto units = static_cast<std::int64_t>(d.units_);
+        while (d.scale_ > 0 && units % 10 == 0) {
+            units /= 10;
+            --d.scale_;
+        }
+        d.units_ = units;
+        return d;
+    }
     while (d.scale_ > 0 && d.units_ % 10 == 0) {
         d.units_ /= 10;
         --d.scale_;
@@ -250,24 +284,26 @@ Decimal Decimal::normalized() const {
     return d;
 }
 
-Decimal Decimal::operator-() const {
-    Decimal d = *this;
-    d.units_ = -d.units_;
-    return d;
-}
-
-Decimal Decimal::operator+(const Decimal& other) const {
+Decimal Decimal::sum(const Decimal& other) const {
     int s = std::max(scale_, other.scale_);
     return from_units(checked_add(rescale_up(units_, s - scale_), rescale_up(other.units_, s - other.scale_)), s);
 }
 
-Decimal Decimal::operator-(const Decimal& other) const { return *this + (-other); }
 
 Decimal Decimal::operator*(const Decimal& other) const {
     Decimal a = normalized();
     Decimal b = other.normalized();
     int s = a.scale_ + b.scale_;
     __int128 units;
+    // Two factors that fit_64: the product is below 2^126, inside the mantissa.
+    if (fits_64(a.units_) && fits_64(b.units_)) {
+        units = a.units_ * b.units_;
+        if (s > max_scale) {
+            units = div_round(units, static_cast<__int128>(pow10(s - max_scale)));
+            s = max_scale;
+        }
+        return from_units(units, s);
+    }
     if (!__builtin_mul_overflow(a.units_, b.units_, &units) && units >= -kMaxUnits) {
         if (s > max_scale) {
             units = div_round(units, static_cast<__int128>(pow10(s - max_scale)));
@@ -310,6 +346,16 @@ std::optional<Decimal> Decimal::divided(const Decimal& divisor, int places) cons
     __int128 n = a.units_;
     __int128 d = b.units_;
     const Magnitude power = pow10(e >= 0 ? e : -e);
+    // The operand scaled fits_64 and the power is at most 10^18: the scaled
+    // value is below 2^123, inside the mantissa.
+    if (fits_64(e >= 0 ? n : d) && power <= kPowersOfTen[kSmallPower]) {
+        (e >= 0 ? n : d) *= static_cast<__int128>(power);
+        if (d < 0) {
+            n = -n;
+            d = -d;
+        }
+        return from_units(div_round(n, d), places);
+    }
     if (!__builtin_mul_overflow(e >= 0 ? n : d, static_cast<__int128>(power), e >= 0 ? &n : &d) &&
         (e >= 0 ? n : d) >= -kMaxUnits) {
         if (d < 0) {
@@ -325,9 +371,14 @@ std::optional<Decimal> Decimal::divided(const Decimal& divisor, int places) cons
     return from_units(wide_quotient(numerator, denominator, sign), places);
 }
 
-std::strong_ordering Decimal::operator<=>(const Decimal& other) const {
+std::strong_ordering Decimal::compare_scaled(const Decimal& other) const {
     if (sign() != other.sign()) return sign() <=> other.sign();
-    if (scale_ == other.scale_) return units_ <=> other.units_;
+    // Mantissas that fit_64, at most 18 places apart: at one scale they stay
+    // inside the mantissa.
+    if (fits_64(units_) && fits_64(other.units_) && std::abs(scale_ - other.scale_) <= kSmallPower) {
+        if (scale_ < other.scale_) return rescale_up(units_, other.scale_ - scale_) <=> other.units_;
+        return units_ <=> rescale_up(other.units_, scale_ - other.scale_);
+    }
     // Same sign: the magnitudes at one scale, in 256 bits so that neither
     // passes what it can hold.
     int s = std::max(scale_, other.scale_);

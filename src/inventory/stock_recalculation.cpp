@@ -135,19 +135,23 @@ private:
         }
         sql += " order by xh, ck, id";
 
-        // One replay per run of rows of one pair. A row spelling its pair
-        // as the row before it does is of the same pair, unfolded.
+        // One replay per run of rows of one pair, each row applied as it is
+        // read, into one entry refilled row after row. A row spelling its
+        // pair as the row before it does is of the same pair, unfolded.
         std::map<std::string, posting::Balance> replayed;
         std::vector<RowRewrite> rewrites;
-        std::vector<LedgerEntry> pair_rows;
+        PairReplay replay;
+        bool pair_has_rows = false;
+        LedgerEntry entry;
         std::string current;
         std::string last_goods, last_warehouse;
         bool first = true;
         std::int64_t rows_read = 0;
         auto finish_pair = [&] {
-            if (pair_rows.empty()) return;
-            replayed[current] = replay_entries(pair_rows, &rewrites);
-            pair_rows.clear();
+            if (!pair_has_rows) return;
+            replayed[current] = replay.balance();
+            replay = PairReplay();
+            pair_has_rows = false;
         };
         connection_.query_typed(sql, params, [&](const db::TypedRow& row) {
             const std::string_view goods = row.text(10), warehouse = row.text(11);
@@ -161,7 +165,9 @@ private:
                 last_warehouse.assign(warehouse);
                 first = false;
             }
-            pair_rows.push_back(ledger_entry(row));
+            read_ledger_entry(row, entry);
+            replay_row(replay, entry, &rewrites);
+            pair_has_rows = true;
             ++rows_read;
         });
         finish_pair();

@@ -16,11 +16,6 @@ bool stores_at_scale(const std::optional<Decimal>& stored, const Decimal& value,
     return stored->scale() == places ? *stored == value : stored->rounded(places) == value;
 }
 
-std::optional<std::string> trimmed_or_none(const db::TypedRow& row, int column) {
-    if (row.is_null(column)) return std::nullopt;
-    return trim(row.text(column));
-}
-
 bool same_count_posting(const std::optional<std::string>& a, const std::optional<std::string>& b) {
     std::string x = a ? *a : std::string(), y = b ? *b : std::string();
     return database_text_equal(x, y);
@@ -79,11 +74,15 @@ std::optional<RunningBalance> PairReplay::step(const LedgerEntry& row) {
     return running();
 }
 
-LedgerEntry ledger_entry(const db::TypedRow& row) {
-    LedgerEntry entry;
+void read_ledger_entry(const db::TypedRow& row, LedgerEntry& entry) {
     entry.id = row.integer(0).value_or(0);
-    entry.kind = row.text(1);
-    entry.number = trimmed_or_none(row, 2);
+    entry.kind.assign(row.text(1));
+    if (row.is_null(2))
+        entry.number.reset();
+    else if (entry.number)
+        entry.number->assign(trimmed_view(row.text(2)));
+    else
+        entry.number.emplace(trimmed_view(row.text(2)));
     entry.quantity = row.decimal(3);
     entry.amount = row.decimal(4);
     entry.cost = row.decimal(5);
@@ -91,6 +90,11 @@ LedgerEntry ledger_entry(const db::TypedRow& row) {
     entry.jcsl = row.decimal(7);
     entry.jcdj = row.decimal(8);
     entry.jcje = row.decimal(9);
+}
+
+LedgerEntry ledger_entry(const db::TypedRow& row) {
+    LedgerEntry entry;
+    read_ledger_entry(row, entry);
     return entry;
 }
 
@@ -103,12 +107,14 @@ std::vector<LedgerEntry> read_pair_ledger(db::Connection& connection, std::strin
     return entries;
 }
 
+void replay_row(PairReplay& replay, const LedgerEntry& row, std::vector<RowRewrite>* changed) {
+    std::optional<RunningBalance> running = replay.step(row);
+    if (running && changed && !stores(row, *running)) changed->push_back({row.id, *running});
+}
+
 posting::Balance replay_entries(const std::vector<LedgerEntry>& rows, std::vector<RowRewrite>* changed) {
     PairReplay replay;
-    for (const LedgerEntry& row : rows) {
-        std::optional<RunningBalance> running = replay.step(row);
-        if (running && changed && !stores(row, *running)) changed->push_back({row.id, *running});
-    }
+    for (const LedgerEntry& row : rows) replay_row(replay, row, changed);
     return replay.balance();
 }
 

@@ -102,6 +102,9 @@ private:
 // row read by position, straight into its fields.
 inline constexpr const char* kLedgerColumns = "id, zy, dh, sl, je, cbdj, frz, jcsl, JCDj, jcje";
 LedgerEntry ledger_entry(const db::TypedRow& row);
+// The same, into an entry kept from the row before: a read of every row of
+// the ledger fills one entry over and over.
+void read_ledger_entry(const db::TypedRow& row, LedgerEntry& entry);
 
 // The rows of a pair in posting order, warehouse and goods bound as given
 // (trimmed here), compared as the database compares names.
@@ -114,6 +117,9 @@ struct RowRewrite {
     std::int64_t id = 0;
     RunningBalance running;
 };
+// The next row of a replay; when its stored running balance differs from
+// the replayed one, the row is appended to `changed` (when given).
+void replay_row(PairReplay& replay, const LedgerEntry& row, std::vector<RowRewrite>* changed);
 posting::Balance replay_entries(const std::vector<LedgerEntry>& rows, std::vector<RowRewrite>* changed = nullptr);
 
 // Writes the running balances of the rows through the stock book, in the

@@ -1,7 +1,9 @@
 #include "posting/ledger_movements.h"
 
-#include <map>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "common/text.h"
 #include "kinds/document_kinds.h"
@@ -11,8 +13,16 @@ namespace morvantis::posting {
 
 namespace {
 
-std::map<std::string, MovementKind, std::less<>> make_ledger_kinds() {
-    std::map<std::string, MovementKind, std::less<>> kinds_by_ledger;
+// Looked up by the kind as read, uncopied; hashed rather than ordered, since
+// a replay looks up every ledger row's kind.
+struct KindHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view kind) const { return std::hash<std::string_view>()(kind); }
+};
+using LedgerKinds = std::unordered_map<std::string, MovementKind, KindHash, std::equal_to<>>;
+
+LedgerKinds make_ledger_kinds() {
+    LedgerKinds kinds_by_ledger;
     for (const kinds::DocumentKind& kind : kinds::document_kinds()) {
         if (!kind.stock) continue;
         for (const kinds::StockPass& pass : kind.stock->passes) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "common/text.h"
 #include "platform/db/bind_marks.h"
@@ -71,12 +72,15 @@ std::int64_t write_running_balances(db::Connection& connection, const std::vecto
     // after another, so that a page is changed once, not again each time a
     // pair's walk comes back to it (and written out again in between when
     // the engine's cache is full).
-    std::vector<const LedgerRunningBalance*> in_order;
+    // Sorted by key and place, the key beside its row: a recalculation
+    // sorts a million rows, whose keys would otherwise be fetched from all
+    // over memory at each comparison.
+    std::vector<std::pair<std::int64_t, const LedgerRunningBalance*>> in_order;
     in_order.reserve(rows.size());
-    for (const LedgerRunningBalance& row : rows) in_order.push_back(&row);
-    std::sort(in_order.begin(), in_order.end(),
-              [](const LedgerRunningBalance* a, const LedgerRunningBalance* b) { return a->id < b->id; });
-    for (const LedgerRunningBalance* row : in_order) updates.add({row->id, row->jcsl, row->jcdj, row->jcje});
+    for (const LedgerRunningBalance& row : rows) in_order.emplace_back(row.id, &row);
+    std::sort(in_order.begin(), in_order.end());
+    updates.reserve(rows.size());
+    for (const auto& [id, row] : in_order) updates.add({id, row->jcsl, row->jcdj, row->jcje});
     return updates.execute(connection);
 }
 

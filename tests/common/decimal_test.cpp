@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 
 #include "common/decimal.h"
@@ -147,4 +148,51 @@ TEST(Decimal, ComparesValuesOfAnySize) {
     EXPECT_LT(Decimal::from("100000000000000000000"), wide("100000000000000000000000000000000000001", 18));
     EXPECT_EQ(Decimal::from("100000000000000000000"), wide("100000000000000000000000000000000000000", 18));
     EXPECT_GT(Decimal::from("-100000000000000000000"), -wide("100000000000000000000000000000000000001", 18));
+}
+
+// Mantissas that fit in 64 bits are worked in 64 bits (or in 128 without
+// checks); results at and past that edge, of either sign and at differing
+// scales, are the exact ones all the same.
+TEST(Decimal, ResultsAroundSixtyFourBitMantissasAreExact) {
+    constexpr std::int64_t kMax64 = INT64_MAX;
+    const Decimal max64 = Decimal(kMax64);
+    const Decimal max64_cents = Decimal::from_units(kMax64, 2);
+    struct Case {
+        const char* what;
+        std::function<Decimal()> operation;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"sum past 64 bits", [&] { return max64_cents + Decimal::from("0.01"); }, "92233720368547758.08"},
+        {"difference past 64 bits", [&] { return -max64_cents - Decimal::from("0.01"); }, "-92233720368547758.08"},
+        {"two negatives", [&] { return -max64 + -max64; }, "-18446744073709551614"},
+        {"differing scales", [&] { return max64_cents - Decimal::from("0.000001"); }, "92233720368547758.069999"},
+        {"square of the largest", [&] { return max64 * max64; }, "85070591730234615847396907784232501249"},
+        {"product cut to 18 places, half up",
+         [&] { return Decimal::from_units(kMax64, 18) * Decimal::from("1.5"); }, "13.835058055282163711"},
+        {"negative product cut to 18 places",
+         [&] { return Decimal::from_units(kMax64, 18) * Decimal::from("-1.5"); }, "-13.835058055282163711"},
+        {"tiny product, half away from zero",
+         [&] { return Decimal::from("-0.000000001") * Decimal::from("0.0000000015"); }, "-0.000000000000000002"},
+        {"quotient past 64 bits", [&] { return *max64.divided(Decimal(3), 18); },
+         "3074457345618258602.333333333333333333"},
+        {"negative quotient past 64 bits", [&] { return *(-max64).divided(Decimal(3), 18); },
+         "-3074457345618258602.333333333333333333"},
+        {"negative quotient, half away from zero", [&] { return *Decimal(-2).divided(Decimal(3), 18); },
+         "-0.666666666666666667"},
+        {"the divisor scaled up", [&] { return *Decimal::from("-0.5").divided(Decimal(1), 0); }, "-1"},
+        {"rounding a half", [&] { return Decimal::from_units(kMax64 - 2, 2).rounded(1); }, "92233720368547758.1"},
+        {"rounding a negative half", [&] { return Decimal::from_units(-(kMax64 - 2), 2).rounded(1); },
+         "-92233720368547758.1"},
+        {"rounding a negative down", [&] { return (-max64_cents).rounded(0); }, "-92233720368547758"},
+        {"padding to 18 places", [&] { return max64.rounded(18); }, "9223372036854775807.000000000000000000"},
+        {"the 64-bit minimum", [&] { return Decimal(INT64_MIN) + Decimal(); }, "-9223372036854775808"},
+        {"zeros dropped", [&] { return Decimal::from_units(-(kMax64 - 7), 2).normalized(); }, "-92233720368547758"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.operation().to_string(), c.result) << c.what;
+
+    EXPECT_GT(max64, Decimal::from("9223372036854775806.9"));
+    EXPECT_LT(-max64, Decimal::from("-9223372036854775806.9"));
+    EXPECT_EQ(max64, wide("9223372036854775807000000000000000000", 18));
+    EXPECT_LT(Decimal::from("-0.000000000000000001"), Decimal(0));
 }

@@ -37,6 +37,8 @@ public:
 
     // One row: its key, then one value per column, in the columns' order.
     void add(Params row);
+    // Room for `rows` rows, for a caller that knows how many it adds.
+    void reserve(std::size_t rows) { rows_.reserve(rows); }
     bool empty() const { return rows_.empty(); }
     std::size_t size() const { return rows_.size(); }
 

@@ -29,6 +29,8 @@ int compare_ci(void*, int la, const void* a, int lb, const void* b) {
     int n = la < lb ? la : lb;
     for (int i = 0; i < n; ++i) {
         unsigned char ca = pa[i], cb = pb[i];
+        // Equal bytes (most of any two names compared) are equal folded.
+        if (ca == cb) continue;
         if (ca >= 'A' && ca <= 'Z') ca = ca - 'A' + 'a';
         if (cb >= 'A' && cb <= 'Z') cb = cb - 'A' + 'a';
         if (ca != cb) return ca < cb ? -1 : 1;
@@ -562,6 +564,13 @@ const SqliteConnection::StatementColumns& SqliteConnection::columns_of(sqlite3_s
     return statement_columns_[stmt] = std::move(read);
 }
 
+const std::vector<std::optional<sqlite::DecimalParameter>>* SqliteConnection::decimal_parameters_of(
+    sqlite3_stmt* stmt) const {
+    if (stmt == last_statement_) return last_decimals_;
+    auto decimals = decimal_parameters_.find(stmt);
+    return decimals == decimal_parameters_.end() ? nullptr : &decimals->second;
+}
+
 sqlite3_stmt* SqliteConnection::prepare(std::string_view sql, const Params& params) {
     sqlite3_stmt* stmt;
     if (last_statement_ && sql == last_sql_) {
@@ -574,16 +583,19 @@ sqlite3_stmt* SqliteConnection::prepare(std::string_view sql, const Params& para
         if (schema) forget_decimal_columns();
         stmt = statement(sql);
         last_statement_ = schema ? nullptr : stmt;
-        if (!schema) last_sql_.assign(sql);
+        if (!schema) {
+            last_sql_.assign(sql);
+            auto decimals = decimal_parameters_.find(stmt);
+            last_decimals_ = decimals == decimal_parameters_.end() ? nullptr : &decimals->second;
+            last_rounds_ = rounding_statements_.count(stmt) > 0;
+        }
     }
     int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != static_cast<int>(params.size()))
         throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + std::string(sql.substr(0, 200)));
     // Every parameter is bound anew, so no binding is left from a last run.
     // Text is bound in place: the parameters outlive the statement's run.
-    auto decimals = decimal_parameters_.find(stmt);
-    const std::vector<std::optional<sqlite::DecimalParameter>>* into =
-        decimals == decimal_parameters_.end() ? nullptr : &decimals->second;
+    const std::vector<std::optional<sqlite::DecimalParameter>>* into = decimal_parameters_of(stmt);
     for (int i = 0; i < expected; ++i) {
         const Value& v = params[i];
         const sqlite::DecimalParameter* column = into && (*into)[i] ? &*(*into)[i] : nullptr;
@@ -612,7 +624,8 @@ std::int64_t SqliteConnection::execute(std::string_view sql, const Params& param
     sqlite3_reset(stmt);
     // Another connection changed the schema (a table rebuilt): the inserts
     // rounding by the columns' old types are made again for the next run.
-    if (rounding_statements_.count(stmt) && sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 1) > 0)
+    if ((stmt == last_statement_ ? last_rounds_ : rounding_statements_.count(stmt) > 0) &&
+        sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 1) > 0)
         forget_decimal_columns();
     if (rc != SQLITE_DONE) fail(rc, sql);
     return sqlite3_changes64(handle_);
@@ -666,12 +679,14 @@ std::vector<std::int64_t> SqliteConnection::run_batch(std::size_t count, const B
         // table would find nothing to do, at a cost as high as the update's
         // own. The run goes without it; the columns' checks stay.
         if (count - i >= kUntriggeredRun && runs_without_triggers(next.sql)) {
+            // A plain update, so no schema statement: the run's texts are
+            // not looked at again.
             const std::string sql(next.sql);
             TriggersOff off(handle_);
             for (; i < count; ++i) {
                 BatchItem same = item(i);
                 if (same.sql != sql) break;
-                run(same, i);
+                changed[i] = execute(same.sql, *same.params);
             }
             continue;
         }
@@ -712,46 +727,60 @@ std::string_view column_text(sqlite3_stmt* stmt, int i) {
 }
 
 // The current row of a stepped statement read column by column, each as
-// current_row would make it a Value and that Value would give it.
+// current_row would make it a Value and that Value would give it. Each
+// access takes the column's value once and reads its type and content from
+// it: a column call of the engine's costs as much as the reading itself,
+// and a read of the whole ledger makes a dozen accesses a row.
 class StatementRow final : public TypedRow {
 public:
     StatementRow(sqlite3_stmt* stmt, const std::vector<int>& scales)
         : stmt_(stmt), scales_(scales), texts_(scales.size()) {}
 
     int size() const override { return static_cast<int>(scales_.size()); }
-    bool is_null(int column) const override { return type(column) == SQLITE_NULL; }
+    bool is_null(int column) const override { return sqlite3_value_type(value(column)) == SQLITE_NULL; }
 
     std::optional<Decimal> decimal(int column) const override {
-        switch (type(column)) {
+        sqlite3_value* v = value(column);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_NULL: return std::nullopt;
-        case SQLITE_INTEGER: return whole_number_read(sqlite3_column_int64(stmt_, column), scales_[column]);
-        case SQLITE_FLOAT: return double_read(sqlite3_column_double(stmt_, column), scales_[column]);
-        default: return Decimal::parse(column_text(stmt_, column));
+        case SQLITE_INTEGER: return whole_number_read(sqlite3_value_int64(v), scales_[column]);
+        case SQLITE_FLOAT: return double_read(sqlite3_value_double(v), scales_[column]);
+        default: return Decimal::parse(value_text(v));
         }
     }
 
     std::optional<std::int64_t> integer(int column) const override {
-        if (type(column) == SQLITE_INTEGER) return sqlite3_column_int64(stmt_, column);
+        sqlite3_value* v = value(column);
+        if (sqlite3_value_type(v) == SQLITE_INTEGER) return sqlite3_value_int64(v);
         auto number = decimal(column);
         if (!number) return std::nullopt;
         return number->to_int64();
     }
 
     std::string_view text(int column) const override {
-        switch (type(column)) {
+        sqlite3_value* v = value(column);
+        switch (sqlite3_value_type(v)) {
         case SQLITE_NULL: return {};
         case SQLITE_INTEGER:
-            if (scales_[column] <= 0) return texts_[column] = std::to_string(sqlite3_column_int64(stmt_, column));
+            if (scales_[column] <= 0) return texts_[column] = std::to_string(sqlite3_value_int64(v));
             [[fallthrough]];
         case SQLITE_FLOAT: return texts_[column] = decimal(column)->to_string();
-        default: return column_text(stmt_, column);
+        default: return value_text(v);
         }
     }
 
 private:
-    int type(int column) const {
+    // The column's value, valid until the next step; the row is read on
+    // the connection's own thread only.
+    sqlite3_value* value(int column) const {
         if (column < 0 || column >= size()) throw std::out_of_range("TypedRow: no column " + std::to_string(column));
-        return sqlite3_column_type(stmt_, column);
+        return sqlite3_column_value(stmt_, column);
+    }
+
+    static std::string_view value_text(sqlite3_value* v) {
+        auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        int size = sqlite3_value_bytes(v);
+        return text ? std::string_view(text, static_cast<std::size_t>(size)) : std::string_view();
     }
 
     sqlite3_stmt* stmt_;

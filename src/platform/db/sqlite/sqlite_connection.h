@@ -94,6 +94,11 @@ private:
     // or the schema test. A schema statement never stands here.
     std::string last_sql_;
     sqlite3_stmt* last_statement_ = nullptr;
+    // What the caches below hold for it, looked up once: a loop binds and
+    // runs it a million times. Valid while last_statement_ is; every change
+    // of those caches that could touch it clears last_statement_.
+    const std::vector<std::optional<sqlite::DecimalParameter>>* last_decimals_ = nullptr;
+    bool last_rounds_ = false;
     // The cached inserts that round their decimals by the columns' types.
     std::unordered_set<sqlite3_stmt*> rounding_statements_;
     // Of those, plain updates whose every decimal is rounded as it is bound.
@@ -101,6 +106,7 @@ private:
     // Of those, the ones that round their parameters as they are bound: the
     // column of each parameter (by number) that goes straight into one.
     std::unordered_map<sqlite3_stmt*, std::vector<std::optional<sqlite::DecimalParameter>>> decimal_parameters_;
+    const std::vector<std::optional<sqlite::DecimalParameter>>* decimal_parameters_of(sqlite3_stmt* stmt) const;
     // The decimal columns of each table (by lower-case name), for them.
     std::unordered_map<std::string, std::vector<ColumnDef>> decimal_columns_;
     std::optional<ColumnType> decimal_type(const std::string& table, const std::string& column);
