@@ -5,12 +5,12 @@
 
 #include "common/program_folder.h"
 #include "common/text.h"
+#include "metadata/template_upgrade.h"
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_registry.h"
 #include "session/ini_file.h"
 #include "session/rights.h"
-#include "shell/account_set_upgrade.h"
 #include "shell/startup.h"
 
 namespace morvantis::shell {
@@ -135,7 +135,7 @@ std::optional<PendingLogin> LoginSession::check(const LoginRequest& request) {
             ui::messages().plain(kWrongLoginMessage, kLoginTitle);
             return std::nullopt;
         }
-        add_tables_added_to_template(*account, template_backup_path());
+        metadata::add_tables_added_to_template(*account, template_backup_path());
         auto company = account->query("select gsmc from company order by ID");
         pending.company_name = "  ";
         if (!company.rows.empty() && !company.rows.front().at(0).is_null())

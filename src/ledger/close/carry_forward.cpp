@@ -10,6 +10,7 @@
 #include "ledger/accounts/chart_of_accounts.h"
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"
+#include "metadata/template_upgrade.h"
 #include "platform/db/bind_marks.h"
 #include "platform/db/connection.h"
 
@@ -42,7 +43,7 @@ struct CarryVoucher {
 Side side_of(const CarryVoucher& v, const std::string& fx) {
     if (fx == "借") return Side::Debit;
     if (fx == "贷") return Side::Credit;
-    throw db::DbError(db::DbError::Kind::Invalid, std::string("期末结转科目表") + kCarryAccountsTable + "中凭证" +
+    throw db::DbError(db::DbError::Kind::Invalid, std::string("期末结转科目表") + metadata::kCarryAccountsTable + "中凭证" +
                                                       v.number + "的方向\"" + fx + "\"不是借或贷");
 }
 
@@ -54,7 +55,7 @@ std::vector<CarryVoucher> read_carry_vouchers(db::Connection& connection, const 
     for (const std::string& number : numbers) vouchers.push_back(CarryVoucher{number, {}, Side::Credit, {}});
     db::Params params(numbers.begin(), numbers.end());
     const auto rows = connection.query(std::string("select pzbh, zy, fx, km_code, km_name from ") +
-                                           kCarryAccountsTable + " where pzbh in (" + db::bind_marks(numbers.size()) +
+                                           metadata::kCarryAccountsTable + " where pzbh in (" + db::bind_marks(numbers.size()) +
                                            ") order by ID",
                                        params);
     for (const auto& row : rows.rows) {

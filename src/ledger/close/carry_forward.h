@@ -41,10 +41,6 @@ namespace morvantis::ledger {
 inline constexpr const char* kProfitAccount = "321";
 inline constexpr const char* kRetainedEarningsAccount = "322001";
 
-// The table that sets out the accounts each close voucher carries, their
-// names, its summary and its side (one row an account, in order by ID).
-inline constexpr const char* kCarryAccountsTable = "jzkmgs";
-
 // The accounts the close vouchers book to, as the table sets them out, and
 // 321; the chart must hold each.
 std::vector<std::string> close_account_codes(db::Connection& connection);

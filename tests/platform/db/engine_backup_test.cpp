@@ -121,13 +121,19 @@ std::unique_ptr<Connection> copy_through_file(Connection& source, TestServer& ta
     return target.connect(name);
 }
 
-class EngineBackup : public morvantis::testing::EngineTest {};
+class EngineBackup : public morvantis::testing::EngineTest {
+protected:
+    // A new empty database of the test's server, its connection.
+    std::unique_ptr<Connection> empty_database(const std::string& stem) {
+        auto name = test_server->unique_name(stem);
+        test_server->server().create_empty(name);
+        return test_server->connect(name);
+    }
+};
 
 TEST_P(EngineBackup, RoundTripsOnTheEngine) {
     TempFolder folder;
-    auto name = test_server->unique_name("src");
-    test_server->server().create_empty(name);
-    auto source = test_server->connect(name);
+    auto source = empty_database("src");
     fill(*source);
     auto copy = copy_through_file(*source, *test_server, folder.path() + "/one.bak");
     expect_same(snapshot(*source), snapshot(*copy));
@@ -141,16 +147,12 @@ TEST_P(EngineBackup, RoundTripsOnTheEngine) {
 // named tables it lacks, whole, from the file; the others untouched.
 TEST_P(EngineBackup, AddsOnlyTheNamedTablesTheDatabaseLacks) {
     TempFolder folder;
-    auto name = test_server->unique_name("src");
-    test_server->server().create_empty(name);
-    auto source = test_server->connect(name);
+    auto source = empty_database("src");
     fill(*source);
     const std::string file = folder.path() + "/template.bak";
     write_backup(*source, file);
 
-    auto target_name = test_server->unique_name("old");
-    test_server->server().create_empty(target_name);
-    auto target = test_server->connect(target_name);
+    auto target = empty_database("old");
     target->create_table(kNoIdentity);
     target->execute("insert into qxsz (x0, x1) values ('mine', null)");
     const Snapshot kept = snapshot(*target);

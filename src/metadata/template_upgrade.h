@@ -16,7 +16,11 @@ namespace morvantis::db {
 class Connection;
 }
 
-namespace morvantis::shell {
+namespace morvantis::metadata {
+
+// The close's carry-forward accounts: which accounts each close voucher
+// carries, their names, its summary and its side.
+inline constexpr const char* kCarryAccountsTable = "jzkmgs";
 
 // The tables the template gained after account sets were first made from it.
 const std::vector<std::string>& tables_added_to_template();
@@ -24,4 +28,4 @@ const std::vector<std::string>& tables_added_to_template();
 // Makes those `account` lacks from the template backup `template_path`.
 void add_tables_added_to_template(db::Connection& account, const std::string& template_path);
 
-}  // namespace morvantis::shell
+}  // namespace morvantis::metadata

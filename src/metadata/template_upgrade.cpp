@@ -1,12 +1,11 @@
-#include "shell/account_set_upgrade.h"
+#include "metadata/template_upgrade.h"
 
-#include "ledger/close/carry_forward.h"
 #include "platform/db/backup_file.h"
 
-namespace morvantis::shell {
+namespace morvantis::metadata {
 
 const std::vector<std::string>& tables_added_to_template() {
-    static const std::vector<std::string> tables{ledger::kCarryAccountsTable};
+    static const std::vector<std::string> tables{kCarryAccountsTable};
     return tables;
 }
 
@@ -14,4 +13,4 @@ void add_tables_added_to_template(db::Connection& account, const std::string& te
     db::add_missing_tables(account, template_path, tables_added_to_template());
 }
 
-}  // namespace morvantis::shell
+}  // namespace morvantis::metadata
