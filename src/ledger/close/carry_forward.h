@@ -39,7 +39,6 @@ class Connection;
 namespace morvantis::ledger {
 
 inline constexpr const char* kProfitAccount = "321";
-inline constexpr const char* kRetainedEarningsAccount = "322001";
 
 // The accounts the close vouchers book to, as the table sets them out, and
 // 321; the chart must hold each.
