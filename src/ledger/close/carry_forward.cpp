@@ -64,11 +64,10 @@ std::vector<CarryVoucher> read_carry_vouchers(db::Connection& connection, const 
                               [&](const CarryVoucher& candidate) { return iequals(candidate.number, number); });
         if (v == vouchers.end()) continue;
         if (v->accounts.empty()) {
-            v->summary = row[1].is_null() ? std::string() : row[1].text();
-            v->side = side_of(*v, trim(row[2].is_null() ? std::string() : row[2].text()));
+            v->summary = row[1].text();
+            v->side = side_of(*v, trim(row[2].text()));
         }
-        v->accounts.push_back({trim(row[3].is_null() ? std::string() : row[3].text()),
-                               row[4].is_null() ? std::string() : row[4].text()});
+        v->accounts.push_back({trim(row[3].text()), row[4].text()});
     }
     return vouchers;
 }
@@ -178,7 +177,13 @@ std::vector<std::string> close_account_codes(db::Connection& connection) {
 }
 
 const std::vector<std::string>& period_end_voucher_numbers() {
-    static const std::vector<std::string> numbers{"JZ001", "JZ002", "JZ003"};
+    // The reserved close numbers but the year-end's.
+    static const std::vector<std::string> numbers = [] {
+        std::vector<std::string> month_end;
+        for (const char* number : kCloseVoucherNumbers)
+            if (std::string_view(number) != kYearEndVoucherNumber) month_end.emplace_back(number);
+        return month_end;
+    }();
     return numbers;
 }
 
