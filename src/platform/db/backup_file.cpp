@@ -1,9 +1,6 @@
 #include "platform/db/backup_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +9,7 @@
 #include "platform/db/backup_file_format.h"
 #include "platform/db/backup_file_reader.h"
 #include "platform/db/id_keeping_load.h"
+#include "platform/db/work_databases.h"
 
 namespace fs = std::filesystem;
 
@@ -108,15 +106,6 @@ void write_table(Connection& source, const TableDef& def, std::ofstream& out) {
         line += '\n';
         out << line;
     });
-}
-
-// A name of its own for the database a restore loads before it takes
-// `name`: the same head, so it sorts and is cleaned up beside it.
-std::string loading_name(std::string_view name) {
-    static std::atomic<int> counter{0};
-    const std::string tail = "_rs" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    constexpr std::size_t kLongest = 60;
-    return std::string(name.substr(0, kLongest - std::min(kLongest, tail.size()))) + tail;
 }
 
 // Loads the tables of the file (those `wanted` takes, when given) into
@@ -293,8 +282,11 @@ bool restore_database(Server& server, std::string_view name, const std::string& 
     if (!replace && server.exists(name))
         throw DbError(DbError::Kind::Invalid, "数据库已存在: " + std::string(name));
 
-    const std::string loading = loading_name(name);
-    if (server.exists(loading)) server.drop(loading);
+    // What killed restores left goes first; this one's own database is held
+    // from before it is made until it has taken the name or is dropped.
+    drop_abandoned_work_databases(server);
+    const HeldName held = hold_unused_database_name(server, [&] { return loading_database_name(name); });
+    const std::string& loading = held.name;
     server.create_empty(loading);
     try {
         {

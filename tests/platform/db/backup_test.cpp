@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "common/text.h"
 #include "platform/db/backup_file.h"
+#include "platform/db/work_databases.h"
 #include "support/child_process.h"
 #include "support/test_databases.h"
 
@@ -15,6 +18,7 @@ using namespace morvantis;
 using namespace morvantis::db;
 using morvantis::testing::EngineTest;
 using morvantis::testing::TempFolder;
+using morvantis::testing::TestServer;
 
 namespace {
 
@@ -115,7 +119,7 @@ TEST_P(BackupTest, DamagedFileChangesNothing) {
 // The databases of this test process on its server (the server may be
 // shared by other runs).
 std::vector<std::string> own_databases(Server& server) {
-    const std::string prefix = "t" + std::to_string(::getpid()) + "_";
+    const std::string prefix = "t" + morvantis::testing::run_token() + "_";
     std::vector<std::string> names;
     for (auto& info : server.databases())
         if (info.name.rfind(prefix, 0) == 0) names.push_back(ascii_lower(info.name));
@@ -309,6 +313,90 @@ TEST_P(BackupTest, AStoppedRestoreLeavesTheDatabaseItWouldReplace) {
 
     restore_database(server, name, file, true);
     EXPECT_EQ(marks(), std::vector<std::string>{"from the backup"});
+    EXPECT_EQ(own_databases(server), databases);
+}
+
+// What restores name their work databases, and nothing an operator would
+// name an account set's database, is taken for one.
+TEST(WorkDatabaseNames, OnlyTheNamesRestoresGiveAreTakenForWorkDatabases) {
+    for (const std::string& name : {loading_database_name("zt2024"), parked_database_name("zt2024"),
+                                    loading_database_name(std::string(60, 'a')), std::string("ZT_RS12_3"),
+                                    std::string("zt_old7_0")})
+        EXPECT_TRUE(is_work_database_name(name)) << name;
+    EXPECT_EQ(loading_database_name(std::string(60, 'a')).size(), 60u);
+    for (const std::string name : {"zt2024", "zt_old", "zt_rs", "zt_rs12", "zt_rs_3", "zt_rs12_", "_rs12_3", "rs12_3",
+                                   "zt_old12_3a", "zt_archive_12_3", "zt_rsx12_3"})
+        EXPECT_FALSE(is_work_database_name(name)) << name;
+}
+
+// Waits until the server has seen the end of a killed process that was
+// making database `name`: nobody holds the name any more and, on the
+// server engine, no session is left in it. False after 20 s.
+bool wait_until_left_behind(TestServer& test_server, const std::string& name, const std::string& watcher) {
+    auto watching = test_server.connect(watcher);
+    for (int i = 0; i < 2000; ++i) {
+        const bool held = test_server.server().try_hold(name) == nullptr;
+        const bool sessions =
+            watching->engine() == Engine::PostgreSql &&
+            watching->scalar("select count(*) from pg_stat_activity where datname = ?", {ascii_lower(name)})
+                    .integer()
+                    .value_or(0) > 0;
+        if (!held && !sessions) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// What restores killed midway left (the database they were loading, a
+// replaced database set aside) goes with the next restore on the server;
+// a database of such a name that a client is in, or whose name another
+// process holds because it is making it, stays until it is left.
+TEST_P(BackupTest, TheNextRestoreDropsWhatKilledRestoresLeftButNothingInUse) {
+    TempFolder files;
+    auto& server = test_server->server();
+    const std::string source_name = test_server->create_from_template("src");
+    test_server->connect(source_name)->execute("insert into ztgl (mc) values (?)", {"from the backup"});
+    const std::string file = files.path() + "/src.bak";
+    write_backup(*test_server->connect(source_name), file);
+    const std::string name = test_server->create_from_template("keep");
+    const auto databases = own_databases(server);
+
+    const morvantis::testing::ChildEnd end =
+        morvantis::testing::run_child_routine("restore killed midway", {test_server->data_source(), name, file});
+    ASSERT_FALSE(end.timed_out) << "the restore neither reached its middle nor ended";
+    ASSERT_EQ(end.signal, SIGKILL) << "the restore ended before it was killed";
+    std::vector<std::string> killed;
+    for (auto& left : own_databases(server))
+        if (std::find(databases.begin(), databases.end(), left) == databases.end()) killed.push_back(left);
+    ASSERT_EQ(killed.size(), 1u) << "the killed restore left its half-loaded database";
+    EXPECT_TRUE(is_work_database_name(killed[0])) << killed[0];
+    ASSERT_TRUE(wait_until_left_behind(*test_server, killed[0], source_name));
+
+    // A replaced database set aside by a restore that ended before it could
+    // drop it; one a client is in; one another process is making.
+    const std::string parked = parked_database_name(name);
+    const std::string with_client = loading_database_name(name);
+    const std::string being_made = loading_database_name(name);
+    for (auto* made : {&parked, &with_client, &being_made}) server.create_empty(*made);
+    auto client = test_server->connect(with_client);
+    auto other_process = open_server(test_server->data_source());
+    auto hold = other_process->try_hold(being_made);
+    ASSERT_NE(hold, nullptr);
+
+    restore_database(server, name, file, true);
+    auto expected = databases;
+    expected.push_back(ascii_lower(with_client));
+    expected.push_back(ascii_lower(being_made));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(own_databases(server), expected);
+    EXPECT_EQ(*test_server->connect(name)->scalar("select count(*) from ztgl where mc=?", {"from the backup"}).integer(),
+              1);
+
+    // Once left, they go with the next restore too.
+    client.reset();
+    hold.reset();
+    ASSERT_TRUE(wait_until_left_behind(*test_server, with_client, source_name));
+    restore_database(server, name, file, true);
     EXPECT_EQ(own_databases(server), databases);
 }
 
