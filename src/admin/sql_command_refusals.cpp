@@ -15,18 +15,18 @@ constexpr const char* kControlMessage = "不能执行事务或连接控制命令
 constexpr const char* kOutsideMessage = "不能执行超出帐套范围的命令: ";
 constexpr const char* kUnreadableMessage = "不能执行无法确认范围的命令: ";
 
-constexpr std::string_view kControlStarts[] = {"begin",   "start",  "commit", "end", "rollback", "abort",  "savepoint",
-                                               "release", "prepare", "attach", "detach", "set", "reset", "discard"};
+constexpr std::string_view kControlStarts[] = {"begin",   "start",   "commit", "end",    "rollback", "abort", "savepoint",
+                                               "release", "prepare", "attach", "detach", "set",      "reset", "discard"};
 constexpr std::string_view kOutsideStarts[] = {"do", "copy", "load", "import"};
 
 // What belongs to the whole server or leads out of the database, after
 // "create" (its modifiers passed over) or "alter"; what "drop" may not take
 // of them; what a grant or comment may not be "on".
-constexpr std::string_view kCreateModifiers[] = {"or",      "replace",    "temp",      "temporary", "unlogged",
-                                                 "global",  "local",      "trusted",   "procedural", "unique",
+constexpr std::string_view kCreateModifiers[] = {"or",     "replace", "temp",       "temporary", "unlogged",
+                                                 "global", "local",   "trusted",    "procedural", "unique",
                                                  "default", "constraint", "recursive"};
-constexpr std::string_view kServerObjects[] = {"database", "role",     "user",    "group",     "tablespace", "system",
-                                               "subscription", "server", "foreign", "extension", "language", "event"};
+constexpr std::string_view kServerObjects[] = {"database",     "role",   "user",    "group",     "tablespace", "system",
+                                               "subscription", "server", "foreign", "extension", "language",   "event"};
 constexpr std::string_view kSharedObjects[] = {"database", "role", "user", "group", "tablespace", "subscription"};
 constexpr std::string_view kServerTargets[] = {"database", "tablespace", "role", "parameter"};
 // What binds code that the box cannot read: function bodies, or functions
