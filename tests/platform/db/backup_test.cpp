@@ -214,6 +214,8 @@ TEST_P(BackupTest, FilesAreCheckedWholeBeforeAnyDatabaseIsTouched) {
             EXPECT_EQ(e.kind(), DbError::Kind::Invalid) << e.what();
             EXPECT_THAT(e.what(), ::testing::HasSubstr("备份文件已损坏或格式不正确")) << e.what();
             for (auto& named : k.named) EXPECT_THAT(e.what(), ::testing::HasSubstr(named)) << e.what();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not refused as a damaged file: " << e.what();
         }
         EXPECT_EQ(own_databases(server), databases);
         auto kept = test_server->connect(name);
