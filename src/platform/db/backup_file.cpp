@@ -7,6 +7,7 @@
 
 #include "common/text.h"
 #include "platform/db/backup_file_format.h"
+#include "platform/db/backup_file_names.h"
 #include "platform/db/backup_file_reader.h"
 #include "platform/db/id_keeping_load.h"
 #include "platform/db/work_databases.h"
@@ -53,6 +54,23 @@ std::string written_column_name(const TableDef& table, std::string_view name) {
     if (!format::name_can_be_written(name))
         throw DbError(DbError::Kind::Invalid, "列名含有控制字符, 无法写入备份: " + table.name + "." + std::string(name));
     return format::spelled_name(name);
+}
+
+// What the reader refuses of a table's names and types, refused before
+// anything is written: a file the backup finishes is one a restore takes.
+void check_definition(const TableDef& table, backup_names::DatabaseNames& names) {
+    auto refuse = [&](const std::string& why) { throw DbError(DbError::Kind::Invalid, "无法备份" + why); };
+    if (auto problem = backup_names::table_name_problem(table.name); !problem.empty())
+        refuse("表" + format::shown_name(table.name) + ": 表名" + problem);
+    TableDef columns{table.name, {}, {}};
+    for (auto& c : table.columns) {
+        const std::string column = "表" + table.name + "的列" + format::shown_name(c.name);
+        if (auto problem = backup_names::column_name_problem(c.name); !problem.empty()) refuse(column + ": 列名" + problem);
+        if (auto problem = format::type_problem(c.type); !problem.empty()) refuse(column + ": " + problem);
+        if (auto clash = backup_names::column_clash(columns, c.name, c.type); !clash.empty()) refuse(column + ": " + clash);
+        columns.columns.push_back(c);
+    }
+    if (auto clash = names.add(table); !clash.empty()) refuse(": " + clash);
 }
 
 std::string index_line(const TableDef& table, const IndexDef& index) {
@@ -165,9 +183,11 @@ void write_backup(Connection& source, const std::string& path, const std::vector
     try {
         // The definitions first: the header says whether any name is quoted.
         std::vector<TableDef> definitions;
+        backup_names::DatabaseNames taken;
         for (auto& name : names) {
             auto def = source.table_def(name);
             if (!def) throw DbError(DbError::Kind::NotFound, "表不存在: " + name);
+            check_definition(*def, taken);
             definitions.push_back(std::move(*def));
         }
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
