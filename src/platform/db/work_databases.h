@@ -11,8 +11,8 @@
 // proves nothing on a server that clients of other machines share. So a
 // work database is taken for left behind only when nobody holds its name
 // (its maker has ended, or let it go) and no client uses it; then the next
-// restore, upload, archive load or backup through the temporary database
-// drops it (drop_abandoned_work_databases). A set-aside database is not
+// restore, upload, archive load, backup through the temporary database or
+// period close drops it (drop_abandoned_work_databases). A set-aside database is not
 // held: it is only ever dropped, by its maker or by whoever comes first.
 #include <functional>
 #include <memory>

@@ -23,7 +23,18 @@ using morvantis::testing::TestServer;
 
 namespace {
 
-class BackupTest : public EngineTest {};
+class BackupTest : public EngineTest {
+protected:
+    // The backup, in `files`, of a new account set holding the mark "from
+    // the backup".
+    std::string marked_backup(const TempFolder& files) {
+        const std::string source_name = test_server->create_from_template("src");
+        test_server->connect(source_name)->execute("insert into ztgl (mc) values (?)", {"from the backup"});
+        const std::string file = files.path() + "/src.bak";
+        write_backup(*test_server->connect(source_name), file);
+        return file;
+    }
+};
 
 ResultSet all_rows(Connection& c, const std::string& table) {
     return c.query("select * from " + table + " order by ID");
@@ -349,10 +360,7 @@ const morvantis::testing::ChildRoutineRegistration restore_killed_midway(
 TEST_P(BackupTest, AStoppedRestoreLeavesTheDatabaseItWouldReplace) {
     TempFolder files;
     auto& server = test_server->server();
-    const std::string source_name = test_server->create_from_template("src");
-    test_server->connect(source_name)->execute("insert into ztgl (mc) values (?)", {"from the backup"});
-    const std::string file = files.path() + "/src.bak";
-    write_backup(*test_server->connect(source_name), file);
+    const std::string file = marked_backup(files);
     const std::string name = test_server->create_from_template("keep");
     test_server->connect(name)->execute("insert into ztgl (mc) values (?)", {"kept"});
     const auto databases = own_databases(server);
@@ -426,10 +434,7 @@ bool wait_until_left_behind(TestServer& test_server, const std::string& name, co
 TEST_P(BackupTest, TheNextRestoreDropsWhatKilledRestoresLeftButNothingInUse) {
     TempFolder files;
     auto& server = test_server->server();
-    const std::string source_name = test_server->create_from_template("src");
-    test_server->connect(source_name)->execute("insert into ztgl (mc) values (?)", {"from the backup"});
-    const std::string file = files.path() + "/src.bak";
-    write_backup(*test_server->connect(source_name), file);
+    const std::string file = marked_backup(files);
     const std::string name = test_server->create_from_template("keep");
     const auto databases = own_databases(server);
 
@@ -442,7 +447,7 @@ TEST_P(BackupTest, TheNextRestoreDropsWhatKilledRestoresLeftButNothingInUse) {
         if (std::find(databases.begin(), databases.end(), left) == databases.end()) killed.push_back(left);
     ASSERT_EQ(killed.size(), 1u) << "the killed restore left its half-loaded database";
     EXPECT_TRUE(is_work_database_name(killed[0])) << killed[0];
-    ASSERT_TRUE(wait_until_left_behind(*test_server, killed[0], source_name));
+    ASSERT_TRUE(wait_until_left_behind(*test_server, killed[0], name));
 
     // A replaced database set aside by a restore that ended before it could
     // drop it; one a client is in; one another process is making.
@@ -467,7 +472,7 @@ TEST_P(BackupTest, TheNextRestoreDropsWhatKilledRestoresLeftButNothingInUse) {
     // Once left, they go with the next restore too.
     client.reset();
     hold.reset();
-    ASSERT_TRUE(wait_until_left_behind(*test_server, with_client, source_name));
+    ASSERT_TRUE(wait_until_left_behind(*test_server, with_client, name));
     restore_database(server, name, file, true);
     EXPECT_EQ(own_databases(server), databases);
 }
