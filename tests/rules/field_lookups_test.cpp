@@ -9,6 +9,7 @@
 using namespace morvantis;
 using namespace morvantis::rules;
 using morvantis::testing::add_rule;
+using morvantis::testing::FakeField;
 using morvantis::testing::FakeWindow;
 using morvantis::testing::RulesTest;
 

@@ -24,6 +24,14 @@ private:
     std::function<void()> open_;
 };
 
+// The opener a box was given, if any (the class has no meta-object of its
+// own: it is told from the box's other children by its type).
+DropDownOpener* opener_of(const QObject& box) {
+    for (QObject* child : box.children())
+        if (auto* opener = dynamic_cast<DropDownOpener*>(child)) return opener;
+    return nullptr;
+}
+
 Qt::KeyboardModifiers modifiers_of(const QKeyEvent& key) { return key.modifiers() & ~Qt::KeypadModifier; }
 
 bool is_enter(const QKeyEvent& key) {
@@ -50,14 +58,14 @@ T* enclosing(QObject* object) {
 
 // The drop-down list a key typed into `object` belongs to, if any.
 QWidget* drop_down_of(QObject* object) {
-    if (object->findChild<DropDownOpener*>(QString(), Qt::FindDirectChildrenOnly)) return static_cast<QWidget*>(object);
+    if (opener_of(*object)) return static_cast<QWidget*>(object);
     if (auto* combo = enclosing<QComboBox>(object)) return combo;
     if (auto* date = enclosing<QDateTimeEdit>(object); date && date->calendarPopup()) return date;
     return nullptr;
 }
 
 void open_drop_down(QWidget& drop_down) {
-    if (auto* opener = drop_down.findChild<DropDownOpener*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (auto* opener = opener_of(drop_down)) {
         opener->open();
         return;
     }
@@ -82,6 +90,8 @@ void open_drop_down(QWidget& drop_down) {
 }
 
 bool is_tab(const QKeyEvent& key) { return key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab; }
+
+bool is_ctrl_tab(const QKeyEvent& key) { return is_tab(key) && (key.modifiers() & Qt::ControlModifier); }
 
 // A table whose cells open no editor: a list, read a row at a time.
 bool is_list(const QTableView& table) { return table.editTriggers() == QAbstractItemView::NoEditTriggers; }
@@ -132,7 +142,7 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
         auto* table = enclosing<QTableView>(watched);
         if (!table) return false;
         const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-        if (key->modifiers() & Qt::ControlModifier) {
+        if (is_ctrl_tab(*key)) {
             // Never from cell to cell, nor to another child window from
             // inside a table.
             focus_past(*table, forward);
@@ -144,8 +154,14 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+bool KeyboardRules::takes_before_child_windows(QObject* watched, const QEvent& event) {
+    using namespace keyboard_rules;
+    if (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease) return false;
+    return is_ctrl_tab(static_cast<const QKeyEvent&>(event)) && enclosing<QTableView>(watched);
+}
+
 void open_drop_down_with(QWidget& box, std::function<void()> open) {
-    delete box.findChild<keyboard_rules::DropDownOpener*>(QString(), Qt::FindDirectChildrenOnly);
+    delete keyboard_rules::opener_of(box);
     new keyboard_rules::DropDownOpener(box, std::move(open));
 }
 

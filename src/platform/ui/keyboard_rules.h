@@ -28,6 +28,10 @@ public:
     explicit KeyboardRules(QObject* parent = nullptr);
     ~KeyboardRules() override;
 
+    // A key these rules take although the area of child windows would
+    // otherwise take it for itself (child_window_area.h): Ctrl+Tab in a table.
+    static bool takes_before_child_windows(QObject* watched, const QEvent& event);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
