@@ -6,6 +6,8 @@
 -- column carries the goods query. On the stock-out layout 计价方式 0 computes
 -- 金额 from 数量 and 单价 (calc2), 1 computes 单价 from 金额 (calc1); grid
 -- column 10 (成本单价) is the hidden cost price that posting writes.
+-- Enter in 仓库 or 结算方式 completes the typed text from the field's list
+-- (xzfieldname1), offering the list when the text is no whole entry.
 
 -- 采购单
 insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vshow,appnull,onlyone,appreadonly,xz,calc,calc1,calc2,xzfieldname,xzfieldname1,mr_data,show_module,printstring) values
@@ -66,7 +68,7 @@ insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vs
 (10,null,'JCD1','总数量','zsl','NUMERIC(20,2)',1,0,0,1,null,null,null,null,null,null,'0','000',null),
 (11,null,'JCD1','总金额','zje','NUMERIC(20,2)',1,0,0,1,null,null,null,null,null,null,'0','000',null),
 (12,null,'JCD1','付款金额','fkje','NUMERIC(20,2)',1,0,0,0,null,null,null,null,null,null,'0','000',null),
-(13,null,'JCD1','结算方式','jsfs','VARCHAR(20)',1,0,0,0,'jzpzgs',null,null,null,'select distinct djlb as 结算方式 from jzpzgs where form_name=''付款单'' order by djlb',null,null,'000',null),
+(13,null,'JCD1','结算方式','jsfs','VARCHAR(20)',1,0,0,0,'jzpzgs',null,null,null,'select distinct djlb as 结算方式 from jzpzgs where form_name=''付款单'' order by djlb','select distinct djlb as 结算方式 from jzpzgs where form_name=''付款单'' and djlb',null,'000',null),
 (14,null,'JCD1','付款科目','ccode','VARCHAR(20)',1,0,0,0,'km_code1',null,null,null,'select CCODE as 科目代码,ccode_name as 科目名称 from km_code1 order by CCODE','select CCODE as 科目代码,ccode_name as 科目名称 from km_code1 where CCODE',null,'000',null),
 (15,null,'JCD1','科目名称','kmmc','VARCHAR(60)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (16,null,'JCD1','采购单号','CGDH','VARCHAR(20)',1,0,0,0,'#cgd',null,null,null,null,null,null,'000',null),
@@ -174,7 +176,7 @@ insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vs
 (13,null,'CCD1','总数量','zsl','NUMERIC(20,2)',1,0,0,1,null,null,null,null,null,null,'0','000',null),
 (14,null,'CCD1','总金额','zje','NUMERIC(20,2)',1,0,0,1,null,null,null,null,null,null,'0','000',null),
 (15,null,'CCD1','收款金额','fkje','NUMERIC(20,2)',1,0,0,0,null,null,null,null,null,null,'0','000',null),
-(16,null,'CCD1','结算方式','jsfs','VARCHAR(20)',1,0,0,0,'jzpzgs',null,null,null,'select distinct djlb as 结算方式 from jzpzgs where form_name=''收款单'' order by djlb',null,null,'000',null),
+(16,null,'CCD1','结算方式','jsfs','VARCHAR(20)',1,0,0,0,'jzpzgs',null,null,null,'select distinct djlb as 结算方式 from jzpzgs where form_name=''收款单'' order by djlb','select distinct djlb as 结算方式 from jzpzgs where form_name=''收款单'' and djlb',null,'000',null),
 (17,null,'CCD1','收款科目','ccode','VARCHAR(20)',1,0,0,0,'km_code1',null,null,null,'select CCODE as 科目代码,ccode_name as 科目名称 from km_code1 order by CCODE','select CCODE as 科目代码,ccode_name as 科目名称 from km_code1 where CCODE',null,'000',null),
 (18,null,'CCD1','科目名称','kmmc','VARCHAR(60)',1,0,0,1,null,null,null,null,null,null,null,'000',null),
 (19,null,'CCD1','订单号','GDH','VARCHAR(20)',1,0,0,0,'#xsdj',null,null,null,null,null,null,'000',null),

@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "forms/forms_error.h"
 #include "platform/db/connection.h"
+#include "platform/db/connection_string.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_action.h"
 #include "session/login_context.h"
@@ -35,7 +36,7 @@ TableTransferWindow::TableTransferWindow(session::WindowCatalog& catalog, Transf
     resize(560, 220);
 
     auto* layout = new QGridLayout(this);
-    const QString server = QString::fromStdString(context_.server_name);
+    const QString server = QString::fromStdString(db::server_for_display(context_.server_name));
     for (int side = 0; side < 2; ++side) {
         // The server is the login's: both sides are databases of it.
         Text1[side] = transfer_box(this, QString("Text1_%1").arg(side), server);

@@ -3,6 +3,7 @@
 #include "common/program_folder.h"
 #include "common/text.h"
 #include "platform/db/backup_file.h"
+#include "platform/db/connection_string.h"
 #include "platform/ui/messages.h"
 #include "servermanager/account_sets.h"
 #include "session/ini_file.h"
@@ -16,8 +17,11 @@ void plain(const std::string& text) { ui::messages().plain(text); }
 bool server_type_ok(const session::LoginContext& context) { return trim(context.server_type) == "SQLSERVER"; }
 
 // Trims and stores the typed name and writes it into the configuration file.
+// The name as the window shows it (a URI without its password) stands for
+// the configured name, password and all.
 bool take_server_name(session::LoginContext& context, const std::string& typed, const OperationProgress& progress) {
     std::string name = trim(typed);
+    if (name == db::server_for_display(trim(context.server_name))) name = trim(context.server_name);
     if (name.empty()) {
         ui::messages().info("请确认输入一个有效的服务器名称.");
         return false;
@@ -62,7 +66,7 @@ SetupOutcome confirm_server(session::LoginContext& context, const std::string& t
         context.main_connection = db::open_connection(context.main_connection_string);
     } catch (const std::exception&) {
         context.main_connection.reset();
-        ui::messages().info("数据库:" + context.database_name + "在:" + context.server_name + "服务器中连接错误.");
+        ui::messages().info("数据库:" + context.database_name + "在:" + db::server_for_display(context.server_name) + "服务器中连接错误.");
         return SetupOutcome::Failed;
     }
     progress.say("系统软件主数据库成功.....");

@@ -29,6 +29,9 @@ enum class SetupOutcome {
     Succeeded,
 };
 
+// The typed server name: the name as the setup window shows it (a server
+// URI without its password) stands for the configured one, password and all.
+//
 // OK: writes the typed server name into the configuration file, then opens
 // the main database. On success the context's main connection is open on it.
 SetupOutcome confirm_server(session::LoginContext& context, const std::string& typed_server_name,

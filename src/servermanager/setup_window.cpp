@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "common/text.h"
+#include "platform/db/connection_string.h"
 #include "platform/ui/progress_panel.h"
 #include "servermanager/manager_window_style.h"
 #include "servermanager/setup_actions.h"
@@ -24,7 +25,11 @@ SetupWindow::SetupWindow(session::LoginContext& context, QWidget* parent) : QDia
 
     auto* fields = new QGridLayout;
     const char* captions[] = {"服务器类型:", "服务器名称:", "主数据名称:"};
-    const std::string values[] = {trim(context.server_type), trim(context.server_name), trim(context.database_name)};
+    // The server's password, if its URI has one, stays in the configuration
+    // file: the box shows the URI without it, and taking the box's text as
+    // shown keeps the configured one (take_server_name).
+    const std::string values[] = {trim(context.server_type), db::server_for_display(trim(context.server_name)),
+                                  trim(context.database_name)};
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(captions[i], frame);
         auto* text = new QLineEdit(QString::fromStdString(values[i]), frame);
@@ -83,6 +88,7 @@ void SetupWindow::confirm() {
     progress_->start();
     auto outcome = confirm_server(context_, Text1[1]->text().toStdString(), progress_of(progress_));
     progress_->stop();
+    show_server_taken();
     if (outcome == SetupOutcome::Succeeded) accept();
 }
 
@@ -93,6 +99,11 @@ void SetupWindow::recreate() {
                                               : RestoreMode::Three;
     recreate_main_database(context_, Text1[1]->text().toStdString(), mode, progress_of(progress_));
     progress_->stop();
+    show_server_taken();
+}
+
+void SetupWindow::show_server_taken() {
+    Text1[1]->setText(QString::fromStdString(db::server_for_display(trim(context_.server_name))));
 }
 
 }  // namespace morvantis::servermanager

@@ -37,6 +37,9 @@ public:
     void recreate();
 
 private:
+    // The server name box shows the name taken, without a password.
+    void show_server_taken();
+
     session::LoginContext& context_;
     ui::ProgressPanel* progress_;
 };

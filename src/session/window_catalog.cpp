@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "common/text.h"
+#include "platform/ui/focus_return.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_frame.h"
 #include "session/login_context.h"
@@ -101,8 +102,10 @@ private:
 
 }  // namespace window_catalog_detail
 
-void WindowCatalog::present(QWidget* window, bool modal, bool maximized, WindowKind kind) {
+void WindowCatalog::present(QWidget* window, QWidget* opener, bool modal, bool maximized, WindowKind kind) {
     if (modal || kind == WindowKind::Modal) {
+        if (!opener) opener = ui::opening_window();
+        if (opener && !window->parentWidget()) window->setParent(opener->window(), window->windowFlags() | Qt::Window);
         if (auto* dialog = qobject_cast<QDialog*>(window)) {
             dialog->exec();
         } else {
@@ -119,10 +122,7 @@ void WindowCatalog::present(QWidget* window, bool modal, bool maximized, WindowK
         window->show();
         // The keys typed next go to the window just opened, not to the
         // document behind it.
-        if (window->isWindow()) {
-            window->raise();
-            window->activateWindow();
-        }
+        if (window->isWindow()) ui::bring_to_front(window);
         return;
     }
     // The area's current window, active or not (the main window may not be
@@ -179,7 +179,7 @@ QWidget* WindowCatalog::open(const std::string& name, bool modal, bool maximized
         QWidget* window = registry_.open(name, [&](QWidget* w) {
             if (prepare) prepare(*w);
             if (!shows_modal) remember_opener(name, *w, opener, true);
-            present(w, modal, maximized, kind);
+            present(w, opener, modal, maximized, kind);
         });
         if (window && existing && !shows_modal) remember_opener(name, *window, opener, false);
         return shows_modal ? nullptr : window;

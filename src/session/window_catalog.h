@@ -85,7 +85,10 @@ public:
     bool run_statistics(const std::string& right, const std::string& table, bool maximized = false);
 
 private:
-    void present(QWidget* window, bool modal, bool maximized, WindowKind kind);
+    // A modal window is owned by the top-level window of `opener` (the
+    // window the operator works in when there is none) and stands in front
+    // of it.
+    void present(QWidget* window, QWidget* opener, bool modal, bool maximized, WindowKind kind);
     // The window the operator is working in: the active top-level window,
     // or the current child window of the frame.
     QWidget* working_window() const;

@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "metadata/template_upgrade.h"
 #include "platform/db/connection.h"
+#include "platform/db/connection_string.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_registry.h"
 #include "session/ini_file.h"
@@ -56,7 +57,7 @@ void LoginSession::load_from(const std::string& server_type, const std::string& 
     } catch (const db::DbError& e) {
         main_.reset();
         account_sets_.clear();
-        ui::messages().info("后台数据连接错误,请确认后台服务器:" + server_name_ + ";服务器数据库名称为:" +
+        ui::messages().info("后台数据连接错误,请确认后台服务器:" + db::server_for_display(server_name_) + ";服务器数据库名称为:" +
                             database_name_);
         return;
     }

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "platform/ui/child_window_area.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/twips.h"
 #include "session/login_context.h"
@@ -65,7 +66,7 @@ MainWindow::MainWindow(session::LoginContext& context, session::WindowCatalog& c
     setWindowTitle(kMainTitle);
     setWindowIcon(glyph_icon("M", QColor(31, 78, 140), 32));
 
-    mdi_area_ = new QMdiArea(this);
+    mdi_area_ = new ui::ChildWindowArea(this);
     mdi_area_->setObjectName("mdiArea");
     mdi_area_->setBackground(QColor(128, 128, 128));
     setCentralWidget(mdi_area_);

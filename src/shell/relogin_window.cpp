@@ -11,6 +11,7 @@
 
 #include "platform/ui/picture_button.h"
 #include "platform/ui/document_background.h"
+#include "platform/ui/focus_return.h"
 #include "shell/login_window.h"
 #include "shell/main_window.h"
 #include "session/window_catalog.h"
@@ -80,7 +81,7 @@ void ReloginWindow::confirm() {
 }
 
 void run_relogin(session::WindowCatalog& catalog) {
-    LoginWindow login(catalog.context(), &catalog);
+    LoginWindow login(catalog.context(), &catalog, ui::opening_window());
     login.load();
     login.exec();
     if (login.cancelled()) QCoreApplication::quit();

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "common/text.h"
+#include "platform/db/connection_string.h"
 #include "platform/ui/messages.h"
 #include "session/ini_file.h"
 
@@ -10,7 +11,7 @@ namespace {
 // The connection message and the setup window, where a corrected server
 // name is written for the next start.
 StartupResult show_connection_failure(session::LoginContext& context, StartupWindows& windows) {
-    ui::messages().info("后台数据连接错误,请确认后台服务器:" + context.server_name + ";服务器数据库名称为:" +
+    ui::messages().info("后台数据连接错误,请确认后台服务器:" + db::server_for_display(context.server_name) + ";服务器数据库名称为:" +
                         context.database_name);
     try {
         windows.show_setup(context);

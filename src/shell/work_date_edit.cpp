@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "common/date_text.h"
+#include "platform/ui/keyboard_rules.h"
 
 namespace morvantis::shell {
 namespace {
@@ -35,6 +36,7 @@ WorkDateEdit::WorkDateEdit(QWidget* parent) : QWidget(parent) {
 
     edit_->installEventFilter(this);
     connect(button_, &QToolButton::clicked, this, &WorkDateEdit::show_calendar);
+    ui::open_drop_down_with(*edit_, [this] { show_calendar(); });
 }
 
 bool WorkDateEdit::eventFilter(QObject* watched, QEvent* event) {

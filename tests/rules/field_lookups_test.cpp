@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "rules/field_rules.h"
@@ -8,6 +9,7 @@
 using namespace morvantis;
 using namespace morvantis::rules;
 using morvantis::testing::add_rule;
+using morvantis::testing::FakeField;
 using morvantis::testing::FakeWindow;
 using morvantis::testing::RulesTest;
 
@@ -186,5 +188,52 @@ TEST_P(FieldLookupsTest, AFaultyLookupSelectIsReportedWithoutAWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FieldLookupsTest, morvantis::testing::EngineValues(), morvantis::testing::EngineName);
+
+// The template's own header rows of the stock-in and the stock-out: Enter in
+// 结算方式 completes the typed settlement kind as Enter in 仓库 completes
+// the warehouse: a whole kind fills the field at once, part of one offers
+// the kinds that contain it, an empty field every kind.
+class TemplateLookupsTest : public RulesTest {};
+
+TEST_P(TemplateLookupsTest, EnterInTheSettlementKindCompletesItFromItsList) {
+    for (const char* table : {"JCD1", "CCD1"}) {
+        SCOPED_TRACE(table);
+        std::vector<FakeField> fields;
+        int settlement = 0;
+        for (auto& row : c().query("select gridcaption from gridoption where tablename=? order by xh", {table}).rows) {
+            fields.push_back({row.at(0).text(), ""});
+            if (fields.back().caption == "结算方式") settlement = static_cast<int>(fields.size());
+        }
+        ASSERT_GT(settlement, 0);
+        auto enter = [&](const std::string& typed) {
+            auto w = window(fields);
+            w.fields[settlement - 1].text = typed;
+            messages->clear();
+            show_outcome(apply_field_rules(rules_context(), w, nullptr, settlement, table, "结算方式", "0003000"), w);
+            EXPECT_TRUE(messages->shown.empty());
+            return w;
+        };
+
+        auto whole = enter("银行存款");
+        EXPECT_TRUE(whole.pick_lists.empty());
+        EXPECT_EQ(whole.text(settlement), "银行存款");
+
+        auto part = enter("银行");
+        ASSERT_EQ(part.pick_lists.size(), 1u);
+        EXPECT_EQ(part.pick_lists[0].caption, "结算方式");
+        ASSERT_FALSE(part.pick_lists[0].rows.empty());
+        for (auto& row : part.pick_lists[0].rows) EXPECT_NE(row.at(0).text().find("银行"), std::string::npos);
+
+        auto empty = enter("");
+        ASSERT_EQ(empty.pick_lists.size(), 1u);
+        std::vector<std::string> kinds;
+        for (auto& row : empty.pick_lists[0].rows) kinds.push_back(row.at(0).text());
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), "现金"), kinds.end());
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), "银行存款"), kinds.end());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TemplateLookupsTest, morvantis::testing::EngineValues(),
+                         morvantis::testing::EngineName);
 
 }  // namespace

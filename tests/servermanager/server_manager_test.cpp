@@ -3,11 +3,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QLineEdit>
+
 #include "common/program_folder.h"
+#include "platform/db/connection_string.h"
 #include "platform/ui/messages.h"
 #include "servermanager/account_sets.h"
 #include "servermanager/manager_startup.h"
 #include "servermanager/setup_actions.h"
+#include "servermanager/setup_window.h"
 #include "session/ini_file.h"
 #include "support/test_databases.h"
 
@@ -106,6 +110,32 @@ TEST_P(ServerManagerTest, ConfirmChecksAndWritesTheServerName) {
     make_main();
     ASSERT_TRUE(context.main_connection);
     EXPECT_EQ(context.main_connection->database(), main_name);
+}
+
+// A server URI may carry its role's password: the programs connect with it,
+// and neither a message nor the setup window shows it; OK with the server
+// name as the window shows it keeps the password in the configuration file.
+TEST_P(ServerManagerTest, TheServerPasswordStaysInTheConfigurationFileAlone) {
+    const std::string shown = test_server->data_source();
+    if (db::engine_of(shown) != db::Engine::PostgreSql) GTEST_SKIP() << "only a server URI has a password";
+    std::string with_password = shown;
+    with_password.insert(with_password.find('@'), ":s3cret");
+    context.server_name = with_password;
+    write_ini("SQLSERVER", main_name, with_password);
+    make_main();
+
+    SetupWindow window(context);
+    EXPECT_EQ(window.Text1[1]->text().toStdString(), shown);
+    window.confirm();
+    EXPECT_EQ(ini_server_name(), with_password);
+    EXPECT_EQ(context.server_name, with_password);
+    ASSERT_TRUE(context.main_connection);
+    EXPECT_EQ(window.Text1[1]->text().toStdString(), shown);
+
+    context.database_name = "no_such_db";
+    EXPECT_EQ(confirm_server(context, shown), SetupOutcome::Failed);
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"数据库:no_such_db在:" + shown + "服务器中连接错误."});
+    EXPECT_EQ(ini_server_name(), with_password);
 }
 
 TEST_P(ServerManagerTest, RecreateMakesTheMainDatabaseFromTheTemplate) {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "common/text.h"
+#include "platform/db/connection_string.h"
 #include "shell/login.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
@@ -230,6 +231,18 @@ TEST_P(LoginTest, WrongServerTypeOrUnreachableMainLeavesTheListsEmpty) {
     EXPECT_EQ(messages->shown[0].text.rfind("后台数据连接错误", 0), 0u);
     EXPECT_TRUE(session.account_sets().empty());
     EXPECT_FALSE(session.check(request()));
+
+    // The role's password in a server URI: the message names the server
+    // without it.
+    const std::string shown = test_server->data_source();
+    if (db::engine_of(shown) != db::Engine::PostgreSql) return;
+    std::string with_password = shown;
+    with_password.insert(with_password.find('@'), ":s3cret");
+    write_ini("SQLSERVER", "nomain", with_password);
+    messages->clear();
+    session.load();
+    EXPECT_EQ(messages->texts(),
+              std::vector<std::string>{"后台数据连接错误,请确认后台服务器:" + shown + ";服务器数据库名称为:nomain"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LoginTest, morvantis::testing::EngineValues(), morvantis::testing::EngineName);

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "common/program_folder.h"
+#include "platform/db/connection_string.h"
 #include "platform/ui/messages.h"
 #include "shell/startup.h"
 #include "support/test_databases.h"
@@ -94,6 +95,21 @@ TEST_P(StartupTest, UnreachableMainDatabaseOpensTheSetupWindow) {
     EXPECT_EQ(messages->shown[0].text, "后台数据连接错误,请确认后台服务器:" + test_server->data_source() +
                                            ";服务器数据库名称为:no_such_db");
     EXPECT_EQ(messages->shown[0].icon, ui::Icon::Information);
+}
+
+// The role's password in the server URI: the start connects with it, and
+// the connection message names the server without it.
+TEST_P(StartupTest, TheServerPasswordConnectsAndNeverShows) {
+    const std::string shown = test_server->data_source();
+    if (db::engine_of(shown) != db::Engine::PostgreSql) GTEST_SKIP() << "only a server URI has a password";
+    std::string with_password = shown;
+    with_password.insert(with_password.find('@'), ":s3cret");
+    write_ini("SQLSERVER", main_name, with_password);
+    EXPECT_EQ(run(), StartupResult::MainShown);
+    write_ini("SQLSERVER", "no_such_db", with_password);
+    EXPECT_EQ(run(), StartupResult::SetupShown);
+    EXPECT_EQ(messages->texts(),
+              std::vector<std::string>{"后台数据连接错误,请确认后台服务器:" + shown + ";服务器数据库名称为:no_such_db"});
 }
 
 TEST_P(StartupTest, CancelsEndTheStartUp) {

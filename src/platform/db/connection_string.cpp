@@ -2,6 +2,7 @@
 
 #include "common/program_folder.h"
 #include "common/text.h"
+#include "platform/db/postgresql/postgresql_sql.h"
 
 namespace morvantis::db {
 
@@ -29,6 +30,11 @@ Engine engine_of(std::string_view data_source) {
 std::string make_connection_string(std::string_view database, std::string_view server_name) {
     return "Provider=SQLOLEDB.1;Persist Security Info=False;User ID=SA;Initial Catalog=" + std::string(database) +
            ";Data Source=" + std::string(server_name);
+}
+
+std::string server_for_display(std::string_view server_name) {
+    if (engine_of(server_name) == Engine::PostgreSql) return pg::uri_for_display(trim(server_name));
+    return std::string(server_name);
 }
 
 std::string resolve_data_source(std::string_view data_source) {

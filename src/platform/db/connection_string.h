@@ -25,5 +25,9 @@ std::string make_connection_string(std::string_view database, std::string_view s
 // the program; other folder paths and server URIs stay as they are.
 std::string resolve_data_source(std::string_view data_source);
 Engine engine_of(std::string_view data_source);
+// The server name as a message or a window shows it: a server URI without
+// its password (written after the user or as a parameter), anything else as
+// it is. The configuration file alone keeps the password.
+std::string server_for_display(std::string_view server_name);
 
 }  // namespace morvantis::db

@@ -6,12 +6,14 @@
 #include <QTranslator>
 
 #include "platform/ui/focus_return.h"
+#include "platform/ui/keyboard_rules.h"
 
 namespace morvantis::ui {
 
 void setup_application(QApplication& app, const char* name) {
     QApplication::setApplicationName(name);
     new ActivationReturn(&app);
+    new KeyboardRules(&app);
     QApplication::setOrganizationName("Morvantis");
     auto* translator = new QTranslator(&app);
     if (translator->load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QPointer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
+
+#include "platform/ui/focus_return.h"
 
 namespace morvantis::ui {
 namespace {
@@ -37,24 +40,27 @@ Answer from_button(int b) {
 class DesktopMessages final : public Messages {
 public:
     Answer show(const Message& m) override {
-        QMessageBox box(QApplication::activeWindow());
-        box.setWindowTitle(QString::fromStdString(m.title));
-        box.setText(QString::fromStdString(m.text));
+        // In front of the window it is about, which the box covers until it
+        // is answered; owned by that window, which may go meanwhile and
+        // take the box along.
+        QPointer<QMessageBox> box = new QMessageBox(opening_window());
+        box->setWindowTitle(QString::fromStdString(m.title));
+        box->setText(QString::fromStdString(m.text));
         switch (m.icon) {
-        case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-        case Icon::Information: box.setIcon(QMessageBox::Information); break;
-        case Icon::Question: box.setIcon(QMessageBox::Question); break;
-        case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-        case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case Icon::None: box->setIcon(QMessageBox::NoIcon); break;
+        case Icon::Information: box->setIcon(QMessageBox::Information); break;
+        case Icon::Question: box->setIcon(QMessageBox::Question); break;
+        case Icon::Warning: box->setIcon(QMessageBox::Warning); break;
+        case Icon::Critical: box->setIcon(QMessageBox::Critical); break;
         }
         switch (m.buttons) {
-        case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-        case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case Buttons::Ok: box->setStandardButtons(QMessageBox::Ok); break;
+        case Buttons::YesNo: box->setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
         case Buttons::YesNoCancel:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
         case Buttons::AbortRetryIgnore:
-            box.setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+            box->setStandardButtons(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
             break;
         }
         // The operators read Chinese: the standard buttons say so too.
@@ -63,23 +69,27 @@ public:
             {QMessageBox::Cancel, "取消"},   {QMessageBox::Abort, "终止(&A)"}, {QMessageBox::Retry, "重试(&R)"},
             {QMessageBox::Ignore, "忽略(&I)"}};
         for (auto& [button, caption] : captions)
-            if (auto* b = box.button(button)) b->setText(QString::fromUtf8(caption));
-        if (m.default_answer) box.setDefaultButton(to_button(*m.default_answer));
-        int result = box.exec();
+            if (auto* b = box->button(button)) b->setText(QString::fromUtf8(caption));
+        if (m.default_answer) box->setDefaultButton(to_button(*m.default_answer));
+        const int result = box->exec();
+        delete box.data();
         if (result == QMessageBox::Ok && m.buttons == Buttons::YesNo) return Answer::No;
         return from_button(result);
     }
 
     std::optional<std::string> input(const std::string& title, const std::string& prompt,
                                      const std::string& default_text) override {
-        QInputDialog dialog(QApplication::activeWindow());
-        dialog.setWindowTitle(QString::fromStdString(title));
-        dialog.setLabelText(QString::fromStdString(prompt));
-        dialog.setTextValue(QString::fromStdString(default_text));
-        dialog.setOkButtonText("确定");
-        dialog.setCancelButtonText("取消");
-        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-        return dialog.textValue().toStdString();
+        QPointer<QInputDialog> dialog = new QInputDialog(opening_window());
+        dialog->setWindowTitle(QString::fromStdString(title));
+        dialog->setLabelText(QString::fromStdString(prompt));
+        dialog->setTextValue(QString::fromStdString(default_text));
+        dialog->setOkButtonText("确定");
+        dialog->setCancelButtonText("取消");
+        const bool accepted = dialog->exec() == QDialog::Accepted && !dialog.isNull();
+        const std::optional<std::string> text =
+            accepted ? std::optional<std::string>(dialog->textValue().toStdString()) : std::nullopt;
+        delete dialog.data();
+        return text;
     }
 };
 

@@ -2,7 +2,6 @@
 
 #include <QFontMetricsF>
 #include <QHash>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -227,26 +226,6 @@ QPixmap face_pixmap(ButtonFace face) {
 
 namespace picture_button_faces {
 
-// Enter or Return on a face button that has the focus clicks it, as Space
-// does, in a window as in a dialog; the key goes no further, so a dialog's
-// default button is not clicked besides.
-class EnterClicks final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-        if (key->modifiers() & ~(Qt::KeypadModifier)) return false;
-        auto* button = qobject_cast<QPushButton*>(watched);
-        if (!button || !button->isEnabled()) return false;
-        if (!key->isAutoRepeat()) button->click();
-        return true;
-    }
-};
-
 void dress_face_button(QPushButton* button, ButtonFace face) {
     const FaceSpec& look = face_spec(face);
     const QPixmap picture = face_pixmap(face);
@@ -259,7 +238,6 @@ void dress_face_button(QPushButton* button, ButtonFace face) {
     button->setIconSize(shown);
     button->setText(QString());
     button->setToolTip(QString::fromUtf8(look.label));
-    button->installEventFilter(new EnterClicks(button));
     if (!look.system_face) {
         QPalette palette = button->palette();
         palette.setColor(QPalette::Button, kLightGrey);

@@ -1,9 +1,10 @@
 #pragma once
 // The picture-button control: one push button whose face is a picture of an
-// icon followed by a short label, raising `pressed` once per click. The faces
-// are data: each face names its label, its icon and the size of its picture.
-// The same face pictures serve the plain graphical buttons of other windows
-// (make_face_button).
+// icon followed by a short label, raising `pressed` once per click (Enter on
+// the focused button is a click, as on every push button: keyboard_rules.h).
+// The faces are data: each face names its label, its icon and the size of
+// its picture. The same face pictures serve the plain graphical buttons of
+// other windows (make_face_button).
 #include <QPixmap>
 #include <QWidget>
 #include <string>

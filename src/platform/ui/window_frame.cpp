@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/ui/focus_return.h"
+
 namespace morvantis::ui {
 
 QWidget* window_frame(QWidget* window) {
@@ -28,7 +30,7 @@ void activate_window_later(QWidget* window) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
             sub->mdiArea()->setActiveSubWindow(sub);
         frame->raise();
-        frame->activateWindow();
+        bring_to_front(frame);
     });
 }
 

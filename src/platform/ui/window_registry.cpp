@@ -3,6 +3,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "platform/ui/focus_return.h"
+
 namespace morvantis::ui {
 
 void WindowRegistry::register_factory(const std::string& name, Factory factory) {
@@ -27,7 +29,7 @@ QWidget* WindowRegistry::open(const std::string& name, const Presenter& present)
         if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
             sub->mdiArea()->setActiveSubWindow(sub);
         frame->raise();
-        frame->activateWindow();
+        bring_to_front(frame);
         existing->setFocus();
         return existing;
     }

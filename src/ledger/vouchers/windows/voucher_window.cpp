@@ -20,6 +20,7 @@
 #include "ledger/vouchers/windows/voucher_lines_table.h"
 #include "ledger/vouchers/windows/voucher_picker.h"
 #include "platform/ui/caption_fit.h"
+#include "platform/ui/keyboard_rules.h"
 #include "platform/ui/link_label.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/twips.h"
@@ -152,6 +153,7 @@ VoucherWindow::VoucherWindow(session::WindowCatalog& catalog, const char* name, 
     COBPZLB->setGeometry(ui::twips_rect(6750, 60, 2000, vwd::kBoxHeight));
     txtpzlb = vwd::make_box("txtpzlb", Frame, 6750, 60, 1700, 10);
     txtpzlb->raise();
+    ui::open_drop_down_with(*txtpzlb, [this] { COBPZLB->showPopup(); });
     connect(COBPZLB, &QComboBox::activated, this, ui::window_action(this, &VoucherWindow::type_chosen));
     vwd::make_label(QStringLiteral("附   件"), Frame, 9000, 60, 700)->setObjectName("Label6");
     txtfj = vwd::make_box("txtfj", Frame, 9750, 60, 600, 2);
