@@ -6,6 +6,7 @@
 #include "platform/db/backup_file.h"
 #include "platform/db/connection.h"
 #include "platform/db/server.h"
+#include "platform/db/work_databases.h"
 #include "platform/excel/file_archive.h"
 
 namespace morvantis::periodclose {
@@ -31,6 +32,9 @@ WholeDatabaseCloseOutcome close_whole_database_period(db::Server& server, db::Co
         return outcome;
     }
     const std::vector<BackedUpTable> backed_up = read_backed_up_tables(account, cleared_table_groups(account));
+    // As every backup, restore and close on the server does: what killed
+    // restores left goes, unless someone is in it.
+    db::drop_abandoned_work_databases(server);
     if (status) status("系统正在备份数据库到【" + file + "】......");
     db::write_backup(account, file);
     excel::pack_file_into_zip(file, file + kArchiveSuffix);

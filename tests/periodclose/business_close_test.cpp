@@ -14,6 +14,7 @@
 #include "periodclose/period_close_test_support.h"
 #include "periodclose/whole_database_close.h"
 #include "platform/db/backup_file.h"
+#include "platform/db/work_databases.h"
 #include "support/failing_connection.h"
 
 namespace morvantis::testing {
@@ -114,8 +115,16 @@ TEST_P(BusinessCloseTest, AFailingBackupChangesNothing) {
 TEST_P(BusinessCloseTest, TheWholeDatabaseCloseBacksUpTheAccountSetAndPacksTheFile) {
     books();
     const auto jcd1 = rows_of(c(), "JCD1");
+    // What killed restores left goes with the close.
+    auto& server = test_server->server();
+    const std::string stem = test_server->unique_name("acct");
+    const std::string loading = db::loading_database_name(stem);
+    const std::string parked = db::parked_database_name(stem);
+    for (const std::string& name : {loading, parked}) server.create_empty(name);
     const auto outcome = close_whole(file("whole"));
     ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
+    EXPECT_FALSE(server.exists(loading));
+    EXPECT_FALSE(server.exists(parked));
     EXPECT_TRUE(std::filesystem::exists(file("whole.zip")));
     EXPECT_EQ(count("JCD1"), 0);
     EXPECT_EQ(count("history"), 1);
