@@ -17,8 +17,9 @@
 //                              nothing else; its peak resident memory
 //                              (VmHWM, which starts afresh with the process)
 //                              is the counter peak_rss_mb: a restore reads
-//                              and loads in chunks, so this stays below
-//                              256 MB whatever the file's size (file_mb).
+//                              and loads a few rows at a time, so this
+//                              stays below 256 MB whatever the file's size
+//                              (file_mb).
 // Beside them, on the server, the server's own bulk copy of the same rows
 // through libpq, what a backup and a restore cannot beat:
 //   copy_out                   "copy <table> to stdout" of the same tables,

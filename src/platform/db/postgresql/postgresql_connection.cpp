@@ -691,12 +691,7 @@ void PgConnection::query_each(std::string_view sql, const Params& params, const 
                 each(columns, row);
             } catch (...) {
                 stopped = std::current_exception();
-                // The rest of a whole table need not be read to be thrown away.
-                if (PGcancel* cancel = PQgetCancel(conn_)) {
-                    char message[256];
-                    PQcancel(cancel, message, sizeof message);
-                    PQfreeCancel(cancel);
-                }
+                cancel_statement();
             }
         } else if (status != PGRES_TUPLES_OK && !failure) {
             failure = std::move(result);
@@ -735,18 +730,22 @@ void PgConnection::copy_each(std::string_view sql, const std::string& select, co
             each(columns, row);
         } catch (...) {
             stopped = std::current_exception();
-            // The rest of a whole table need not be read to be thrown away.
-            if (PGcancel* cancel = PQgetCancel(conn_)) {
-                char message[256];
-                PQcancel(cancel, message, sizeof message);
-                PQfreeCancel(cancel);
-            }
+            cancel_statement();
         }
     }
     ResultPtr failure = end_copy();
     if (stopped) std::rethrow_exception(stopped);
     if (failure) fail(failure.get(), sql);
     if (PQstatus(conn_) != CONNECTION_OK) fail(nullptr, sql);
+}
+
+void PgConnection::cancel_statement() {
+    // The rest of a whole table need not be read to be thrown away.
+    if (PGcancel* cancel = PQgetCancel(conn_)) {
+        char message[256];
+        PQcancel(cancel, message, sizeof message);
+        PQfreeCancel(cancel);
+    }
 }
 
 PgConnection::ResultPtr PgConnection::end_copy() {

@@ -110,6 +110,9 @@ private:
     // server's copy, read as `types` and `modifiers` describe its columns.
     void copy_each(std::string_view sql, const std::string& select, const std::vector<ResultColumn>& columns,
                    const std::vector<unsigned>& types, const std::vector<int>& modifiers, const RowHandler& each);
+    // Asks the server to stop the statement it runs for this session (a
+    // read whose rows are no longer wanted).
+    void cancel_statement();
     // After an error or a stop inside a copy: the copy's end, read up to
     // its last result; the first failure, if any.
     ResultPtr end_copy();
