@@ -17,12 +17,26 @@
 //                              nothing else; its peak resident memory
 //                              (VmHWM, which starts afresh with the process)
 //                              is the counter peak_rss_mb: a restore reads
-//                              and loads in chunks, so this stays below
-//                              256 MB whatever the file's size (file_mb).
+//                              and loads a few rows at a time, so this
+//                              stays below 256 MB whatever the file's size
+//                              (file_mb).
+// Beside them, on the server, the server's own bulk copy of the same rows
+// through libpq, what a backup and a restore cannot beat:
+//   copy_out                   "copy <table> to stdout" of the same tables,
+//                              the rows written to a file as they come
+//   copy_in                    the same tables made in an empty database,
+//                              their rows (the text copy_out gave) loaded by
+//                              "copy <table> from stdin", then their
+//                              indexes; one transaction
 // The closing ratios: each way through the temporary database against the
-// plain one; rows per second in the counters. A failure of any step ends its
-// benchmark with the error's message, never the program.
+// plain one, and on the server the plain ones against the server's own copy
+// (backup/plain against copy_out, restore/plain against copy_in), then the
+// restores' peak memory; rows per second in the counters. Repetitions run
+// in one shuffled order, so that a change in the machine's load falls on
+// both sides of a ratio alike. A failure of any step ends its benchmark with
+// the error's message, never the program.
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +45,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,8 +54,10 @@
 #include "admin/restore_backup.h"
 #include "admin/temporary_database.h"
 #include "book_builder.h"
+#include "common/text.h"
 #include "platform/db/backup_file.h"
 #include "platform/db/connection_string.h"
+#include "platform/db/postgresql/postgresql_connection.h"
 #include "ratio_reporter.h"
 
 using namespace morvantis;
@@ -157,6 +174,149 @@ void restore_plain(benchmark::State& state, BookEngine engine) {
     set_rows_per_second(state, rows);
 }
 
+// A libpq session of its own on database `name` of the server `source`.
+struct RawSession {
+    RawSession(const std::string& source, const std::string& name) : conn(db::pg::connect_to(source, name)) {}
+    ~RawSession() { PQfinish(conn); }
+    RawSession(const RawSession&) = delete;
+    RawSession& operator=(const RawSession&) = delete;
+
+    void run(const std::string& sql) {
+        PGresult* result = PQexec(conn, sql.c_str());
+        const auto status = PQresultStatus(result);
+        std::string message = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK ? "" : PQresultErrorMessage(result);
+        PQclear(result);
+        if (!message.empty()) throw std::runtime_error(sql + ": " + message);
+    }
+    // After a copy's data: its own result.
+    void finish_copy(const std::string& sql) {
+        std::string message;
+        while (PGresult* result = PQgetResult(conn)) {
+            if (PQresultStatus(result) != PGRES_COMMAND_OK && message.empty()) message = PQresultErrorMessage(result);
+            PQclear(result);
+        }
+        if (!message.empty()) throw std::runtime_error(sql + ": " + message);
+    }
+
+    PGconn* conn;
+};
+
+// "copy <table> to stdout", each row's text handed to `out`.
+template <class Out>
+void copy_out_table(RawSession& session, const std::string& quoted_table, Out&& out) {
+    const std::string sql = "copy " + quoted_table + " to stdout";
+    PGresult* started = PQexec(session.conn, sql.c_str());
+    const bool copying = PQresultStatus(started) == PGRES_COPY_OUT;
+    std::string message = copying ? "" : PQresultErrorMessage(started);
+    PQclear(started);
+    if (!copying) throw std::runtime_error(sql + ": " + message);
+    char* line = nullptr;
+    int length = 0;
+    while ((length = PQgetCopyData(session.conn, &line, 0)) > 0) {
+        out(line, static_cast<std::size_t>(length));
+        PQfreemem(line);
+    }
+    if (length == -2) throw std::runtime_error(sql + ": " + PQerrorMessage(session.conn));
+    session.finish_copy(sql);
+}
+
+// The server's name of the book's database and its server.
+std::string server_database(db::Connection& connection) { return ascii_lower(connection.database()); }
+std::string server_source(db::Connection& connection) {
+    return db::ConnectionString::parse(connection.connection_string()).data_source;
+}
+
+void copy_out(benchmark::State& state, BookEngine engine) {
+    Book* book = book_or_skip(state, engine, BookSize::Large);
+    if (!book) return;
+    auto& account = book->connection();
+    const auto tables = trade_tables(account);
+    const long long rows = trade_rows(account);
+    RawSession session(server_source(account), server_database(account));
+    for (auto _ : state) {
+        std::ofstream file(bench_file("copy-out"), std::ios::binary | std::ios::trunc);
+        for (auto& table : tables)
+            copy_out_table(session, account.quote_identifier(table),
+                           [&](const char* line, std::size_t length) { file.write(line, static_cast<std::streamsize>(length)); });
+        file.flush();
+        if (!file) throw std::runtime_error("cannot write " + bench_file("copy-out"));
+    }
+    set_rows_per_second(state, rows);
+}
+
+void copy_in(benchmark::State& state, BookEngine engine) {
+    Book* book = book_or_skip(state, engine, BookSize::Large);
+    if (!book) return;
+    auto& account = book->connection();
+    auto server = server_of(account);
+    const auto tables = trade_tables(account);
+    const long long rows = trade_rows(account);
+    // Each table's definition (as the restore makes it: its columns, then
+    // its indexes) and its rows as the server's copy text, before the clock.
+    struct Table {
+        std::string create;
+        std::vector<std::string> indexes;
+        std::string copy;
+        std::string file;
+    };
+    std::vector<Table> loads;
+    {
+        RawSession source(server_source(account), server_database(account));
+        for (auto& name : tables) {
+            db::TableDef def = db::require_table_def(account, name);
+            Table table;
+            db::TableDef columns_only = def;
+            columns_only.indexes.clear();
+            table.create = account.create_table_sql(columns_only);
+            for (auto& index : def.indexes) {
+                std::string columns;
+                for (auto& column : index.columns) columns += (columns.empty() ? "" : ", ") + account.quote_identifier(column);
+                table.indexes.push_back(std::string(index.unique ? "create unique index " : "create index ") +
+                                        account.quote_identifier(index.name_on(def.name)) + " on " +
+                                        account.quote_identifier(def.name) + " (" + columns + ")");
+            }
+            table.copy = "copy " + account.quote_identifier(def.name) + " from stdin";
+            table.file = bench_file(("copy-in-" + def.name).c_str());
+            std::ofstream out(table.file, std::ios::binary | std::ios::trunc);
+            copy_out_table(source, account.quote_identifier(def.name),
+                           [&](const char* line, std::size_t length) { out.write(line, static_cast<std::streamsize>(length)); });
+            loads.push_back(std::move(table));
+        }
+    }
+    const std::string target = "bench_copy_" + std::to_string(::getpid());
+    std::vector<char> buffer(1 << 16);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (server->exists(target)) server->drop(target);
+        server->create_empty(target);
+        state.ResumeTiming();
+        RawSession session(server_source(account), target);
+        session.run("begin");
+        for (auto& table : loads) {
+            session.run(table.create);
+            PGresult* started = PQexec(session.conn, table.copy.c_str());
+            const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
+            std::string message = copying ? "" : PQresultErrorMessage(started);
+            PQclear(started);
+            if (!copying) throw std::runtime_error(table.copy + ": " + message);
+            std::ifstream in(table.file, std::ios::binary);
+            while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0)
+                if (PQputCopyData(session.conn, buffer.data(), static_cast<int>(in.gcount())) != 1)
+                    throw std::runtime_error(table.copy + ": " + PQerrorMessage(session.conn));
+            if (PQputCopyEnd(session.conn, nullptr) != 1) throw std::runtime_error(table.copy + ": " + PQerrorMessage(session.conn));
+            session.finish_copy(table.copy);
+            for (auto& index : table.indexes) session.run(index);
+        }
+        session.run("commit");
+    }
+    if (server->exists(target)) server->drop(target);
+    for (auto& table : loads) fs::remove(table.file);
+    set_rows_per_second(state, rows);
+}
+
+// The peak memory of each engine's restore, for the closing lines.
+std::map<std::string, std::pair<double, double>> peak_memory_mb;
+
 // The peak resident memory of this process so far, in kilobytes.
 long peak_resident_kb() {
     std::ifstream status("/proc/self/status");
@@ -216,6 +376,7 @@ void restore_peak_memory(benchmark::State& state, BookEngine engine) {
     if (server->exists(target)) server->drop(target);
     state.counters["peak_rss_mb"] = static_cast<double>(peak_kb) / 1024.0;
     state.counters["file_mb"] = static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
+    peak_memory_mb[engine_name(engine)] = {state.counters["peak_rss_mb"], state.counters["file_mb"]};
     fs::remove(file);
 }
 
@@ -253,10 +414,19 @@ int main(int argc, char** argv) {
             ->Iterations(1);
         ratios.emplace_back("backup/through_temporary/" + e, "backup/plain/" + e);
         ratios.emplace_back("restore/through_temporary/" + e, "restore/plain/" + e);
+        if (engine == BookEngine::Server) {
+            add("copy_out/" + e, reported<copy_out>);
+            add("copy_in/" + e, reported<copy_in>);
+            ratios.emplace_back("backup/plain/" + e, "copy_out/" + e);
+            ratios.emplace_back("restore/plain/" + e, "copy_in/" + e);
+        }
     }
-    int result = run_with_ratios(argc, argv, ratios);
+    int result = run_with_ratios(argc, argv, ratios, true);
+    for (auto& [engine, memory] : peak_memory_mb)
+        std::printf("peak memory of restore/peak_memory/%s: %.1f MB for a file of %.1f MB\n", engine.c_str(),
+                    memory.first, memory.second);
     drop_bench_temporaries();
     Books::close();
-    for (auto* what : {"groups", "plain", "whole"}) fs::remove(bench_file(what));
+    for (auto* what : {"groups", "plain", "whole", "copy-out"}) fs::remove(bench_file(what));
     return result;
 }

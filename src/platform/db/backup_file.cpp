@@ -20,9 +20,8 @@ namespace format = backup_format;
 
 namespace {
 
-// The rows that go to the database in one insert_rows: a few megabytes.
-constexpr std::size_t kLoadChunkRows = 2000;
-constexpr std::size_t kLoadChunkBytes = 4 << 20;
+// The rows loaded between two reports of progress.
+constexpr long long kProgressRows = 4096;
 // Of a restore's thousandths, those of checking the file (read only) come
 // first, then those of loading it.
 constexpr int kPerMille = 1000;
@@ -128,16 +127,15 @@ void write_table(Connection& source, const TableDef& def, std::ofstream& out) {
 
 // Loads the tables of the file (those `wanted` takes, when given) into
 // `target` in one transaction, each table created without its indexes,
-// filled in chunks, then indexed; returns their names. The tables left out
+// filled row by row as the file is read (Connection::load_rows), then
+// indexed; returns their names. The tables left out
 // are read and checked all the same.
 std::vector<std::string> load_tables(Connection& target, const std::string& path, FileProgress& progress,
                                      const std::function<bool(const TableDef&)>& wanted = {}) {
     BackupReader reader(path);
     Transaction transaction(target);
-    std::vector<Row> chunk;
     std::vector<std::string> names;
     std::vector<std::string> loaded;
-    Row row;
     while (const TableDef* table = reader.next_table()) {
         if (wanted && !wanted(*table)) continue;
         loaded.push_back(table->name);
@@ -150,23 +148,13 @@ std::vector<std::string> load_tables(Connection& target, const std::string& path
         names.clear();
         for (auto& c : table->columns) names.push_back(c.name);
         IdKeepingLoad load(target, table->name, names, table->has_identity());
-        std::size_t bytes = 0;
-        const std::uint64_t chunk_start = reader.position();
-        auto flush = [&] {
-            load.insert(std::move(chunk));
-            chunk.clear();
-            bytes = 0;
-            progress.report(reader);
-        };
-        std::uint64_t before = chunk_start;
-        while (reader.next_row(row)) {
-            chunk.push_back(std::move(row));
-            row = Row();
-            bytes += reader.position() - before;
-            before = reader.position();
-            if (chunk.size() >= kLoadChunkRows || bytes >= kLoadChunkBytes) flush();
-        }
-        flush();
+        // Row by row from the file into the engine's bulk load.
+        load.load([&](Row& next) {
+            if (!reader.next_row(next)) return false;
+            if (reader.rows_read() % kProgressRows == 0) progress.report(reader);
+            return true;
+        });
+        progress.report(reader);
         target.create_indexes(*table);
         load.finish();
     }

@@ -24,7 +24,9 @@
 // backup, or makes the file damaged, naming the table, the row and the field.
 //
 // Files are read a table and a row at a time (backup_file_reader.h) and
-// loaded in chunks of rows: no operation here holds a whole table.
+// loaded as they are read, through the engine's bulk load
+// (Connection::load_rows); backups read each table through the engine's
+// bulk read (Connection::query_each): no operation here holds a whole table.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -75,7 +77,7 @@ struct BackupTable {
 std::vector<BackupTable> read_backup(const std::string& path);
 
 // Checks the file, then creates its tables in `target` (a table of the same
-// name is dropped first) and fills them in chunks, keeping `ID`s, then makes
+// name is dropped first) and fills them as it reads them, keeping `ID`s, then makes
 // each table's indexes; all in one transaction.
 void load_backup(Connection& target, const std::string& path, const ProgressFn& progress = {});
 

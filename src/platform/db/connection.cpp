@@ -235,6 +235,30 @@ void Connection::append_inserts(std::string_view table, const std::vector<std::s
     }
 }
 
+std::int64_t Connection::load_rows(std::string_view table, const std::vector<std::string>& columns,
+                                   const RowSource& next) {
+    // Chunks of a few megabytes: insert_rows holds each whole.
+    constexpr std::size_t kChunkRows = 2000;
+    constexpr std::size_t kChunkBytes = 4 << 20;
+    Transaction transaction(*this);
+    std::int64_t loaded = 0;
+    std::vector<Row> chunk;
+    std::size_t bytes = 0;
+    Row row;
+    while (next(row)) {
+        for (const Value& value : row) bytes += sizeof(Value) + (value.text_if() ? value.text_if()->size() : 0);
+        chunk.push_back(std::move(row));
+        row = Row();
+        if (chunk.size() < kChunkRows && bytes < kChunkBytes) continue;
+        loaded += insert_rows(table, columns, std::move(chunk));
+        chunk.clear();
+        bytes = 0;
+    }
+    loaded += insert_rows(table, columns, std::move(chunk));
+    transaction.commit();
+    return loaded;
+}
+
 std::string values_rows(int rows, const std::vector<std::string>& row) {
     std::string one = "(";
     for (std::size_t i = 0; i < row.size(); ++i) one += (i ? "," : "") + row[i];

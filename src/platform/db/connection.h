@@ -99,7 +99,9 @@ public:
     // connection): a whole table read in one statement,
     // so as one consistent read, without holding all of it in memory at
     // once. `columns` are the result's columns. The embedded engine reads
-    // row by row; otherwise the result is read whole first.
+    // row by row; the server engine streams a select without parameters
+    // through its bulk copy ("copy (select ...) to stdout"), one with
+    // parameters a row at a time.
     using RowHandler = std::function<void(const std::vector<ResultColumn>& columns, Row& row)>;
     virtual void query_each(std::string_view sql, const Params& params, const RowHandler& each);
     // The same select, each row handed to `each` as a TypedRow: its columns
@@ -162,6 +164,22 @@ public:
     // that travels with the writer's other statements.
     void append_inserts(std::string_view table, const std::vector<std::string>& columns, std::vector<Row> rows,
                         std::vector<BatchStatement>& statements) const;
+
+    // Loads the rows `next` gives into `table`, for loads of many rows (a
+    // backup file's tables, a table rebuilt or copied from another
+    // database): `next` fills `row` with the next row (one value per column
+    // of `columns`; it may be moved from) and returns true, or returns false
+    // after the last; it runs no statement on this connection. Each engine
+    // loads them its fastest way: the embedded engine through insert_rows,
+    // a few thousand rows at a time; the server engine streams them through
+    // one "copy ... from stdin" (its bulk load), holding a few rows at a
+    // time. Values are stored and checked as insert_rows stores and checks
+    // them (the same errors), identities given alike. All or nothing, as
+    // execute_many; an exception thrown by `next` loads nothing and reaches
+    // the caller. Returns the number of rows loaded.
+    using RowSource = std::function<bool(Row& row)>;
+    virtual std::int64_t load_rows(std::string_view table, const std::vector<std::string>& columns,
+                                   const RowSource& next);
 
     // The first column of the first row, or null when there is no row.
     Value scalar(std::string_view sql, const Params& params = {});

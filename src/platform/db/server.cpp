@@ -21,4 +21,13 @@ bool is_valid_database_name(std::string_view name) {
     return true;
 }
 
+void require_valid_database_name(std::string_view name) {
+    if (!is_valid_database_name(name))
+        throw DbError(DbError::Kind::Invalid, "数据库名称无效: " + std::string(name));
+}
+
+std::string database_in_use_message(std::string_view name) {
+    return "数据库 " + std::string(name) + " 正在被其他用户使用,不能删除.";
+}
+
 }  // namespace morvantis::db

@@ -64,5 +64,9 @@ std::unique_ptr<Server> open_server(std::string_view data_source);
 // Database names reach CREATE and DROP only after this check: letters,
 // digits and underscores, not starting with a digit, not a system name.
 bool is_valid_database_name(std::string_view name);
+// The same check, throwing DbError(Invalid) for a name that fails it.
+void require_valid_database_name(std::string_view name);
+// The message of a drop or replace refused because a client uses `name`.
+std::string database_in_use_message(std::string_view name);
 
 }  // namespace morvantis::db

@@ -10,6 +10,7 @@
 
 #include "common/text.h"
 #include "platform/db/column_range.h"
+#include "platform/db/postgresql/postgresql_copy.h"
 #include "platform/db/postgresql/postgresql_sql.h"
 #include "platform/db/select_text.h"
 
@@ -38,9 +39,8 @@ std::string first_line_trimmed(const char* text) {
     return s;
 }
 
-Value field_value(const PGresult* result, int row, int column, Oid type, int modifier) {
-    if (PQgetisnull(result, row, column)) return Value();
-    const char* text = PQgetvalue(result, row, column);
+// A value of the server's text form, `length` bytes ended by a NUL.
+Value text_value(const char* text, std::size_t length, Oid type, int modifier) {
     switch (type) {
     case kBool: return Value(std::int64_t(text[0] == 't' ? 1 : 0));
     case kInt2:
@@ -60,8 +60,14 @@ Value field_value(const PGresult* result, int row, int column, Oid type, int mod
         if (!d) return Value(std::string(text));
         return Value(d->rounded_significant(15).normalized());
     }
-    default: return Value(std::string(text, PQgetlength(result, row, column)));
+    default: return Value(std::string(text, length));
     }
+}
+
+Value field_value(const PGresult* result, int row, int column, Oid type, int modifier) {
+    if (PQgetisnull(result, row, column)) return Value();
+    return text_value(PQgetvalue(result, row, column), static_cast<std::size_t>(PQgetlength(result, row, column)),
+                      type, modifier);
 }
 
 }  // namespace
@@ -280,30 +286,6 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
     }
 }
 
-namespace {
-
-// A decimal as its parameter text: a whole number without a point, any
-// other with exactly its scale's digits after the point ("1.50"), held to
-// what the embedded engine keeps exactly (see column_range.h).
-void append_decimal(std::string& out, const Decimal& d) {
-    __int128 units = d.units();
-    int scale = d.scale();
-    while (scale > 0 && units % 10 == 0) {
-        units /= 10;
-        --scale;
-    }
-    if (scale == 0 && units >= INT64_MIN && units <= INT64_MAX) {
-        char text[24];
-        auto end = std::to_chars(text, text + sizeof text, static_cast<std::int64_t>(units)).ptr;
-        out.append(text, end);
-        return;
-    }
-    check_parameter(d);
-    out += d.to_string();
-}
-
-}  // namespace
-
 const char* const* PgConnection::encode_parameters(const Params& params) {
     constexpr std::size_t kInPlace = static_cast<std::size_t>(-1);
     param_text_.clear();
@@ -326,7 +308,7 @@ const char* const* PgConnection::encode_parameters(const Params& params) {
             param_text_.append(digits, end);
         } else if (auto* d = v.decimal_if()) {
             param_offsets_[i] = param_text_.size();
-            append_decimal(param_text_, *d);
+            pg::append_decimal(param_text_, *d);
         } else {
             continue;  // null
         }
@@ -684,6 +666,10 @@ void PgConnection::query_each(std::string_view sql, const Params& params, const 
         }
     }
     described.reset();
+    if (params.empty()) {
+        copy_each(sql, translated.text, columns, types, modifiers, each);
+        return;
+    }
     // A look-up of an origin ran a statement of its own, which a first
     // sight runs as the unnamed statement: this one is made again.
     if (round_trips_ != trips_described) prepare_unnamed();
@@ -705,12 +691,7 @@ void PgConnection::query_each(std::string_view sql, const Params& params, const 
                 each(columns, row);
             } catch (...) {
                 stopped = std::current_exception();
-                // The rest of a whole table need not be read to be thrown away.
-                if (PGcancel* cancel = PQgetCancel(conn_)) {
-                    char message[256];
-                    PQcancel(cancel, message, sizeof message);
-                    PQfreeCancel(cancel);
-                }
+                cancel_statement();
             }
         } else if (status != PGRES_TUPLES_OK && !failure) {
             failure = std::move(result);
@@ -719,6 +700,118 @@ void PgConnection::query_each(std::string_view sql, const Params& params, const 
     if (stopped) std::rethrow_exception(stopped);
     if (failure) fail(failure.get(), sql);
     if (PQstatus(conn_) != CONNECTION_OK) fail(nullptr, sql);
+}
+
+void PgConnection::copy_each(std::string_view sql, const std::string& select, const std::vector<ResultColumn>& columns,
+                             const std::vector<unsigned>& types, const std::vector<int>& modifiers,
+                             const RowHandler& each) {
+    const std::string copy = "copy (" + select + ") to stdout";
+    ResultPtr started(counted(PQexec(conn_, copy.c_str())), clear_result);
+    if (PQresultStatus(started.get()) != PGRES_COPY_OUT) fail(started.get(), sql);
+    started.reset();
+    const std::size_t fields = columns.size();
+    std::exception_ptr stopped;  // the handler's own failure
+    std::vector<pg::CopyField> texts;
+    Row row(fields);
+    for (;;) {
+        char* line = nullptr;
+        const int length = PQgetCopyData(conn_, &line, 0);
+        if (length < 0) break;  // the end, or a failure the result tells
+        std::unique_ptr<char, void (*)(void*)> owned(line, PQfreemem);
+        if (stopped) continue;  // what the server had sent already
+        try {
+            pg::split_copy_line(line, static_cast<std::size_t>(length), texts);
+            if (texts.size() != fields)
+                throw DbError(DbError::Kind::Statement, "服务器返回的行的列数不符: " + std::string(sql.substr(0, 200)));
+            if (row.size() != fields) row.assign(fields, Value());
+            for (std::size_t i = 0; i < fields; ++i)
+                row[i] = texts[i].text ? pg::text_value(texts[i].text, texts[i].length, types[i], modifiers[i])
+                                       : Value();
+            each(columns, row);
+        } catch (...) {
+            stopped = std::current_exception();
+            cancel_statement();
+        }
+    }
+    ResultPtr failure = end_copy();
+    if (stopped) std::rethrow_exception(stopped);
+    if (failure) fail(failure.get(), sql);
+    if (PQstatus(conn_) != CONNECTION_OK) fail(nullptr, sql);
+}
+
+void PgConnection::cancel_statement() {
+    // The rest of a whole table need not be read to be thrown away.
+    if (PGcancel* cancel = PQgetCancel(conn_)) {
+        char message[256];
+        PQcancel(cancel, message, sizeof message);
+        PQfreeCancel(cancel);
+    }
+}
+
+PgConnection::ResultPtr PgConnection::end_copy() {
+    ResultPtr failure(nullptr, clear_result);
+    while (PGresult* next = PQgetResult(conn_)) {
+        ResultPtr result(next, clear_result);
+        const auto status = PQresultStatus(next);
+        // Still copying: the session cannot end the copy (it was lost).
+        if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT) {
+            if (!failure) failure = std::move(result);
+            break;
+        }
+        if (status != PGRES_COMMAND_OK && !failure) failure = std::move(result);
+    }
+    return failure;
+}
+
+std::int64_t PgConnection::load_rows(std::string_view table, const std::vector<std::string>& columns,
+                                     const RowSource& next) {
+    if (columns.empty()) throw DbError(DbError::Kind::Invalid, "插入的行没有列: 表" + std::string(table));
+    // Sent to the server in pieces of this size: large enough that a piece
+    // costs little, small enough that nothing much is held.
+    constexpr std::size_t kPiece = 64 << 10;
+    std::string sql = "copy " + quote_identifier(table) + " (";
+    for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? "," : "") + quote_identifier(columns[i]);
+    sql += ") from stdin";
+    Transaction transaction(*this);
+    ensure_open(false);
+    ResultPtr started(counted(PQexec(conn_, sql.c_str())), clear_result);
+    if (PQresultStatus(started.get()) != PGRES_COPY_IN) fail(started.get(), sql);
+    started.reset();
+    std::string piece;
+    piece.reserve(kPiece + 4096);
+    auto send = [&] {
+        if (!piece.empty() && PQputCopyData(conn_, piece.data(), static_cast<int>(piece.size())) != 1)
+            fail(nullptr, sql);
+        piece.clear();
+    };
+    std::int64_t loaded = 0;
+    Row row;
+    try {
+        while (next(row)) {
+            if (row.size() != columns.size())
+                throw DbError(DbError::Kind::Invalid, "插入的行的值个数不符: 表" + std::string(table));
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                check_column_parameter(row[i], table, columns[i]);
+                if (i) piece += '\t';
+                pg::append_copy_field(piece, row[i]);
+            }
+            piece += '\n';
+            ++loaded;
+            if (piece.size() >= kPiece) send();
+        }
+        send();
+    } catch (...) {
+        // The copy ends as failed: the server stores none of its rows.
+        if (PQstatus(conn_) == CONNECTION_OK && PQputCopyEnd(conn_, "stopped by the client") == 1) end_copy();
+        throw;
+    }
+    if (PQputCopyEnd(conn_, nullptr) != 1) fail(nullptr, sql);
+    ++round_trips_;
+    ResultPtr failure = end_copy();
+    if (failure) fail(failure.get(), sql);
+    if (PQstatus(conn_) != CONNECTION_OK) fail(nullptr, sql);
+    transaction.commit();
+    return loaded;
 }
 
 const PgConnection::TableNames* PgConnection::origin_of(unsigned table_oid, int column) {

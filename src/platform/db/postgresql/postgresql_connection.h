@@ -53,9 +53,12 @@ public:
     Engine engine() const override { return Engine::PostgreSql; }
     std::int64_t execute(std::string_view sql, const Params& params) override;
     ResultSet query(std::string_view sql, const Params& params) override;
-    // In libpq's single-row mode: the server sends the rows as it reads
-    // them and only one is held here at a time. The columns (with their
-    // origins) are described before the rows come.
+    // The server sends the rows as it reads them and only one is held here
+    // at a time: a select without parameters through the server's copy
+    // ("copy (select ...) to stdout"), whose text each row is read from as
+    // a result's text would be; one with parameters (which a copy cannot
+    // take) in libpq's single-row mode. The columns (with their origins) are
+    // described before the rows come.
     void query_each(std::string_view sql, const Params& params, const RowHandler& each) override;
     // Read whole, as query reads: a row at a time the server's client library
     // makes a result of its own for every row, which costs more than the row.
@@ -78,6 +81,10 @@ public:
     void lock_rows_for_update(std::string_view table, std::string_view condition, const Params& params) override;
     std::vector<ResultSet> query_batch(const std::vector<BatchStatement>& statements) override;
     void defer_batch(std::vector<BatchStatement> statements) override;
+    // Through one "copy <table> (<columns>) from stdin", the rows sent as
+    // they come in pieces of some tens of kilobytes (postgresql_copy.h).
+    std::int64_t load_rows(std::string_view table, const std::vector<std::string>& columns,
+                           const RowSource& next) override;
     void preload_table_defs(const std::vector<std::string>& tables) override;
 
     // The server process of this session (pg_backend_pid), for tests.
@@ -99,6 +106,16 @@ private:
     friend class PgLockout;
     using ResultPtr = std::unique_ptr<pg_result, void (*)(pg_result*)>;
     ResultPtr run(std::string_view sql, const Params& params);
+    // The rows of `select` (translated, without parameters) through the
+    // server's copy, read as `types` and `modifiers` describe its columns.
+    void copy_each(std::string_view sql, const std::string& select, const std::vector<ResultColumn>& columns,
+                   const std::vector<unsigned>& types, const std::vector<int>& modifiers, const RowHandler& each);
+    // Asks the server to stop the statement it runs for this session (a
+    // read whose rows are no longer wanted).
+    void cancel_statement();
+    // After an error or a stop inside a copy: the copy's end, read up to
+    // its last result; the first failure, if any.
+    ResultPtr end_copy();
     ResultSet result_set(pg_result* result);
 
     // One statement of a pipeline.

@@ -23,18 +23,9 @@ namespace {
 // as an unquoted name would be.
 std::string server_name_of(std::string_view name) { return ascii_lower(name); }
 
-void require_valid(std::string_view name) {
-    if (!is_valid_database_name(name))
-        throw DbError(DbError::Kind::Invalid, "数据库名称无效: " + std::string(name));
-}
-
 // The first key of the names' advisory locks: any fixed number, so that
 // they meet no other advisory lock of the maintenance database.
 const std::string kHoldClass = "1297041476";
-
-std::string in_use_message(std::string_view name) {
-    return "数据库 " + std::string(name) + " 正在被其他用户使用,不能删除.";
-}
 
 // A statement's text as a literal (the names in it are checked plain names).
 std::string text_literal(std::string_view text) {
@@ -119,7 +110,7 @@ bool PgServer::exists(std::string_view name) {
 }
 
 void PgServer::create_empty(std::string_view name) {
-    require_valid(name);
+    require_valid_database_name(name);
     if (exists(name)) throw DbError(DbError::Kind::Invalid, "数据库已存在: " + std::string(name));
     const std::string actual = server_name_of(name);
     // The name is checked above and reaches the statement only as a quoted identifier.
@@ -152,7 +143,7 @@ void PgServer::wait_for_clients(std::string_view name, const std::string& actual
     // looking again soon at first, as most are gone within milliseconds.
     int waited = 0;
     for (int pause = 2; client_sessions(actual) > 0; pause = std::min(pause * 2, 50)) {
-        if (waited >= 1500) throw DbError(DbError::Kind::InUse, in_use_message(name));
+        if (waited >= 1500) throw DbError(DbError::Kind::InUse, database_in_use_message(name));
         std::this_thread::sleep_for(std::chrono::milliseconds(pause));
         waited += pause;
     }
@@ -171,13 +162,13 @@ void PgServer::run_when_free(std::string_view name, const std::vector<std::strin
             if (e.kind() != DbError::Kind::InUse) throw;
             bool clients = false;
             for (auto& actual : actuals) clients = clients || client_sessions(actual) > 0;
-            if (clients || attempt == kAttempts) throw DbError(DbError::Kind::InUse, in_use_message(name));
+            if (clients || attempt == kAttempts) throw DbError(DbError::Kind::InUse, database_in_use_message(name));
         }
     }
 }
 
 void PgServer::drop(std::string_view name) {
-    require_valid(name);
+    require_valid_database_name(name);
     if (!exists(name)) throw DbError(DbError::Kind::NotFound, "数据库不存在: " + std::string(name));
     const std::string actual = server_name_of(name);
     wait_for_clients(name, actual);
@@ -185,8 +176,8 @@ void PgServer::drop(std::string_view name) {
 }
 
 void PgServer::move_database(std::string_view from, std::string_view to, bool replace) {
-    require_valid(from);
-    require_valid(to);
+    require_valid_database_name(from);
+    require_valid_database_name(to);
     const std::string source = server_name_of(from);
     const std::string target = server_name_of(to);
     if (source == target) throw DbError(DbError::Kind::Invalid, "数据库名称相同: " + std::string(to));
@@ -266,7 +257,7 @@ void PgServer::let_go(const std::string& key, int session) {
 }
 
 void PgServer::drop_forcefully(std::string_view name) {
-    require_valid(name);
+    require_valid_database_name(name);
     if (!exists(name)) return;
     run_admin("drop database " + pg::quote_name(server_name_of(name)) + " with (force)");
 }

@@ -21,15 +21,6 @@ namespace morvantis::db {
 namespace {
 constexpr std::string_view suffix = ".sqlite";
 
-std::string in_use_message(std::string_view name) {
-    return "数据库 " + std::string(name) + " 正在被其他用户使用,不能删除.";
-}
-
-void require_valid(std::string_view name) {
-    if (!is_valid_database_name(name))
-        throw DbError(DbError::Kind::Invalid, "数据库名称无效: " + std::string(name));
-}
-
 // A database file held so that no client has it open: clients hold their
 // file shared while they are connected.
 class ExclusiveFile {
@@ -39,7 +30,7 @@ public:
         if (fd_ < 0) throw DbError(DbError::Kind::Io, "无法打开数据库文件: " + file);
         if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd_);
-            throw DbError(DbError::Kind::InUse, in_use_message(name));
+            throw DbError(DbError::Kind::InUse, database_in_use_message(name));
         }
     }
     ~ExclusiveFile() { ::close(fd_); }
@@ -166,7 +157,7 @@ void SqliteServer::drop(std::string_view name) {
     if (fd < 0) throw DbError(DbError::Kind::Io, "无法打开数据库文件: " + file);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
-        throw DbError(DbError::Kind::InUse, "数据库 " + std::string(name) + " 正在被其他用户使用,不能删除.");
+        throw DbError(DbError::Kind::InUse, database_in_use_message(name));
     }
     std::error_code ec;
     fs::remove(file + "-wal", ec);
@@ -206,8 +197,8 @@ std::unique_ptr<NameHold> SqliteServer::try_hold(std::string_view name) {
 }
 
 void SqliteServer::move_database(std::string_view from, std::string_view to, bool replace) {
-    require_valid(from);
-    require_valid(to);
+    require_valid_database_name(from);
+    require_valid_database_name(to);
     if (iequals(from, to)) throw DbError(DbError::Kind::Invalid, "数据库名称相同: " + std::string(to));
     const std::string from_file = file_of(from);
     if (!fs::exists(from_file)) throw DbError(DbError::Kind::NotFound, "数据库不存在: " + std::string(from));
