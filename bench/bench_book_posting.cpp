@@ -26,7 +26,7 @@
 #include "metadata/line_procedure.h"
 #include "kinds/document_kinds.h"
 #include "kinds/posting_state.h"
-#include "posting/stock_check.h"
+#include "stock/stock_check.h"
 #include "ratio_reporter.h"
 
 using namespace morvantis;

@@ -36,7 +36,7 @@
 #include "kinds/document_kinds.h"
 #include "platform/db/postgresql/postgresql_connection.h"
 #include "platform/db/sqlite/sqlite_connection.h"
-#include "posting/stock_balance.h"
+#include "stock/stock_balance.h"
 #include "ratio_reporter.h"
 
 namespace fs = std::filesystem;

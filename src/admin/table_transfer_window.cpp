@@ -8,7 +8,7 @@
 
 #include "admin/table_transfer.h"
 #include "common/text.h"
-#include "forms/forms_error.h"
+#include "forms/records/forms_error.h"
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_action.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/db/connection.h"
-#include "posting/ledger_movements.h"
-#include "posting/stock_book.h"
+#include "stock/ledger_movements.h"
+#include "stock/stock_book.h"
 
 namespace morvantis::basedata {
 

@@ -5,7 +5,7 @@
 #include "metadata/gridoption.h"
 #include "platform/db/bind_marks.h"
 #include "platform/db/connection.h"
-#include "posting/ledger_movements.h"
+#include "stock/ledger_movements.h"
 
 namespace morvantis::inventory {
 

@@ -8,8 +8,8 @@
 #include "common/text.h"
 #include "kinds/posting_state.h"
 #include "platform/db/connection.h"
-#include "posting/stock_book.h"
-#include "posting/stock_balance.h"
+#include "stock/stock_book.h"
+#include "stock/stock_balance.h"
 
 namespace morvantis::inventory {
 

@@ -10,7 +10,7 @@
 #include "common/text.h"
 #include "inventory/stock_replay.h"
 #include "platform/db/connection.h"
-#include "posting/stock_book.h"
+#include "stock/stock_book.h"
 
 namespace morvantis::inventory {
 

@@ -4,8 +4,8 @@
 
 #include "common/text.h"
 #include "platform/db/connection.h"
-#include "posting/ledger_movements.h"
-#include "posting/stock_book.h"
+#include "stock/ledger_movements.h"
+#include "stock/stock_book.h"
 
 namespace morvantis::inventory {
 

@@ -35,8 +35,8 @@
 
 #include "common/decimal.h"
 #include "platform/db/typed_row.h"
-#include "posting/ledger_movements.h"
-#include "posting/stock_balance.h"
+#include "stock/ledger_movements.h"
+#include "stock/stock_balance.h"
 
 namespace morvantis::db {
 class Connection;

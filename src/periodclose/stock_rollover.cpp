@@ -1,7 +1,7 @@
 #include "periodclose/stock_rollover.h"
 
-#include "posting/ledger_movements.h"
-#include "posting/stock_book.h"
+#include "stock/ledger_movements.h"
+#include "stock/stock_book.h"
 
 namespace morvantis::periodclose {
 

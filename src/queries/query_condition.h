@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/filter_condition.h"
+#include "forms/records/filter_condition.h"
 #include "metadata/gridoption.h"
 
 namespace morvantis::db {

@@ -6,7 +6,7 @@
 
 #include "admin/table_transfer.h"
 #include "admin/table_transfer_window.h"
-#include "forms/forms_error.h"
+#include "forms/records/forms_error.h"
 #include "platform/db/server.h"
 #include "support/window_test.h"
 

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "basedata/basedata_list_window.h"
+#include "basedata/windows/basedata_list_window.h"
 #include "servermanager/demo_data.h"
 #include "basedata/system_start.h"
 #include "forms/add_modify_window.h"

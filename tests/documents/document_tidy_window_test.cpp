@@ -8,9 +8,9 @@
 #include <functional>
 
 #include "documents/document_messages.h"
-#include "documents/business_document_window.h"
-#include "documents/internal/internal_family.h"
-#include "documents/trade/trade_family.h"
+#include "documents/windows/business_document_window.h"
+#include "documents/internal/windows/internal_family.h"
+#include "documents/trade/windows/trade_family.h"
 #include "documents/trade_test_support.h"
 #include "forms/records/document_header.h"
 #include "kinds/document_kinds.h"

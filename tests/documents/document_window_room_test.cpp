@@ -8,8 +8,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
-#include "documents/business_document_window.h"
-#include "documents/trade/trade_family.h"
+#include "documents/windows/business_document_window.h"
+#include "documents/trade/windows/trade_family.h"
 #include "documents/trade_test_support.h"
 #include "kinds/document_kinds.h"
 #include "platform/ui/caption_fit.h"

@@ -11,11 +11,11 @@
 #include <QTableView>
 #include <thread>
 
-#include "documents/business_document_window.h"
+#include "documents/windows/business_document_window.h"
 #include "documents/document_messages.h"
 #include "documents/posting/document_posting.h"
-#include "documents/trade/trade_family.h"
-#include "documents/trade/trade_save_actions.h"
+#include "documents/trade/windows/trade_family.h"
+#include "documents/trade/windows/trade_save_actions.h"
 #include "documents/trade_test_support.h"
 #include "kinds/document_kinds.h"
 #include "kinds/posting_state.h"
@@ -24,7 +24,7 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
-#include "posting/stock_posting.h"
+#include "stock/stock_posting.h"
 #include "orvexa/program_windows.h"
 #include "support/concurrent_clients.h"
 #include "support/document_window_controls.h"

@@ -9,7 +9,7 @@
 
 #include "documents/document_messages.h"
 #include "finance/documents/expense_save.h"
-#include "finance/documents/expense_save_actions.h"
+#include "finance/documents/windows/expense_save_actions.h"
 #include "finance/documents/expense_tidy.h"
 #include "finance/expense_test_support.h"
 #include "forms/records/document_numbering.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "documents/document_messages.h"
-#include "finance/documents/expense_save_actions.h"
+#include "finance/documents/windows/expense_save_actions.h"
 #include "finance/expense_test_support.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/ui/data_control.h"

@@ -7,7 +7,7 @@
 #include <QTabWidget>
 #include <filesystem>
 
-#include "basedata/price_list.h"
+#include "basedata/windows/price_list.h"
 #include "common/program_folder.h"
 #include "finance/rebates/windows/rebate_rates_window.h"
 #include "forms/add_modify_window.h"

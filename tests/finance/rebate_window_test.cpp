@@ -14,7 +14,7 @@
 #include "finance/rebates/windows/rebate_management_window.h"
 #include "finance/rebates/rebate_query.h"
 #include "finance/rebates/windows/rebate_totals_window.h"
-#include "forms/filter_condition.h"
+#include "forms/records/filter_condition.h"
 #include "orvexa/program_windows.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"

@@ -4,11 +4,11 @@
 #include <QLineEdit>
 
 #include "common/text.h"
-#include "documents/trade/sale_line_fill.h"
+#include "documents/trade/windows/sale_line_fill.h"
 #include "forms/fake_document_form.h"
 #include "forms/goods_fill.h"
 #include "forms/goods_picker_window.h"
-#include "forms/forms_error.h"
+#include "forms/records/forms_error.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "support/keys.h"

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "posting/cost_adjustment_posting.h"
+#include "stock/cost_adjustment_posting.h"
 #include "posting/posting_test_support.h"
-#include "posting/stock_posting.h"
+#include "stock/stock_posting.h"
 
 namespace morvantis::testing {
 

@@ -20,9 +20,9 @@
 #include "kinds/document_kinds.h"
 #include "kinds/posting_state.h"
 #include "kinds/stock_facet.h"
-#include "posting/ledger_movements.h"
-#include "posting/stock_balance.h"
-#include "posting/stock_posting.h"
+#include "stock/ledger_movements.h"
+#include "stock/stock_balance.h"
+#include "stock/stock_posting.h"
 #include "support/account_set_test.h"
 #include "support/test_databases.h"
 

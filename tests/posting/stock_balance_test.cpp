@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "posting/ledger_movements.h"
-#include "posting/stock_balance.h"
+#include "stock/ledger_movements.h"
+#include "stock/stock_balance.h"
 
 namespace morvantis::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "platform/db/postgresql/postgresql_connection.h"
-#include "posting/stock_posting.h"
+#include "stock/stock_posting.h"
 #include "posting/posting_test_support.h"
 
 namespace morvantis::testing {

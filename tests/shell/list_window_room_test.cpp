@@ -10,7 +10,7 @@
 #include <QMdiSubWindow>
 #include <QSettings>
 
-#include "basedata/basedata_list_window.h"
+#include "basedata/windows/basedata_list_window.h"
 #include "orvexa/program_windows.h"
 #include "platform/ui/caption_fit.h"
 #include "platform/ui/grid.h"

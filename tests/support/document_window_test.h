@@ -10,8 +10,8 @@
 #include <string>
 
 #include "common/decimal.h"
-#include "documents/business_document_window.h"
-#include "documents/document_family.h"
+#include "documents/windows/business_document_window.h"
+#include "documents/windows/document_family.h"
 #include "kinds/document_kinds.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"

@@ -8,11 +8,11 @@
 #include "kinds/posting_state.h"
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"
-#include "ledger/close/summary_voucher.h"
+#include "ledger/voucher_makers/summary_voucher.h"
 #include "platform/db/connection.h"
-#include "posting/cost_adjustment_posting.h"
-#include "posting/stock_balance.h"
-#include "posting/stock_book.h"
+#include "stock/cost_adjustment_posting.h"
+#include "stock/stock_balance.h"
+#include "stock/stock_book.h"
 
 namespace morvantis::documents {
 

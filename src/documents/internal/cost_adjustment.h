@@ -13,8 +13,8 @@
 
 #include "common/date_text.h"
 #include "common/decimal.h"
-#include "ledger/close/generated_voucher.h"
-#include "ledger/close/summary_voucher.h"
+#include "ledger/voucher_makers/generated_voucher.h"
+#include "ledger/voucher_makers/summary_voucher.h"
 
 namespace morvantis::db {
 class Connection;

@@ -4,7 +4,7 @@
 #include "documents/posting/document_posting_stock.h"
 #include "kinds/document_kind.h"
 #include "kinds/posting_state.h"
-#include "ledger/close/generated_voucher.h"
+#include "ledger/voucher_makers/generated_voucher.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/db/connection.h"
 

@@ -39,7 +39,7 @@
 
 #include "documents/posting/document_posting_step.h"
 #include "documents/posting/document_posting_vouchers.h"
-#include "ledger/close/generated_voucher.h"
+#include "ledger/voucher_makers/generated_voucher.h"
 
 namespace morvantis::documents {
 

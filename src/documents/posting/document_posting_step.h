@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "kinds/posting_state.h"
-#include "posting/stock_posting.h"
+#include "stock/stock_posting.h"
 
 namespace morvantis::db {
 class Connection;

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "documents/posting/document_posting_step.h"
-#include "posting/stock_book.h"
+#include "stock/stock_book.h"
 
 namespace morvantis::documents {
 

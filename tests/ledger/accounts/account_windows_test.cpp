@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
-#include "basedata/basedata_list_window.h"
+#include "basedata/windows/basedata_list_window.h"
 #include "forms/list_window.h"
 #include "ledger/accounts/account_codes.h"
 #include "ledger/accounts/windows/account_picker.h"
