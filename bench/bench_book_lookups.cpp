@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "book_builder.h"
-#include "documents/trade/windows/sale_line_fill.h"
+#include "documents/trade/sale_price.h"
 #include "documents/trade/windows/trade_history.h"
 #include "forms/records/document_navigation.h"
 #include "forms/goods_fill.h"

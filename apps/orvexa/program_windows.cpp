@@ -5,8 +5,9 @@
 #include "documents/internal/windows/internal_windows.h"
 #include "documents/trade/windows/trade_family.h"
 #include "finance/finance_windows.h"
-#include "inventory/windows/stock_count_windows.h"
+#include "inventory/stock_count_posting.h"
 #include "inventory/windows/inventory_windows.h"
+#include "inventory/windows/stock_count_windows.h"
 #include "ledger/accounts/windows/account_windows.h"
 #include "ledger/close/windows/close_windows.h"
 #include "ledger/statements/windows/statement_windows.h"
@@ -26,7 +27,10 @@ void register_program_windows(session::WindowCatalog& catalog) {
     ledger::register_account_windows(catalog);
     ledger::register_voucher_windows(catalog);
     ledger::register_ledger_close_windows(catalog);
-    ledger::statements::register_statement_windows(catalog);
+    // The report settings show the count sheet, whose posted rows the stock
+    // count holds.
+    ledger::statements::register_statement_windows(
+        catalog, {inventory::kStockCountTable, inventory::stock_count_row_posted, inventory::kPostedRowMessage});
     inventory::register_stock_count_windows(catalog);
     inventory::register_inventory_windows(catalog);
     finance::register_finance_windows(catalog);

@@ -6,7 +6,7 @@
 namespace morvantis::periodclose {
 
 void roll_stock_balances(db::Connection& connection) {
-    posting::roll_stock_book(connection, posting::kOpeningStockLedger);
+    stock::roll_stock_book(connection, stock::kOpeningStockLedger);
 }
 
 }  // namespace morvantis::periodclose

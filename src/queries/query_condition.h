@@ -1,7 +1,8 @@
 #pragma once
 // What the query and statistics windows keep of their own beside the
-// filter rows (forms/filter_condition.h): the statistics field lists, the
-// default query rows stored in the field rows, and what a query reads from.
+// filter rows (forms/records/filter_condition.h): the statistics field
+// lists, the default query rows stored in the field rows, and what a query
+// reads from.
 #include <optional>
 #include <string>
 #include <string_view>

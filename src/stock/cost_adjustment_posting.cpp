@@ -11,7 +11,7 @@
 #include "stock/ledger_movements.h"
 #include "stock/stock_balance.h"
 
-namespace morvantis::posting {
+namespace morvantis::stock {
 
 namespace {
 
@@ -41,14 +41,14 @@ bool same_at_scale(const std::optional<Decimal>& entered, const Decimal& stored,
 CostAdjustmentResult run_adjustments(db::Connection& connection, ListAction action, const WithinAdjustment& within) {
     const bool posting = action == ListAction::Post;
     db::Transaction transaction(connection);
-    posting::lock_stock_book(connection);
+    stock::lock_stock_book(connection);
     std::vector<AdjustmentRow> rows = rows_to_process(connection, action);
     BalanceBook balances;
     for (const AdjustmentRow& row : rows) balances.want(row.ck, row.xh, {});
     balances.load(connection);
 
     std::vector<db::Connection::BatchStatement> statements;
-    std::vector<posting::LedgerEntry> ledger;
+    std::vector<stock::LedgerEntry> ledger;
     CostAdjustmentResult result;
     try {
         if (rows.empty())
@@ -96,7 +96,7 @@ CostAdjustmentResult run_adjustments(db::Connection& connection, ListAction acti
     }
     balances.append_updates(connection, statements);
     connection.execute_batch(statements);
-    posting::append_ledger(connection, std::move(ledger));
+    stock::append_ledger(connection, std::move(ledger));
     if (within) within();
     transaction.commit();
     return result;
@@ -125,4 +125,4 @@ bool has_unposted_adjustments(db::Connection& connection) {
     return false;
 }
 
-}  // namespace morvantis::posting
+}  // namespace morvantis::stock

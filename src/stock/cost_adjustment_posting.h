@@ -39,7 +39,7 @@ namespace morvantis::db {
 class Connection;
 }
 
-namespace morvantis::posting {
+namespace morvantis::stock {
 
 inline constexpr const char* kNothingToPostMessage = "无数据可入帐！";
 inline constexpr const char* kNothingToUnpostMessage = "无数据可反入帐！";
@@ -85,4 +85,4 @@ Decimal posted_adjustment_total(db::Connection& connection);
 // Whether a row of the list is not posted (the voucher then waits).
 bool has_unposted_adjustments(db::Connection& connection);
 
-}  // namespace morvantis::posting
+}  // namespace morvantis::stock

@@ -9,7 +9,7 @@
 #include "kinds/document_kinds.h"
 #include "kinds/stock_facet.h"
 
-namespace morvantis::posting {
+namespace morvantis::stock {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::optional<MovementKind> ledger_movement(std::string_view ledger_kind) {
     return it->second;
 }
 
-}  // namespace morvantis::posting
+}  // namespace morvantis::stock

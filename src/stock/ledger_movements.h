@@ -14,7 +14,7 @@ struct StockPass;
 struct StockPosting;
 }  // namespace morvantis::kinds
 
-namespace morvantis::posting {
+namespace morvantis::stock {
 
 // The ledger kinds written outside the document kinds: the opening stock
 // and the stock count set a balance rather than move it (they write their
@@ -34,4 +34,4 @@ MovementKind product_movement(const kinds::StockPosting& stock);
 // count ("盘点表"), which set the balance, and any kind no posting writes.
 std::optional<MovementKind> ledger_movement(std::string_view ledger_kind);
 
-}  // namespace morvantis::posting
+}  // namespace morvantis::stock

@@ -1,6 +1,6 @@
 #include "stock/stock_balance.h"
 
-namespace morvantis::posting {
+namespace morvantis::stock {
 
 namespace {
 
@@ -139,4 +139,4 @@ Movement reversal_of(const Movement& movement) {
     return reversal;
 }
 
-}  // namespace morvantis::posting
+}  // namespace morvantis::stock

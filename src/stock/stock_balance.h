@@ -2,8 +2,8 @@
 // The balance rules of the stock at moving-average cost: how each movement
 // moves the figures of one stock balance row (`spdamx`). They are pure
 // functions, with no database, and the one place these rules live: the
-// postings and unpostings of every stock document (posting/stock_posting),
-// the cost adjustment (posting/cost_adjustment_posting), the replay of the
+// postings and unpostings of every stock document (stock/stock_posting),
+// the cost adjustment (stock/cost_adjustment_posting), the replay of the
 // stock ledger and the stock recalculation all call them, so that a balance
 // and the replay of its ledger can never disagree.
 //
@@ -43,7 +43,7 @@
 
 #include "common/decimal.h"
 
-namespace morvantis::posting {
+namespace morvantis::stock {
 
 // The moving figures of one balance row. An empty stored column reads as 0.
 struct Balance {
@@ -147,4 +147,4 @@ void apply(Balance& balance, const Movement& movement);
 // reversal sets the old cost: its maker builds it.)
 Movement reversal_of(const Movement& movement);
 
-}  // namespace morvantis::posting
+}  // namespace morvantis::stock

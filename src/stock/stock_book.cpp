@@ -9,7 +9,7 @@
 #include "platform/db/bind_marks.h"
 #include "platform/db/row_updates.h"
 
-namespace morvantis::posting {
+namespace morvantis::stock {
 
 namespace {
 
@@ -279,4 +279,4 @@ std::int64_t BalanceBook::append_new_rows(const db::Connection& connection,
     return count;
 }
 
-}  // namespace morvantis::posting
+}  // namespace morvantis::stock

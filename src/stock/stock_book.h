@@ -35,7 +35,7 @@
 #include "platform/db/connection.h"
 #include "stock/stock_balance.h"
 
-namespace morvantis::posting {
+namespace morvantis::stock {
 
 // Locks the stock book (balances and ledger) for the caller's transaction.
 void lock_stock_book(db::Connection& connection);
@@ -170,4 +170,4 @@ private:
     std::vector<Key> order_;  // wanted order: new rows are inserted in it
 };
 
-}  // namespace morvantis::posting
+}  // namespace morvantis::stock

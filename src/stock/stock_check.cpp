@@ -5,7 +5,7 @@
 #include "platform/db/connection.h"
 #include "stock/stock_book.h"
 
-namespace morvantis::posting {
+namespace morvantis::stock {
 
 std::vector<std::string> check_stock(db::Connection& connection, const std::vector<StockNeed>& needs) {
     // The balances of all needs in one statement (the first row of a pair by
@@ -41,4 +41,4 @@ std::vector<StockNeed> line_stock_needs(db::Connection& connection, const kinds:
     return needs;
 }
 
-}  // namespace morvantis::posting
+}  // namespace morvantis::stock

@@ -18,7 +18,7 @@ namespace morvantis::kinds {
 struct DocumentKind;
 }
 
-namespace morvantis::posting {
+namespace morvantis::stock {
 
 struct StockNeed {
     std::string warehouse;
@@ -41,4 +41,4 @@ std::vector<StockNeed> line_stock_needs(db::Connection& connection, const kinds:
                                         const std::string& number,
                                         const std::optional<std::string>& warehouse = std::nullopt);
 
-}  // namespace morvantis::posting
+}  // namespace morvantis::stock

@@ -18,7 +18,7 @@
 #include "stock/ledger_movements.h"
 #include "stock/stock_balance.h"
 
-namespace morvantis::posting {
+namespace morvantis::stock {
 
 // Named, not anonymous: the planned movement the header hands out holds them.
 namespace stock_posting_detail {
@@ -203,8 +203,8 @@ std::string_view lines_ledger_kind(const kinds::DocumentKind& kind, const kinds:
     std::string allowed = "只有\"" + std::string(stock.normal_type) + "\"和\"" + std::string(stock.return_type) +
                           "\"可以" + word + "！";
     if (header.type.empty())
-        throw PostingRefused(PostingRefused::Reason::InvalidType, kind.kind + "没有单据类型，" + allowed);
-    throw PostingRefused(PostingRefused::Reason::InvalidType,
+        throw StockRefused(StockRefused::Reason::InvalidType, kind.kind + "没有单据类型，" + allowed);
+    throw StockRefused(StockRefused::Reason::InvalidType,
                          kind.kind + "的单据类型为\"" + header.type + "\"，" + allowed);
 }
 
@@ -218,14 +218,14 @@ Document read_document(db::Connection& connection, const kinds::DocumentKind& ki
         connection.query_batch({header_select(connection, kind, trimmed), lines_select(connection, kind, trimmed)});
     auto header = read_header(kind, trimmed, read[0]);
     if (!header)
-        throw PostingRefused(PostingRefused::Reason::NoDocument, "找不到单号为" + trim(number) + "的" + kind.kind + "！");
+        throw StockRefused(StockRefused::Reason::NoDocument, "找不到单号为" + trim(number) + "的" + kind.kind + "！");
     Document document;
     for (const kinds::StockPass& pass : kind.stock->passes)
         document.ledger_kinds.push_back(lines_ledger_kind(kind, pass, *header, action));
     for (const std::string& warehouse : header->warehouses) {
         if (!warehouse.empty()) continue;
         std::string_view message = kind.stock->no_warehouse_message;
-        throw PostingRefused(PostingRefused::Reason::NoWarehouse,
+        throw StockRefused(StockRefused::Reason::NoWarehouse,
                              message.empty() ? std::string("仓库为空，不能") + action_word(action) + "！"
                                              : std::string(message));
     }
@@ -501,10 +501,6 @@ std::string issue_cost_prompt(const std::string& goods_model) {
     return "型号:" + goods_model + "成本单价为零，请重新输入成本单价：";
 }
 
-bool batch_repost_access_granted(const std::optional<std::string>& answer) {
-    return answer && *answer == kBatchRepostAccessCode;
-}
-
 std::string_view direction_text(Direction direction) {
     return direction == Direction::Receipt ? "+" : "-";
 }
@@ -515,7 +511,7 @@ Decimal issue_cost_from_answer(const std::optional<std::string>& answer) {
     if (!number) return Decimal().rounded(6);
     Decimal cost = number->rounded(6);
     if (cost > kLargestUnitCost || cost < -kLargestUnitCost)
-        throw PostingRefused(PostingRefused::Reason::InvalidCost, "成本单价" + trim(*answer) + "超出范围，不能入帐！");
+        throw StockRefused(StockRefused::Reason::InvalidCost, "成本单价" + trim(*answer) + "超出范围，不能入帐！");
     return cost;
 }
 
@@ -569,4 +565,4 @@ std::vector<std::string> posted_documents(db::Connection& connection, const kind
     return numbers;
 }
 
-}  // namespace morvantis::posting
+}  // namespace morvantis::stock

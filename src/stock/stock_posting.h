@@ -12,12 +12,13 @@
 // Everything here works on the stored document: the header record and its
 // lines are read from the database by column name (letter case ignored),
 // the lines in `ID` order. No window is needed; the windows ask their
-// confirmation questions first, show the refusals (PostingRefused::what())
+// confirmation questions first, show the refusals (the driver's
+// documents::PostingRefused, which carries StockRefused's reason and text)
 // and answer the issue-cost question through the callback.
 //
 // The engine is the stock step of the document posting driver
 // (documents/posting/document_posting.h), which owns the transaction, the lock of
-// the stock book (posting/stock_book.h), the posting state and the
+// the stock book (stock/stock_book.h), the posting state and the
 // issue-cost questions. A movement is planned first (the header, its lines
 // and the balances of all its lines read at once, the movements computed in
 // memory by the balance rules, stock_balance.h), with every refusal found
@@ -49,46 +50,28 @@ struct DocumentKind;
 enum class Direction;
 }  // namespace morvantis::kinds
 
-namespace morvantis::posting {
-
-// The questions the windows ask before they call.
-inline constexpr const char* kPostQuestion = "请确认是否入帐？";
-inline constexpr const char* kUnpostQuestion = "请确认是否反入帐？";
-
-inline constexpr const char* kAlreadyPostedMessage = "该单据已入帐！";
-inline constexpr const char* kNotPostedMessage = "该单据未入帐！";
+namespace morvantis::stock {
 
 // The issue-cost question: an input box with this title and
 // issue_cost_prompt(model), no default text.
 inline constexpr const char* kIssueCostTitle = "软件信息";
 std::string issue_cost_prompt(const std::string& goods_model);
 
-// The batch re-post of the stock-out window: the access code it asks for
-// (exact, letter case counts), the prompt of that input box and the question.
-inline constexpr const char* kBatchRepostAccessCode = "TOVELK417";
-inline constexpr const char* kBatchRepostAccessPrompt =
-    "你没有进入的权限,请退出本窗口,否则,系统将可能会出现数据严重错误-系统管理员宣:";
-inline constexpr const char* kBatchRepostQuestion = "是否确定要批量入帐吗?";
-// True only for the access code typed exactly; a cancel (nullopt) is false.
-bool batch_repost_access_granted(const std::optional<std::string>& answer);
-
 // The sign of a direction as the windows pass it: "+" receipt, "-" issue.
 std::string_view direction_text(kinds::Direction direction);
 
-// Why a posting or unposting was refused. Nothing was written. The posting
-// driver refuses NoDocument, AlreadyPosted and NotPosted from the stored
-// state; the stock step the rest.
-class PostingRefused : public std::runtime_error {
+// Why the stock movement of a document was refused. Nothing was written.
+// The posting driver hands it on as its own refusal
+// (documents::PostingRefused), with the same reason and text.
+class StockRefused : public std::runtime_error {
 public:
     enum class Reason {
-        NoDocument,     // no header record of that number
-        AlreadyPosted,  // post: the stored state is "已入帐"
-        NotPosted,      // unpost: the stored state is not "已入帐"
-        InvalidType,    // stock-in or stock-out of another document type
-        NoWarehouse,    // a warehouse the kind's passes name is empty
-        InvalidCost,    // a typed issue cost too large to be stored
+        NoDocument,   // no header record of that number
+        InvalidType,  // stock-in or stock-out of another document type
+        NoWarehouse,  // a warehouse the kind's passes name is empty
+        InvalidCost,  // a typed issue cost too large to be stored
     };
-    PostingRefused(Reason reason, const std::string& message) : std::runtime_error(message), reason_(reason) {}
+    StockRefused(Reason reason, const std::string& message) : std::runtime_error(message), reason_(reason) {}
     Reason reason() const { return reason_; }
 
 private:
@@ -103,7 +86,7 @@ private:
 using IssueCostPrompt = std::function<std::optional<std::string>(const std::string& goods_model)>;
 
 // The cost a typed answer gives: the number rounded to "0.000000", 0 for
-// anything that is not a number. Throws PostingRefused (InvalidCost) for a
+// anything that is not a number. Throws StockRefused (InvalidCost) for a
 // number too large for a unit cost.
 Decimal issue_cost_from_answer(const std::optional<std::string>& answer);
 
@@ -169,7 +152,7 @@ private:
 class StockMovement {
 public:
     // Reads the stored document of `kind` (a kind with a stock facet) and
-    // computes its movements; writes nothing. Throws PostingRefused
+    // computes its movements; writes nothing. Throws StockRefused
     // (NoDocument, InvalidType, NoWarehouse, InvalidCost), IssueCostWanted,
     // db::DbError, or what the cost prompt throws.
     static StockMovement plan(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
@@ -196,4 +179,4 @@ private:
 // batch re-post walks.
 std::vector<std::string> posted_documents(db::Connection& connection, const kinds::DocumentKind& kind);
 
-}  // namespace morvantis::posting
+}  // namespace morvantis::stock

@@ -18,7 +18,7 @@
 #include "admin/restore_window.h"
 #include "admin/server_operation_lock.h"
 #include "platform/ui/grid.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::admin {
 namespace {

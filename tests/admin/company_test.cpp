@@ -9,7 +9,7 @@
 #include "admin/usage_log_window.h"
 #include "common/text.h"
 #include "platform/ui/picture_button.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 using namespace morvantis;
 using morvantis::testing::WindowTest;

@@ -14,7 +14,7 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

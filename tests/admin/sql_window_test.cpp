@@ -6,7 +6,7 @@
 #include "admin/metadata_editor_window.h"
 #include "admin/sql_window.h"
 #include "common/decimal.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

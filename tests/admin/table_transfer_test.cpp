@@ -8,7 +8,7 @@
 #include "admin/table_transfer_window.h"
 #include "forms/records/forms_error.h"
 #include "platform/db/server.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
 #include "session/rights.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 using namespace morvantis;
 using morvantis::testing::WindowTest;

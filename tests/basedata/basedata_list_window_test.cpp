@@ -19,7 +19,7 @@
 #include "session/login_context.h"
 #include "shell/menu_table.h"
 #include "session/window_catalog.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

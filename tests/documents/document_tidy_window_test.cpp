@@ -17,7 +17,7 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
-#include "support/document_window_controls.h"
+#include "support/windows/document_window_controls.h"
 
 namespace morvantis::testing {
 namespace {

@@ -16,8 +16,8 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
-#include "support/document_window_controls.h"
-#include "support/keys.h"
+#include "support/windows/document_window_controls.h"
+#include "support/windows/keys.h"
 
 namespace morvantis::testing {
 namespace {

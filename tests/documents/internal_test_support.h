@@ -9,7 +9,7 @@
 
 #include "common/decimal.h"
 #include "documents/internal/windows/internal_family.h"
-#include "support/document_window_test.h"
+#include "support/windows/document_window_test.h"
 
 namespace morvantis::testing {
 

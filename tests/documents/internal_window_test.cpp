@@ -23,7 +23,7 @@
 #include "printing/print_output.h"
 #include "queries/windows/query_window.h"
 #include "session/access_code.h"
-#include "support/document_window_controls.h"
+#include "support/windows/document_window_controls.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -223,7 +223,7 @@ TEST_P(InternalWindowTest, TheAssemblyPostsAfterASaveAndUnpostsBehindTheAccessCo
     messages->clear();
     messages->answers = {Answer::Yes};  // 请确认是否入帐？
     w->post();
-    EXPECT_TRUE(messages->saw(posting::kPostQuestion));
+    EXPECT_TRUE(messages->saw(documents::kPostQuestion));
     EXPECT_EQ(state("ZZD1", dh), "已入帐");
     EXPECT_EQ(w->text_of_caption("入帐状态"), "已入帐");
     EXPECT_EQ(balance("一号库", "A100"), Decimal(8));

@@ -19,8 +19,8 @@
 #include "printing/print_output.h"
 #include "printing/print_test_support.h"
 #include "queries/windows/query_window.h"
-#include "support/menu_entries.h"
-#include "support/window_test.h"
+#include "support/windows/menu_entries.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

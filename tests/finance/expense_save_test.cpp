@@ -18,8 +18,8 @@
 #include "ledger/vouchers/voucher_store.h"
 #include "orvexa/program_windows.h"
 #include "platform/ui/data_control.h"
-#include "support/document_window_controls.h"
-#include "support/menu_entries.h"
+#include "support/windows/document_window_controls.h"
+#include "support/windows/menu_entries.h"
 
 namespace morvantis::testing {
 namespace {

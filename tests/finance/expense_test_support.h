@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "finance/documents/windows/expense_family.h"
-#include "support/document_window_test.h"
+#include "support/windows/document_window_test.h"
 
 namespace morvantis::testing {
 

@@ -10,7 +10,7 @@
 #include "finance/expense_test_support.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/ui/data_control.h"
-#include "support/document_window_controls.h"
+#include "support/windows/document_window_controls.h"
 
 namespace morvantis::testing {
 namespace {

@@ -23,8 +23,8 @@
 #include "platform/ui/window_frame.h"
 #include "printing/print_output.h"
 #include "printing/print_test_support.h"
-#include "support/menu_entries.h"
-#include "support/window_test.h"
+#include "support/windows/menu_entries.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

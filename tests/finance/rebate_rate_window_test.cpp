@@ -18,8 +18,8 @@
 #include "platform/ui/grid.h"
 #include "printing/print_output.h"
 #include "printing/print_test_support.h"
-#include "support/keys.h"
-#include "support/window_test.h"
+#include "support/windows/keys.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

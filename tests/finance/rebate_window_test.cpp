@@ -20,7 +20,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/window_action.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include "forms/records/forms_error.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
-#include "support/keys.h"
+#include "support/windows/keys.h"
 
 using namespace morvantis;
 using namespace morvantis::forms;

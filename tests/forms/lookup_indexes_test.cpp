@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
-#include "documents/trade/windows/sale_line_fill.h"
+#include "documents/trade/sale_price.h"
 #include "documents/trade/windows/trade_history.h"
 #include "forms/records/document_navigation.h"
 #include "forms/forms_test_support.h"

@@ -17,7 +17,7 @@
 #include "platform/ui/grid.h"
 #include "queries/windows/query_window.h"
 #include "queries/windows/query_windows.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

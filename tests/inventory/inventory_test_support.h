@@ -58,7 +58,7 @@ protected:
                                 {"ydj", row[1].decimal_or_zero()},
                                 {"xydj", Decimal::from(xydj)},
                                 {"rzzt", "未入帐"}});
-        posting::post_cost_adjustments(c());
+        stock::post_cost_adjustments(c());
     }
 
     // Receipts, issues and both returns, a transfer, damage, an assembly, a

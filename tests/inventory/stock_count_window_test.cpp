@@ -16,7 +16,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "printing/print_test_support.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

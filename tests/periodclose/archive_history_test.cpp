@@ -11,7 +11,7 @@
 #include "platform/db/backup_file.h"
 #include "platform/db/postgresql/postgresql_server.h"
 #include "platform/ui/grid.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::periodclose {
 namespace {

@@ -12,7 +12,7 @@
 #include "periodclose/business_close.h"
 #include "periodclose/whole_database_close_window.h"
 #include "platform/ui/grid.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

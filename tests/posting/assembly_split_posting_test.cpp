@@ -6,7 +6,7 @@
 namespace morvantis::testing {
 namespace {
 
-using namespace posting;
+using namespace stock;
 
 class AssemblySplitPostingTest : public PostingTest {
 protected:

@@ -11,7 +11,7 @@
 namespace morvantis::testing {
 namespace {
 
-using namespace posting;
+using namespace stock;
 
 class InternalPostingTest : public PostingTest {
 protected:

@@ -11,7 +11,7 @@
 namespace morvantis::testing {
 namespace {
 
-using namespace posting;
+using namespace stock;
 
 Decimal d(const char* text) {
     return Decimal::from(text);

@@ -7,7 +7,7 @@
 namespace morvantis::testing {
 namespace {
 
-using namespace posting;
+using namespace stock;
 
 class StockCheckTest : public PostingTest {};
 

@@ -11,7 +11,9 @@
 namespace morvantis::testing {
 namespace {
 
-using namespace posting;
+using namespace stock;
+using documents::batch_repost_access_granted;
+using documents::PostingRefused;
 
 class StockPostingTest : public PostingTest {};
 

@@ -20,8 +20,8 @@
 #include "queries/windows/cash_day_report_window.h"
 #include "queries/windows/sales_day_report_window.h"
 #include "session/window_catalog.h"
-#include "support/menu_entries.h"
-#include "support/window_test.h"
+#include "support/windows/menu_entries.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

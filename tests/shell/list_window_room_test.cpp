@@ -19,7 +19,7 @@
 #include "shell/main_window.h"
 #include "shell/menu_table.h"
 #include "shell_fixture.h"
-#include "support/keys.h"
+#include "support/windows/keys.h"
 
 namespace morvantis::testing {
 namespace {

@@ -16,7 +16,7 @@
 #include "kinds/document_kinds.h"
 #include "platform/ui/picture_button.h"
 #include "shell/change_password_window.h"
-#include "support/document_window_controls.h"
+#include "support/windows/document_window_controls.h"
 #include "support/failing_connection.h"
 
 namespace morvantis::testing {

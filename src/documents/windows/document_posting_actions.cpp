@@ -21,9 +21,9 @@ namespace morvantis::documents {
 
 namespace {
 
-posting::IssueCostPrompt ask_cost_in_input_box() {
+stock::IssueCostPrompt ask_cost_in_input_box() {
     return [](const std::string& model) {
-        return ui::messages().input(posting::kIssueCostTitle, posting::issue_cost_prompt(model), "");
+        return ui::messages().input(stock::kIssueCostTitle, stock::issue_cost_prompt(model), "");
     };
 }
 
@@ -49,7 +49,7 @@ bool tell_posted_since_read(forms::DocumentForm& form) {
         ui::messages().info(std::string("入帐失败,单据没有入帐:\n") + e.what());
         return true;
     }
-    ui::messages().info(posting::kAlreadyPostedMessage);
+    ui::messages().info(documents::kAlreadyPostedMessage);
     form.load_document(dh);
     return true;
 }
@@ -63,10 +63,10 @@ bool post_from_window(forms::DocumentForm& form) {
     const std::string dh = trim(*number);
     try {
         if (kinds::document_is_posted(connection, kind, dh)) {
-            ui::messages().info(posting::kAlreadyPostedMessage);
+            ui::messages().info(documents::kAlreadyPostedMessage);
             return false;
         }
-        if (!ui::messages().ask_yes_no(posting::kPostQuestion, ui::kSoftwareTitle, ui::Icon::Information))
+        if (!ui::messages().ask_yes_no(documents::kPostQuestion, ui::kSoftwareTitle, ui::Icon::Information))
             return false;
         if (auto problem = voucher_problem(connection, kind, dh)) {
             ui::messages().info(*problem);
@@ -83,10 +83,10 @@ bool post_from_window(forms::DocumentForm& form) {
         ui::messages().info("保存成功!");
         show_all(messages);
         return true;
-    } catch (const posting::PostingRefused& refusal) {
+    } catch (const documents::PostingRefused& refusal) {
         ui::messages().info(std::string("入帐失败,单据没有入帐:\n") + refusal.what());
         // Posted by another client while the questions were open: shown as stored.
-        if (refusal.reason() == posting::PostingRefused::Reason::AlreadyPosted) form.load_document(dh);
+        if (refusal.reason() == documents::PostingRefused::Reason::AlreadyPosted) form.load_document(dh);
         return false;
     } catch (const std::exception& e) {
         ui::messages().info(std::string("入帐失败,单据没有入帐:\n") + e.what());
@@ -104,10 +104,10 @@ bool unpost_from_window(forms::DocumentForm& form, bool ask_access_code) {
     const std::string dh = trim(*number);
     try {
         if (!kinds::document_is_posted(connection, kind, dh)) {
-            ui::messages().info(posting::kNotPostedMessage);
+            ui::messages().info(documents::kNotPostedMessage);
             return false;
         }
-        if (!ui::messages().ask_yes_no(posting::kUnpostQuestion, ui::kSoftwareTitle, ui::Icon::Information))
+        if (!ui::messages().ask_yes_no(documents::kUnpostQuestion, ui::kSoftwareTitle, ui::Icon::Information))
             return false;
         {
             forms::DocumentBusy busy(form);
@@ -127,16 +127,16 @@ void repost_posted_documents(forms::DocumentWindow& window) {
     const kinds::DocumentKind& kind = window.document_kind();
     if (!context.account_connection || !kind.stock) return;
     db::Connection& connection = *context.account_connection;
-    auto answer = ui::messages().input(ui::kSoftwareTitle, posting::kBatchRepostAccessPrompt, "");
-    if (!posting::batch_repost_access_granted(answer)) return;
-    if (!ui::messages().ask_yes_no(posting::kBatchRepostQuestion, ui::kSoftwareTitle, ui::Icon::Information))
+    auto answer = ui::messages().input(ui::kSoftwareTitle, documents::kBatchRepostAccessPrompt, "");
+    if (!documents::batch_repost_access_granted(answer)) return;
+    if (!ui::messages().ask_yes_no(documents::kBatchRepostQuestion, ui::kSoftwareTitle, ui::Icon::Information))
         return;
     std::string last_posted;
     {
         forms::DocumentBusy busy(window);
         std::vector<std::string> documents;
         try {
-            documents = posting::posted_documents(connection, kind);
+            documents = stock::posted_documents(connection, kind);
         } catch (const std::exception& e) {
             ui::messages().info("读取" + kind.kind + "失败:\n" + e.what());
             return;
@@ -153,7 +153,7 @@ void repost_posted_documents(forms::DocumentWindow& window) {
                                      {dh})
                              .text());
                 auto shortages =
-                    posting::check_stock(connection, posting::line_stock_needs(connection, kind, dh, warehouse));
+                    stock::check_stock(connection, stock::line_stock_needs(connection, kind, dh, warehouse));
                 show_all(shortages);
                 if (!shortages.empty()) continue;
                 PostingAnswers answers = ask_posting_questions(connection, kind, dh, ask_cost_in_input_box(),

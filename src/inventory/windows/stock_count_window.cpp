@@ -36,17 +36,13 @@ forms::ListDefinition stock_count_list() {
 StockCountWindow::StockCountWindow(session::WindowCatalog& catalog, QWidget* parent)
     : ListWindow(catalog, stock_count_list(), queries::list_window_hooks(), parent), login_(catalog.context()) {
     // The two buttons of the count go between print and exit.
-    const int top = 720;
-    auto place = [&](QWidget* button, int index) {
-        button->setGeometry(ui::twips_rect(120 + index * 1200, top, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
-    };
     uc_rz1 = new ui::PictureButton(ui::ButtonFace::Post, frame1);
     uc_rz1->setObjectName("uc_rz1");
     uc_cspz1 = new ui::PictureButton(ui::ButtonFace::MakeVoucher, frame1);
     uc_cspz1->setObjectName("uc_cspz1");
-    place(uc_rz1, 5);
-    place(uc_cspz1, 6);
-    place(uc_exit1, 7);
+    place_button(*uc_rz1, 5);
+    place_button(*uc_cspz1, 6);
+    place_button(*uc_exit1, 7);
     connect(uc_rz1, &ui::PictureButton::pressed, this, ui::window_action(this, &StockCountWindow::post_count));
     connect(uc_cspz1, &ui::PictureButton::pressed, this, ui::window_action(this, &StockCountWindow::make_voucher));
 

@@ -29,8 +29,8 @@
 #include "printing/print_test_support.h"
 #include "orvexa/program_windows.h"
 #include "session/rights.h"
-#include "support/keys.h"
-#include "support/window_test.h"
+#include "support/windows/keys.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

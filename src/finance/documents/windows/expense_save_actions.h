@@ -1,6 +1,6 @@
 #pragma once
 // The buttons of the expense and income document windows that write,
-// around their services (expense_save.h, ledger/close/line_voucher.h): each
+// around their services (expense_save.h, ledger/voucher_makers/line_voucher.h): each
 // reads the window, asks first, calls the service, then tells the result
 // and shows the document as stored. No question or message is shown while a
 // transaction is open.

@@ -15,8 +15,8 @@
 #include "kinds/document_kinds.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
-#include "support/document_window_controls.h"
-#include "support/window_test.h"
+#include "support/windows/document_window_controls.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 
