@@ -131,8 +131,7 @@ void restore_through_temporary(benchmark::State& state, BookEngine engine) {
         admin::write_partial_backup(*server, account, {account.database(), file, kTradeGroups, bench_temporary()});
     for (auto _ : state) {
         admin::upload_backup(*server, file, bench_temporary());
-        auto temporary = server->connect(bench_temporary());
-        admin::restore_backup_groups(*temporary, account, {true, true});
+        admin::restore_backup_groups(*server, account, {true, true}, bench_temporary());
     }
     set_rows_per_second(state, rows);
 }

@@ -67,12 +67,7 @@ bool BackupWindow::back_up() {
         return false;
     const auto groups = marked_backup_groups(account);
     auto server = open_server();
-    {
-        auto lock = try_lock_server_operations(*server);
-        if (!lock) {
-            ui::messages().info(kServerOperationBusyMessage);
-            return false;
-        }
+    try {
         with_progress([&] {
             Frame3->set_status(kBackupStartStatus);
             PartialBackupRequest request{trim(context_.database_name), file, groups};
@@ -81,6 +76,9 @@ bool BackupWindow::back_up() {
                 Frame3->set_step(done, total);
             });
         });
+    } catch (const ServerOperationBusy& busy) {
+        ui::messages().info(busy.what());
+        return false;
     }
     ui::messages().info(kBackupDoneMessage);
     return true;

@@ -15,8 +15,9 @@ std::vector<std::string> marked_backup_functions(db::Connection& account) {
     return names;
 }
 
-void clear_table_groups(db::Connection& account, const std::vector<std::string>& groups,
-                        const db::ProgressFn& progress) {
+void clear_table_groups(db::Server& server, db::Connection& account, const std::vector<std::string>& groups,
+                        const db::ProgressFn& progress, std::string_view lock_name) {
+    auto lock = lock_server_operations(server, lock_name);
     const int total = static_cast<int>(groups.size());
     if (progress) progress(0, total);
     db::Transaction transaction(account);

@@ -3,14 +3,19 @@
 // from their own `gridoption` rows (tables and line procedures), the
 // `gridoption` rows and every other table left as they are.
 //
-// Lock: the caller holds the server-wide operation lock and has asked
-// first. Transaction: one on the account set for all groups; a failure
-// leaves every table as it was.
+// Lock: the clearing takes the server-wide operation lock for its whole run
+// (server_operation_lock.h), and is refused with ServerOperationBusy,
+// having changed nothing, while another client holds it. The caller asks
+// first; nothing is asked here. Transaction: one on the account set for all
+// groups; a failure leaves every table as it was.
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "admin/server_operation_lock.h"
 #include "platform/db/backup_file.h"
 #include "platform/db/connection.h"
+#include "platform/db/server.h"
 
 namespace morvantis::admin {
 
@@ -22,7 +27,7 @@ inline constexpr const char* kDataClearingDoneMessage = "数据清除完成!";
 std::vector<std::string> marked_backup_functions(db::Connection& account);
 
 // Re-creates each group empty, in one transaction. Progress: one step per group.
-void clear_table_groups(db::Connection& account, const std::vector<std::string>& groups,
-                        const db::ProgressFn& progress = {});
+void clear_table_groups(db::Server& server, db::Connection& account, const std::vector<std::string>& groups,
+                        const db::ProgressFn& progress = {}, std::string_view lock_name = kServerOperationLockName);
 
 }  // namespace morvantis::admin

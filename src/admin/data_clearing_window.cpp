@@ -37,20 +37,18 @@ bool DataClearingWindow::clear_data() {
     if (!ui::messages().ask_yes_no(question, ui::kSoftwareTitle, ui::Icon::Question, ui::Answer::No)) return false;
     const auto groups = marked_backup_groups(account);
     auto server = open_server();
-    {
-        auto lock = try_lock_server_operations(*server);
-        if (!lock) {
-            ui::messages().info(kServerOperationBusyMessage);
-            return false;
-        }
+    try {
         with_progress([&] {
             Frame3->set_status("系统正在数据清除......");
-            clear_table_groups(account, groups, [&](int done, int total) {
+            clear_table_groups(*server, account, groups, [&](int done, int total) {
                 if (done < static_cast<int>(groups.size()))
                     Frame3->set_status("系统正在数据清除【" + groups[done] + "】.....");
                 Frame3->set_step(done, total);
             });
         });
+    } catch (const ServerOperationBusy& busy) {
+        ui::messages().info(busy.what());
+        return false;
     }
     ui::messages().info(kDataClearingDoneMessage);
     return true;

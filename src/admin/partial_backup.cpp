@@ -49,6 +49,12 @@ BackupFileCheck check_backup_file(db::Connection& account, const std::string& fi
 
 long long write_partial_backup(db::Server& server, db::Connection& account, const PartialBackupRequest& request,
                                const db::ProgressFn& progress) {
+    auto lock = lock_server_operations(server, request.lock_name);
+    return write_partial_backup(*lock, server, account, request, progress);
+}
+
+long long write_partial_backup(const ServerOperationLock&, db::Server& server, db::Connection& account,
+                               const PartialBackupRequest& request, const db::ProgressFn& progress) {
     const std::string file = trim(request.file);
     if (auto refusal = check_backup_file(account, file).refusal) throw std::runtime_error(*refusal);
     const int steps = static_cast<int>(request.groups.size()) + 2;

@@ -2,14 +2,19 @@
 // The backup of chosen table groups of an account set through the temporary
 // database, shared by the backup window and the business period close.
 //
-// Lock: the caller holds the server-wide operation lock. Transactions: the
-// account set is only read; the temporary database is rebuilt and filled,
-// then written to the file and the file read back and checked. Refusals come
-// before anything is dropped (see `check_backup_file`).
+// Lock: the backup takes the server-wide operation lock for its whole run
+// (server_operation_lock.h; ServerOperationBusy while another client holds
+// it), or runs under the one its caller holds (the business period close).
+// Transactions: the account set is only read; the temporary database is
+// rebuilt and filled, then written to the file and the file read back and
+// checked. Refusals come before anything is dropped (the lock, then
+// `check_backup_file`, under the lock). The caller asks first (overwriting
+// an existing file); nothing is asked here.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "admin/server_operation_lock.h"
 #include "admin/temporary_database.h"
 #include "platform/db/backup_file.h"
 #include "platform/db/connection.h"
@@ -25,6 +30,7 @@ struct PartialBackupRequest {
     std::string file;                 // trimmed full path of the backup file
     std::vector<std::string> groups;  // the table groups to save
     std::string temporary_database = kTemporaryDatabaseName;
+    std::string lock_name = kServerOperationLockName;  // the server's operation lock (tests give their own)
 };
 
 // What the file name check found: a refusal message, or whether an existing
@@ -45,5 +51,9 @@ BackupFileCheck check_backup_file(db::Connection& account, const std::string& fi
 // fill_temporary_database, then one for the file.
 long long write_partial_backup(db::Server& server, db::Connection& account, const PartialBackupRequest& request,
                                const db::ProgressFn& progress = {});
+// The same under the lock `held` that the caller took (request.lock_name
+// is then not used).
+long long write_partial_backup(const ServerOperationLock& held, db::Server& server, db::Connection& account,
+                               const PartialBackupRequest& request, const db::ProgressFn& progress = {});
 
 }  // namespace morvantis::admin

@@ -107,27 +107,26 @@ bool RestoreWindow::upload() {
     }
     auto server = open_server();
     UploadOutcome outcome;
-    {
-        auto lock = try_lock_server_operations(*server);
-        if (!lock) {
-            ui::messages().info(kServerOperationBusyMessage);
-            return false;
-        }
-        release_temporary();
+    // The grid lets go of the temporary database, which the upload replaces.
+    release_temporary();
+    try {
         with_progress([&] {
             Frame3->set_status("系统正在恢复解压包.......");
             outcome = upload_backup(*server, file, kTemporaryDatabaseName,
                                     [&](int done, int total) { Frame3->set_step(done, total); });
         });
-        if (!outcome.refusal) {
-            temporary_ = server->connect(kTemporaryDatabaseName);
-            Adodc1->set_connection(*temporary_);
-            Adodc1->set_record_source(
-                "select xuanz as 选择, function_lb as 功能类别,function_mc as 功能名称 from backuptable where "
-                "xuanz=1 order by function_lb,function_mc");
-            Adodc1->refresh();
-            vsgrid1->bind(Adodc1);
-        }
+    } catch (const ServerOperationBusy& busy) {
+        ui::messages().info(busy.what());
+        return false;
+    }
+    if (!outcome.refusal) {
+        temporary_ = server->connect(kTemporaryDatabaseName);
+        Adodc1->set_connection(*temporary_);
+        Adodc1->set_record_source(
+            "select xuanz as 选择, function_lb as 功能类别,function_mc as 功能名称 from backuptable where "
+            "xuanz=1 order by function_lb,function_mc");
+        Adodc1->refresh();
+        vsgrid1->bind(Adodc1);
     }
     if (outcome.refusal) {
         ui::messages().info(*outcome.refusal);
@@ -154,27 +153,19 @@ bool RestoreWindow::restore() {
                                    other_set ? ui::Answer::No : ui::Answer::Yes))
         return false;
     RestoreOptions options{Check1->isChecked(), Option2->isChecked()};
-    {
-        auto lock = try_lock_server_operations(*server);
-        if (!lock) {
-            ui::messages().info(kServerOperationBusyMessage);
-            return false;
-        }
+    try {
         with_progress([&] {
             Frame3->set_status("系统正在测试解压包的存在.......");
-            std::unique_ptr<db::Connection> connected;
-            db::Connection* temporary = temporary_.get();
-            if (!temporary) {
-                connected = server->connect(kTemporaryDatabaseName);
-                temporary = connected.get();
-            }
-            auto groups = marked_backup_groups(*temporary);
-            restore_backup_groups(*temporary, *context_.account_connection, options, [&](int done, int total) {
-                if (done < static_cast<int>(groups.size()))
-                    Frame3->set_status("系统正在恢复表【" + groups[done] + "】.......");
-                Frame3->set_step(done, total);
-            });
+            restore_backup_groups(*server, *context_.account_connection, options, kTemporaryDatabaseName,
+                                  [&](int done, const std::vector<std::string>& groups) {
+                                      if (done < static_cast<int>(groups.size()))
+                                          Frame3->set_status("系统正在恢复表【" + groups[done] + "】.......");
+                                      Frame3->set_step(done, static_cast<int>(groups.size()));
+                                  });
         });
+    } catch (const ServerOperationBusy& busy) {
+        ui::messages().info(busy.what());
+        return false;
     }
     ui::messages().info(kRestoreDoneMessage);
     return true;

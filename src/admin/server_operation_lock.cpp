@@ -12,6 +12,8 @@ namespace morvantis::admin {
 
 const char* const kServerOperationBusyMessage = "另一台电脑正在备份、恢复、清除或结转数据，请稍后再试。";
 
+ServerOperationBusy::ServerOperationBusy() : std::runtime_error(kServerOperationBusyMessage) {}
+
 namespace {
 
 // The embedded engine's databases are files of one folder: a lock file
@@ -68,6 +70,12 @@ std::unique_ptr<ServerOperationLock> try_lock_server_operations(db::Server& serv
     }
     auto lock = std::make_unique<ServerAdvisoryLock>(connect_lock_database(server, name));
     if (!lock->acquire()) return nullptr;
+    return lock;
+}
+
+std::unique_ptr<ServerOperationLock> lock_server_operations(db::Server& server, std::string_view name) {
+    auto lock = try_lock_server_operations(server, name);
+    if (!lock) throw ServerOperationBusy();
     return lock;
 }
 

@@ -1,5 +1,6 @@
 #include "admin/sql_statement_words.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "common/text.h"
@@ -36,15 +37,16 @@ private:
             skip_quoted('\'', backslash_escapes_here());
             token("'");
         } else if (c == '"') {
-            skip_quoted('"', false);
-            token("'");
+            const bool unicode_escapes = unicode_escapes_here();
+            quoted_name('"');
+            if (unicode_escapes) current_.back() = kUnicodeEscapedName;
         } else if (reading_.bracket_names && c == '[') {
-            auto close = text_.find(']', i_ + 1);
-            i_ = close == std::string_view::npos ? text_.size() : close + 1;
-            token("'");
+            const std::size_t start = i_ + 1;
+            const std::size_t close = std::min(text_.find(']', start), text_.size());
+            i_ = std::min(close + 1, text_.size());
+            token("\"" + ascii_lower(text_.substr(start, close - start)));
         } else if (reading_.bracket_names && c == '`') {
-            skip_quoted('`', false);
-            token("'");
+            quoted_name('`');
         } else if (c == '$' && dollar_quote_at_i()) {
             skip_dollar_quoted();
             token("'");
@@ -82,6 +84,28 @@ private:
         if (reading_.backslash_escapes) return true;
         if (!reading_.escape_strings || i_ == 0 || (text_[i_ - 1] != 'E' && text_[i_ - 1] != 'e')) return false;
         return i_ < 2 || !word_char(static_cast<unsigned char>(text_[i_ - 2]), reading_);
+    }
+
+    // U&"..." (the U standing alone, right before) on a reading that knows
+    // escape strings: a name spelled with Unicode escapes.
+    bool unicode_escapes_here() const {
+        if (!reading_.escape_strings || i_ < 2 || text_[i_ - 1] != '&') return false;
+        if (text_[i_ - 2] != 'U' && text_[i_ - 2] != 'u') return false;
+        return i_ < 3 || !word_char(static_cast<unsigned char>(text_[i_ - 3]), reading_);
+    }
+
+    // The name quoted from i_ as the token '"' and its text, letter case
+    // folded, a doubled quote read as one.
+    void quoted_name(char quote) {
+        const std::size_t start = i_ + 1;
+        skip_quoted(quote, false);
+        std::string name;
+        const std::size_t end = i_ > start && text_[i_ - 1] == quote ? i_ - 1 : i_;
+        for (std::size_t j = start; j < end; ++j) {
+            name += text_[j];
+            if (text_[j] == quote) ++j;
+        }
+        token("\"" + ascii_lower(name));
     }
 
     // From the opening quote at i_ past the closing one; a doubled quote

@@ -29,10 +29,15 @@ struct SqlReading {
 // two for the server (plain quoted text with and without backslash escapes).
 std::vector<SqlReading> sql_readings(db::Engine engine);
 
+// A name spelled with Unicode escapes (U&"\0070..."), which the words do
+// not show as the server reads it.
+inline constexpr const char* kUnicodeEscapedName = "u&\"";
+
 // Each statement of `text` as its words, letter case folded to lower, in
 // order; an opening parenthesis is the token "(", any other mark of its
-// own, and quoted text or a quoted name the token "'". Empty statements are
-// left out.
+// own, quoted text the token "'", and a quoted name '"' followed by the
+// name, letter case folded ("\"pg_ls_dir"), or kUnicodeEscapedName. Empty
+// statements are left out.
 std::vector<std::vector<std::string>> sql_statement_words(std::string_view text, const SqlReading& reading);
 
 }  // namespace morvantis::admin

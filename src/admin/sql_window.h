@@ -6,19 +6,19 @@
 // for its session (a search path, a pragma, a temporary table) ends with
 // that connection, never reaching the program's own.
 // Refusals (before anything runs, SqlCommandRefused): an empty text, and any
-// statement that controls the transaction (begin, start, commit, end,
-// rollback, abort, savepoint, release, prepare), the connection (attach,
-// detach, set, reset, discard) or the settings of later sessions (alter
-// database, role, user or system): it would end the box's transaction
-// halfway or outlive the box. Statements are told apart as the engine reads
-// the text (sql_statement_words.h): a word in a comment or in quotes does
-// not count, and a comment does not hide the statement after it.
+// statement that would end the box's transaction halfway, outlive the box or
+// reach past the account set (the server's files, programs, settings or
+// other databases), or that the box cannot read well enough to tell, as
+// sql_command_refusals.h lists them. Statements are told apart as the engine
+// reads the text (sql_statement_words.h): a word in a comment or in quotes
+// does not count, and a comment does not hide the statement after it.
 // A statement the server rejects throws the server's db::DbError; nothing of
 // the text is then left.
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "admin/sql_command_refusals.h"
 #include "platform/db/connection_string.h"
 
 namespace morvantis::db {
@@ -34,10 +34,6 @@ public:
 
 // The shown message of any failure of the command box.
 inline constexpr const char* kSqlCommandError = "命令错误!";
-
-// The words of a statement of `text` that the box refuses ("commit",
-// "alter system"), as `engine` may read the text, or "".
-std::string refused_sql_word(std::string_view text, db::Engine engine);
 
 // Runs the text on a connection of its own to the database of `connection`.
 void run_sql_command(db::Connection& connection, std::string_view text);

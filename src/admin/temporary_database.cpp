@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "metadata/table_rebuild.h"
 #include "metadata/gridoption.h"
+#include "platform/db/work_databases.h"
 
 namespace morvantis::admin {
 namespace {
@@ -89,6 +90,7 @@ std::vector<std::string> marked_backup_groups(db::Connection& account) {
 }
 
 std::unique_ptr<db::Connection> recreate_temporary_database(db::Server& server, std::string_view name) {
+    db::drop_abandoned_work_databases(server);
     if (server.exists(name)) server.drop(name);
     server.create_empty(name);
     auto temporary = server.connect(name);

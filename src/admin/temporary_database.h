@@ -33,7 +33,8 @@ struct BackupSource {
 // rows without a group are passed over.
 std::vector<std::string> marked_backup_groups(db::Connection& account);
 
-// Drops the temporary database when it exists and creates it empty with its
+// Drops what killed restores left (db::drop_abandoned_work_databases), then
+// drops the temporary database when it exists and creates it empty with its
 // metadata tables (`backuptable`, `gridoption`, `backupsource`); returns a
 // connection to it. Throws db::DbError(InUse) when another client uses it.
 // `name` is the temporary database's name (tests give one of their own).

@@ -1,5 +1,9 @@
 #include "periodclose/archive_history.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
@@ -9,6 +13,7 @@
 #include "metadata/table_rebuild.h"
 #include "periodclose/period_rollover.h"
 #include "platform/db/backup_file.h"
+#include "platform/db/work_databases.h"
 #include "session/login_context.h"
 
 namespace morvantis::periodclose {
@@ -52,6 +57,23 @@ void complete_archive(db::Connection& account, db::Connection& archive) {
     }
 }
 
+// The account set's name cut to leave room for the archive's tail (a
+// process id and a count), then "_archive_".
+std::string archive_head(const std::string& account_database) {
+    constexpr std::size_t kLongest = 60;
+    constexpr std::size_t kTail = 24;  // "_archive_" and two numbers
+    return trim(account_database).substr(0, kLongest - kTail) + "_archive_";
+}
+
+std::string new_archive_name(const std::string& account_database) {
+    static std::atomic<int> counter{0};
+    return archive_head(account_database) + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+}
+
+bool all_digits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool is_regular_file(const std::string& path) {
     std::error_code ec;
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
@@ -59,20 +81,32 @@ bool is_regular_file(const std::string& path) {
 
 }  // namespace
 
-std::vector<std::string> archive_database_names(const std::string& account_database) {
-    const std::string base = trim(account_database) + "_archive";
-    return {base, base + "2"};
+bool is_archive_database(std::string_view name, const std::string& account_database) {
+    // <head>_archive_<digits>_<digits>
+    const std::string head = archive_head(account_database);
+    if (name.size() <= head.size() || !iequals(name.substr(0, head.size()), head)) return false;
+    std::string_view tail = name.substr(head.size());
+    const std::size_t gap = tail.find('_');
+    return gap != std::string_view::npos && all_digits(tail.substr(0, gap)) && all_digits(tail.substr(gap + 1));
 }
 
-std::string archive_database_name(const std::string& account_database) {
-    return archive_database_names(account_database).front();
+std::vector<std::string> archive_databases(db::Server& server, const std::string& account_database) {
+    std::vector<std::string> names;
+    for (const db::DatabaseInfo& database : server.databases())
+        if (is_archive_database(database.name, account_database)) names.push_back(database.name);
+    return names;
+}
+
+std::vector<std::string> drop_unused_archives(db::Server& server, const std::string& account_database) {
+    return db::drop_abandoned_databases(
+        server, [&](std::string_view name) { return is_archive_database(name, account_database); });
 }
 
 std::unique_ptr<db::Connection> restore_archive(db::Server& server, db::Connection& account,
                                                 const std::string& name, const std::string& file) {
     const std::string path = trim(file);
     if (!is_regular_file(path)) throw std::runtime_error(kArchiveNoFileMessage);
-    db::restore_database(server, name, path, true);
+    db::restore_database(server, name, path, false);
     try {
         auto archive = server.connect(name);
         complete_archive(account, *archive);
@@ -92,27 +126,32 @@ void open_archive(session::LoginContext& context, const std::string& file) {
     if (!context.account_connection) throw std::runtime_error("没有打开的帐套，无法打开历史数据。");
     auto server = db::open_server(context.server_name);
     // The archive the login is on, if any, stays until the new one is whole.
-    const std::string current = context.archive_open ? context.account_connection->database() : std::string();
-    std::string name;
-    for (const std::string& candidate : archive_database_names(context.database_name))
-        if (name.empty() && !iequals(candidate, current)) name = candidate;
+    const std::string left = context.archive_open ? context.account_connection->database() : std::string();
     std::unique_ptr<db::Connection> own;
     if (context.archive_open) own = server->connect(context.database_name);
     db::Connection& account = own ? *own : *context.account_connection;
-    auto archive = restore_archive(*server, account, name, path);
+    std::unique_ptr<db::Connection> archive;
+    {
+        // Held until the archive's connection is in it.
+        const db::HeldName held =
+            db::hold_unused_database_name(*server, [&] { return new_archive_name(context.database_name); });
+        archive = restore_archive(*server, account, held.name, path);
+    }
     own.reset();
 
+    const std::string name = archive->database();
     context.account_connection = std::move(archive);
     context.account_connection_string = context.connection_string_for(name);
     context.archive_open = true;
     context.archive_file = path;
-    if (!current.empty()) {
+    if (!left.empty()) {
         try {
-            server->drop(current);
+            server->drop(left);
         } catch (const std::exception&) {
-            // Another client is on it: the next switch replaces it.
+            // Still in use: a later opening drops it once nobody is.
         }
     }
+    drop_unused_archives(*server, context.database_name);
 }
 
 std::string archive_switch_failed_message(const session::LoginContext& context, const std::string& reason) {

@@ -4,11 +4,28 @@
 // from the account set, and the login's account connection switched to it
 // until the next login.
 //
-// The archive databases: `<database>_archive` and `<database>_archive2`. A
-// switch loads the one the login is not on, so that the connection it has
-// stays usable until the new archive is whole; the one it left is dropped
-// afterwards (kept when another client still uses it: the next switch
-// replaces it).
+// The archive databases: one for each opening, named
+// `<database>_archive_<pid>_<n>` (the account set's name cut to leave room),
+// loaded for the client that opens it and used by that client alone. Two
+// clients that open the same file at the same instant load two archives side
+// by side and wait for nothing; a switch loads a new archive while the
+// connection the login has stays usable, then drops the one it left.
+// Why not one archive per file, loaded once and shared: the completion
+// (below) takes the rights, the usage log and the history from the account
+// set as they are at the opening, and the usage rows and whatever a clerk
+// changes go into his archive; shared, a clerk who joins later would get
+// another's moment of them and write into another's archive under him, every
+// opener would wait for whoever is loading it, and it could be made again
+// only when nobody is on it. One per opening costs a load for each opening
+// and a copy for each clerk, as an archive always did, and no client's
+// opening, switch or failure touches another's archive.
+// Cleanup: the archive's name is held (db::Server::try_hold) from before it
+// is made until the client's connection is in it; from then on that
+// connection keeps it. The archive a login leaves by a switch is dropped
+// then; one left by a new login or a program that ended is dropped by the
+// next opening of an archive of the account set, once nobody holds its name
+// and no client is in it. So the server keeps the archives clients are on
+// and at most one more for each client that left one since the last opening.
 //
 // The completion: a business close's backup holds only the groups it saved
 // and the metadata. From the account set as it is now come, into the
@@ -18,13 +35,15 @@
 // stock, vouchers...), except the tables of the groups the close empties,
 // which come empty (what the close did not save of them is gone).
 //
-// Lock: none (the archive databases are the account set's own).
+// Lock: only the hold of the new archive's name (above); nothing another
+// client does waits for an opening, nor an opening for another client.
 // Transactions: the restore loads the archive in one transaction, each
 // completed table is made and filled in one. A failure drops the half-made
 // archive and leaves the login's connection (the account set's, or the
 // archive it was on) and its archive mark as they were.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -38,22 +57,28 @@ namespace morvantis::periodclose {
 
 inline constexpr const char* kArchiveNoFileMessage = "历史数据文件不存在，无法打开。";
 
-// The account set's archive databases, the first one first.
-std::vector<std::string> archive_database_names(const std::string& account_database);
-std::string archive_database_name(const std::string& account_database);
+// Whether `name` is one of the account set's archive databases.
+bool is_archive_database(std::string_view name, const std::string& account_database);
+// The account set's archive databases on the server.
+std::vector<std::string> archive_databases(db::Server& server, const std::string& account_database);
+// Drops the account set's archive databases whose name nobody holds and that
+// no client uses; returns their names. One it cannot drop stays, and no
+// failure here reaches the caller.
+std::vector<std::string> drop_unused_archives(db::Server& server, const std::string& account_database);
 
-// Restores the file into the archive database `name` (replacing it),
-// completes it from `account` (the account set's own connection) and
-// returns a connection to it. Throws (db::DbError, std::runtime_error) when
+// Restores the file into the new archive database `name`, completes it
+// from `account` (the account set's own connection) and returns a
+// connection to it; the caller holds the name meanwhile. Throws (db::DbError, std::runtime_error) when
 // the file is missing or damaged or the archive cannot be made; the
 // half-made archive is dropped then.
 std::unique_ptr<db::Connection> restore_archive(db::Server& server, db::Connection& account,
                                                 const std::string& name, const std::string& file);
 
-// Opens the archive of `file` and makes it the login's account connection,
-// with its connection text, marking the login as on an archive of that
-// file. On failure the login keeps the connection it had and its mark, and
-// the failure reaches the caller.
+// Opens the archive of `file` in a new archive database and makes it the
+// login's account connection, with its connection text, marking the login as
+// on an archive of that file; then drops the archive the login left and the
+// account set's archives nobody uses. On failure the login keeps the
+// connection it had and its mark, and the failure reaches the caller.
 void open_archive(session::LoginContext& context, const std::string& file);
 
 // What the operator is told when a switch failed: the reason and the data

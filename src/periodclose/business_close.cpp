@@ -58,7 +58,7 @@ BusinessCloseOutcome close_business_period(db::Server& server, db::Connection& a
     };
     status(admin::kBackupStartStatus);
     admin::PartialBackupRequest backup{request.account_set, file, groups, request.temporary_database};
-    outcome.rows_saved = admin::write_partial_backup(server, account, backup, [&](int done, int total) {
+    outcome.rows_saved = admin::write_partial_backup(*lock, server, account, backup, [&](int done, int total) {
         status(admin::partial_backup_status(done, groups, file));
         if (progress.step) progress.step(done, total);
     });

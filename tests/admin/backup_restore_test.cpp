@@ -31,6 +31,7 @@ protected:
         account_name = test_server->create_from_template("acct");
         account = test_server->connect(account_name);
         temporary_name = test_server->unique_name("temp");
+        lock_name = test_server->unique_name("lock");
         file = folder.path() + "/backup.bak";
     }
     void TearDown() override {
@@ -53,12 +54,24 @@ protected:
         return rows;
     }
     long long backup(const std::vector<std::string>& groups) {
-        return write_partial_backup(test_server->server(), *account, {account_name, file, groups, temporary_name});
+        return write_partial_backup(test_server->server(), *account,
+                                    {account_name, file, groups, temporary_name, lock_name});
+    }
+    UploadOutcome upload(const std::string& from) {
+        return upload_backup(test_server->server(), from, temporary_name, {}, lock_name);
+    }
+    std::vector<std::string> restore(db::Connection& to, const RestoreOptions& options,
+                                     const RestoreProgressFn& progress = {}) {
+        return restore_backup_groups(test_server->server(), to, options, temporary_name, progress, lock_name);
+    }
+    void clear(const std::vector<std::string>& groups) {
+        clear_table_groups(test_server->server(), *account, groups, {}, lock_name);
     }
 
     TempFolder folder;
     std::string account_name;
     std::string temporary_name;
+    std::string lock_name;
     std::string file;
     std::unique_ptr<db::Connection> account;
 };
@@ -91,15 +104,14 @@ TEST_P(BackupRestoreTest, BackupHoldsTheGroupsMetadataAndSourceAndRestoresInBoth
     add_payment("F4", "1");
 
     auto& server = test_server->server();
-    auto uploaded = upload_backup(server, file, temporary_name);
+    auto uploaded = upload(file);
     ASSERT_FALSE(uploaded.refusal);
     EXPECT_EQ(uploaded.source.account_set, account_name);
     EXPECT_EQ(uploaded.source.file, file);
     EXPECT_EQ(find_restore_source(server, temporary_name).source.account_set, account_name);
 
-    auto temporary = server.connect(temporary_name);
     // Overwriting, with the structure: exactly the backup's rows, IDs kept.
-    EXPECT_EQ(restore_backup_groups(*temporary, *account, {true, true}), std::vector<std::string>{"fkd"});
+    EXPECT_EQ(restore(*account, {true, true}), std::vector<std::string>{"fkd"});
     EXPECT_EQ(rows_of(*account, "fkd"), saved);
     EXPECT_EQ(*account->scalar("select count(*) from skd").integer(), 1);
 
@@ -107,7 +119,7 @@ TEST_P(BackupRestoreTest, BackupHoldsTheGroupsMetadataAndSourceAndRestoresInBoth
     // numbered anew.
     account->execute("delete from fkd");
     add_payment("F9", "9");
-    restore_backup_groups(*temporary, *account, {false, false});
+    restore(*account, {false, false});
     auto appended = rows_of(*account, "fkd");
     ASSERT_EQ(appended.size(), 3u);
     EXPECT_NE(appended[0].find("|F9|"), std::string::npos);
@@ -117,13 +129,13 @@ TEST_P(BackupRestoreTest, BackupHoldsTheGroupsMetadataAndSourceAndRestoresInBoth
     EXPECT_NE(appended[1], saved[0]);
 
     // Overwriting without the structure: the old rows go.
-    restore_backup_groups(*temporary, *account, {false, true});
+    restore(*account, {false, true});
     EXPECT_EQ(rows_of(*account, "fkd"), saved);
 }
 
 TEST_P(BackupRestoreTest, NoGroupMarkedStillSavesTheCatalogueAndAnUnknownGroupAddsNothing) {
     EXPECT_GT(backup({"nosuchgroup"}), 0);
-    auto uploaded = upload_backup(test_server->server(), file, temporary_name);
+    auto uploaded = upload(file);
     ASSERT_FALSE(uploaded.refusal);
     auto temporary = test_server->server().connect(temporary_name);
     EXPECT_EQ(marked_backup_groups(*temporary), std::vector<std::string>{});
@@ -134,7 +146,7 @@ TEST_P(BackupRestoreTest, NoGroupMarkedStillSavesTheCatalogueAndAnUnknownGroupAd
 TEST_P(BackupRestoreTest, TheCopyMarksWhatTheBackupHoldsNotTheAccountSetsMarks) {
     mark("skd");
     backup({"fkd"});
-    upload_backup(test_server->server(), file, temporary_name);
+    upload(file);
     auto temporary = test_server->server().connect(temporary_name);
     EXPECT_EQ(marked_backup_groups(*temporary), std::vector<std::string>{"fkd"});
     EXPECT_EQ(marked_backup_groups(*account), std::vector<std::string>{"skd"});
@@ -165,7 +177,7 @@ TEST_P(BackupRestoreTest, FileNameRefusals) {
     }
     // The backup itself refuses too, before the temporary database is made.
     EXPECT_THROW(write_partial_backup(test_server->server(), *account,
-                                      {account_name, folder.path() + "/closed.bak", {}, temporary_name}),
+                                      {account_name, folder.path() + "/closed.bak", {}, temporary_name, lock_name}),
                  std::runtime_error);
     EXPECT_FALSE(test_server->server().exists(temporary_name));
 }
@@ -173,19 +185,19 @@ TEST_P(BackupRestoreTest, FileNameRefusals) {
 TEST_P(BackupRestoreTest, UploadTestsItsFileBeforeItDropsTheTemporaryDatabase) {
     auto& server = test_server->server();
     EXPECT_EQ(find_restore_source(server, temporary_name).refusal, std::string(kRestoreNotUploadedMessage));
-    EXPECT_EQ(upload_backup(server, "  ", temporary_name).refusal, std::string(kRestoreNoFileMessage));
+    EXPECT_EQ(upload("  ").refusal, std::string(kRestoreNoFileMessage));
 
     add_payment("F1", "1");
     backup({"fkd"});
-    ASSERT_FALSE(upload_backup(server, file, temporary_name).refusal);
+    ASSERT_FALSE(upload(file).refusal);
 
     // A missing file, a damaged one and a backup of something else leave the
     // uploaded backup as it was.
     { std::ofstream(folder.path() + "/damaged.bak") << "MORVANTIS BACKUP 2\nTABLE x\nROW"; }
-    EXPECT_ANY_THROW(upload_backup(server, folder.path() + "/missing.bak", temporary_name));
-    EXPECT_ANY_THROW(upload_backup(server, folder.path() + "/damaged.bak", temporary_name));
+    EXPECT_ANY_THROW(upload(folder.path() + "/missing.bak"));
+    EXPECT_ANY_THROW(upload(folder.path() + "/damaged.bak"));
     db::write_backup(*account, folder.path() + "/plain.bak", {"fkd"});
-    EXPECT_EQ(upload_backup(server, folder.path() + "/plain.bak", temporary_name).refusal,
+    EXPECT_EQ(upload(folder.path() + "/plain.bak").refusal,
               std::string(kRestoreNotBackupMessage));
     auto found = find_restore_source(server, temporary_name);
     ASSERT_FALSE(found.refusal);
@@ -200,7 +212,7 @@ TEST_P(BackupRestoreTest, AFailedUploadKeepsTheBackupUploadedBefore) {
     auto& server = test_server->server();
     add_payment("F1", "12.50");
     backup({"fkd"});
-    ASSERT_FALSE(upload_backup(server, file, temporary_name).refusal);
+    ASSERT_FALSE(upload(file).refusal);
 
     std::string text;
     {
@@ -213,7 +225,7 @@ TEST_P(BackupRestoreTest, AFailedUploadKeepsTheBackupUploadedBefore) {
     const std::string damaged = folder.path() + "/damaged.bak";
     { std::ofstream(damaged, std::ios::binary) << text; }
     try {
-        upload_backup(server, damaged, temporary_name);
+        upload(damaged);
         FAIL() << "uploaded";
     } catch (const db::DbError& e) {
         EXPECT_NE(std::string(e.what()).find("fkd"), std::string::npos) << e.what();
@@ -227,7 +239,7 @@ TEST_P(BackupRestoreTest, AFailedUploadKeepsTheBackupUploadedBefore) {
                "TABLE backupsource\nCOLUMN account_set varchar(128)\nCOLUMN file_name varchar(255)\nROW other\tx\n"
                "TABLE t_unique\nCOLUMN dh varchar(20)\nINDEX ix_t_unique_dh dh UNIQUE\nROW A\nROW A\nEND\n";
     }
-    EXPECT_THROW(upload_backup(server, twice, temporary_name), db::DbError);
+    EXPECT_THROW(upload(twice), db::DbError);
 
     auto found = find_restore_source(server, temporary_name);
     ASSERT_FALSE(found.refusal);
@@ -240,27 +252,29 @@ TEST_P(BackupRestoreTest, AFailedUploadKeepsTheBackupUploadedBefore) {
 TEST_P(BackupRestoreTest, AFailedRestoreChangesNothing) {
     add_payment("F1", "1");
     backup({"fkd", "skd"});
-    upload_backup(test_server->server(), file, temporary_name);
+    upload(file);
     auto temporary = test_server->server().connect(temporary_name);
     // The second group cannot be copied: its table is gone from the backup.
     temporary->execute("drop table skd");
     account->execute("delete from fkd");
     account->execute("insert into skd (dh) values (?)", {"S9"});
-    EXPECT_ANY_THROW(restore_backup_groups(*temporary, *account, {false, true}));
+    EXPECT_ANY_THROW(restore(*account, {false, true}));
     EXPECT_EQ(*account->scalar("select count(*) from fkd").integer(), 0);
     EXPECT_EQ(*account->scalar("select count(*) from skd").integer(), 1);
 }
 
 // A restore in a process of its own that kills itself after its first
-// group: arguments data source, temporary database, account set.
+// group: arguments data source, temporary database, account set, lock.
 const testing::ChildRoutineRegistration restore_killed_between_its_groups(
     "restore killed between its groups", [](const std::vector<std::string>& a) {
         auto server = db::open_server(a.at(0));
-        auto temporary = server->connect(a.at(1));
         auto link = server->connect(a.at(2));
-        restore_backup_groups(*temporary, *link, {true, true}, [](int done, int total) {
-            if (done == 1 && total == 2) std::raise(SIGKILL);
-        });
+        restore_backup_groups(
+            *server, *link, {true, true}, a.at(1),
+            [](int done, const std::vector<std::string>& groups) {
+                if (done == 1 && groups.size() == 2) std::raise(SIGKILL);
+            },
+            a.at(3));
     });
 
 // The process killed between the restore's groups: the engine undoes the
@@ -271,7 +285,7 @@ TEST_P(BackupRestoreTest, AKilledRestoreLeavesTheAccountSetAsItWas) {
     add_payment("F2", "2");
     account->execute("insert into skd (dh, je) values (?, ?)", {"S1", db::Value(Decimal::from("5"))});
     backup({"fkd", "skd"});
-    upload_backup(test_server->server(), file, temporary_name);
+    upload(file);
     account->execute("delete from fkd where dh=?", {"F1"});
     add_payment("F3", "3");
     account->execute("delete from skd");
@@ -279,7 +293,7 @@ TEST_P(BackupRestoreTest, AKilledRestoreLeavesTheAccountSetAsItWas) {
     const auto columns_before = account->table_def("fkd")->columns.size();
 
     const testing::ChildEnd end = testing::run_child_routine(
-        "restore killed between its groups", {test_server->data_source(), temporary_name, account_name});
+        "restore killed between its groups", {test_server->data_source(), temporary_name, account_name, lock_name});
     ASSERT_FALSE(end.timed_out) << "the restore neither reached its second group nor ended";
     ASSERT_EQ(end.signal, SIGKILL) << "the restore ended before it was killed";
 
@@ -287,9 +301,9 @@ TEST_P(BackupRestoreTest, AKilledRestoreLeavesTheAccountSetAsItWas) {
     EXPECT_EQ(rows_of(*reopened, "fkd"), fkd_before);
     EXPECT_EQ(*reopened->scalar("select count(*) from skd").integer(), 0);
     EXPECT_EQ(reopened->table_def("fkd")->columns.size(), columns_before);
-    // And a restore run again afterwards completes.
-    auto temporary = test_server->server().connect(temporary_name);
-    EXPECT_EQ(restore_backup_groups(*temporary, *reopened, {true, true}).size(), 2u);
+    // And a restore run again afterwards completes: the killed one's lock
+    // ended with it.
+    EXPECT_EQ(restore(*reopened, {true, true}).size(), 2u);
     EXPECT_EQ(rows_of(*reopened, "fkd").size(), 2u);
     EXPECT_EQ(*reopened->scalar("select count(*) from skd").integer(), 1);
 }
@@ -300,7 +314,7 @@ TEST_P(BackupRestoreTest, ClearingEmptiesTheMarkedGroupsAndNothingElse) {
     const auto gridoption_rows = *account->scalar("select count(*) from gridoption").integer();
     mark("fkd");
     EXPECT_EQ(marked_backup_functions(*account), std::vector<std::string>{"付款单"});
-    clear_table_groups(*account, marked_backup_groups(*account));
+    clear(marked_backup_groups(*account));
     EXPECT_EQ(*account->scalar("select count(*) from fkd").integer(), 0);
     EXPECT_EQ(*account->scalar("select count(*) from skd").integer(), 1);
     EXPECT_EQ(*account->scalar("select count(*) from gridoption").integer(), gridoption_rows);
@@ -308,8 +322,46 @@ TEST_P(BackupRestoreTest, ClearingEmptiesTheMarkedGroupsAndNothingElse) {
     add_payment("F2", "2");
     EXPECT_EQ(rows_of(*account, "fkd"), std::vector<std::string>{"1|F2|2.00|PF2|1|"});
     // No group marked: nothing changes.
-    clear_table_groups(*account, {});
+    clear({});
     EXPECT_EQ(*account->scalar("select count(*) from fkd").integer(), 1);
+}
+
+// Each service takes the server's operation lock itself, whoever calls it
+// (a batch job, not a window): while another client holds it, each is
+// refused before it touches the file, the temporary database or the
+// account set.
+TEST_P(BackupRestoreTest, EachServiceIsRefusedWhileAnotherClientHoldsTheLock) {
+    auto& server = test_server->server();
+    add_payment("F1", "1");
+    backup({"fkd"});
+    add_payment("F2", "2");
+    const std::string second = folder.path() + "/second.bak";
+    write_partial_backup(server, *account, {account_name, second, {"fkd"}, temporary_name, lock_name});
+    ASSERT_FALSE(upload(file).refusal);
+    const auto fkd = rows_of(*account, "fkd");
+    ASSERT_EQ(fkd.size(), 2u);
+
+    auto other = db::open_server(test_server->data_source());
+    auto held = try_lock_server_operations(*other, lock_name);
+    ASSERT_TRUE(held);
+    const std::string third = folder.path() + "/third.bak";
+    EXPECT_THROW(write_partial_backup(server, *account, {account_name, third, {"fkd"}, temporary_name, lock_name}),
+                 ServerOperationBusy);
+    EXPECT_FALSE(std::filesystem::exists(third));
+    EXPECT_THROW(upload(second), ServerOperationBusy);
+    EXPECT_EQ(find_restore_source(server, temporary_name).source.file, file);
+    EXPECT_THROW(restore(*account, {true, true}), ServerOperationBusy);
+    try {
+        clear({"fkd"});
+        ADD_FAILURE() << "cleared";
+    } catch (const ServerOperationBusy& busy) {
+        EXPECT_STREQ(busy.what(), kServerOperationBusyMessage);
+    }
+    EXPECT_EQ(rows_of(*account, "fkd"), fkd);
+
+    held.reset();
+    EXPECT_EQ(restore(*account, {true, true}), std::vector<std::string>{"fkd"});
+    EXPECT_EQ(rows_of(*account, "fkd").size(), 1u);
 }
 
 TEST_P(BackupRestoreTest, OneOperationAtATimePerServer) {
@@ -350,23 +402,20 @@ TEST(BackupAcrossEnginesTest, EmbeddedToServerAndBack) {
     const auto expected = read(*source);
 
     const auto pg_temp = server.unique_name("temp");
+    const auto pg_lock = server.unique_name("lock");
     write_partial_backup(embedded.server(), *source, {source_name, there, {"fkd"}, embedded.unique_name("temp")});
     auto target_name = server.create_from_template("dst");
     auto target = server.connect(target_name);
-    ASSERT_FALSE(upload_backup(server.server(), there, pg_temp).refusal);
-    {
-        auto temporary = server.connect(pg_temp);
-        restore_backup_groups(*temporary, *target, {true, true});
-    }
+    ASSERT_FALSE(upload_backup(server.server(), there, pg_temp, {}, pg_lock).refusal);
+    restore_backup_groups(server.server(), *target, {true, true}, pg_temp, {}, pg_lock);
     EXPECT_EQ(read(*target), expected);
 
-    write_partial_backup(server.server(), *target, {target_name, back, {"fkd"}, pg_temp});
+    write_partial_backup(server.server(), *target, {target_name, back, {"fkd"}, pg_temp, pg_lock});
     auto again_name = embedded.create_from_template("again");
     auto again = embedded.connect(again_name);
     const auto embedded_temp = embedded.unique_name("temp2");
     ASSERT_FALSE(upload_backup(embedded.server(), back, embedded_temp).refusal);
-    auto temporary = embedded.connect(embedded_temp);
-    restore_backup_groups(*temporary, *again, {true, true});
+    restore_backup_groups(embedded.server(), *again, {true, true}, embedded_temp);
     EXPECT_EQ(read(*again), expected);
 }
 

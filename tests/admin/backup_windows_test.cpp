@@ -149,6 +149,51 @@ TEST_P(BackupWindowsTest, ClearingAsksListingTheGroupsDefaultNo) {
     EXPECT_EQ(count("select count(*) from fkd"), 0);
 }
 
+// While another client holds the server, the restore and the clearing ask
+// their questions first, then say so and change nothing.
+TEST_P(BackupWindowsTest, RestoreAndClearingSayWhenAnotherClientHoldsTheServer) {
+    c().execute("insert into fkd (dh) values ('F1')");
+    write_partial_backup(test_server->server(), c(), {context.database_name, file, {"fkd"}});
+    auto* restore = open<RestoreWindow>(kRestoreWindow);
+    ASSERT_TRUE(restore);
+    restore->Text1->setText(QString::fromStdString(file));
+    ASSERT_TRUE(restore->upload());
+    c().execute("update backuptable set xuanz=1 where gridoption_id='fkd'");
+    c().execute("insert into fkd (dh) values ('F2')");
+
+    auto other = db::open_server(test_server->data_source());
+    auto lock = try_lock_server_operations(*other);
+    ASSERT_TRUE(lock);
+    messages->clear();
+    EXPECT_FALSE(restore->upload());
+    EXPECT_TRUE(messages->saw(kServerOperationBusyMessage));
+
+    messages->clear();
+    messages->answers.push_back(ui::Answer::Yes);
+    restore->Option2->setChecked(true);
+    EXPECT_FALSE(restore->restore());
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_NE(messages->shown[0].text.find("确定要从帐套"), std::string::npos) << messages->shown[0].text;
+    EXPECT_EQ(messages->shown[1].text, kServerOperationBusyMessage);
+
+    auto* clearing = open<DataClearingWindow>(kDataClearingWindow);
+    ASSERT_TRUE(clearing);
+    messages->clear();
+    messages->answers.push_back(ui::Answer::Yes);
+    EXPECT_FALSE(clearing->clear_data());
+    ASSERT_EQ(messages->shown.size(), 2u);
+    EXPECT_EQ(messages->shown[0].text.rfind(kDataClearingQuestion, 0), 0u);
+    EXPECT_EQ(messages->shown[1].text, kServerOperationBusyMessage);
+    EXPECT_EQ(count("select count(*) from fkd"), 2);
+
+    // Released: the restore runs.
+    lock.reset();
+    messages->clear();
+    messages->answers.push_back(ui::Answer::Yes);
+    EXPECT_TRUE(restore->restore());
+    EXPECT_EQ(count("select count(*) from fkd"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Embedded, BackupWindowsTest, ::testing::Values(std::string("sqlite")),
                          testing::EngineName);
 

@@ -2,10 +2,12 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <filesystem>
 
 #include "admin/metadata_editor_window.h"
 #include "admin/sql_window.h"
 #include "common/decimal.h"
+#include "support/test_databases.h"
 #include "support/windows/window_test.h"
 
 namespace morvantis::testing {
@@ -100,6 +102,79 @@ TEST_P(SqlWindowTest, NothingTheTextSetsOutlivesTheBox) {
     // The program's own connection goes on as before.
     c().execute("insert into bmda (bmbm, BMMC) values ('K2', '乙')");
     EXPECT_EQ(c().scalar("select BMMC from bmda where bmbm = 'K2'").text(), "乙");
+}
+
+// Texts that would reach past the account set (the server's files and
+// programs, the settings of later sessions, other databases and roles) or
+// that the box cannot read, wherever their words stand. On the embedded
+// engine the same words are refused alike.
+TEST_P(SqlWindowTest, WhatReachesPastTheAccountSetIsRefusedBeforeAnythingRuns) {
+    testing::TempFolder folder;
+    const std::string f = folder.path();
+    const auto before = departments();
+    const std::string insert = "insert into bmda (bmbm, BMMC) values ('H1', '甲'); ";
+    std::vector<std::string> texts = {
+        "do $$ begin execute 'alter database ' || quote_ident(current_database()) || "
+        "' set default_transaction_read_only = on'; end $$",
+        insert + "\n/* x */ DO\n$body$ begin execute 'alter role morvantis_no_role set search_path = nowhere'; "
+                 "end $body$",
+        "select 1; do language plpgsql 'begin null; end'",
+        "copy (select 1) to program 'touch " + f + "/ran'",
+        insert + "Copy bmda to '" + f + "/bmda.txt'",
+        "copy bmda from stdin",
+        insert + "insert into bmda (bmbm, BMMC) select 'H2', left(pg_catalog.pg_read_file('PG_VERSION'), 2)",
+        "select \"pg_ls_dir\"('.')",
+        "select lo_export(lo_from_bytea(0, 'x'), '" + f + "/lo.txt')",
+        "select lo_import('PG_VERSION')",
+        "select * from query_to_xml('select 1', true, true, '')",
+        "select dblink_exec('dbname=postgres', 'select 1')",
+        "select pg_terminate_backend(pid) from pg_stat_activity where pid = 0",
+        "create table h55 (a varchar(20) default pg_read_file('PG_VERSION'))",
+        "create function h55() returns int language plpgsql as $$ begin execute 'select 1'; return 1; end $$",
+        insert + "create or replace procedure h55p() language sql as 'select 1'",
+        "create extension if not exists file_fdw",
+        "load 'auto_explain'",
+        // The settings of later sessions and whole-server objects, wherever
+        // they stand.
+        "with a as (select 1) alter role morvantis_no_role set search_path = nowhere",
+        "select 1; (alter database morvantis_no_db set work_mem = '1MB')",
+        "with a as (select 1 as x) set session authorization default",
+        "grant set on parameter work_mem to public",
+        "grant morvantis_no_role to current_user",
+        insert + "create role morvantis_no_role",
+        // What the embedded engine would open beside the account set.
+        "select 1; -- x\n attach database '" + f + "/x.db' as x",
+        "select load_extension('" + f + "/x')",
+    };
+    // A name spelled with Unicode escapes, on the server (the embedded
+    // engine reads U & "..." as two operands).
+    if (c().engine() == db::Engine::PostgreSql) texts.push_back("select U&\"\\0070g_stat_file\"('PG_VERSION')");
+    for (const std::string& text : texts) {
+        EXPECT_THROW(admin::run_sql_command(c(), text), admin::SqlCommandRefused) << text;
+        EXPECT_FALSE(c().in_transaction()) << text;
+    }
+    EXPECT_EQ(departments(), before);
+    EXPECT_FALSE(c().has_table("h55"));
+    for (const char* file : {"ran", "bmda.txt", "lo.txt", "x.db"})
+        EXPECT_FALSE(std::filesystem::exists(f + "/" + file)) << file;
+    // The window shows why.
+    run(texts[0]);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, std::string(admin::kSqlCommandError) + "\n不能执行超出帐套范围的命令: do");
+
+    // The program's own connection and a new login write as before.
+    c().execute("insert into bmda (bmbm, BMMC) values ('K3', '丙')");
+    auto login = db::open_connection(c().connection_string());
+    login->execute("insert into bmda (bmbm, BMMC) values ('K4', '丁')");
+    EXPECT_EQ(login->scalar("select count(*) from bmda where bmbm in ('K3', 'K4')").integer(), 2);
+
+    // The same words in quoted text, or as parts of other names, run.
+    for (const char* text : {"update bmda set BMMC = 'do' where bmbm = 'pg_read_file(''x'')'",
+                             "create view v55 as select bmbm as lo, BMMC as do_name from bmda; drop view v55",
+                             "with a as (select 1 as x) select * from a"}) {
+        run(text);
+        EXPECT_TRUE(messages->shown.empty()) << text << ": " << messages->shown.front().text;
+    }
 }
 
 TEST_P(SqlWindowTest, TheRecalculationRuns) {

@@ -12,6 +12,10 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <chrono>
+#include <thread>
+
+#include "ledger/statements/balance_statements.h"
 #include "orvexa/program_windows.h"
 #include "periodclose/archive_history.h"
 #include "periodclose/archive_history_window.h"
@@ -20,6 +24,7 @@
 #include "platform/ui/grid.h"
 #include "session/rights.h"
 #include "session/window_catalog.h"
+#include "shell/login.h"
 #include "shell/main_window.h"
 #include "shell/menu_table.h"
 #include "shell/shell_fixture.h"
@@ -60,7 +65,7 @@ protected:
         catalog.reset();
         context.account_connection.reset();
         if (auto* pg = dynamic_cast<db::PgServer*>(&test_server->server()))
-            for (const std::string& archive : periodclose::archive_database_names(account_name))
+            for (const std::string& archive : periodclose::archive_databases(*pg, account_name))
                 pg->drop_forcefully(archive);
         ShellTest::TearDown();
     }
@@ -70,13 +75,13 @@ protected:
     }
 
     // A business close of the account set that saves the stock-in and
-    // stock-out documents, one stock-in document in it.
-    std::string close_period() {
+    // stock-out documents, one stock-in document numbered `mark` in it.
+    std::string close_period(const std::string& name = "march", const std::string& mark = "ARCHIVED") {
         account().execute("update backuptable set xuanz=case when gridoption_id in ('jcd1', 'ccd1') then 1 else 0 end");
-        account().execute("insert into JCD1 (dh) values (?)", {"ARCHIVED"});
-        const std::string file = folder.path() + "/march.bak";
+        account().execute("insert into JCD1 (dh) values (?)", {mark});
+        const std::string file = folder.path() + "/" + name + ".bak";
         periodclose::BusinessCloseRequest request{account_name,
-                                                  {context.work_date, context.current_user, file, "三月"},
+                                                  {context.work_date, context.current_user, file, name},
                                                   test_server->unique_name("temp"),
                                                   test_server->unique_name("lock")};
         auto outcome = periodclose::close_business_period(test_server->server(), account(), request);
@@ -152,6 +157,145 @@ TEST_P(ArchiveEntriesTest, AnArchiveWorksAsTheAccountSetDoesAndSwitchesAgain) {
     context.archive_open = false;
     main_window->show_open_data();
     EXPECT_EQ(main_window->status_panel(0)->text().toStdString(), kWelcomeText);
+}
+
+// Another client of the account set, with its own login, windows and main
+// window, logged in as the fixture's client is.
+struct Client {
+    session::LoginContext context;
+    std::unique_ptr<session::WindowCatalog> catalog;
+    std::unique_ptr<MainWindow> main_window;
+};
+
+// Clients of one account set each open an archive, the same file or another,
+// side by side and at the same instant: each works on its own (its data, its
+// menus, the history, a statement, its usage log), none disturbs another's,
+// and each comes back to the account set; what nobody uses any more goes.
+TEST_P(ArchiveEntriesTest, SeveralClientsOpenArchivesSideBySideAndComeBack) {
+    const std::string march = close_period("march", "MARCH");
+    const std::string april = close_period("april", "APRIL");
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 3; ++i) {
+        auto client = std::make_unique<Client>();
+        client->context.server_type = context.server_type;
+        client->context.server_name = context.server_name;
+        client->context.database_name = account_name;
+        client->context.account_connection_string = context.account_connection_string;
+        client->context.account_connection = test_server->connect(account_name);
+        client->context.current_user = context.current_user;
+        client->context.work_date = context.work_date;
+        client->context.company_name = context.company_name;
+        client->catalog = std::make_unique<session::WindowCatalog>(client->context);
+        orvexa::register_program_windows(*client->catalog);
+        client->main_window = std::make_unique<MainWindow>(client->context, *client->catalog, settings.get());
+        clients.push_back(std::move(client));
+    }
+    Client& a = *clients[0];
+    Client& b = *clients[1];
+    Client& c = *clients[2];
+    auto documents = [](Client& client) {
+        std::vector<std::string> marks;
+        for (auto& row : client.context.account_connection->query("select dh from JCD1 order by dh").rows)
+            marks.push_back(row[0].text());
+        return marks;
+    };
+    using Marks = std::vector<std::string>;
+    // The client works on the archive of `file` as on an account set.
+    auto expect_usable = [&](Client& client, const std::string& file, const Marks& marks) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(client.context.archive_open);
+        EXPECT_EQ(client.context.archive_file, file);
+        EXPECT_EQ(documents(client), marks);
+        const auto log = [&] { return *client.context.account_connection->scalar("select count(*) from record").integer(); };
+        const std::int64_t before = log();
+        EXPECT_TRUE(session::check_right(client.context, "进仓单"));
+        EXPECT_EQ(log(), before + 1);
+        for (const char* entry : {"JCD", "SPDA", "MYREPORT"}) {
+            SCOPED_TRACE(entry);
+            messages->clear();
+            client.main_window->action(entry)->trigger();
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(client.catalog->registry().open_names().empty());
+            for (const std::string& text : messages->texts()) EXPECT_EQ(text.find("失败"), std::string::npos) << text;
+            client.catalog->registry().close_all();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        auto* history =
+            dynamic_cast<periodclose::ArchiveHistoryWindow*>(client.catalog->open(periodclose::kArchiveHistoryWindow));
+        ASSERT_NE(history, nullptr);
+        EXPECT_EQ(history->vsgrid1->row_count(), 2);
+        client.catalog->registry().close_all();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto statement = ledger::statements::refresh_balance_sheet(*client.context.account_connection, {});
+        EXPECT_TRUE(statement.refusal.empty()) << statement.refusal;
+    };
+
+    // Two clients on the same file, a third on another.
+    periodclose::open_archive(a.context, march);
+    periodclose::open_archive(b.context, march);
+    periodclose::open_archive(c.context, april);
+    expect_usable(a, march, {"MARCH"});
+    expect_usable(b, march, {"MARCH"});
+    expect_usable(c, april, {"APRIL"});
+
+    // What one writes in its archive is its own; the others switch on,
+    // from and to the file it reads, and it reads on undisturbed.
+    b.context.account_connection->execute("insert into JCD1 (dh) values (?)", {"B"});
+    periodclose::open_archive(a.context, april);
+    periodclose::open_archive(c.context, march);
+    expect_usable(a, april, {"APRIL"});
+    expect_usable(c, march, {"MARCH"});
+    expect_usable(b, march, {"B", "MARCH"});
+
+    // Two at the same instant, one of them onto the file it is on: made anew.
+    std::string failures[2];
+    auto open_in_thread = [&](Client& client, std::string& failure) {
+        return std::thread([&client, &failure, &march] {
+            try {
+                periodclose::open_archive(client.context, march);
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+        });
+    };
+    std::thread first = open_in_thread(a, failures[0]);
+    std::thread second = open_in_thread(b, failures[1]);
+    first.join();
+    second.join();
+    EXPECT_EQ(failures[0], "");
+    EXPECT_EQ(failures[1], "");
+    expect_usable(a, march, {"MARCH"});
+    expect_usable(b, march, {"MARCH"});
+    expect_usable(c, march, {"MARCH"});
+
+    // Back on the account set by a new login, each of them.
+    for (auto& client : clients) {
+        shell::PendingLogin login;
+        login.server_type = client->context.server_type;
+        login.server_name = client->context.server_name;
+        login.database_name = account_name;
+        login.account_connection_string = client->context.connection_string_for(account_name);
+        login.account_connection = test_server->connect(account_name);
+        login.work_date = client->context.work_date;
+        login.current_user = client->context.current_user;
+        login.company_name = client->context.company_name;
+        shell::commit_login(client->context, std::move(login));
+        EXPECT_FALSE(client->context.archive_open);
+        EXPECT_EQ(documents(*client), Marks{});
+    }
+
+    // The archives nobody is on go with the next opening: only its own stays.
+    auto& server = test_server->server();
+    if (GetParam() == "postgresql") {
+        // The server has seen the sessions of the archives end.
+        const std::string left = "select count(*) from pg_stat_activity where datname like ?";
+        for (int i = 0; i < 2000 && *account().scalar(left, {account_name + "_archive_%"}).integer() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    periodclose::open_archive(a.context, april);
+    EXPECT_EQ(periodclose::archive_databases(server, account_name),
+              std::vector<std::string>{a.context.account_connection->database()});
+    expect_usable(a, april, {"APRIL"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArchiveEntriesTest, EngineValues(), EngineName);

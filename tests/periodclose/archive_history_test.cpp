@@ -1,6 +1,6 @@
 // Opening an archive of a business close from the archive history: the
-// row's backup file restored into <database>_archive and the login's account
-// connection switched to it until the next login.
+// row's backup file restored into an archive database of the login's own and
+// the login's account connection switched to it until the next login.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -35,7 +35,7 @@ protected:
         catalog->registry().close_all();
         context.account_connection.reset();
         if (auto* pg = dynamic_cast<db::PgServer*>(&test_server->server()))
-            for (const std::string& archive : archive_database_names(context.database_name))
+            for (const std::string& archive : archive_databases(*pg, context.database_name))
                 pg->drop_forcefully(archive);
         WindowTest::TearDown();
     }
@@ -55,8 +55,8 @@ TEST_P(ArchiveHistoryTest, ADoubleClickOpensTheRowsArchiveUntilTheNextLogin) {
     EXPECT_TRUE(window->open_current_archive());
     EXPECT_TRUE(context.archive_open);
     EXPECT_EQ(archived_rows(), 1);
-    const std::string archive = archive_database_name(context.database_name);
-    EXPECT_EQ(c().database(), archive);
+    const std::string archive = c().database();
+    EXPECT_TRUE(is_archive_database(archive, context.database_name)) << archive;
     EXPECT_EQ(context.account_connection_string, context.connection_string_for(archive));
     EXPECT_TRUE(messages->shown.empty());
 
@@ -99,7 +99,7 @@ TEST_P(ArchiveHistoryTest, AFailedSwitchFromAnArchiveKeepsThatArchiveAndSaysSo) 
         << messages->shown[0].text;
     EXPECT_EQ(window->vsgrid1->row_count(), 1) << "the list reads the connection it kept";
 
-    // A good file from the archive: the other archive database takes it.
+    // A good file from the archive: a new archive database takes it.
     c().execute("delete from fkd");
     open_archive(context, archive_file);
     EXPECT_EQ(archived_rows(), 1);

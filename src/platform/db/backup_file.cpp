@@ -1,17 +1,16 @@
 #include "platform/db/backup_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "common/text.h"
 #include "platform/db/backup_file_format.h"
+#include "platform/db/backup_file_names.h"
 #include "platform/db/backup_file_reader.h"
 #include "platform/db/id_keeping_load.h"
+#include "platform/db/work_databases.h"
 
 namespace fs = std::filesystem;
 
@@ -55,6 +54,23 @@ std::string written_column_name(const TableDef& table, std::string_view name) {
     if (!format::name_can_be_written(name))
         throw DbError(DbError::Kind::Invalid, "列名含有控制字符, 无法写入备份: " + table.name + "." + std::string(name));
     return format::spelled_name(name);
+}
+
+// What the reader refuses of a table's names and types, refused before
+// anything is written: a file the backup finishes is one a restore takes.
+void check_definition(const TableDef& table, backup_names::DatabaseNames& names) {
+    auto refuse = [&](const std::string& why) { throw DbError(DbError::Kind::Invalid, "无法备份" + why); };
+    if (auto problem = backup_names::table_name_problem(table.name); !problem.empty())
+        refuse("表" + format::shown_name(table.name) + ": 表名" + problem);
+    TableDef columns{table.name, {}, {}};
+    for (auto& c : table.columns) {
+        const std::string column = "表" + table.name + "的列" + format::shown_name(c.name);
+        if (auto problem = backup_names::column_name_problem(c.name); !problem.empty()) refuse(column + ": 列名" + problem);
+        if (auto problem = format::type_problem(c.type); !problem.empty()) refuse(column + ": " + problem);
+        if (auto clash = backup_names::column_clash(columns, c.name, c.type); !clash.empty()) refuse(column + ": " + clash);
+        columns.columns.push_back(c);
+    }
+    if (auto clash = names.add(table); !clash.empty()) refuse(": " + clash);
 }
 
 std::string index_line(const TableDef& table, const IndexDef& index) {
@@ -108,15 +124,6 @@ void write_table(Connection& source, const TableDef& def, std::ofstream& out) {
         line += '\n';
         out << line;
     });
-}
-
-// A name of its own for the database a restore loads before it takes
-// `name`: the same head, so it sorts and is cleaned up beside it.
-std::string loading_name(std::string_view name) {
-    static std::atomic<int> counter{0};
-    const std::string tail = "_rs" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    constexpr std::size_t kLongest = 60;
-    return std::string(name.substr(0, kLongest - std::min(kLongest, tail.size()))) + tail;
 }
 
 // Loads the tables of the file (those `wanted` takes, when given) into
@@ -176,9 +183,11 @@ void write_backup(Connection& source, const std::string& path, const std::vector
     try {
         // The definitions first: the header says whether any name is quoted.
         std::vector<TableDef> definitions;
+        backup_names::DatabaseNames taken;
         for (auto& name : names) {
             auto def = source.table_def(name);
             if (!def) throw DbError(DbError::Kind::NotFound, "表不存在: " + name);
+            check_definition(*def, taken);
             definitions.push_back(std::move(*def));
         }
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -293,8 +302,11 @@ bool restore_database(Server& server, std::string_view name, const std::string& 
     if (!replace && server.exists(name))
         throw DbError(DbError::Kind::Invalid, "数据库已存在: " + std::string(name));
 
-    const std::string loading = loading_name(name);
-    if (server.exists(loading)) server.drop(loading);
+    // What killed restores left goes first; this one's own database is held
+    // from before it is made until it has taken the name or is dropped.
+    drop_abandoned_work_databases(server);
+    const HeldName held = hold_unused_database_name(server, [&] { return loading_database_name(name); });
+    const std::string& loading = held.name;
     server.create_empty(loading);
     try {
         {

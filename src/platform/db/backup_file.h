@@ -95,7 +95,9 @@ std::vector<std::string> add_missing_tables(Connection& target, const std::strin
 //    any database is dropped or created; `accept`, when given, then sees
 //    what the file holds, and when it answers false nothing is done and the
 //    call returns false;
-// 2. the file is loaded into a new database under a name of its own;
+// 2. the work databases that killed restores left and nobody uses are
+//    dropped (work_databases.h); the file is loaded into a new database
+//    under a name of its own, held by this process until step 3 ends;
 // 3. only then does that database take `name`, replacing (with `replace`)
 //    the database of that name in one step (Server::move_database).
 // Whatever stops it before step 3 ends (an error, a lost connection, the

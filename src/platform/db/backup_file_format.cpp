@@ -1,8 +1,12 @@
 #include "platform/db/backup_file_format.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "common/date_text.h"
 #include "common/text.h"
 #include "platform/db/column_range.h"
+#include "platform/db/column_text.h"
 
 namespace morvantis::db::backup_format {
 namespace {
@@ -10,15 +14,15 @@ namespace {
 // The field as a problem shows it: its start, in quotes.
 std::string shown_field(std::string_view field) {
     constexpr std::size_t kShown = 40;
+    std::size_t end = std::min(field.size(), kShown);
+    // Never cut a character of several bytes in two.
+    while (end > 0 && end < field.size() && (static_cast<unsigned char>(field[end]) & 0xc0) == 0x80) --end;
     std::string shown;
-    for (std::size_t i = 0; i < field.size() && i < kShown; ++i) {
+    for (std::size_t i = 0; i < end; ++i) {
         const unsigned char c = static_cast<unsigned char>(field[i]);
         shown += c < 0x20 || c == 0x7f ? '?' : field[i];
     }
-    // Never cut a character of several bytes in two.
-    while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xc0) == 0x80) shown.pop_back();
-    if (!shown.empty() && static_cast<unsigned char>(shown.back()) >= 0xc0) shown.pop_back();
-    return "“" + shown + (field.size() > kShown ? "…" : "") + "”";
+    return "“" + shown + (end < field.size() ? "…" : "") + "”";
 }
 
 bool is_date_text(std::string_view text) {
@@ -29,6 +33,14 @@ bool is_date_text(std::string_view text) {
 std::string number_problem(const Decimal& number, const ColumnType& type, std::string_view field) {
     if (!fits_column(number, type))
         return shown_field(field) + "超出该列能保存的范围(绝对值最大" + column_limit(type).to_string() + ")";
+    return {};
+}
+
+std::string text_problem(std::string_view text, const ColumnType& type) {
+    if (!is_clean_text(text)) return shown_field(text) + "含有NUL字符或无效的UTF-8编码";
+    if (!text_fits_column(type, text))
+        return shown_field(text) + "有" + std::to_string(utf8_length(text)) + "个字符, 超出该列的长度(最多" +
+               std::to_string(type.length) + "个字符)";
     return {};
 }
 
@@ -108,38 +120,70 @@ std::string unescaped(std::string_view field) {
     return out;
 }
 
-bool is_clean_text(std::string_view text) {
+namespace {
+
+// The bytes of the valid UTF-8 character at `i` of `text` (not NUL), or 0.
+std::size_t character_at(std::string_view text, std::size_t i) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char c = s[i];
-        if (c == 0) return false;
-        if (c < 0x80) {
+    const unsigned char c = s[i];
+    if (c == 0) return 0;
+    if (c < 0x80) return 1;
+    int extra = 0;
+    char32_t point = 0;
+    char32_t least = 0;
+    if ((c & 0xe0) == 0xc0) {
+        extra = 1, point = c & 0x1f, least = 0x80;
+    } else if ((c & 0xf0) == 0xe0) {
+        extra = 2, point = c & 0x0f, least = 0x800;
+    } else if ((c & 0xf8) == 0xf0) {
+        extra = 3, point = c & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + static_cast<std::size_t>(extra) >= n) return 0;
+    for (int k = 1; k <= extra; ++k) {
+        if ((s[i + k] & 0xc0) != 0x80) return 0;
+        point = (point << 6) | (s[i + k] & 0x3f);
+    }
+    // Overlong forms, UTF-16 surrogates and what lies beyond Unicode.
+    if (point < least || (point >= 0xd800 && point <= 0xdfff) || point > 0x10ffff) return 0;
+    return static_cast<std::size_t>(extra) + 1;
+}
+
+}  // namespace
+
+bool is_clean_text(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = character_at(text, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string shown_name(std::string_view name) {
+    std::string shown = "“";
+    for (std::size_t i = 0; i < name.size();) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const std::size_t length = character_at(name, i);
+        if (length == 0 || c < 0x20 || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            shown += hex;
             ++i;
             continue;
         }
-        int extra = 0;
-        char32_t point = 0;
-        char32_t least = 0;
-        if ((c & 0xe0) == 0xc0) {
-            extra = 1, point = c & 0x1f, least = 0x80;
-        } else if ((c & 0xf0) == 0xe0) {
-            extra = 2, point = c & 0x0f, least = 0x800;
-        } else if ((c & 0xf8) == 0xf0) {
-            extra = 3, point = c & 0x07, least = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + static_cast<std::size_t>(extra) >= n) return false;
-        for (int k = 1; k <= extra; ++k) {
-            if ((s[i + k] & 0xc0) != 0x80) return false;
-            point = (point << 6) | (s[i + k] & 0x3f);
-        }
-        // Overlong forms, UTF-16 surrogates and what lies beyond Unicode.
-        if (point < least || (point >= 0xd800 && point <= 0xdfff) || point > 0x10ffff) return false;
-        i += static_cast<std::size_t>(extra) + 1;
+        shown += name.substr(i, length);
+        i += length;
     }
-    return true;
+    return shown + "”";
+}
+
+std::string type_problem(const ColumnType& type) {
+    if (type.kind == ColumnType::Kind::Decimal && (type.precision < 1 || type.precision > 1000 || type.scale > 1000))
+        return "数值列的精度应在1到1000之间, 小数位数不超过1000";
+    return {};
 }
 
 FieldValue field_value(std::string_view field, const ColumnType& type) {
@@ -167,7 +211,7 @@ FieldValue field_value(std::string_view field, const ColumnType& type) {
         if (!is_date_text(text)) return {Value(), shown_field(text) + "不是日期(YYYY-MM-DD)"};
         return {Value(std::move(text)), {}};
     case ColumnType::Kind::Text:
-        if (!is_clean_text(text)) return {Value(), shown_field(text) + "含有NUL字符或无效的UTF-8编码"};
+        if (auto problem = text_problem(text, type); !problem.empty()) return {Value(), problem};
         return {Value(std::move(text)), {}};
     }
     return {Value(std::move(text)), {}};
@@ -203,7 +247,7 @@ std::string append_field(std::string& out, const Value& value, const ColumnType&
     }
     case ColumnType::Kind::Text: {
         const std::string text = value.text();
-        if (!is_clean_text(text)) return shown_field(text) + "含有NUL字符或无效的UTF-8编码";
+        if (auto problem = text_problem(text, type); !problem.empty()) return problem;
         append_escaped(out, text);
         return {};
     }

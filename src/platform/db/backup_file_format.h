@@ -43,11 +43,17 @@ inline constexpr std::string_view kNullField = "\\N";
 void append_escaped(std::string& out, std::string_view text);
 std::string unescaped(std::string_view field);
 
+// Why neither engine could make a column of `type`, or an empty text: a
+// decimal's precision is 1 to 1000 and its scale at most 1000, the server's
+// bounds, which the embedded engine would take.
+std::string type_problem(const ColumnType& type);
+
 // The value a field of a column of `type` holds, or why it cannot be:
 // numbers plain ("-12.50"), whole for integer columns and within 64 bits,
 // within what a decimal column keeps (rounded to its scale, column_range.h);
-// dates "YYYY-MM-DD" and real dates; texts valid UTF-8 without NUL; no null
-// in the identity column.
+// dates "YYYY-MM-DD" and real dates; texts valid UTF-8 without NUL and no
+// longer than the column's length (column_text.h); no null in the identity
+// column.
 struct FieldValue {
     Value value;
     std::string problem;  // empty when the field is good
@@ -61,5 +67,9 @@ std::string append_field(std::string& out, const Value& value, const ColumnType&
 
 // Whether `text` is valid UTF-8 without a NUL.
 bool is_clean_text(std::string_view text);
+
+// A name as a message shows it, in quotes: a byte that is no part of valid
+// UTF-8, or a control character, as \xHH.
+std::string shown_name(std::string_view name);
 
 }  // namespace morvantis::db::backup_format

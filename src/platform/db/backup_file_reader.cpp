@@ -81,8 +81,9 @@ const TableDef* BackupReader::next_table() {
     if (!line_.starts_with("TABLE ")) damaged("文件第" + std::to_string(line_number_) + "行: 应为表的开始");
     table_ = TableDef{};
     table_.name = line_.substr(6);
-    if (!is_schema_name(table_.name)) damaged("表名" + table_.name);
-    if (!table_names_.insert(ascii_lower(table_.name)).second) damaged("表" + table_.name + "出现两次");
+    table_line_ = line_number_;
+    if (auto problem = backup_names::table_name_problem(table_.name); !problem.empty())
+        damaged(at_line("表名" + format::shown_name(table_.name) + problem));
     take();
     for (;;) {
         if (!fetch()) damaged("文件不完整");
@@ -97,6 +98,8 @@ const TableDef* BackupReader::next_table() {
         take();
     }
     if (table_.columns.empty()) damaged("表" + table_.name + "没有列");
+    if (auto clash = names_.add(table_); !clash.empty()) damaged("文件第" + std::to_string(table_line_) + "行: " + clash);
+    unique_keys_.start(table_);
     identity_ = -1;
     for (std::size_t i = 0; i < table_.columns.size(); ++i)
         if (table_.columns[i].type.kind == ColumnType::Kind::Identity) identity_ = static_cast<int>(i);
@@ -108,13 +111,21 @@ const TableDef* BackupReader::next_table() {
     return &table_;
 }
 
+std::string BackupReader::at_line(const std::string& why) const {
+    return "文件第" + std::to_string(line_number_) + "行: " + why;
+}
+
 void BackupReader::read_column_line(std::string_view rest) {
     auto name = format::read_spelled_name(rest, quoted_names_, " ");
-    if (!name || name->empty() || rest.size() < 2 || rest.front() != ' ') damaged("表" + table_.name + "的列");
-    auto type = ColumnType::parse(rest.substr(1));
-    if (!type) damaged("表" + table_.name + "的列" + *name + "的类型");
-    for (auto& column : table_.columns)
-        if (iequals(column.name, *name)) damaged("表" + table_.name + "的列" + *name + "出现两次");
+    if (!name || rest.size() < 2 || rest.front() != ' ') damaged(at_line("表" + table_.name + "的列"));
+    const std::string column = "表" + table_.name + "的列" + format::shown_name(*name);
+    if (auto problem = backup_names::column_name_problem(*name); !problem.empty()) damaged(at_line(column + problem));
+    const std::string_view spelling = rest.substr(1);
+    auto type = ColumnType::parse(spelling);
+    if (!type) damaged(at_line(column + "的类型" + format::shown_name(spelling) + "无效"));
+    if (auto problem = format::type_problem(*type); !problem.empty())
+        damaged(at_line(column + "的类型" + format::shown_name(spelling) + "无效: " + problem));
+    if (auto clash = backup_names::column_clash(table_, *name, *type); !clash.empty()) damaged(at_line(column + clash));
     table_.columns.push_back({std::move(*name), *type});
 }
 
@@ -161,6 +172,7 @@ bool BackupReader::next_row(Row& row) {
         row[i] = std::move(field.value);
     }
     if (identity_ >= 0) note_identity(*row[static_cast<std::size_t>(identity_)].integer_if());
+    unique_keys_.note(row);
     take();
     ++rows_;
     return true;
@@ -182,35 +194,60 @@ void BackupReader::note_identity(std::int64_t id) {
     ids_unordered_ = true;
 }
 
-void BackupReader::collect_earlier_identities() {
+void BackupReader::reread_rows(const std::function<bool(const std::vector<std::string_view>& fields)>& visit) {
     const std::uint64_t resume = offset_;
     in_.clear();
     in_.seekg(static_cast<std::streamoff>(rows_offset_));
-    ids_.reserve(static_cast<std::size_t>(rows_) + 1);
     std::string earlier;
     std::vector<std::string_view> fields;
     for (long long i = 0; i < rows_; ++i) {
-        if (!std::getline(in_, earlier)) damaged("文件在读取时被改变");
-        split_fields(std::string_view(earlier).substr(std::min<std::size_t>(4, earlier.size())), fields);
-        auto field = static_cast<std::size_t>(identity_) < fields.size()
-                         ? format::field_value(fields[static_cast<std::size_t>(identity_)],
-                                               table_.columns[static_cast<std::size_t>(identity_)].type)
-                         : format::FieldValue{};
-        if (!field.value.integer_if()) damaged("文件在读取时被改变");
-        ids_.push_back(*field.value.integer_if());
+        if (!std::getline(in_, earlier) || !earlier.starts_with("ROW ")) damaged("文件在读取时被改变");
+        split_fields(std::string_view(earlier).substr(4), fields);
+        if (fields.size() != table_.columns.size()) damaged("文件在读取时被改变");
+        if (!visit(fields)) break;
     }
     in_.clear();
     in_.seekg(static_cast<std::streamoff>(resume));
 }
 
+void BackupReader::collect_earlier_identities() {
+    ids_.reserve(static_cast<std::size_t>(rows_) + 1);
+    const auto column = static_cast<std::size_t>(identity_);
+    reread_rows([&](const std::vector<std::string_view>& fields) {
+        auto field = format::field_value(fields[column], table_.columns[column].type);
+        if (!field.value.integer_if()) damaged("文件在读取时被改变");
+        ids_.push_back(*field.value.integer_if());
+        return true;
+    });
+}
+
 void BackupReader::finish_table() {
-    if (!ids_unordered_) return;
-    std::sort(ids_.begin(), ids_.end());
-    auto twice = std::adjacent_find(ids_.begin(), ids_.end());
-    if (twice != ids_.end()) damaged("表" + table_.name + "的ID " + std::to_string(*twice) + "出现两次");
-    ids_.clear();
-    ids_.shrink_to_fit();
-    ids_unordered_ = false;
+    if (ids_unordered_) {
+        std::sort(ids_.begin(), ids_.end());
+        auto twice = std::adjacent_find(ids_.begin(), ids_.end());
+        if (twice != ids_.end()) damaged("表" + table_.name + "的ID " + std::to_string(*twice) + "出现两次");
+        ids_.clear();
+        ids_.shrink_to_fit();
+        ids_unordered_ = false;
+    }
+    auto duplicate = unique_keys_.finish([&](const UniqueKeys::RowVisitor& visit) {
+        Row row(table_.columns.size());
+        reread_rows([&](const std::vector<std::string_view>& fields) {
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                auto field = format::field_value(fields[i], table_.columns[i].type);
+                if (!field.problem.empty()) damaged("文件在读取时被改变");
+                row[i] = std::move(field.value);
+            }
+            return visit(row);
+        });
+    });
+    if (!duplicate) return;
+    const IndexDef& index = *duplicate->index;
+    std::string columns;
+    for (auto& column : index.columns) columns += (columns.empty() ? "" : ", ") + column;
+    damaged("表" + table_.name + "第" + std::to_string(duplicate->row) + "行与第" + std::to_string(duplicate->first_row) +
+            "行在唯一索引" + format::shown_name(index.name.empty() ? index.name_on(table_.name) : index.name) + "(字段" + columns + ")上重复: " +
+            duplicate->key);
 }
 
 }  // namespace morvantis::db

@@ -5,8 +5,10 @@
 
 namespace morvantis::db {
 
-bool text_fits_column(const ColumnDef& column, std::string_view text) {
-    return column.type.length <= 0 || utf8_length(text) <= column.type.length;
+bool text_fits_column(const ColumnDef& column, std::string_view text) { return text_fits_column(column.type, text); }
+
+bool text_fits_column(const ColumnType& type, std::string_view text) {
+    return type.length <= 0 || utf8_length(text) <= type.length;
 }
 
 FieldWriteFailure::FieldWriteFailure(const std::string& caption, const std::string& text)

@@ -1,5 +1,7 @@
 #include "platform/db/schema_name.h"
 
+#include "common/text.h"
+
 namespace morvantis::db {
 
 bool is_schema_name(std::string_view text) {
@@ -11,6 +13,16 @@ bool is_schema_name(std::string_view text) {
         if (!ok) return false;
     }
     return true;
+}
+
+std::string kept_name(std::string_view name) {
+    if (name.size() > kLongestServerName) {
+        std::size_t end = kLongestServerName;
+        // Back to the first byte of the character the limit falls in.
+        while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xc0) == 0x80) --end;
+        name = name.substr(0, end);
+    }
+    return ascii_lower(name);
 }
 
 }  // namespace morvantis::db

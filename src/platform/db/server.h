@@ -10,6 +10,17 @@
 
 namespace morvantis::db {
 
+// A database name that a process is working on: taken by a process before
+// it makes a database that it has no session in for a moment (a restore's
+// database between its creation, its load and its rename), and asked for by
+// whoever would drop such a database as left behind. One holder at a time,
+// whether it is another process or this one; let go when the object goes or
+// the process that took it ends (a process killed leaves no hold behind).
+class NameHold {
+public:
+    virtual ~NameHold() = default;
+};
+
 struct DatabaseInfo {
     std::string name;
     std::string location;  // the file or the server that holds it
@@ -29,6 +40,12 @@ public:
     // Drops the database; refuses (Kind::InUse) while other clients use it.
     // The server's own background work in it (autovacuum) does not count.
     virtual void drop(std::string_view name) = 0;
+    // Drops the database when no client uses it at this moment; false,
+    // changing nothing and without waiting, when one does or it is gone.
+    virtual bool drop_if_unused(std::string_view name) = 0;
+    // The hold of `name` (letter case ignored), or nullptr when another
+    // holder has it. Never waits. The hold must go before the server object.
+    virtual std::unique_ptr<NameHold> try_hold(std::string_view name) = 0;
     // Gives database `from` the name `to`. With `replace`, a database `to`
     // that exists is replaced in the same step: whatever stops the move, `to`
     // names either the old database whole or `from` whole, never neither.

@@ -1,9 +1,11 @@
 #include "platform/db/table_def.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 
 #include "common/text.h"
+#include "platform/db/schema_name.h"
 
 namespace morvantis::db {
 
@@ -30,7 +32,10 @@ std::optional<ColumnType> ColumnType::parse(std::string_view spelling) {
         for (auto& part : split(s.substr(open + 1, close - open - 1), ',')) {
             std::string p = trim(part);
             if (p.empty() || p.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-            args.push_back(std::stoi(p));
+            // A length or precision beyond an int is no type at all.
+            int number = 0;
+            if (std::from_chars(p.data(), p.data() + p.size(), number).ec != std::errc()) return std::nullopt;
+            args.push_back(number);
         }
     }
     auto arg = [&](std::size_t i, int fallback) { return i < args.size() ? args[i] : fallback; };
@@ -57,10 +62,7 @@ const ColumnDef* TableDef::column(std::string_view wanted) const {
 
 namespace {
 
-// PostgreSQL keeps at most this many bytes of a name.
-constexpr std::size_t kLongestName = 63;
-
-bool portable_name(std::string_view name) { return is_plain_identifier(name) && name.size() <= kLongestName; }
+bool portable_name(std::string_view name) { return is_plain_identifier(name) && name.size() <= kLongestServerName; }
 
 }  // namespace
 
@@ -74,13 +76,13 @@ std::string IndexDef::derived_name(std::string_view table, const std::vector<std
     for (auto& c : columns) whole += "_" + ascii_lower(c);
     bool plain = is_plain_identifier(table);
     for (auto& c : columns) plain = plain && is_plain_identifier(c);
-    if (plain && whole.size() <= kLongestName) return whole;
+    if (plain && whole.size() <= kLongestServerName) return whole;
     // FNV-1a: the same text gives the same name on every machine.
     std::uint32_t hash = 2166136261u;
     for (unsigned char c : whole) hash = (hash ^ c) * 16777619u;
     std::string head;
     for (char c : whole) {
-        if (head.size() == kLongestName - 9) break;
+        if (head.size() == kLongestServerName - 9) break;
         bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
         head += keep ? c : '_';
     }

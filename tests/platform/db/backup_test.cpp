@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "common/text.h"
 #include "platform/db/backup_file.h"
+#include "platform/db/backup_unique_keys.h"
+#include "platform/db/work_databases.h"
 #include "support/child_process.h"
 #include "support/test_databases.h"
 
@@ -15,6 +19,7 @@ using namespace morvantis;
 using namespace morvantis::db;
 using morvantis::testing::EngineTest;
 using morvantis::testing::TempFolder;
+using morvantis::testing::TestServer;
 
 namespace {
 
@@ -115,7 +120,7 @@ TEST_P(BackupTest, DamagedFileChangesNothing) {
 // The databases of this test process on its server (the server may be
 // shared by other runs).
 std::vector<std::string> own_databases(Server& server) {
-    const std::string prefix = "t" + std::to_string(::getpid()) + "_";
+    const std::string prefix = "t" + morvantis::testing::run_token() + "_";
     std::vector<std::string> names;
     for (auto& info : server.databases())
         if (info.name.rfind(prefix, 0) == 0) names.push_back(ascii_lower(info.name));
@@ -123,10 +128,12 @@ std::vector<std::string> own_databases(Server& server) {
     return names;
 }
 
-// A value that does not fit its column makes the file damaged, identically
-// on both engines: the refusal names table, row and field, and comes before
-// any database is dropped or created.
-TEST_P(BackupTest, ValuesAreCheckedAgainstTheirColumnsBeforeAnyDatabaseIsTouched) {
+// A value that does not fit its column, a name or type that the engines
+// would not make alike, or rows that a unique index cannot both hold make
+// the file damaged, identically on both engines: the refusal names table,
+// row (or line) and field, and comes before any database is dropped or
+// created.
+TEST_P(BackupTest, FilesAreCheckedWholeBeforeAnyDatabaseIsTouched) {
     TempFolder files;
     auto& server = test_server->server();
     const std::string name = test_server->create_from_template("keep");
@@ -136,53 +143,108 @@ TEST_P(BackupTest, ValuesAreCheckedAgainstTheirColumnsBeforeAnyDatabaseIsTouched
         "MORVANTIS BACKUP 2\nTABLE t_bad\nCOLUMN ID identity\nCOLUMN je numeric(20,2)\nCOLUMN sl integer\n"
         "COLUMN rq date\nCOLUMN mc varchar(20)\nROW 1\t1.50\t2\t2024-01-31\t甲\n";
     const std::string nul(1, '\0');
+    // Names of 70 bytes that share their first 63.
+    const std::string long_a = "t_" + std::string(61, 'x') + "_aaaaaaa";
+    const std::string long_b = "t_" + std::string(61, 'x') + "_bbbbbbb";
     struct Case {
-        std::string row;  // the second row
-        std::string named;
+        std::string file;
+        std::vector<std::string> named;  // what the refusal names
     };
+    auto second_row = [&](const std::string& row, const std::string& field) {
+        return Case{head + row + "\nEND\n", {"t_bad", field, "第2行"}};
+    };
+    auto table = [](const std::string& lines) { return "MORVANTIS BACKUP 2\n" + lines + "END\n"; };
     for (const Case& k : std::vector<Case>{
-             {"ROW 2\t2O00\t1\t2024-01-31\tx", "je"},
-             {"ROW 2\tabc\t1\t2024-01-31\tx", "je"},
-             {"ROW 2\t1e309\t1\t2024-01-31\tx", "je"},
-             {"ROW 2\t99999999999999.99\t1\t2024-01-31\tx", "je"},  // 16 digits: more than the column keeps
-             {"ROW 2\t1\t1.5\t2024-01-31\tx", "sl"},
-             {"ROW 2\t1\t99999999999999999999\t2024-01-31\tx", "sl"},
-             {"ROW 2\t1\t1\t2024-02-30\tx", "rq"},
-             {"ROW 2\t1\t1\t31.01.2024\tx", "rq"},
-             {"ROW 2\t1\t1\t2024-01-31\ta" + nul + "b", "mc"},
-             {"ROW 2\t1\t1\t2024-01-31\ta\xff\xfe", "mc"},
-             {"ROW 1\t1\t1\t2024-01-31\tx", "ID"},       // twice in a row
-             {"ROW \\N\t1\t1\t2024-01-31\tx", "ID"},
-             {"ROW 3\t1\t1\t\\N\tx\nROW 1\t1\t1\t\\N\ty", "ID"},  // out of order, then twice
+             second_row("ROW 2\t2O00\t1\t2024-01-31\tx", "je"),
+             second_row("ROW 2\tabc\t1\t2024-01-31\tx", "je"),
+             second_row("ROW 2\t1e309\t1\t2024-01-31\tx", "je"),
+             second_row("ROW 2\t99999999999999.99\t1\t2024-01-31\tx", "je"),  // 16 digits: more than the column keeps
+             second_row("ROW 2\t1\t1.5\t2024-01-31\tx", "sl"),
+             second_row("ROW 2\t1\t99999999999999999999\t2024-01-31\tx", "sl"),
+             second_row("ROW 2\t1\t1\t2024-02-30\tx", "rq"),
+             second_row("ROW 2\t1\t1\t31.01.2024\tx", "rq"),
+             second_row("ROW 2\t1\t1\t2024-01-31\ta" + nul + "b", "mc"),
+             second_row("ROW 2\t1\t1\t2024-01-31\ta\xff\xfe", "mc"),
+             // 21 characters in a column of 20.
+             second_row("ROW 2\t1\t1\t2024-01-31\t一二三四五六七八九十一二三四五六七八九十一", "mc"),
+             second_row("ROW 2\t1\t1\t2024-01-31\t" + std::string(100000, 'x'), "mc"),
+             {head + "ROW 1\t1\t1\t2024-01-31\tx\nEND\n", {"t_bad", "ID"}},  // twice in a row
+             {head + "ROW \\N\t1\t1\t2024-01-31\tx\nEND\n", {"t_bad", "ID"}},
+             {head + "ROW 3\t1\t1\t\\N\tx\nROW 1\t1\t1\t\\N\ty\nEND\n", {"t_bad", "ID"}},  // out of order, then twice
+             // Types no engine makes, or only one.
+             {table("TABLE t_bad\nCOLUMN ID identity\nCOLUMN je numeric(99999999999,2)\n"), {"t_bad", "je", "第4行"}},
+             {table("TABLE t_bad\nCOLUMN ID identity\nCOLUMN mc varchar(99999999999)\n"), {"t_bad", "mc", "第4行"}},
+             {table("TABLE t_bad\nCOLUMN ID identity\nCOLUMN je numeric(1001,2)\n"), {"t_bad", "je", "第4行"}},
+             {table("TABLE t_bad\nCOLUMN ID identity\nCOLUMN id2 identity\n"), {"t_bad", "id2", "第4行"}},
+             // Names: not UTF-8, kept by an engine, one name once cut to
+             // the server's 63 bytes, or one name with what the server makes
+             // and names itself.
+             {table("TABLE t_\xff\xfe\nCOLUMN mc text\n"), {"表名", "t_\\xFF\\xFE", "第2行"}},
+             {table("TABLE t_bad\nCOLUMN m\xff\xfe text\n"), {"t_bad", "m\\xFF\\xFE", "第3行"}},
+             {table("TABLE sqlite_bad\nCOLUMN mc text\n"), {"sqlite_bad", "第2行"}},
+             {table("TABLE pg_bad\nCOLUMN mc text\n"), {"pg_bad", "第2行"}},
+             {table("TABLE CITEXT\nCOLUMN mc text\n"), {"CITEXT", "第2行"}},
+             {table("TABLE t_bad\nCOLUMN mc text\nCOLUMN xmin integer\n"), {"t_bad", "xmin", "第4行"}},
+             {table("TABLE " + long_a + "\nCOLUMN mc text\nTABLE " + long_b + "\nCOLUMN mc text\n"),
+              {long_a, long_b, "第4行"}},
+             {table("TABLE t_bad\nCOLUMN " + long_a + " text\nCOLUMN " + long_b + " text\n"),
+              {"t_bad", long_a, long_b, "第4行"}},
+             {table("TABLE t_bad\nCOLUMN mc text\nINDEX ix_same mc\nTABLE t_bad2\nCOLUMN mc text\nINDEX ix_same mc\n"),
+              {"t_bad", "t_bad2", "ix_same", "第5行"}},
+             {table("TABLE t_bad\nCOLUMN mc text\nINDEX ix_t_bad_mc mc\nINDEX 另一个 mc\n"), {"t_bad", "另一个", "ix_t_bad_mc"}},
+             {table("TABLE t_bad\nCOLUMN mc text\nINDEX t_bad2 mc\nTABLE t_bad2\nCOLUMN mc text\n"),
+              {"t_bad", "t_bad2", "第5行"}},
+             {table("TABLE t_bad\nCOLUMN mc text\nINDEX sqlite_ix mc\n"), {"t_bad", "sqlite_ix"}},
+             {table("TABLE t_bad\nCOLUMN ID identity\nTABLE t_bad_pkey\nCOLUMN mc text\n"), {"t_bad_pkey", "第4行"}},
+             {table("TABLE t_bad\nCOLUMN ID identity\nTABLE t_bad_id_seq\nCOLUMN mc text\n"), {"t_bad_id_seq", "第4行"}},
+             // Rows a unique index cannot both hold: equal without regard
+             // to ASCII letter case and trailing blanks, numbers by value.
+             {table("TABLE t_bad\nCOLUMN ID identity\nCOLUMN mc varchar(20)\nINDEX ix_bad_mc mc UNIQUE\n"
+                    "ROW 1\tabc\nROW 2\tx\nROW 3\tABC  \n"),
+              {"t_bad", "ix_bad_mc", "mc", "第3行", "第1行"}},
+             {"MORVANTIS BACKUP 2\nTABLE t_bad\nCOLUMN mc varchar(20)\nCOLUMN je numeric(20,2)\n"
+              "INDEX ix_bad_mc_je mc,je UNIQUE\nROW a\t1.5\nROW a\t2\nROW A \t1.50\nEND\n",
+              {"t_bad", "ix_bad_mc_je", "mc, je", "第3行", "第1行"}},
          }) {
-        SCOPED_TRACE(k.row);
+        SCOPED_TRACE(k.file.substr(0, 300));
         {
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out << head << k.row << "\nEND\n";
+            out << k.file;
         }
         try {
             restore_database(server, name, file, true);
             ADD_FAILURE() << "restored";
         } catch (const DbError& e) {
             EXPECT_EQ(e.kind(), DbError::Kind::Invalid) << e.what();
-            EXPECT_THAT(e.what(), ::testing::HasSubstr("t_bad")) << e.what();
-            EXPECT_THAT(e.what(), ::testing::HasSubstr(k.named)) << e.what();
-            if (k.named != "ID") {
-                EXPECT_THAT(e.what(), ::testing::HasSubstr("第2行")) << e.what();
-            }
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("备份文件已损坏或格式不正确")) << e.what();
+            for (auto& named : k.named) EXPECT_THAT(e.what(), ::testing::HasSubstr(named)) << e.what();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "not refused as a damaged file: " << e.what();
         }
         EXPECT_EQ(own_databases(server), databases);
         auto kept = test_server->connect(name);
         EXPECT_TRUE(kept->has_table("qxszmx"));
         EXPECT_FALSE(kept->has_table("t_bad"));
     }
-    // Rows out of ID order are no fault.
+    // No fault: rows out of ID order; a text of 20 characters (60 bytes) in
+    // a column of 20; keys that differ in a letter beyond ASCII, in a leading
+    // blank or in a null; a long name alone; a table named as another's
+    // primary key would be, made before that table.
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << head << "ROW 9\t1\t1\t\\N\tx\nROW 5\t1\t1\t\\N\ty\nEND\n";
+        out << head
+            << "ROW 9\t1\t1\t\\N\t一二三四五六七八九十一二三四五六七八九十\nROW 5\t1\t1\t\\N\ty\n"
+               "TABLE t_keys\nCOLUMN mc varchar(20)\nCOLUMN sl integer\nINDEX ix_keys_mc mc,sl UNIQUE\n"
+               "ROW É\t1\nROW é\t1\nROW a\t1\nROW  a\t1\nROW \\N\t1\nROW \\N\t1\nROW a\t\\N\nROW a\t\\N\n"
+               "TABLE t_good_pkey\nCOLUMN mc text\nTABLE t_good\nCOLUMN ID identity\nCOLUMN mc text\n"
+               "TABLE "
+            << long_a << "\nCOLUMN mc text\nROW x\nEND\n";
     }
     restore_database(server, name, file, true);
-    EXPECT_EQ(test_server->connect(name)->scalar("select sum(ID) from t_bad").integer(), 15);
+    auto restored = test_server->connect(name);
+    EXPECT_EQ(restored->scalar("select sum(ID) from t_bad").integer(), 15);
+    EXPECT_EQ(restored->scalar("select count(*) from t_keys").integer(), 8);
+    EXPECT_EQ(restored->insert_row("t_good", {{"mc", "x"}}), 1);
 }
 
 // What the file could not give back is refused by the backup itself, which
@@ -192,20 +254,34 @@ TEST_P(BackupTest, TheBackupRefusesAValueItCouldNotRestore) {
     const std::string name = test_server->unique_name("src");
     test_server->server().create_empty(name);
     auto source = test_server->connect(name);
-    source->create_table({"t_dates", {{"ID", ColumnType::identity()}, {"rq", ColumnType::date()}}});
-    source->execute("insert into t_dates (rq) values (?)", {"2024-01-31"});
-    source->execute("insert into t_dates (rq) values (?)", {"2024-13-01"});
-    const std::string file = files.path() + "/dates.bak";
-    try {
-        write_backup(*source, file);
-        FAIL() << "written";
-    } catch (const DbError& e) {
-        EXPECT_THAT(e.what(), ::testing::HasSubstr("t_dates")) << e.what();
-        EXPECT_THAT(e.what(), ::testing::HasSubstr("rq")) << e.what();
-        EXPECT_THAT(e.what(), ::testing::HasSubstr("2024-13-01")) << e.what();
+    struct Case {
+        std::string table;
+        ColumnDef column;
+        std::string good;
+        std::string bad;
+    };
+    for (const Case& k : std::vector<Case>{
+             {"t_dates", {"rq", ColumnType::date()}, "2024-01-31", "2024-13-01"},
+             // Neither engine holds a text to its column's length itself.
+             {"t_texts", {"mc", ColumnType::text(3)}, "一二三", "一二三四"},
+         }) {
+        SCOPED_TRACE(k.table);
+        source->create_table({k.table, {{"ID", ColumnType::identity()}, k.column}});
+        const std::string insert = "insert into " + k.table + " (" + k.column.name + ") values (?)";
+        source->execute(insert, {k.good});
+        source->execute(insert, {k.bad});
+        const std::string file = files.path() + "/" + k.table + ".bak";
+        try {
+            write_backup(*source, file, {k.table});
+            ADD_FAILURE() << "written";
+        } catch (const DbError& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(k.table)) << e.what();
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(k.column.name)) << e.what();
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(k.bad)) << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_FALSE(std::filesystem::exists(file + ".part"));
     }
-    EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_FALSE(std::filesystem::exists(file + ".part"));
 }
 
 // Column names with blanks (a pivot's brands), commas or a leading quote are
@@ -310,6 +386,111 @@ TEST_P(BackupTest, AStoppedRestoreLeavesTheDatabaseItWouldReplace) {
     restore_database(server, name, file, true);
     EXPECT_EQ(marks(), std::vector<std::string>{"from the backup"});
     EXPECT_EQ(own_databases(server), databases);
+}
+
+// What restores name their work databases, and nothing an operator would
+// name an account set's database, is taken for one.
+TEST(WorkDatabaseNames, OnlyTheNamesRestoresGiveAreTakenForWorkDatabases) {
+    for (const std::string& name : {loading_database_name("zt2024"), parked_database_name("zt2024"),
+                                    loading_database_name(std::string(60, 'a')), std::string("ZT_RS12_3"),
+                                    std::string("zt_old7_0")})
+        EXPECT_TRUE(is_work_database_name(name)) << name;
+    EXPECT_EQ(loading_database_name(std::string(60, 'a')).size(), 60u);
+    for (const std::string name : {"zt2024", "zt_old", "zt_rs", "zt_rs12", "zt_rs_3", "zt_rs12_", "_rs12_3", "rs12_3",
+                                   "zt_old12_3a", "zt_archive_12_3", "zt_rsx12_3"})
+        EXPECT_FALSE(is_work_database_name(name)) << name;
+}
+
+// Waits until the server has seen the end of a killed process that was
+// making database `name`: nobody holds the name any more and, on the
+// server engine, no session is left in it. False after 20 s.
+bool wait_until_left_behind(TestServer& test_server, const std::string& name, const std::string& watcher) {
+    auto watching = test_server.connect(watcher);
+    for (int i = 0; i < 2000; ++i) {
+        const bool held = test_server.server().try_hold(name) == nullptr;
+        const bool sessions =
+            watching->engine() == Engine::PostgreSql &&
+            watching->scalar("select count(*) from pg_stat_activity where datname = ?", {ascii_lower(name)})
+                    .integer()
+                    .value_or(0) > 0;
+        if (!held && !sessions) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// What restores killed midway left (the database they were loading, a
+// replaced database set aside) goes with the next restore on the server;
+// a database of such a name that a client is in, or whose name another
+// process holds because it is making it, stays until it is left.
+TEST_P(BackupTest, TheNextRestoreDropsWhatKilledRestoresLeftButNothingInUse) {
+    TempFolder files;
+    auto& server = test_server->server();
+    const std::string source_name = test_server->create_from_template("src");
+    test_server->connect(source_name)->execute("insert into ztgl (mc) values (?)", {"from the backup"});
+    const std::string file = files.path() + "/src.bak";
+    write_backup(*test_server->connect(source_name), file);
+    const std::string name = test_server->create_from_template("keep");
+    const auto databases = own_databases(server);
+
+    const morvantis::testing::ChildEnd end =
+        morvantis::testing::run_child_routine("restore killed midway", {test_server->data_source(), name, file});
+    ASSERT_FALSE(end.timed_out) << "the restore neither reached its middle nor ended";
+    ASSERT_EQ(end.signal, SIGKILL) << "the restore ended before it was killed";
+    std::vector<std::string> killed;
+    for (auto& left : own_databases(server))
+        if (std::find(databases.begin(), databases.end(), left) == databases.end()) killed.push_back(left);
+    ASSERT_EQ(killed.size(), 1u) << "the killed restore left its half-loaded database";
+    EXPECT_TRUE(is_work_database_name(killed[0])) << killed[0];
+    ASSERT_TRUE(wait_until_left_behind(*test_server, killed[0], source_name));
+
+    // A replaced database set aside by a restore that ended before it could
+    // drop it; one a client is in; one another process is making.
+    const std::string parked = parked_database_name(name);
+    const std::string with_client = loading_database_name(name);
+    const std::string being_made = loading_database_name(name);
+    for (auto* made : {&parked, &with_client, &being_made}) server.create_empty(*made);
+    auto client = test_server->connect(with_client);
+    auto other_process = open_server(test_server->data_source());
+    auto hold = other_process->try_hold(being_made);
+    ASSERT_NE(hold, nullptr);
+
+    restore_database(server, name, file, true);
+    auto expected = databases;
+    expected.push_back(ascii_lower(with_client));
+    expected.push_back(ascii_lower(being_made));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(own_databases(server), expected);
+    EXPECT_EQ(*test_server->connect(name)->scalar("select count(*) from ztgl where mc=?", {"from the backup"}).integer(),
+              1);
+
+    // Once left, they go with the next restore too.
+    client.reset();
+    hold.reset();
+    ASSERT_TRUE(wait_until_left_behind(*test_server, with_client, source_name));
+    restore_database(server, name, file, true);
+    EXPECT_EQ(own_databases(server), databases);
+}
+
+// Keys are compared whole wherever their hashes meet: keys that only share
+// a hash are no duplicate, and a real one is found among them.
+TEST(BackupUniqueKeys, KeysThatOnlyShareAHashAreNoDuplicates) {
+    const TableDef table{"t", {{"mc", ColumnType::text(20)}, {"sl", ColumnType::integer()}}, {{"ix_t", {"mc"}, true}}};
+    auto check = [&](const std::vector<Row>& rows) {
+        UniqueKeys keys([](std::string_view) -> std::uint64_t { return 7; });
+        keys.start(table);
+        for (auto& row : rows) keys.note(row);
+        return keys.finish([&](const UniqueKeys::RowVisitor& visit) {
+            for (auto& row : rows)
+                if (!visit(row)) return;
+        });
+    };
+    EXPECT_FALSE(check({{"a", 1}, {"b", 1}, {"a b", 1}, {Value(), 1}, {Value(), 2}}));
+    auto duplicate = check({{"a", 1}, {"b", 1}, {"B  ", 2}, {"a", 3}});
+    ASSERT_TRUE(duplicate);
+    EXPECT_EQ(duplicate->index, &table.indexes[0]);
+    EXPECT_EQ(duplicate->first_row, 2);
+    EXPECT_EQ(duplicate->row, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BackupTest, morvantis::testing::EngineValues(), morvantis::testing::EngineName);

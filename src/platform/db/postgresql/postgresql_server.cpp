@@ -2,10 +2,7 @@
 
 #include <libpq-fe.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -14,6 +11,7 @@
 #include "common/text.h"
 #include "platform/db/postgresql/postgresql_connection.h"
 #include "platform/db/postgresql/postgresql_sql.h"
+#include "platform/db/work_databases.h"
 
 namespace morvantis::db {
 
@@ -29,6 +27,10 @@ void require_valid(std::string_view name) {
     if (!is_valid_database_name(name))
         throw DbError(DbError::Kind::Invalid, "数据库名称无效: " + std::string(name));
 }
+
+// The first key of the names' advisory locks: any fixed number, so that
+// they meet no other advisory lock of the maintenance database.
+const std::string kHoldClass = "1297041476";
 
 std::string in_use_message(std::string_view name) {
     return "数据库 " + std::string(name) + " 正在被其他用户使用,不能删除.";
@@ -55,6 +57,7 @@ pg_conn* PgServer::admin() {
         PQfinish(admin_);
         admin_ = nullptr;
     }
+    ++admin_session_;
     try {
         admin_ = pg::connect_to(uri_, "postgres");
     } catch (const DbError& first) {
@@ -199,9 +202,8 @@ void PgServer::move_database(std::string_view from, std::string_view to, bool re
     wait_for_clients(to, target);
     // The old database steps aside under a name of its own and the new one
     // takes its name in one transaction: the name never names neither.
-    static std::atomic<int> counter{0};
-    const std::string tail = "_old" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    const std::string parked = target.substr(0, 60 - std::min<std::size_t>(60, tail.size())) + tail;
+    std::string parked = parked_database_name(target);
+    while (exists(parked)) parked = parked_database_name(target);
     run_when_free(to, {source, target},
                   "do $morvantis$ begin execute " + text_literal("alter database " + pg::quote_name(target) +
                                                                       " rename to " + pg::quote_name(parked)) +
@@ -210,7 +212,56 @@ void PgServer::move_database(std::string_view from, std::string_view to, bool re
         run_when_free(to, {parked}, "drop database " + pg::quote_name(parked));
     } catch (const DbError&) {
         // The restore has succeeded; the old database stays behind under
-        // its parked name until it can be dropped by hand.
+        // its parked name until a later restore finds it unused.
+    }
+}
+
+bool PgServer::drop_if_unused(std::string_view name) {
+    if (!exists(name)) return false;
+    const std::string actual = server_name_of(name);
+    if (client_sessions(actual) > 0) return false;
+    try {
+        run_when_free(name, {actual}, "drop database " + pg::quote_name(actual));
+        return true;
+    } catch (const DbError& e) {
+        if (e.kind() == DbError::Kind::InUse || e.kind() == DbError::Kind::NotFound) return false;
+        throw;
+    }
+}
+
+class PgNameHold final : public NameHold {
+public:
+    PgNameHold(PgServer& server, std::string key, int session)
+        : server_(server), key_(std::move(key)), session_(session) {}
+    ~PgNameHold() override { server_.let_go(key_, session_); }
+    PgNameHold(const PgNameHold&) = delete;
+    PgNameHold& operator=(const PgNameHold&) = delete;
+
+private:
+    PgServer& server_;
+    std::string key_;
+    int session_;
+};
+
+std::unique_ptr<NameHold> PgServer::try_hold(std::string_view name) {
+    const std::string key = server_name_of(name);
+    // A session's advisory locks stack: a second hold of this object's own
+    // would be granted, so it is refused here.
+    if (held_.count(key)) return nullptr;
+    const std::string granted = run_admin(
+        "select case when pg_try_advisory_lock($1::integer, hashtext($2)) then 1 else 0 end", {kHoldClass, key});
+    if (granted != "1") return nullptr;
+    held_.insert(key);
+    return std::make_unique<PgNameHold>(*this, key, admin_session_);
+}
+
+void PgServer::let_go(const std::string& key, int session) {
+    held_.erase(key);
+    if (!admin_ || session != admin_session_ || PQstatus(admin_) != CONNECTION_OK) return;
+    try {
+        run_admin("select pg_advisory_unlock($1::integer, hashtext($2))", {kHoldClass, key});
+    } catch (const DbError&) {
+        // The session is gone, and its locks with it.
     }
 }
 

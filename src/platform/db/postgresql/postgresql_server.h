@@ -3,6 +3,7 @@
 // database ("postgresql://user@host:port"). The server's own databases
 // (postgres, the templates) are never listed, made or dropped.
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/db/server.h"
@@ -28,10 +29,17 @@ public:
     // while on a database just filled) are not clients: DROP DATABASE stops
     // them itself, and the drop waits for them.
     void drop(std::string_view name) override;
+    // No client session in it (background workers aside), then DROP, which
+    // the server itself refuses while any session is in the database.
+    bool drop_if_unused(std::string_view name) override;
     // ALTER DATABASE ... RENAME; a replaced database is first renamed out of
     // the way in the same transaction, then dropped.
     void move_database(std::string_view from, std::string_view to, bool replace) override;
     std::unique_ptr<Connection> connect(std::string_view name) override;
+    // A session-level advisory lock of the maintenance session, keyed by the
+    // name: every client of the server sees it, and the server ends it with
+    // the session of a process that has ended, whatever machine it ran on.
+    std::unique_ptr<NameHold> try_hold(std::string_view name) override;
 
     // Ends the other sessions of the database, then drops it. For tests
     // that clean up after themselves; the programs use drop().
@@ -52,8 +60,15 @@ private:
     // client is connected, background work held it, and it runs again.
     void run_when_free(std::string_view name, const std::vector<std::string>& actuals, const std::string& sql);
 
+    friend class PgNameHold;
+    // Lets go of a hold taken on the maintenance session of `session`; a
+    // session since lost took its locks with it.
+    void let_go(const std::string& key, int session);
+
     std::string uri_;
     pg_conn* admin_ = nullptr;
+    int admin_session_ = 0;  // counts the maintenance sessions opened
+    std::set<std::string> held_;
 };
 
 }  // namespace morvantis::db

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -70,6 +73,33 @@ void sync_folder(const std::string& folder) {
     ::fsync(fd);
     ::close(fd);
 }
+
+// The holds of the folder's database names: each a one-byte lock of an open
+// file of its own on the folder's holds file, at a place the name gives
+// (letter case ignored). Such a lock conflicts with every other open file,
+// of this process or another, and ends with the file or the process.
+constexpr std::string_view kHoldsFile = "morvantis-holds";
+
+off_t hold_place(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (char c : ascii_lower(name)) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    // Within the places a lock may take.
+    return static_cast<off_t>(hash >> 2);
+}
+
+class FolderNameHold final : public NameHold {
+public:
+    explicit FolderNameHold(int fd) : fd_(fd) {}
+    ~FolderNameHold() override { ::close(fd_); }
+    FolderNameHold(const FolderNameHold&) = delete;
+    FolderNameHold& operator=(const FolderNameHold&) = delete;
+
+private:
+    int fd_;
+};
 
 }  // namespace
 
@@ -145,6 +175,34 @@ void SqliteServer::drop(std::string_view name) {
     bool removed = fs::remove(file, ec);
     ::close(fd);
     if (!removed) throw DbError(DbError::Kind::Io, "无法删除数据库文件: " + file);
+}
+
+bool SqliteServer::drop_if_unused(std::string_view name) {
+    try {
+        drop(name);
+        return true;
+    } catch (const DbError& e) {
+        if (e.kind() == DbError::Kind::InUse || e.kind() == DbError::Kind::NotFound) return false;
+        throw;
+    }
+}
+
+std::unique_ptr<NameHold> SqliteServer::try_hold(std::string_view name) {
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    const std::string file = folder_ + "/" + std::string(kHoldsFile);
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) throw DbError(DbError::Kind::Io, "无法打开文件: " + file);
+    struct flock place {};
+    place.l_type = F_WRLCK;
+    place.l_whence = SEEK_SET;
+    place.l_start = hold_place(name);
+    place.l_len = 1;
+    if (::fcntl(fd, F_OFD_SETLK, &place) == 0) return std::make_unique<FolderNameHold>(fd);
+    const int error = errno;
+    ::close(fd);
+    if (error == EAGAIN || error == EACCES) return nullptr;
+    throw DbError(DbError::Kind::Io, "无法锁定文件 " + file + ": " + std::strerror(error));
 }
 
 void SqliteServer::move_database(std::string_view from, std::string_view to, bool replace) {

@@ -13,6 +13,11 @@ public:
     bool exists(std::string_view name) override;
     void create_empty(std::string_view name) override;
     void drop(std::string_view name) override;
+    // A client holds its database's file shared while it is connected: the
+    // drop takes the file for itself first, or does not drop.
+    bool drop_if_unused(std::string_view name) override;
+    // A lock of the folder's holds file (not a database: it has no .sqlite).
+    std::unique_ptr<NameHold> try_hold(std::string_view name) override;
     // The database's log is written into its file first, so that the file
     // alone is the database; then one rename(2) of the file puts it in place.
     void move_database(std::string_view from, std::string_view to, bool replace) override;
