@@ -1,6 +1,6 @@
 #include "orvexa/program_windows.h"
 
-#include "admin/admin_windows.h"
+#include "admin/windows/admin_windows.h"
 #include "basedata/windows/basedata_windows.h"
 #include "documents/internal/windows/internal_windows.h"
 #include "documents/trade/windows/trade_family.h"
@@ -12,7 +12,7 @@
 #include "ledger/close/windows/close_windows.h"
 #include "ledger/statements/windows/statement_windows.h"
 #include "ledger/vouchers/windows/voucher_windows.h"
-#include "periodclose/periodclose_windows.h"
+#include "periodclose/windows/periodclose_windows.h"
 #include "queries/windows/query_windows.h"
 #include "shell/shell_windows.h"
 

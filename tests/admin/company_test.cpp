@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "admin/company_window.h"
-#include "admin/rights_window.h"
-#include "admin/rights_windows.h"
-#include "admin/usage_log_window.h"
+#include "admin/windows/company_window.h"
+#include "admin/windows/rights_window.h"
+#include "admin/windows/rights_windows.h"
+#include "admin/windows/usage_log_window.h"
 #include "common/text.h"
 #include "platform/ui/picture_button.h"
 #include "support/windows/window_test.h"

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 
 #include "admin/metadata_editor.h"
-#include "admin/metadata_editor_window.h"
+#include "admin/windows/metadata_editor_window.h"
 #include "common/text.h"
 #include "forms/forms_test_support.h"
 #include "metadata/table_rebuild.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "admin/table_transfer.h"
-#include "admin/table_transfer_window.h"
+#include "admin/windows/table_transfer_window.h"
 #include "forms/records/forms_error.h"
 #include "platform/db/server.h"
 #include "support/windows/window_test.h"

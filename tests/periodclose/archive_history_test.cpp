@@ -6,8 +6,9 @@
 #include <fstream>
 
 #include "periodclose/archive_history.h"
-#include "periodclose/archive_history_window.h"
-#include "periodclose/archive_history_windows.h"
+#include "periodclose/windows/archive_history_window.h"
+#include "periodclose/windows/archive_history_windows.h"
+#include "periodclose/windows/archive_login.h"
 #include "platform/db/backup_file.h"
 #include "platform/db/postgresql/postgresql_server.h"
 #include "platform/ui/grid.h"

@@ -1,4 +1,4 @@
-#include "periodclose/backup_folder_lists.h"
+#include "periodclose/windows/backup_folder_lists.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "periodclose/whole_database_close_window.h"
+#include "periodclose/windows/whole_database_close_window.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -8,9 +8,9 @@
 #include <QTreeView>
 
 #include "common/text.h"
-#include "periodclose/backup_folder_lists.h"
+#include "periodclose/windows/backup_folder_lists.h"
 #include "periodclose/business_close.h"
-#include "periodclose/close_file_questions.h"
+#include "periodclose/windows/close_file_questions.h"
 #include "periodclose/whole_database_close.h"
 #include "platform/db/server.h"
 #include "platform/ui/document_background.h"

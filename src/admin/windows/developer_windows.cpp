@@ -1,8 +1,8 @@
-#include "admin/developer_windows.h"
+#include "admin/windows/developer_windows.h"
 
-#include "admin/account_set_list_window.h"
-#include "admin/metadata_editor_window.h"
-#include "admin/table_transfer_window.h"
+#include "admin/windows/account_set_list_window.h"
+#include "admin/windows/metadata_editor_window.h"
+#include "admin/windows/table_transfer_window.h"
 #include "session/window_catalog.h"
 
 namespace morvantis::admin {

@@ -1,4 +1,4 @@
-#include "admin/metadata_editor_window.h"
+#include "admin/windows/metadata_editor_window.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "admin/metadata_editor.h"
-#include "admin/sql_window.h"
+#include "admin/windows/sql_window.h"
 #include "common/text.h"
 #include "forms/records/forms_error.h"
 #include "forms/list_record_actions.h"

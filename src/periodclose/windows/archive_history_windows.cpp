@@ -1,6 +1,6 @@
-#include "periodclose/archive_history_windows.h"
+#include "periodclose/windows/archive_history_windows.h"
 
-#include "periodclose/archive_history_window.h"
+#include "periodclose/windows/archive_history_window.h"
 #include "session/window_catalog.h"
 
 namespace morvantis::periodclose {

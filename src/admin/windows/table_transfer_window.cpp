@@ -1,4 +1,4 @@
-#include "admin/table_transfer_window.h"
+#include "admin/windows/table_transfer_window.h"
 
 #include <QFileDialog>
 #include <QGridLayout>

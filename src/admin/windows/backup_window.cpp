@@ -1,4 +1,4 @@
-#include "admin/backup_window.h"
+#include "admin/windows/backup_window.h"
 
 #include <QDir>
 #include <QFileSystemModel>

@@ -2,7 +2,7 @@
 // The data-clearing window `frmdatacreate`: the marked table groups of the
 // account set emptied (re-created from their metadata) after a question
 // that lists them.
-#include "admin/backup_catalog_window.h"
+#include "admin/windows/backup_catalog_window.h"
 
 namespace morvantis::admin {
 

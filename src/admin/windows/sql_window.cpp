@@ -1,4 +1,4 @@
-#include "admin/sql_window.h"
+#include "admin/windows/sql_window.h"
 
 #include <memory>
 

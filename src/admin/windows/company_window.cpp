@@ -1,4 +1,4 @@
-#include "admin/company_window.h"
+#include "admin/windows/company_window.h"
 
 #include <QLabel>
 

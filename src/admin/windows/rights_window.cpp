@@ -1,4 +1,4 @@
-#include "admin/rights_window.h"
+#include "admin/windows/rights_window.h"
 
 #include <QComboBox>
 #include <QGroupBox>

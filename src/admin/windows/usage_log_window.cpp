@@ -1,4 +1,4 @@
-#include "admin/usage_log_window.h"
+#include "admin/windows/usage_log_window.h"
 
 #include <QLabel>
 

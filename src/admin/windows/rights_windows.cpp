@@ -1,8 +1,8 @@
-#include "admin/rights_windows.h"
+#include "admin/windows/rights_windows.h"
 
-#include "admin/company_window.h"
-#include "admin/rights_window.h"
-#include "admin/usage_log_window.h"
+#include "admin/windows/company_window.h"
+#include "admin/windows/rights_window.h"
+#include "admin/windows/usage_log_window.h"
 #include "session/window_catalog.h"
 
 namespace morvantis::admin {

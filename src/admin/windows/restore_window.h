@@ -4,7 +4,7 @@
 // or replacing, with or without the backup's table structure.
 #include <memory>
 
-#include "admin/backup_catalog_window.h"
+#include "admin/windows/backup_catalog_window.h"
 
 class QCheckBox;
 class QFileSystemModel;

@@ -1,4 +1,4 @@
-#include "periodclose/archive_history_window.h"
+#include "periodclose/windows/archive_history_window.h"
 
 #include <QFrame>
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "forms/list_source.h"
 #include "periodclose/archive_history.h"
+#include "periodclose/windows/archive_login.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/document_background.h"
 #include "platform/ui/grid.h"

@@ -1,4 +1,4 @@
-#include "periodclose/period_close_window.h"
+#include "periodclose/windows/period_close_window.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -9,10 +9,10 @@
 
 #include "common/text.h"
 #include "forms/list_source.h"
-#include "periodclose/backup_folder_lists.h"
+#include "periodclose/windows/backup_folder_lists.h"
 #include "periodclose/backup_selection.h"
 #include "periodclose/business_close.h"
-#include "periodclose/close_file_questions.h"
+#include "periodclose/windows/close_file_questions.h"
 #include "platform/db/server.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/document_background.h"

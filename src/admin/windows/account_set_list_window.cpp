@@ -1,4 +1,4 @@
-#include "admin/account_set_list_window.h"
+#include "admin/windows/account_set_list_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

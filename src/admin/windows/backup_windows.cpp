@@ -1,8 +1,8 @@
-#include "admin/backup_windows.h"
+#include "admin/windows/backup_windows.h"
 
-#include "admin/backup_window.h"
-#include "admin/data_clearing_window.h"
-#include "admin/restore_window.h"
+#include "admin/windows/backup_window.h"
+#include "admin/windows/data_clearing_window.h"
+#include "admin/windows/restore_window.h"
 #include "session/window_catalog.h"
 
 namespace morvantis::admin {

@@ -1,4 +1,4 @@
-#include "admin/backup_catalog_window.h"
+#include "admin/windows/backup_catalog_window.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -2,7 +2,7 @@
 // The backup window `frmbackup`: the marked table groups of the account set,
 // with its metadata, saved into one backup file through the temporary
 // database.
-#include "admin/backup_catalog_window.h"
+#include "admin/windows/backup_catalog_window.h"
 
 class QLineEdit;
 class QTreeView;

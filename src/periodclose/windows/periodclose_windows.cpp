@@ -1,7 +1,7 @@
-#include "periodclose/periodclose_windows.h"
+#include "periodclose/windows/periodclose_windows.h"
 
-#include "periodclose/archive_history_windows.h"
-#include "periodclose/period_close_windows.h"
+#include "periodclose/windows/archive_history_windows.h"
+#include "periodclose/windows/period_close_windows.h"
 
 namespace morvantis::periodclose {
 

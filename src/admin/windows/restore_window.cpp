@@ -1,4 +1,4 @@
-#include "admin/restore_window.h"
+#include "admin/windows/restore_window.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "periodclose/period_close_windows.h"
+#include "periodclose/windows/period_close_windows.h"
 
-#include "periodclose/period_close_window.h"
-#include "periodclose/whole_database_close_window.h"
+#include "periodclose/windows/period_close_window.h"
+#include "periodclose/windows/whole_database_close_window.h"
 #include "session/window_catalog.h"
 
 namespace morvantis::periodclose {

@@ -1,4 +1,4 @@
-#include "periodclose/close_file_questions.h"
+#include "periodclose/windows/close_file_questions.h"
 
 #include "admin/partial_backup.h"
 #include "common/text.h"

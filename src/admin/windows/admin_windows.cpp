@@ -1,8 +1,8 @@
-#include "admin/admin_windows.h"
+#include "admin/windows/admin_windows.h"
 
-#include "admin/backup_windows.h"
-#include "admin/developer_windows.h"
-#include "admin/rights_windows.h"
+#include "admin/windows/backup_windows.h"
+#include "admin/windows/developer_windows.h"
+#include "admin/windows/rights_windows.h"
 
 namespace morvantis::admin {
 

@@ -1,4 +1,4 @@
-#include "admin/data_clearing_window.h"
+#include "admin/windows/data_clearing_window.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
