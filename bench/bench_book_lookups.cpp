@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "book_builder.h"
-#include "documents/trade/sale_line_fill.h"
-#include "documents/trade/trade_history.h"
+#include "documents/trade/sale_price.h"
+#include "documents/trade/windows/trade_history.h"
 #include "forms/records/document_navigation.h"
 #include "forms/goods_fill.h"
 #include "metadata/line_procedure.h"

@@ -26,7 +26,7 @@
 #include "metadata/line_procedure.h"
 #include "kinds/document_kinds.h"
 #include "kinds/posting_state.h"
-#include "posting/stock_check.h"
+#include "stock/stock_check.h"
 #include "ratio_reporter.h"
 
 using namespace morvantis;
@@ -68,7 +68,7 @@ void repost_step(db::Connection& c, const std::string& dh) {
     benchmark::DoNotOptimize(c.query("select * from " + c.quote_identifier(kind.header_table) + " where dh = ?", {dh}));
     std::string warehouse =
         c.scalar("select ck from " + c.quote_identifier(kind.header_table) + " where dh = ?", {dh}).text();
-    auto shortages = posting::check_stock(c, posting::line_stock_needs(c, kind, dh, warehouse));
+    auto shortages = stock::check_stock(c, stock::line_stock_needs(c, kind, dh, warehouse));
     if (!shortages.empty()) throw std::runtime_error("stock short for " + dh);
     documents::repost_document(c, trade_kind(Kind::StockOut), dh, "张三", documents::ask_posting_questions(c, trade_kind(Kind::StockOut), dh, {}, [] { return true; }));
 }

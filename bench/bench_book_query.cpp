@@ -23,7 +23,7 @@
 
 #include "book_builder.h"
 #include "documents/posting/document_posting.h"
-#include "forms/filter_condition.h"
+#include "forms/records/filter_condition.h"
 #include "metadata/grid_select.h"
 #include "kinds/document_kinds.h"
 #include "kinds/posting_state.h"

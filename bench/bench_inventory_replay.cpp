@@ -294,13 +294,13 @@ public:
         changed_.clear();
     }
     std::int64_t pairs() const { return pairs_; }
-    const posting::Balance& last_balance() const { return balance_; }
+    const stock::Balance& last_balance() const { return balance_; }
 
 private:
     std::string goods_, warehouse_;
     std::vector<inventory::LedgerEntry> rows_;
     std::vector<inventory::RowRewrite> changed_;
-    posting::Balance balance_;
+    stock::Balance balance_;
     std::int64_t pairs_ = 0;
 };
 

@@ -36,7 +36,7 @@
 #include "kinds/document_kinds.h"
 #include "platform/db/postgresql/postgresql_connection.h"
 #include "platform/db/sqlite/sqlite_connection.h"
-#include "posting/stock_balance.h"
+#include "stock/stock_balance.h"
 #include "ratio_reporter.h"
 
 namespace fs = std::filesystem;
@@ -218,7 +218,7 @@ struct RawDocument {
 };
 struct RawBalance {
     std::int64_t id;
-    posting::Balance figures;
+    stock::Balance figures;
 };
 
 class Statement {
@@ -281,8 +281,8 @@ public:
             for (const RawLine& l : document.lines) {
                 RawBalance& b = balances[l.balance];
                 const Decimal cost = b.figures.xydj.rounded(6);
-                posting::apply(b.figures, {posting::MovementKind::IssueAtCost, l.quantity, l.amount, cost, false});
-                const posting::Balance& f = b.figures;
+                stock::apply(b.figures, {stock::MovementKind::IssueAtCost, l.quantity, l.amount, cost, false});
+                const stock::Balance& f = b.figures;
                 balance_.bind(1, f.xysl).bind(2, f.xydj).bind(3, f.xyje).bind(4, f.sl1).bind(5, f.je1);
                 balance_.bind(6, f.sl2).bind(7, f.je2).bind(8, date_).bind(9, b.id).run();
                 line_.bind(1, cost).bind(2, posted_).bind(3, l.id).run();

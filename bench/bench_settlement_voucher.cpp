@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "ledger/close/settlement_voucher.h"
+#include "ledger/voucher_makers/settlement_voucher.h"
 #include "ledger/vouchers/voucher_store.h"
 
 using namespace morvantis;

@@ -15,7 +15,7 @@
 #include <QApplication>
 #include <filesystem>
 
-#include "admin/usage_log_window.h"
+#include "admin/windows/usage_log_window.h"
 #include "platform/db/connection.h"
 #include "platform/db/server.h"
 #include "platform/db/sql_script.h"

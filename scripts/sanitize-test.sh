@@ -27,7 +27,7 @@ export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVANTIS_SANITIZE=ON \
   -DMORVANTIS_WERROR="${MORVANTIS_WERROR:-ON}" >/dev/null
-cmake --build "$build" -j "$jobs" --target morvantis_tests
+cmake --build "$build" -j "$jobs" --target morvantis_engine_tests morvantis_tests
 
 logs="$build/sanitize-logs"
 rm -rf "$logs"
@@ -38,9 +38,9 @@ mkdir -p "$logs"
 # run; one that passes the second time is reported with the test it hung in,
 # so a hang is seen without it costing the whole run.
 limit="${SHARD_LIMIT_SECONDS:-1200}"
-run_shard() {  # shard log
-  GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$1 \
-    "$build/tests/morvantis_tests" --gtest_filter="$filter" >"$2" 2>&1 &
+run_shard() {  # program shard log
+  GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$2 \
+    "$build/tests/$1" --gtest_filter="$filter" >"$3" 2>&1 &
   local pid=$! waited=0
   while kill -0 "$pid" 2>/dev/null; do
     if [ "$waited" -ge "$limit" ]; then
@@ -58,37 +58,40 @@ run_shard() {  # shard log
   done
   wait "$pid"
 }
-pids=()
-for ((shard = 0; shard < jobs; shard++)); do
-  run_shard "$shard" "$logs/shard-$shard.log" &
-  pids+=($!)
-done
+# The engine's program first, then the windows' one, each in its shards.
 failed=0
-for ((shard = 0; shard < jobs; shard++)); do
-  log="$logs/shard-$shard.log"
-  status=0
-  wait "${pids[$shard]}" || status=$?
-  if [ "$status" -eq 0 ]; then
-    grep -h '^\[  PASSED  \]' "$log" | sed "s/^/shard $shard: /"
-    continue
-  fi
-  if [ "$status" -ne 124 ]; then
-    failed=1
-    echo "=== shard $shard failed ($log) ==="
-    cat "$log"
-    continue
-  fi
-  hung_in=$(grep '^\[ RUN' "$log" | tail -1)
-  echo "=== shard $shard HUNG after $limit s in: $hung_in ==="
-  sed -n '/=== still running after/,$p' "$log" | head -n 400
-  if run_shard "$shard" "$log.again"; then
-    echo "shard $shard passed when run again; the hang above is still to be found"
-    grep -h '^\[  PASSED  \]' "$log.again" | sed "s/^/shard $shard: /"
-  else
-    failed=1
-    echo "=== shard $shard failed when run again ($log.again) ==="
-    tail -n 200 "$log.again"
-  fi
+for program in morvantis_engine_tests morvantis_tests; do
+  pids=()
+  for ((shard = 0; shard < jobs; shard++)); do
+    run_shard "$program" "$shard" "$logs/$program-shard-$shard.log" &
+    pids+=($!)
+  done
+  for ((shard = 0; shard < jobs; shard++)); do
+    log="$logs/$program-shard-$shard.log"
+    status=0
+    wait "${pids[$shard]}" || status=$?
+    if [ "$status" -eq 0 ]; then
+      grep -h '^\[  PASSED  \]' "$log" | sed "s/^/$program shard $shard: /"
+      continue
+    fi
+    if [ "$status" -ne 124 ]; then
+      failed=1
+      echo "=== shard $shard failed ($log) ==="
+      cat "$log"
+      continue
+    fi
+    hung_in=$(grep '^\[ RUN' "$log" | tail -1)
+    echo "=== shard $shard HUNG after $limit s in: $hung_in ==="
+    sed -n '/=== still running after/,$p' "$log" | head -n 400
+    if run_shard "$program" "$shard" "$log.again"; then
+      echo "shard $shard passed when run again; the hang above is still to be found"
+      grep -h '^\[  PASSED  \]' "$log.again" | sed "s/^/$program shard $shard: /"
+    else
+      failed=1
+      echo "=== shard $shard failed when run again ($log.again) ==="
+      tail -n 200 "$log.again"
+    fi
+  done
 done
 if [ "$failed" -ne 0 ]; then
   echo "sanitizer run: FAILED"

@@ -1,6 +1,9 @@
 // Writes the print templates of the grid printouts and the business
 // documents:
-//   make_print_templates <folder>
+//   make_print_templates <folder> [template ...]
+// With names (as the files are named, without ".xlsx"), only those
+// templates are written, so that adding one leaves the others' files as
+// they are; without, every template.
 // Each grid template is one sheet "sheet1": a large bold title in A1, a bold
 // centred caption row 5 repeated at the top of every printed page, column
 // widths, A4 paper one page wide and a page number in the footer. The
@@ -10,7 +13,9 @@
 // cells that gridoption.printstring names), the caption row 5 and the lines
 // from row 6, on landscape A4 one page wide; the print draws the frames.
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -176,104 +181,131 @@ void write_voucher_template(const fs::path& path) {
 
 // The payment and receipt slips (fkd, skd): the title in A1 across the two
 // columns, the captions down column A and the values beside them in column
-// B from row 5, the copy note and the signature line under them; and the
-// two registers' lists (fkdlb, skdlb).
-void write_payment_templates(const fs::path& folder) {
-    for (const char* name : {"fkd", "skd"}) {
-        const fs::path path = folder / (std::string(name) + ".xlsx");
-        write_blank_workbook(path.string(), {"sheet1"}, kFont, 11);
-        XlsxApplication app;
-        auto& book = app.open_workbook(path.string());
-        auto& sheet = *book.sheet("sheet1");
-        sheet.set_row_height(1, 30);
-        sheet.set_font(*parse_range("A1"), FontChange{{}, 16.0, true, {}, {}});
-        sheet.set_alignment(*parse_range("A1"), AlignmentChange{{}, VerticalAlignment::Center, {}});
-        sheet.set_column_width(1, 18);
-        sheet.set_column_width(2, 60);
-        sheet.set_page_setup(PageSetup{Orientation::Portrait, 9, {}, std::make_pair(1, 0),
-                                       PageMargins{0.7, 0.7, 0.7, 0.7, 0.3, 0.3}, true, {}, {}});
-        book.save_as(path.string());
-    }
-    for (const Layout& layout : {Layout{"fkdlb", Orientation::Landscape, 14, 11},
-                                 Layout{"skdlb", Orientation::Landscape, 14, 11}})
-        write_template(folder / (std::string(layout.name) + ".xlsx"), layout);
+// B from row 5, the copy note and the signature line under them.
+void write_payment_slip_template(const fs::path& path) {
+    write_blank_workbook(path.string(), {"sheet1"}, kFont, 11);
+    XlsxApplication app;
+    auto& book = app.open_workbook(path.string());
+    auto& sheet = *book.sheet("sheet1");
+    sheet.set_row_height(1, 30);
+    sheet.set_font(*parse_range("A1"), FontChange{{}, 16.0, true, {}, {}});
+    sheet.set_alignment(*parse_range("A1"), AlignmentChange{{}, VerticalAlignment::Center, {}});
+    sheet.set_column_width(1, 18);
+    sheet.set_column_width(2, 60);
+    sheet.set_page_setup(PageSetup{Orientation::Portrait, 9, {}, std::make_pair(1, 0),
+                                   PageMargins{0.7, 0.7, 0.7, 0.7, 0.3, 0.3}, true, {}, {}});
+    book.save_as(path.string());
 }
+
+// The two registers' lists (fkdlb, skdlb).
+const Layout kPaymentListLayouts[] = {
+    {"fkdlb", Orientation::Landscape, 14, 11},
+    {"skdlb", Orientation::Landscape, 14, 11},
+};
 
 // The receivables and payables lists (YFKTJ, YSKTJ: partner code and name,
 // the opening amount, the six movements and the balance) and the detail of
 // one partner (ysyfmx: the document number before them).
-void write_arap_templates(const fs::path& folder) {
-    for (const Layout& layout : {Layout{"YFKTJ", Orientation::Landscape, 10, 13},
-                                 Layout{"YSKTJ", Orientation::Landscape, 10, 13},
-                                 Layout{"ysyfmx", Orientation::Landscape, 10, 13}})
-        write_template(folder / (std::string(layout.name) + ".xlsx"), layout);
-}
+const Layout kArapLayouts[] = {
+    {"YFKTJ", Orientation::Landscape, 10, 13},
+    {"YSKTJ", Orientation::Landscape, 10, 13},
+    {"ysyfmx", Orientation::Landscape, 10, 13},
+};
 
 // The rebate rates, one list per kind (gysfll, fgsfll, jxsfll): the ten
 // columns of a rate row.
-void write_rebate_rate_templates(const fs::path& folder) {
-    for (const char* name : {"gysfll", "fgsfll", "jxsfll"})
-        write_template(folder / (std::string(name) + ".xlsx"), Layout{name, Orientation::Landscape, 10, 13});
-}
+const Layout kRebateRateLayouts[] = {
+    {"gysfll", Orientation::Landscape, 10, 13},
+    {"fgsfll", Orientation::Landscape, 10, 13},
+    {"jxsfll", Orientation::Landscape, 10, 13},
+};
 
 // The statements and reports of the report window, one per report title
 // (the window prints through "<title>.xls"), and the settings pages that
 // have no report of their own (帐龄分析, 应收款报表, 应付款报表).
-void write_statement_templates(const fs::path& folder) {
-    const Layout layouts[] = {
-        {"资产负债表", Orientation::Landscape, 6, 16},    {"损益表", Orientation::Portrait, 3, 24},
-        {"毛利表", Orientation::Landscape, 12, 11},       {"费用表", Orientation::Portrait, 3, 22},
-        {"营业外收支表", Orientation::Portrait, 3, 22},   {"其它应收款报表", Orientation::Landscape, 8, 13},
-        {"其它应付款报表", Orientation::Landscape, 8, 13}, {"分销商业绩表", Orientation::Landscape, 12, 11},
-        {"门市业绩表", Orientation::Landscape, 12, 11},   {"工程业绩表", Orientation::Landscape, 12, 11},
-        {"盘点表", Orientation::Landscape, 19, 9},        {"积压表", Orientation::Landscape, 8, 13},
-        {"记帐凭证汇总表", Orientation::Portrait, 4, 18}, {"总分类帐", Orientation::Landscape, 8, 13},
-        {"明细分类帐", Orientation::Landscape, 8, 13},    {"帐龄分析", Orientation::Landscape, 8, 13},
-        {"应收款报表", Orientation::Landscape, 10, 13},   {"应付款报表", Orientation::Landscape, 10, 13},
-    };
-    for (const Layout& layout : layouts) write_template(folder / (std::string(layout.name) + ".xlsx"), layout);
-}
+const Layout kStatementLayouts[] = {
+    {"资产负债表", Orientation::Landscape, 6, 16},    {"损益表", Orientation::Portrait, 3, 24},
+    {"毛利表", Orientation::Landscape, 12, 11},       {"费用表", Orientation::Portrait, 3, 22},
+    {"营业外收支表", Orientation::Portrait, 3, 22},   {"其它应收款报表", Orientation::Landscape, 8, 13},
+    {"其它应付款报表", Orientation::Landscape, 8, 13}, {"分销商业绩表", Orientation::Landscape, 12, 11},
+    {"门市业绩表", Orientation::Landscape, 12, 11},   {"工程业绩表", Orientation::Landscape, 12, 11},
+    {"盘点表", Orientation::Landscape, 19, 9},        {"积压表", Orientation::Landscape, 8, 13},
+    {"记帐凭证汇总表", Orientation::Portrait, 4, 18}, {"总分类帐", Orientation::Landscape, 8, 13},
+    {"明细分类帐", Orientation::Landscape, 8, 13},    {"帐龄分析", Orientation::Landscape, 8, 13},
+    {"应收款报表", Orientation::Landscape, 10, 13},   {"应付款报表", Orientation::Landscape, 10, 13},
+};
 
 // The statistics results, whatever their table: up to three group columns
 // and three sums, plain (tj) or with the totals line (tjprint). The rebate
 // totals of a kind print through tjprint too: partner, opening, amount,
 // earned, settled, owed, remark.
-void write_statistics_templates(const fs::path& folder) {
-    for (const char* name : {"tj", "tjprint"})
-        write_template(folder / (std::string(name) + ".xlsx"), Layout{name, Orientation::Portrait, 7, 13});
-}
+const Layout kStatisticsLayouts[] = {
+    {"tj", Orientation::Portrait, 7, 13},
+    {"tjprint", Orientation::Portrait, 7, 13},
+};
 
 // The day reports: the sales day report (label, sales, credit sales, two
 // brands) and the cash day report (label, balance brought forward, seven
 // categories, balance), two rows each under the signature line.
-void write_day_report_templates(const fs::path& folder) {
-    write_template(folder / "xsdayreport.xlsx", Layout{"xsdayreport", Orientation::Portrait, 5, 16});
-    write_template(folder / "szdayreport.xlsx", Layout{"szdayreport", Orientation::Landscape, 10, 12});
+const Layout kDayReportLayouts[] = {
+    {"xsdayreport", Orientation::Portrait, 5, 16},
+    {"szdayreport", Orientation::Landscape, 10, 12},
+};
+
+// A template by the name of its file, and what writes it there.
+struct Template {
+    std::string name;
+    std::function<void(const fs::path&)> write;
+};
+
+std::vector<Template> every_template() {
+    std::vector<Template> all;
+    auto grids = [&](const auto& layouts) {
+        for (const Layout& layout : layouts)
+            all.push_back({layout.name, [layout](const fs::path& path) { write_template(path, layout); }});
+    };
+    auto documents = [&](const auto& layouts) {
+        for (const DocumentLayout& layout : layouts)
+            all.push_back({layout.name, [layout](const fs::path& path) { write_document_template(path, layout); }});
+    };
+    grids(kLayouts);
+    documents(kDocuments);
+    grids(kExpenseBrowseLayouts);
+    documents(kExpenseDocuments);
+    all.push_back({"JZPZ", write_voucher_template});
+    all.push_back({"fkd", write_payment_slip_template});
+    all.push_back({"skd", write_payment_slip_template});
+    grids(kPaymentListLayouts);
+    grids(kArapLayouts);
+    grids(kStatisticsLayouts);
+    grids(kRebateRateLayouts);
+    grids(kStatementLayouts);
+    grids(kDayReportLayouts);
+    return all;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: make_print_templates <folder>\n";
+    if (argc < 2) {
+        std::cerr << "usage: make_print_templates <folder> [template ...]\n";
         return 2;
     }
+    const fs::path folder = argv[1];
+    const std::set<std::string> named(argv + 2, argv + argc);
     try {
-        fs::create_directories(argv[1]);
-        for (const auto& layout : kLayouts) write_template(fs::path(argv[1]) / (std::string(layout.name) + ".xlsx"), layout);
-        for (const auto& layout : kDocuments)
-            write_document_template(fs::path(argv[1]) / (std::string(layout.name) + ".xlsx"), layout);
-        for (const auto& layout : kExpenseBrowseLayouts)
-            write_template(fs::path(argv[1]) / (std::string(layout.name) + ".xlsx"), layout);
-        for (const auto& layout : kExpenseDocuments)
-            write_document_template(fs::path(argv[1]) / (std::string(layout.name) + ".xlsx"), layout);
-        write_voucher_template(fs::path(argv[1]) / "JZPZ.xlsx");
-        write_payment_templates(argv[1]);
-        write_arap_templates(argv[1]);
-        write_statistics_templates(argv[1]);
-        write_rebate_rate_templates(argv[1]);
-        write_statement_templates(argv[1]);
-        write_day_report_templates(argv[1]);
+        const std::vector<Template> templates = every_template();
+        for (const std::string& name : named) {
+            bool known = false;
+            for (const Template& t : templates) known = known || t.name == name;
+            if (!known) {
+                std::cerr << "make_print_templates: no template " << name << "\n";
+                return 2;
+            }
+        }
+        fs::create_directories(folder);
+        for (const Template& t : templates)
+            if (named.empty() || named.count(t.name)) t.write(folder / (t.name + ".xlsx"));
     } catch (const std::exception& e) {
         std::cerr << "make_print_templates: " << e.what() << "\n";
         return 1;

@@ -1,7 +1,7 @@
 #include "admin/metadata_editor.h"
 
 #include "common/text.h"
-#include "forms/forms_error.h"
+#include "forms/records/forms_error.h"
 #include "metadata/table_rebuild.h"
 #include "metadata/type_mapper.h"
 #include "metadata/gridoption.h"

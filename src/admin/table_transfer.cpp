@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/text.h"
-#include "forms/forms_error.h"
+#include "forms/records/forms_error.h"
 #include "metadata/grid_select.h"
 #include "metadata/table_rebuild.h"
 #include "platform/db/connection.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/db/connection.h"
-#include "posting/ledger_movements.h"
-#include "posting/stock_book.h"
+#include "stock/ledger_movements.h"
+#include "stock/stock_book.h"
 
 namespace morvantis::basedata {
 
@@ -39,7 +39,7 @@ StartOutcome open_opening_stock(db::Connection& connection) {
     StartedFlag flag = read_started_flag(connection);
     if (!flag.present) return StartOutcome::FlagMissing;
     if (flag.started) return StartOutcome::AlreadyStarted;
-    posting::open_stock_book(connection, posting::kOpeningStockLedger);
+    stock::open_stock_book(connection, stock::kOpeningStockLedger);
     set_started_flag(connection, true);
     transaction.commit();
     return StartOutcome::Done;
@@ -47,13 +47,13 @@ StartOutcome open_opening_stock(db::Connection& connection) {
 
 bool ledger_has_posted_rows(db::Connection& connection) {
     db::Value posted =
-        connection.scalar("select count(*) as n from sptz where zy is null or zy<>?", {posting::kOpeningStockLedger});
+        connection.scalar("select count(*) as n from sptz where zy is null or zy<>?", {stock::kOpeningStockLedger});
     return posted.decimal_or_zero() > Decimal();
 }
 
 StartOutcome close_opening_stock(db::Connection& connection) {
     db::Transaction transaction(connection);
-    posting::clear_stock_book(connection);
+    stock::clear_stock_book(connection);
     set_started_flag(connection, false);
     transaction.commit();
     return StartOutcome::Done;

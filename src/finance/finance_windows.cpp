@@ -1,10 +1,10 @@
 #include "finance/finance_windows.h"
 
 #include "finance/arap/windows/arap_windows.h"
-#include "finance/documents/expense_windows.h"
+#include "finance/documents/windows/expense_windows.h"
 #include "finance/rebates/windows/rebate_windows.h"
-#include "finance/registers/payment_register_windows.h"
-#include "finance/registers/salary_cashier_windows.h"
+#include "finance/registers/windows/payment_register_windows.h"
+#include "finance/registers/windows/salary_cashier_windows.h"
 
 namespace morvantis::finance {
 

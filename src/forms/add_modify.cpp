@@ -5,7 +5,7 @@
 #include "common/date_text.h"
 #include "common/decimal.h"
 #include "common/text.h"
-#include "forms/forms_error.h"
+#include "forms/records/forms_error.h"
 #include "platform/db/column_range.h"
 #include "platform/db/column_text.h"
 #include "platform/db/paged_recordset.h"

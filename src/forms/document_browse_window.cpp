@@ -7,7 +7,7 @@
 
 #include "common/text.h"
 #include "forms/document_form.h"
-#include "forms/filter_condition.h"
+#include "forms/records/filter_condition.h"
 #include "metadata/grid_select.h"
 #include "forms/list_source.h"
 #include "platform/ui/data_control.h"

@@ -4,7 +4,7 @@
 #include "common/decimal.h"
 #include "common/text.h"
 #include "forms/records/document_lines.h"
-#include "forms/forms_error.h"
+#include "forms/records/forms_error.h"
 #include "kinds/document_kind.h"
 #include "kinds/posting_state.h"
 #include "metadata/gridoption.h"

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "common/text.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/twips.h"
 
 namespace morvantis::forms {
@@ -105,6 +106,10 @@ QueryCondition FilterPanel::condition(const ConditionBuilder& builder, RowJoin j
     QueryCondition condition = builder.build(rows(), joiner_texts(), join);
     report_mismatches(condition);
     return condition;
+}
+
+void report_mismatches(const QueryCondition& condition) {
+    for (auto& caption : condition.mismatched) ui::messages().info(mismatch_message(caption));
 }
 
 }  // namespace morvantis::forms

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/filter_condition.h"
+#include "forms/records/filter_condition.h"
 
 class QComboBox;
 class QLineEdit;
@@ -55,5 +55,8 @@ public:
     // is shown. Throws FormsError as ConditionBuilder::build does.
     QueryCondition condition(const ConditionBuilder& builder, RowJoin join = RowJoin::NestFromLeft) const;
 };
+
+// Shows the mismatch message of every dropped row (information box, "软件信息").
+void report_mismatches(const QueryCondition& condition);
 
 }  // namespace morvantis::forms

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "common/text.h"
-#include "forms/forms_error.h"
+#include "forms/records/forms_error.h"
 #include "metadata/gridoption.h"
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"

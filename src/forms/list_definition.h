@@ -22,6 +22,7 @@ struct ListDefinition {
     std::string right;          // the right its menu entry checks, empty for none
     bool read_only = false;     // the expense limits: print and close only
     bool footer_at_load = true; // the summaries show no footer until a deletion
+    bool footer = true;         // an editable list's footer of totals; without it the list takes its room
     std::string fixed_select;   // a read-only list's own select
     std::string footer_text;    // printed under the rows
 };

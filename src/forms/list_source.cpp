@@ -1,6 +1,6 @@
 #include "forms/list_source.h"
 
-#include "forms/forms_error.h"
+#include "forms/records/forms_error.h"
 #include "metadata/grid_select.h"
 #include "forms/line_procedure_source.h"
 #include "metadata/line_procedure.h"

@@ -35,6 +35,8 @@ constexpr int kWindowWidth = 11400;
 constexpr int kWindowHeight = 7500;
 constexpr int kFrameWidth = 11100;
 constexpr int kFrameHeight = 6900;
+constexpr int kButtonTop = 720;
+constexpr int kButtonStep = 1200;
 
 }  // namespace
 
@@ -58,8 +60,8 @@ ListWindow::ListWindow(session::WindowCatalog& catalog, ListDefinition list, Lis
     auto button = [&](ui::ButtonFace face, const char* name) {
         auto* b = new ui::PictureButton(face, frame1);
         b->setObjectName(name);
-        b->setGeometry(ui::twips_rect(button_left, 720, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
-        button_left += 1200;
+        b->setGeometry(ui::twips_rect(button_left, kButtonTop, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
+        button_left += kButtonStep;
         return b;
     };
     if (!list_.read_only) {
@@ -85,13 +87,17 @@ ListWindow::ListWindow(session::WindowCatalog& catalog, ListDefinition list, Lis
     vsgrid1->setObjectName("vsgrid1");
     vsgrid1->bind(Adodc1);
     vsgrid1->set_editable(false);
-    int grid_height = list_.read_only ? 5600 : 4500;
+    // Read-only, the list reaches down to the frame's edge; editable, it
+    // leaves room for the footer of totals, or reaches down to where the
+    // footer would end.
+    const bool footer = !list_.read_only && list_.footer;
+    int grid_height = list_.read_only ? 5600 : footer ? 4500 : 5400;
     vsgrid1->setGeometry(ui::twips_rect(120, 1280, kFrameWidth - 240, grid_height));
     connect(vsgrid1, &ui::Grid::current_cell_changed, this, ui::window_action([this](int row, int) {
         if (row >= 0 && Adodc1->is_open()) Adodc1->recordset().move_to(row);
     }));
 
-    if (!list_.read_only) {
+    if (footer) {
         Frame2 = new QFrame(frame1);
         Frame2->setObjectName("Frame2");
         Frame2->setFrameShape(QFrame::StyledPanel);
@@ -122,6 +128,7 @@ void ListWindow::load() {
     lbtitle->adjustSize();
     lbtitle->move((frame1->width() - lbtitle->width()) / 2, ui::twips_to_pixels(120));
     try {
+        prepare_rows();
         loaded_source_ = list_record_source(context_, list_);
         open_data_control(*Adodc1, context_, loaded_source_);
     } catch (const std::exception& e) {
@@ -182,6 +189,11 @@ void ListWindow::search() {
 
 void ListWindow::print() {
     if (hooks_.print) hooks_.print(*this);
+}
+
+void ListWindow::place_button(QWidget& button, int index) {
+    button.setGeometry(ui::twips_rect(120 + index * kButtonStep, kButtonTop, ui::kFaceButtonWidthTwips,
+                                      ui::kFaceButtonHeightTwips));
 }
 
 void ListWindow::resizeEvent(QResizeEvent* event) {

@@ -61,7 +61,7 @@ public:
     // The buttons.
     void add_record();
     virtual void modify_record();
-    void delete_record();
+    virtual void delete_record();
     virtual void search();
     virtual void print();
 
@@ -99,6 +99,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // Where, in twips from the frame's left, a button after the last one goes.
     int buttons_end_twips() const { return buttons_end_; }
+    // Puts a button of the list's own at place `index` of the button row
+    // (0 is the add button's).
+    void place_button(QWidget& button, int index);
+    // Before the load reads the list: a list whose rows carry figures
+    // computed from others brings them up to date. A failure is the load's.
+    virtual void prepare_rows() {}
 
 private:
     session::WindowCatalog& catalog_;

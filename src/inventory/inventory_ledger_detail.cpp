@@ -5,7 +5,7 @@
 #include "metadata/gridoption.h"
 #include "platform/db/bind_marks.h"
 #include "platform/db/connection.h"
-#include "posting/ledger_movements.h"
+#include "stock/ledger_movements.h"
 
 namespace morvantis::inventory {
 
@@ -22,19 +22,19 @@ OutgoingKinds outgoing_kinds(db::Connection& connection, const std::string& ware
     OutgoingKinds kinds;
     for (const db::Row& row : connection.query("select distinct zy from sptz where xh=? and ck=?", {goods, warehouse}).rows) {
         if (row[0].is_null()) continue;
-        auto movement = posting::ledger_movement(row[0].text());
+        auto movement = stock::ledger_movement(row[0].text());
         if (!movement) continue;
         switch (*movement) {
-        case posting::MovementKind::IssueAtCost:
-        case posting::MovementKind::ProductIssue:
+        case stock::MovementKind::IssueAtCost:
+        case stock::MovementKind::ProductIssue:
             kinds.at_cost.push_back(row[0].text());
             kinds.out.push_back(row[0].text());
             break;
-        case posting::MovementKind::IssueAtAmount:
+        case stock::MovementKind::IssueAtAmount:
             kinds.out.push_back(row[0].text());
             break;
-        case posting::MovementKind::Receipt:
-        case posting::MovementKind::CostChange:
+        case stock::MovementKind::Receipt:
+        case stock::MovementKind::CostChange:
             break;
         }
     }

@@ -8,8 +8,8 @@
 #include "common/text.h"
 #include "kinds/posting_state.h"
 #include "platform/db/connection.h"
-#include "posting/stock_book.h"
-#include "posting/stock_balance.h"
+#include "stock/stock_book.h"
+#include "stock/stock_balance.h"
 
 namespace morvantis::inventory {
 
@@ -44,13 +44,13 @@ std::vector<CountRow> unposted_count_rows(db::Connection& connection) {
 // The goods master's texts of the counted goods: what a new balance row
 // copies (a null column stays unset; goods missing from the master get
 // empty texts).
-std::map<std::string, posting::GoodsAttributes> counted_goods_texts(db::Connection& connection) {
-    std::map<std::string, posting::GoodsAttributes> texts;
+std::map<std::string, stock::GoodsAttributes> counted_goods_texts(db::Connection& connection) {
+    std::map<std::string, stock::GoodsAttributes> texts;
     auto text = [](const db::Value& v) { return v.is_null() ? std::optional<std::string>() : v.text(); };
     for (const db::Row& g :
          connection.query("select xh, pp, GG, SH, JB, DW from spda where xh in (select xh from pdb) order by ID").rows)
         texts.emplace(ascii_lower(trim(g[0].text())),
-                      posting::GoodsAttributes{text(g[1]), text(g[2]), text(g[3]), text(g[4]), text(g[5])});
+                      stock::GoodsAttributes{text(g[1]), text(g[2]), text(g[3]), text(g[4]), text(g[5])});
     return texts;
 }
 
@@ -58,7 +58,7 @@ std::map<std::string, posting::GoodsAttributes> counted_goods_texts(db::Connecti
 
 StockCountPostResult post_stock_count(db::Connection& connection, const CountProgress& progress) {
     db::Transaction transaction(connection);
-    posting::lock_stock_book(connection);
+    stock::lock_stock_book(connection);
     const std::vector<CountRow> rows = unposted_count_rows(connection);
     if (rows.empty()) {
         transaction.commit();  // nothing written: only the reads end
@@ -77,8 +77,8 @@ StockCountPostResult post_stock_count(db::Connection& connection, const CountPro
     }
 
     const auto master = counted_goods_texts(connection);
-    const posting::GoodsAttributes not_in_master{"", "", "", "", ""};
-    posting::BalanceBook balances;
+    const stock::GoodsAttributes not_in_master{"", "", "", "", ""};
+    stock::BalanceBook balances;
     for (const PairKey& key : order) {
         const CountRow& first = *pairs.at(key).rows.front();
         auto found = master.find(key.second);
@@ -87,28 +87,28 @@ StockCountPostResult post_stock_count(db::Connection& connection, const CountPro
     balances.load(connection);
 
     std::vector<db::Connection::BatchStatement> statements;
-    posting::append_count_marks_cleared(statements);
-    std::vector<posting::LedgerEntry> ledger;
+    stock::append_count_marks_cleared(statements);
+    std::vector<stock::LedgerEntry> ledger;
     ledger.reserve(rows.size());
     StockCountPostResult result;
-    std::map<std::int64_t, posting::LedgerEntry> ledger_of_row;
+    std::map<std::int64_t, stock::LedgerEntry> ledger_of_row;
     for (const PairKey& key : order) {
         const CountPair& pair = pairs.at(key);
         const CountRow& first = *pair.rows.front();
         if (progress) progress(first.xh);
-        posting::StoredBalance& balance = balances.row(first.ck, first.xh);
-        const posting::Balance book = balance.figures;
+        stock::StoredBalance& balance = balances.row(first.ck, first.xh);
+        const stock::Balance book = balance.figures;
 
         // The running balance of the pair's ledger rows: the counted stock so
         // far, valued as the count values it.
-        posting::Balance running = book;
+        stock::Balance running = book;
         Decimal quantity, amount;
         for (const CountRow* row : pair.rows) {
             quantity += row->sjsl;
             amount += row->sjje;
-            posting::take_count(running, quantity, amount);
+            stock::take_count(running, quantity, amount);
             ledger_of_row[row->id] = {.ck = row->ck,
-                                      .zy = posting::kStockCountLedger,
+                                      .zy = stock::kStockCountLedger,
                                       .xh = row->xh,
                                       .sl = row->sjsl.rounded(2),
                                       .dj = row->sjdj.rounded(6),
@@ -125,7 +125,7 @@ StockCountPostResult post_stock_count(db::Connection& connection, const CountPro
                                   {zmsl, zmdj, zmje, (row->sjsl - zmsl).rounded(2), (row->sjje - zmje).rounded(2),
                                    kinds::kPosted, row->id}});
         }
-        result.change += posting::take_count(balance.figures, pair.quantity, pair.amount);
+        result.change += stock::take_count(balance.figures, pair.quantity, pair.amount);
         balance.moved = true;
         ++result.pairs;
         if (balance.is_new()) ++result.new_pairs;
@@ -139,10 +139,10 @@ StockCountPostResult post_stock_count(db::Connection& connection, const CountPro
     std::vector<db::Connection::BatchStatement> flags;
     for (const PairKey& key : order) {
         const CountRow& first = *pairs.at(key).rows.front();
-        posting::append_counted_mark(flags, first.ck, first.xh);
+        stock::append_counted_mark(flags, first.ck, first.xh);
     }
     connection.execute_batch(flags);
-    posting::append_ledger(connection, std::move(ledger));
+    stock::append_ledger(connection, std::move(ledger));
     transaction.commit();
     return result;
 }

@@ -30,7 +30,7 @@
 #include <string>
 
 #include "common/decimal.h"
-#include "posting/ledger_movements.h"
+#include "stock/ledger_movements.h"
 
 namespace morvantis::db {
 class Connection;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/date_text.h"
-#include "ledger/close/summary_voucher.h"
+#include "ledger/voucher_makers/summary_voucher.h"
 
 namespace morvantis::db {
 class Connection;

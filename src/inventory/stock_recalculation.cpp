@@ -10,7 +10,7 @@
 #include "common/text.h"
 #include "inventory/stock_replay.h"
 #include "platform/db/connection.h"
-#include "posting/stock_book.h"
+#include "stock/stock_book.h"
 
 namespace morvantis::inventory {
 
@@ -58,7 +58,7 @@ public:
         std::int64_t reported = 0;
         while (true) {
             db::Transaction transaction(connection_);
-            posting::lock_stock_book(connection_);
+            stock::lock_stock_book(connection_);
             std::vector<RecalculatedRow> balances = read_balances(lower);
             bool last = static_cast<int>(balances.size()) < group_;
             std::optional<RangeBound> upper;
@@ -138,7 +138,7 @@ private:
         // One replay per run of rows of one pair, each row applied as it is
         // read, into one entry refilled row after row. A row spelling its
         // pair as the row before it does is of the same pair, unfolded.
-        std::map<std::string, posting::Balance> replayed;
+        std::map<std::string, stock::Balance> replayed;
         std::vector<RowRewrite> rewrites;
         PairReplay replay;
         bool pair_has_rows = false;
@@ -174,9 +174,9 @@ private:
         result.ledger_rows += rows_read;
         result.ledger_rows_changed += write_running_balances(connection_, rewrites);
 
-        std::vector<posting::RecalculatedBalance> updates;
+        std::vector<stock::RecalculatedBalance> updates;
         for (const RecalculatedRow& balance : balances) {
-            posting::Balance figures;
+            stock::Balance figures;
             if (auto it = replayed.find(folded_pair_key(balance.pair.goods, balance.pair.warehouse)); it != replayed.end())
                 figures = it->second;
             bool same = balance.xysl && balance.xysl->rounded(2) == figures.xysl && balance.xyje &&
@@ -184,7 +184,7 @@ private:
                         balance.xydj->rounded(6) == figures.xydj;
             if (!same) updates.push_back({balance.id, figures.xysl, figures.xyje, figures.xydj});
         }
-        result.balance_rows_changed += posting::write_recalculated_balances(connection_, updates);
+        result.balance_rows_changed += stock::write_recalculated_balances(connection_, updates);
     }
 
     db::Connection& connection_;

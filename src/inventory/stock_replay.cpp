@@ -4,8 +4,8 @@
 
 #include "common/text.h"
 #include "platform/db/connection.h"
-#include "posting/ledger_movements.h"
-#include "posting/stock_book.h"
+#include "stock/ledger_movements.h"
+#include "stock/stock_book.h"
 
 namespace morvantis::inventory {
 
@@ -28,9 +28,9 @@ bool stores(const LedgerEntry& row, const RunningBalance& running) {
            stores_at_scale(row.jcje, running.jcje, 2);
 }
 
-void apply_count(posting::Balance& balance, const Decimal& quantity, const Decimal& amount, bool book_difference) {
+void apply_count(stock::Balance& balance, const Decimal& quantity, const Decimal& amount, bool book_difference) {
     if (book_difference) {
-        posting::take_count(balance, quantity, amount);
+        stock::take_count(balance, quantity, amount);
         return;
     }
     Decimal q = quantity.rounded(2), a = amount.rounded(2);
@@ -41,7 +41,7 @@ void apply_count(posting::Balance& balance, const Decimal& quantity, const Decim
 
 std::optional<RunningBalance> PairReplay::step(const LedgerEntry& row) {
     const std::string_view kind = trimmed_view(row.kind);
-    if (kind == posting::kOpeningStockLedger) {
+    if (kind == stock::kOpeningStockLedger) {
         balance_ = {row.jcsl.value_or(Decimal()).rounded(2), row.jcdj.value_or(Decimal()).rounded(6),
                     row.jcje.value_or(Decimal()).rounded(2), {}, {}, {}, {}};
         count_.reset();
@@ -50,7 +50,7 @@ std::optional<RunningBalance> PairReplay::step(const LedgerEntry& row) {
     }
     Decimal quantity = row.quantity.value_or(Decimal());
     Decimal amount = row.amount.value_or(Decimal());
-    if (kind == posting::kStockCountLedger) {
+    if (kind == stock::kStockCountLedger) {
         if (!count_ || !same_count_posting(count_->number, row.number)) count_ = Count{balance_, started_, row.number, {}, {}};
         if (row.jcsl && row.jcje) {
             // The count posting stored the pair's count so far on the row:
@@ -66,9 +66,9 @@ std::optional<RunningBalance> PairReplay::step(const LedgerEntry& row) {
         started_ = true;
         return running();
     }
-    std::optional<posting::MovementKind> movement = posting::ledger_movement(kind);
+    std::optional<stock::MovementKind> movement = stock::ledger_movement(kind);
     if (!movement) return std::nullopt;
-    posting::apply(balance_, {*movement, quantity, amount, row.cost, row.reversal});
+    stock::apply(balance_, {*movement, quantity, amount, row.cost, row.reversal});
     count_.reset();
     started_ = true;
     return running();
@@ -112,23 +112,23 @@ void replay_row(PairReplay& replay, const LedgerEntry& row, std::vector<RowRewri
     if (running && changed && !stores(row, *running)) changed->push_back({row.id, *running});
 }
 
-posting::Balance replay_entries(const std::vector<LedgerEntry>& rows, std::vector<RowRewrite>* changed) {
+stock::Balance replay_entries(const std::vector<LedgerEntry>& rows, std::vector<RowRewrite>* changed) {
     PairReplay replay;
     for (const LedgerEntry& row : rows) replay_row(replay, row, changed);
     return replay.balance();
 }
 
 std::int64_t write_running_balances(db::Connection& connection, const std::vector<RowRewrite>& rewrites) {
-    std::vector<posting::LedgerRunningBalance> rows;
+    std::vector<stock::LedgerRunningBalance> rows;
     rows.reserve(rewrites.size());
     for (const RowRewrite& rewrite : rewrites)
         rows.push_back({rewrite.id, rewrite.running.jcsl, rewrite.running.jcdj, rewrite.running.jcje});
-    return posting::write_running_balances(connection, rows);
+    return stock::write_running_balances(connection, rows);
 }
 
 PairReplayResult replay_stock_ledger(db::Connection& connection, std::string_view warehouse, std::string_view goods) {
     db::Transaction transaction(connection);
-    posting::lock_stock_book(connection);
+    stock::lock_stock_book(connection);
     std::vector<LedgerEntry> rows = read_pair_ledger(connection, warehouse, goods);
     std::vector<RowRewrite> changed;
     PairReplayResult result;

@@ -6,8 +6,8 @@
 // the pair the operator opens; the stock recalculation replays every pair.
 //
 // A row moves the balance as its posting moved it, through the same balance
-// rules (posting/stock_balance.h) and the same table of ledger kinds
-// (posting/ledger_movements.h), so a replay ends on the balance the postings
+// rules (stock/stock_balance.h) and the same table of ledger kinds
+// (stock/ledger_movements.h), so a replay ends on the balance the postings
 // stored:
 // - the opening stock ("期初库存") sets the balance to its own running
 //   figures, with the period receipts and issues at 0;
@@ -35,8 +35,8 @@
 
 #include "common/decimal.h"
 #include "platform/db/typed_row.h"
-#include "posting/ledger_movements.h"
-#include "posting/stock_balance.h"
+#include "stock/ledger_movements.h"
+#include "stock/stock_balance.h"
 
 namespace morvantis::db {
 class Connection;
@@ -73,7 +73,7 @@ bool stores(const LedgerEntry& row, const RunningBalance& running);
 // become the counted ones, the unit cost their quotient (kept when the
 // quantity is 0); with `book_difference` the change is booked as the period
 // receipts (counted at least the book quantity) or issues (less).
-void apply_count(posting::Balance& balance, const Decimal& quantity, const Decimal& amount, bool book_difference);
+void apply_count(stock::Balance& balance, const Decimal& quantity, const Decimal& amount, bool book_difference);
 
 // The walk over one pair's rows in posting order.
 class PairReplay {
@@ -81,19 +81,19 @@ public:
     // Applies the next row; the running balance after it, nullopt for a row
     // that moved nothing (it keeps what it stores).
     std::optional<RunningBalance> step(const LedgerEntry& row);
-    const posting::Balance& balance() const { return balance_; }
+    const stock::Balance& balance() const { return balance_; }
     RunningBalance running() const { return {balance_.xysl, balance_.xydj, balance_.xyje}; }
 
 private:
     struct Count {
-        posting::Balance before;
+        stock::Balance before;
         bool book_difference = false;
         std::optional<std::string> number;
         Decimal quantity;
         Decimal amount;
     };
 
-    posting::Balance balance_;
+    stock::Balance balance_;
     bool started_ = false;        // a row moved the balance
     std::optional<Count> count_;  // the count the last moving row belonged to
 };
@@ -120,14 +120,14 @@ struct RowRewrite {
 // The next row of a replay; when its stored running balance differs from
 // the replayed one, the row is appended to `changed` (when given).
 void replay_row(PairReplay& replay, const LedgerEntry& row, std::vector<RowRewrite>* changed);
-posting::Balance replay_entries(const std::vector<LedgerEntry>& rows, std::vector<RowRewrite>* changed = nullptr);
+stock::Balance replay_entries(const std::vector<LedgerEntry>& rows, std::vector<RowRewrite>* changed = nullptr);
 
 // Writes the running balances of the rows through the stock book, in the
 // caller's transaction (or one of its own). Returns the rows written.
 std::int64_t write_running_balances(db::Connection& connection, const std::vector<RowRewrite>& rewrites);
 
 struct PairReplayResult {
-    posting::Balance balance;  // after the last row; all 0 without rows
+    stock::Balance balance;  // after the last row; all 0 without rows
     std::int64_t rows = 0;     // ledger rows of the pair
     std::int64_t rewritten = 0;  // rows whose running balance changed
 };

@@ -2,7 +2,7 @@
 // The stock facets of a document kind: how its posting moves the stock
 // balance `spdamx` and writes the stock ledger `sptz` (StockPosting), and
 // the issue cost that its lines keep (IssueCost). The posting engine
-// (posting/stock_posting) reads them; nothing here runs.
+// (stock/stock_posting) reads them; nothing here runs.
 #include <string_view>
 #include <vector>
 

@@ -9,7 +9,7 @@
 namespace morvantis::kinds {
 
 // The families of document windows: each adds its own steps to the shared
-// window (documents/document_family.h).
+// window (documents/windows/document_family.h).
 enum class WindowFamily {
     Trade,     // purchase order, stock-in, sales order, stock-out
     Internal,  // damage, assembly, split, transfer

@@ -14,7 +14,6 @@
 #include "periodclose/period_rollover.h"
 #include "platform/db/backup_file.h"
 #include "platform/db/work_databases.h"
-#include "session/login_context.h"
 
 namespace morvantis::periodclose {
 namespace {
@@ -120,43 +119,14 @@ std::unique_ptr<db::Connection> restore_archive(db::Server& server, db::Connecti
     }
 }
 
-void open_archive(session::LoginContext& context, const std::string& file) {
-    const std::string path = trim(file);
-    if (!is_regular_file(path)) throw std::runtime_error(kArchiveNoFileMessage);
-    if (!context.account_connection) throw std::runtime_error("没有打开的帐套，无法打开历史数据。");
-    auto server = db::open_server(context.server_name);
-    // The archive the login is on, if any, stays until the new one is whole.
-    const std::string left = context.archive_open ? context.account_connection->database() : std::string();
-    std::unique_ptr<db::Connection> own;
-    if (context.archive_open) own = server->connect(context.database_name);
-    db::Connection& account = own ? *own : *context.account_connection;
-    std::unique_ptr<db::Connection> archive;
-    {
-        // Held until the archive's connection is in it.
-        const db::HeldName held =
-            db::hold_unused_database_name(*server, [&] { return new_archive_name(context.database_name); });
-        archive = restore_archive(*server, account, held.name, path);
-    }
-    own.reset();
+bool archive_file_present(const std::string& path) { return is_regular_file(path); }
 
-    const std::string name = archive->database();
-    context.account_connection = std::move(archive);
-    context.account_connection_string = context.connection_string_for(name);
-    context.archive_open = true;
-    context.archive_file = path;
-    if (!left.empty()) {
-        try {
-            server->drop(left);
-        } catch (const std::exception&) {
-            // Still in use: a later opening drops it once nobody is.
-        }
-    }
-    drop_unused_archives(*server, context.database_name);
-}
-
-std::string archive_switch_failed_message(const session::LoginContext& context, const std::string& reason) {
-    const std::string open = context.archive_open ? "历史数据【" + context.archive_file + "】" : "当前帐套的数据";
-    return "历史数据打开失败：" + reason + "\n仍然打开的是" + open + "。";
+std::unique_ptr<db::Connection> restore_new_archive(db::Server& server, db::Connection& account,
+                                                    const std::string& account_database, const std::string& file) {
+    // Held until the archive's connection is in it.
+    const db::HeldName held =
+        db::hold_unused_database_name(server, [&] { return new_archive_name(account_database); });
+    return restore_archive(server, account, held.name, file);
 }
 
 }  // namespace morvantis::periodclose

@@ -1,8 +1,8 @@
 #pragma once
 // Opening an archive of a business close: the backup file a `history` row
 // names restored into an archive database of the account set, completed
-// from the account set, and the login's account connection switched to it
-// until the next login.
+// from the account set; the login's account connection switches to it until
+// the next login (windows/archive_login.h).
 //
 // The archive databases: one for each opening, named
 // `<database>_archive_<pid>_<n>` (the account set's name cut to leave room),
@@ -49,10 +49,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/server.h"
 
-namespace morvantis::session {
-struct LoginContext;
-}
-
 namespace morvantis::periodclose {
 
 inline constexpr const char* kArchiveNoFileMessage = "历史数据文件不存在，无法打开。";
@@ -74,15 +70,14 @@ std::vector<std::string> drop_unused_archives(db::Server& server, const std::str
 std::unique_ptr<db::Connection> restore_archive(db::Server& server, db::Connection& account,
                                                 const std::string& name, const std::string& file);
 
-// Opens the archive of `file` in a new archive database and makes it the
-// login's account connection, with its connection text, marking the login as
-// on an archive of that file; then drops the archive the login left and the
-// account set's archives nobody uses. On failure the login keeps the
-// connection it had and its mark, and the failure reaches the caller.
-void open_archive(session::LoginContext& context, const std::string& file);
+// Whether `path` (trimmed by the caller) names a file an archive can be
+// restored from.
+bool archive_file_present(const std::string& path);
 
-// What the operator is told when a switch failed: the reason and the data
-// that stays open.
-std::string archive_switch_failed_message(const session::LoginContext& context, const std::string& reason);
+// A new archive database of the account set `account_database` with `file`
+// restored into it (restore_archive), its name held until the returned
+// connection is in it. Throws as restore_archive does.
+std::unique_ptr<db::Connection> restore_new_archive(db::Server& server, db::Connection& account,
+                                                    const std::string& account_database, const std::string& file);
 
 }  // namespace morvantis::periodclose

@@ -1,12 +1,12 @@
 #include "periodclose/stock_rollover.h"
 
-#include "posting/ledger_movements.h"
-#include "posting/stock_book.h"
+#include "stock/ledger_movements.h"
+#include "stock/stock_book.h"
 
 namespace morvantis::periodclose {
 
 void roll_stock_balances(db::Connection& connection) {
-    posting::roll_stock_book(connection, posting::kOpeningStockLedger);
+    stock::roll_stock_book(connection, stock::kOpeningStockLedger);
 }
 
 }  // namespace morvantis::periodclose

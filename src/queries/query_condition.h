@@ -1,13 +1,14 @@
 #pragma once
 // What the query and statistics windows keep of their own beside the
-// filter rows (forms/filter_condition.h): the statistics field lists, the
-// default query rows stored in the field rows, and what a query reads from.
+// filter rows (forms/records/filter_condition.h): the statistics field
+// lists, the default query rows stored in the field rows, and what a query
+// reads from.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "forms/filter_condition.h"
+#include "forms/records/filter_condition.h"
 #include "metadata/gridoption.h"
 
 namespace morvantis::db {

@@ -1,7 +1,7 @@
 #include "queries/statistics.h"
 
 #include "common/text.h"
-#include "forms/forms_error.h"
+#include "forms/records/forms_error.h"
 #include "platform/db/connection.h"
 #include "queries/query_condition.h"
 

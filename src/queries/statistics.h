@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/filter_condition.h"
+#include "forms/records/filter_condition.h"
 
 namespace morvantis::db {
 class Connection;

@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "admin/account_set_list_window.h"
+#include "admin/windows/account_set_list_window.h"
 #include "platform/ui/grid.h"
 #include "session/window_catalog.h"
 #include "shell/shell_fixture.h"

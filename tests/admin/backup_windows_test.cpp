@@ -9,16 +9,16 @@
 #include <QRadioButton>
 #include <filesystem>
 
-#include "admin/backup_window.h"
-#include "admin/backup_windows.h"
+#include "admin/windows/backup_window.h"
+#include "admin/windows/backup_windows.h"
 #include "admin/data_clearing.h"
-#include "admin/data_clearing_window.h"
+#include "admin/windows/data_clearing_window.h"
 #include "admin/partial_backup.h"
 #include "admin/restore_backup.h"
-#include "admin/restore_window.h"
+#include "admin/windows/restore_window.h"
 #include "admin/server_operation_lock.h"
 #include "platform/ui/grid.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::admin {
 namespace {

@@ -3,13 +3,13 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "admin/company_window.h"
-#include "admin/rights_window.h"
-#include "admin/rights_windows.h"
-#include "admin/usage_log_window.h"
+#include "admin/windows/company_window.h"
+#include "admin/windows/rights_window.h"
+#include "admin/windows/rights_windows.h"
+#include "admin/windows/usage_log_window.h"
 #include "common/text.h"
 #include "platform/ui/picture_button.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 using namespace morvantis;
 using morvantis::testing::WindowTest;

@@ -7,14 +7,14 @@
 #include <QRadioButton>
 
 #include "admin/metadata_editor.h"
-#include "admin/metadata_editor_window.h"
+#include "admin/windows/metadata_editor_window.h"
 #include "common/text.h"
 #include "forms/forms_test_support.h"
 #include "metadata/table_rebuild.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

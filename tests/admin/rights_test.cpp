@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-#include "admin/rights_window.h"
+#include "admin/windows/rights_window.h"
 #include "admin/user_rights.h"
 #include "platform/ui/picture_button.h"
 #include "session/rights.h"

@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "admin/metadata_editor_window.h"
-#include "admin/sql_window.h"
+#include "admin/windows/metadata_editor_window.h"
+#include "admin/windows/sql_window.h"
 #include "common/decimal.h"
 #include "support/test_databases.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "admin/table_transfer.h"
-#include "admin/table_transfer_window.h"
-#include "forms/forms_error.h"
+#include "admin/windows/table_transfer_window.h"
+#include "forms/records/forms_error.h"
 #include "platform/db/server.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

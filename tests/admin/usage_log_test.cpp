@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "admin/rights_windows.h"
+#include "admin/windows/rights_windows.h"
 #include "admin/usage_log.h"
-#include "admin/usage_log_window.h"
+#include "admin/windows/usage_log_window.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
 #include "session/rights.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 using namespace morvantis;
 using morvantis::testing::WindowTest;

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "basedata/basedata_list_window.h"
+#include "basedata/windows/basedata_list_window.h"
 #include "servermanager/demo_data.h"
 #include "basedata/system_start.h"
 #include "forms/add_modify_window.h"
@@ -19,7 +19,7 @@
 #include "session/login_context.h"
 #include "shell/menu_table.h"
 #include "session/window_catalog.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

@@ -2,7 +2,7 @@
 // window, the amount computed from them, then the system start.
 #include <gtest/gtest.h>
 
-#include "basedata/system_start_actions.h"
+#include "basedata/windows/system_start_actions.h"
 #include "forms/add_modify_actions.h"
 #include "forms/list_source.h"
 #include "platform/ui/data_control.h"

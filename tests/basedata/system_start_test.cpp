@@ -1,7 +1,7 @@
 // System start and un-start from the opening stock, on both engines.
 #include <gtest/gtest.h>
 
-#include "basedata/system_start_actions.h"
+#include "basedata/windows/system_start_actions.h"
 #include "platform/ui/messages.h"
 #include "support/account_set_test.h"
 #include "support/test_databases.h"

@@ -12,17 +12,17 @@
 #include "documents/document_messages.h"
 #include "documents/posting/document_posting.h"
 #include "documents/internal/cost_adjustment.h"
-#include "documents/internal/cost_adjustment_window.h"
+#include "documents/internal/windows/cost_adjustment_window.h"
 #include "documents/internal_test_support.h"
 #include "forms/list_source.h"
-#include "ledger/close/generated_voucher.h"
+#include "ledger/voucher_makers/generated_voucher.h"
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "orvexa/program_windows.h"
 #include "platform/ui/data_control.h"
 #include "printing/print_output.h"
-#include "posting/cost_adjustment_posting.h"
-#include "queries/query_window.h"
+#include "stock/cost_adjustment_posting.h"
+#include "queries/windows/query_window.h"
 #include "session/access_code.h"
 
 namespace morvantis::testing {
@@ -180,13 +180,13 @@ TEST_P(CostAdjustmentTest, PostAllAndUnpostAllFromTheListTakeCB001WithThemUnless
     adjustment("A100", "10", "6", "7.5", "未入帐");  // stock 一号库 A100 10 at 6.00: +15.00
     auto list = open_list();
     list->post_all();
-    EXPECT_EQ(messages->texts(), std::vector<std::string>{posting::kAdjustmentsPostedMessage});
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{stock::kAdjustmentsPostedMessage});
     EXPECT_EQ(text("select rzzt from cbtz"), "已入帐");
     EXPECT_EQ(number("select xyje from spdamx where ck = '一号库' and xh = 'A100'"), Decimal::from("75.00"));
     EXPECT_EQ(list->vsgrid1->row_count(), 1);  // the list read anew
     messages->clear();
     list->post_all();
-    EXPECT_EQ(messages->texts(), std::vector<std::string>{posting::kNothingToPostMessage});
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{stock::kNothingToPostMessage});
 
     messages->answers = {Answer::Yes};
     list->make_voucher();
@@ -213,7 +213,7 @@ TEST_P(CostAdjustmentTest, PostAllAndUnpostAllFromTheListTakeCB001WithThemUnless
     messages->clear();
     messages->inputs = {session::access_code(context.work_date)};
     list->unpost_all();
-    EXPECT_TRUE(messages->saw(posting::kAdjustmentsUnpostedMessage));
+    EXPECT_TRUE(messages->saw(stock::kAdjustmentsUnpostedMessage));
     EXPECT_EQ(text("select rzzt from cbtz"), "未入帐");
     EXPECT_EQ(number("select xyje from spdamx where ck = '一号库' and xh = 'A100'"), Decimal::from("60.00"));
     EXPECT_EQ(count("select count(*) from jzpz1 where j1 = 'CB001'"), 0);
@@ -243,7 +243,7 @@ TEST_P(CostAdjustmentTest, AClosedCB001IsNeverCountedAgainNorTakenBackByTheUnpos
         messages->inputs = {session::access_code(context.work_date)};
         list->unpost_all();
         EXPECT_TRUE(messages->saw("记帐凭证CB001已结转,不能反入帐！"));
-        EXPECT_FALSE(messages->saw(posting::kAdjustmentsUnpostedMessage));
+        EXPECT_FALSE(messages->saw(stock::kAdjustmentsUnpostedMessage));
         EXPECT_EQ(before, (std::vector<std::string>{text("select xydj from spdamx where xh = 'A100'"),
                                                     text("select rzzt from cbtz where xh = 'A100'"),
                                                     text("select count(*) from sptz"),
@@ -321,7 +321,7 @@ TEST_P(CostAdjustmentTest, TheListShowsToTheCentWhatTheLedgerAndCB001Book) {
     EXPECT_EQ(list_total, Decimal::from("556.67"));
 
     list->post_all();
-    EXPECT_EQ(messages->texts(), std::vector<std::string>{posting::kAdjustmentsPostedMessage});
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{stock::kAdjustmentsPostedMessage});
     EXPECT_EQ(number("select xyje from spdamx where ck = '一号库' and xh = 'E500'"), Decimal::from("4900.00"));
     EXPECT_EQ(number("select je from sptz where zy = '成本调整' and xh = 'E500'"), Decimal::from("560.00"));
     EXPECT_EQ(number("select je from sptz where zy = '成本调整' and xh = 'B200'"), Decimal::from("-3.33"));

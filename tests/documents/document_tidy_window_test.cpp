@@ -8,16 +8,16 @@
 #include <functional>
 
 #include "documents/document_messages.h"
-#include "documents/business_document_window.h"
-#include "documents/internal/internal_family.h"
-#include "documents/trade/trade_family.h"
+#include "documents/windows/business_document_window.h"
+#include "documents/internal/windows/internal_family.h"
+#include "documents/trade/windows/trade_family.h"
 #include "documents/trade_test_support.h"
 #include "forms/records/document_header.h"
 #include "kinds/document_kinds.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
-#include "support/document_window_controls.h"
+#include "support/windows/document_window_controls.h"
 
 namespace morvantis::testing {
 namespace {

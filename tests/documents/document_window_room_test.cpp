@@ -8,16 +8,16 @@
 #include <QScrollBar>
 #include <QTableView>
 
-#include "documents/business_document_window.h"
-#include "documents/trade/trade_family.h"
+#include "documents/windows/business_document_window.h"
+#include "documents/trade/windows/trade_family.h"
 #include "documents/trade_test_support.h"
 #include "kinds/document_kinds.h"
 #include "platform/ui/caption_fit.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
-#include "support/document_window_controls.h"
-#include "support/keys.h"
+#include "support/windows/document_window_controls.h"
+#include "support/windows/keys.h"
 
 namespace morvantis::testing {
 namespace {

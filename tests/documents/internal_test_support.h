@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/decimal.h"
-#include "documents/internal/internal_family.h"
-#include "support/document_window_test.h"
+#include "documents/internal/windows/internal_family.h"
+#include "support/windows/document_window_test.h"
 
 namespace morvantis::testing {
 

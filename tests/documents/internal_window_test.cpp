@@ -12,18 +12,18 @@
 #include "common/program_folder.h"
 #include "documents/document_messages.h"
 #include "documents/posting/document_posting.h"
-#include "documents/internal/cost_adjustment_window.h"
+#include "documents/internal/windows/cost_adjustment_window.h"
 #include "documents/internal/internal_save.h"
 #include "documents/internal_test_support.h"
 #include "forms/records/document_lines.h"
 #include "kinds/stock_facet.h"
 #include "orvexa/program_windows.h"
 #include "platform/ui/data_control.h"
-#include "posting/stock_posting.h"
+#include "stock/stock_posting.h"
 #include "printing/print_output.h"
-#include "queries/query_window.h"
+#include "queries/windows/query_window.h"
 #include "session/access_code.h"
-#include "support/document_window_controls.h"
+#include "support/windows/document_window_controls.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -223,7 +223,7 @@ TEST_P(InternalWindowTest, TheAssemblyPostsAfterASaveAndUnpostsBehindTheAccessCo
     messages->clear();
     messages->answers = {Answer::Yes};  // 请确认是否入帐？
     w->post();
-    EXPECT_TRUE(messages->saw(posting::kPostQuestion));
+    EXPECT_TRUE(messages->saw(documents::kPostQuestion));
     EXPECT_EQ(state("ZZD1", dh), "已入帐");
     EXPECT_EQ(w->text_of_caption("入帐状态"), "已入帐");
     EXPECT_EQ(balance("一号库", "A100"), Decimal(8));

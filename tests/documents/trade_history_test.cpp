@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QTableView>
 
-#include "documents/trade/trade_history.h"
+#include "documents/trade/windows/trade_history.h"
 #include "platform/ui/messages.h"
 #include "session/data_list_window.h"
 #include "session/login_context.h"

@@ -15,7 +15,7 @@
 #include "printing/print_output.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 

@@ -11,11 +11,11 @@
 #include <QTableView>
 #include <thread>
 
-#include "documents/business_document_window.h"
+#include "documents/windows/business_document_window.h"
 #include "documents/document_messages.h"
 #include "documents/posting/document_posting.h"
-#include "documents/trade/trade_family.h"
-#include "documents/trade/trade_save_actions.h"
+#include "documents/trade/windows/trade_family.h"
+#include "documents/trade/windows/trade_save_actions.h"
 #include "documents/trade_test_support.h"
 #include "kinds/document_kinds.h"
 #include "kinds/posting_state.h"
@@ -24,10 +24,10 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
-#include "posting/stock_posting.h"
+#include "stock/stock_posting.h"
 #include "orvexa/program_windows.h"
 #include "support/concurrent_clients.h"
-#include "support/document_window_controls.h"
+#include "support/windows/document_window_controls.h"
 
 namespace morvantis::testing {
 namespace {
@@ -175,7 +175,7 @@ TEST_P(TradeWindowTest, PostingAndUnpostingFromTheWindowAskTheirQuestions) {
     messages->clear();
     messages->answers = {Answer::Yes};  // 请确认是否入帐？
     w->post();
-    EXPECT_TRUE(messages->saw(posting::kPostQuestion));
+    EXPECT_TRUE(messages->saw(documents::kPostQuestion));
     EXPECT_TRUE(messages->saw("产生出仓单*正常出库记帐凭证转入完毕！"));
     EXPECT_EQ(text("select rzzt from CCD1 where dh = ?", {dh}), "已入帐");
     EXPECT_EQ(w->text_of_caption("入帐状态"), "已入帐");
@@ -225,7 +225,7 @@ TEST_P(TradeWindowTest, AWindowThatMissedAnotherClientsPostingWritesNothingAndSh
     messages->clear();
     messages->answers = {Answer::Yes, Answer::Yes, Answer::Yes};
     w->post();
-    EXPECT_EQ(messages->texts(), std::vector<std::string>{posting::kAlreadyPostedMessage});
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{documents::kAlreadyPostedMessage});
     EXPECT_EQ(w->text_of_caption("入帐状态"), "已入帐");
     EXPECT_EQ(number("select xysl from spdamx"), Decimal(8));
 }
@@ -333,7 +333,7 @@ TEST_P(TradeWindowTest, TheBatchRepostPostsEveryPostedStockOutAgainBehindItsCode
     messages->inputs = {std::string("tovelk417")};
     batch_repost(*w);
     EXPECT_EQ(count("select count(*) from sptz"), 0);
-    messages->inputs = {std::string(posting::kBatchRepostAccessCode)};
+    messages->inputs = {std::string(documents::kBatchRepostAccessCode)};
     messages->answers = {Answer::Yes};
     batch_repost(*w);
     EXPECT_TRUE(messages->saw("型号：B200在仓库:一号库 没有进销记录！"));

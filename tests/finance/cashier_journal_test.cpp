@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <filesystem>
 
-#include "basedata/basedata_list_window.h"
+#include "basedata/windows/basedata_list_window.h"
 #include "forms/list_window.h"
 #include "common/program_folder.h"
-#include "finance/registers/cashier_journal.h"
+#include "finance/registers/windows/cashier_journal.h"
 #include "orvexa/program_windows.h"
 #include "platform/excel/recording_workbook.h"
 #include "platform/ui/data_control.h"
@@ -18,9 +18,9 @@
 #include "platform/ui/messages.h"
 #include "printing/print_output.h"
 #include "printing/print_test_support.h"
-#include "queries/query_window.h"
-#include "support/menu_entries.h"
-#include "support/window_test.h"
+#include "queries/windows/query_window.h"
+#include "support/windows/menu_entries.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "documents/document_messages.h"
 #include "finance/documents/expense_save.h"
-#include "finance/documents/expense_save_actions.h"
+#include "finance/documents/windows/expense_save_actions.h"
 #include "finance/documents/expense_tidy.h"
 #include "finance/expense_test_support.h"
 #include "forms/records/document_numbering.h"
@@ -18,8 +18,8 @@
 #include "ledger/vouchers/voucher_store.h"
 #include "orvexa/program_windows.h"
 #include "platform/ui/data_control.h"
-#include "support/document_window_controls.h"
-#include "support/menu_entries.h"
+#include "support/windows/document_window_controls.h"
+#include "support/windows/menu_entries.h"
 
 namespace morvantis::testing {
 namespace {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "finance/documents/expense_family.h"
-#include "support/document_window_test.h"
+#include "finance/documents/windows/expense_family.h"
+#include "support/windows/document_window_test.h"
 
 namespace morvantis::testing {
 

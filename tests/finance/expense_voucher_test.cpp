@@ -6,11 +6,11 @@
 #include <QPushButton>
 
 #include "documents/document_messages.h"
-#include "finance/documents/expense_save_actions.h"
+#include "finance/documents/windows/expense_save_actions.h"
 #include "finance/expense_test_support.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/ui/data_control.h"
-#include "support/document_window_controls.h"
+#include "support/windows/document_window_controls.h"
 
 namespace morvantis::testing {
 namespace {

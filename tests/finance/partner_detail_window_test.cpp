@@ -19,7 +19,7 @@
 #include "platform/ui/grid_model.h"
 #include "printing/print_output.h"
 #include "printing/print_test_support.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

@@ -10,9 +10,9 @@
 #include <fstream>
 
 #include "common/program_folder.h"
-#include "finance/registers/payment_register_window.h"
+#include "finance/registers/windows/payment_register_window.h"
 #include "forms/add_modify_window.h"
-#include "ledger/close/generated_voucher.h"
+#include "ledger/voucher_makers/generated_voucher.h"
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "orvexa/program_windows.h"
@@ -23,8 +23,8 @@
 #include "platform/ui/window_frame.h"
 #include "printing/print_output.h"
 #include "printing/print_test_support.h"
-#include "support/menu_entries.h"
-#include "support/window_test.h"
+#include "support/windows/menu_entries.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

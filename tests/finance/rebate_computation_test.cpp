@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "finance/rebate_computation_test_support.h"
-#include "forms/forms_error.h"
+#include "forms/records/forms_error.h"
 
 namespace morvantis::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <QTabWidget>
 #include <filesystem>
 
-#include "basedata/price_list.h"
+#include "basedata/windows/price_list.h"
 #include "common/program_folder.h"
 #include "finance/rebates/windows/rebate_rates_window.h"
 #include "forms/add_modify_window.h"
@@ -18,8 +18,8 @@
 #include "platform/ui/grid.h"
 #include "printing/print_output.h"
 #include "printing/print_test_support.h"
-#include "support/keys.h"
-#include "support/window_test.h"
+#include "support/windows/keys.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

@@ -14,13 +14,13 @@
 #include "finance/rebates/windows/rebate_management_window.h"
 #include "finance/rebates/rebate_query.h"
 #include "finance/rebates/windows/rebate_totals_window.h"
-#include "forms/filter_condition.h"
+#include "forms/records/filter_condition.h"
 #include "orvexa/program_windows.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/window_action.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

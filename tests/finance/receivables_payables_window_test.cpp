@@ -22,8 +22,8 @@
 #include "printing/footer_total_text.h"
 #include "printing/print_output.h"
 #include "printing/print_test_support.h"
-#include "support/menu_entries.h"
-#include "support/window_test.h"
+#include "support/windows/menu_entries.h"
+#include "support/windows/window_test.h"
 #include "finance/receivables_payables_test_support.h"
 
 namespace morvantis::testing {

@@ -11,9 +11,9 @@
 
 #include "common/program_folder.h"
 #include "finance/registers/salary_net_pay.h"
-#include "finance/registers/salary_register_window.h"
+#include "finance/registers/windows/salary_register_window.h"
 #include "finance/registers/salary_voucher.h"
-#include "ledger/close/generated_voucher.h"
+#include "ledger/voucher_makers/generated_voucher.h"
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "orvexa/program_windows.h"
@@ -23,9 +23,9 @@
 #include "platform/ui/messages.h"
 #include "printing/print_output.h"
 #include "printing/print_test_support.h"
-#include "queries/query_window.h"
-#include "support/menu_entries.h"
-#include "support/window_test.h"
+#include "queries/windows/query_window.h"
+#include "support/windows/menu_entries.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

@@ -3,9 +3,9 @@
 // list's data control, and the price-list insert per matching goods item.
 #include <gtest/gtest.h>
 
-#include "basedata/price_list.h"
+#include "basedata/windows/price_list.h"
 #include "forms/add_modify_actions.h"
-#include "forms/forms_error.h"
+#include "forms/records/forms_error.h"
 #include "forms/list_source.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"

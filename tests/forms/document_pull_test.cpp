@@ -7,7 +7,7 @@
 #include "common/text.h"
 #include "forms/document_pull_actions.h"
 #include "forms/fake_document_form.h"
-#include "forms/forms_error.h"
+#include "forms/records/forms_error.h"
 #include "forms/pull_window.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"

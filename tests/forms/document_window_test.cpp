@@ -19,9 +19,9 @@
 #include "platform/ui/messages.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
-#include "support/document_window_controls.h"
-#include "support/keys.h"
-#include "support/window_test.h"
+#include "support/windows/document_window_controls.h"
+#include "support/windows/keys.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/twips.h"
 #include "session/login_context.h"
-#include "support/keys.h"
+#include "support/windows/keys.h"
 
 using namespace morvantis;
 using namespace morvantis::forms;

@@ -4,14 +4,14 @@
 #include <QLineEdit>
 
 #include "common/text.h"
-#include "documents/trade/sale_line_fill.h"
+#include "documents/trade/windows/sale_line_fill.h"
 #include "forms/fake_document_form.h"
 #include "forms/goods_fill.h"
 #include "forms/goods_picker_window.h"
-#include "forms/forms_error.h"
+#include "forms/records/forms_error.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
-#include "support/keys.h"
+#include "support/windows/keys.h"
 
 using namespace morvantis;
 using namespace morvantis::forms;

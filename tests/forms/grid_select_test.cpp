@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
-#include "forms/forms_error.h"
+#include "forms/records/forms_error.h"
 #include "metadata/grid_select.h"
 #include "forms/list_source.h"
 #include "session/login_context.h"

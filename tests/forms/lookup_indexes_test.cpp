@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
-#include "documents/trade/sale_line_fill.h"
-#include "documents/trade/trade_history.h"
+#include "documents/trade/sale_price.h"
+#include "documents/trade/windows/trade_history.h"
 #include "forms/records/document_navigation.h"
 #include "forms/forms_test_support.h"
 #include "forms/goods_fill.h"

@@ -3,7 +3,7 @@
 // price-list writer and its refusals), and the goods fill of Enter in 型号.
 #include <gtest/gtest.h>
 
-#include "basedata/price_list.h"
+#include "basedata/windows/price_list.h"
 #include "forms/add_modify_actions.h"
 #include "forms/list_source.h"
 #include "forms/rate_add.h"

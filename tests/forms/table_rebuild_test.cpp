@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/text.h"
-#include "forms/forms_error.h"
+#include "forms/records/forms_error.h"
 #include "forms/forms_test_support.h"
 #include "metadata/gridoption.h"
 #include "metadata/line_procedure.h"

@@ -11,13 +11,13 @@
 #include <QLineEdit>
 
 #include "common/text.h"
-#include "inventory/inventory_ledger_window.h"
-#include "inventory/inventory_windows.h"
+#include "inventory/windows/inventory_ledger_window.h"
+#include "inventory/windows/inventory_windows.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
-#include "queries/query_window.h"
-#include "queries/query_windows.h"
-#include "support/window_test.h"
+#include "queries/windows/query_window.h"
+#include "queries/windows/query_windows.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "posting/cost_adjustment_posting.h"
+#include "stock/cost_adjustment_posting.h"
 #include "posting/posting_test_support.h"
-#include "posting/stock_posting.h"
+#include "stock/stock_posting.h"
 
 namespace morvantis::testing {
 
@@ -58,7 +58,7 @@ protected:
                                 {"ydj", row[1].decimal_or_zero()},
                                 {"xydj", Decimal::from(xydj)},
                                 {"rzzt", "未入帐"}});
-        posting::post_cost_adjustments(c());
+        stock::post_cost_adjustments(c());
     }
 
     // Receipts, issues and both returns, a transfer, damage, an assembly, a

@@ -9,13 +9,13 @@
 #include <algorithm>
 #include <set>
 
-#include "forms/filter_condition.h"
+#include "forms/records/filter_condition.h"
 #include "inventory/reasonable_stock.h"
-#include "inventory/reasonable_stock_window.h"
+#include "inventory/windows/reasonable_stock_window.h"
 #include "orvexa/program_windows.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

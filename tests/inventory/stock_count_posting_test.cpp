@@ -7,7 +7,7 @@
 
 #include "inventory/stock_count_posting.h"
 #include "inventory/stock_count_voucher.h"
-#include "ledger/close/summary_voucher.h"
+#include "ledger/voucher_makers/summary_voucher.h"
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/db/errors.h"

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 
 #include "forms/add_modify_window.h"
-#include "inventory/stock_count_window.h"
-#include "ledger/close/generated_voucher.h"
+#include "inventory/windows/stock_count_window.h"
+#include "ledger/voucher_makers/generated_voucher.h"
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "orvexa/program_windows.h"
@@ -16,7 +16,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "printing/print_test_support.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

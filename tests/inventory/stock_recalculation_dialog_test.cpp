@@ -1,7 +1,7 @@
 // The recalculation under its progress dialog: real progress, a cancel
 // that stops the run, and a failure told in a message.
 #include "inventory/inventory_test_support.h"
-#include "inventory/stock_recalculation_dialog.h"
+#include "inventory/windows/stock_recalculation_dialog.h"
 #include "platform/ui/messages.h"
 
 namespace morvantis::testing {

@@ -59,7 +59,7 @@ struct Case {
     std::string balance;
 };
 
-std::string text_of(const posting::Balance& b) {
+std::string text_of(const stock::Balance& b) {
     return b.xysl.fixed(2) + " " + b.xydj.fixed(6) + " " + b.xyje.fixed(2) + " " + b.sl1.fixed(2) + " " +
            b.je1.fixed(2) + " " + b.sl2.fixed(2) + " " + b.je2.fixed(2);
 }

@@ -57,7 +57,7 @@ TEST_P(StockReplayTest, ThePairIsBoundAndFoundAsTheDatabaseComparesNames) {
     auto before = table_rows("sptz");
     auto none = inventory::replay_stock_ledger(c(), "总仓", "ZZ' or '1'='1");
     EXPECT_EQ(none.rows, 0);
-    EXPECT_EQ(none.balance, posting::Balance{});
+    EXPECT_EQ(none.balance, stock::Balance{});
     EXPECT_EQ(table_rows("sptz"), before);
 }
 

@@ -1,46 +1,34 @@
-// The table of the document kinds against the template account set and the
-// program: every kind whose window the program registers has what that
-// window, its commands, its posting, the backup and the close reach for, so
-// that a kind row cannot name a table, a layout, a settings row, a right, a
-// template, a voucher template or a menu entry that is not there, nor be
-// left out of its family's steps or of the backup groups.
+// The table of the document kinds against the template account set: every
+// kind has what its window, its commands, its posting, the backup and the
+// close reach for, so that a kind row cannot name a table, a layout, a
+// settings row, a right or a voucher template that is not there, nor be
+// left out of its family's steps or of the backup groups the period close
+// clears. What the program's windows need of a kind (its registration, its
+// print templates, its menu entry and navigation spot) is checked beside
+// them (document_kind_windows_test.cpp, shell/menu_table_test.cpp).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "common/program_folder.h"
 #include "common/text.h"
 #include "documents/internal/internal_kinds.h"
 #include "documents/trade/trade_kinds.h"
 #include "finance/documents/expense_kinds.h"
 #include "forms/records/document_lines.h"
-#include "metadata/line_procedure.h"
 #include "kinds/document_kinds.h"
 #include "kinds/voucher_facet.h"
 #include "metadata/gridoption.h"
-#include "orvexa/program_windows.h"
-#include "printing/report_workbook.h"
-#include "shell/menu_table.h"
-#include "support/window_test.h"
+#include "metadata/line_procedure.h"
+#include "periodclose/period_rollover.h"
+#include "support/account_set_test.h"
 
 namespace morvantis::testing {
 namespace {
 
-class DocumentKindsTest : public WindowTest {
+class DocumentKindsTest : public AccountSetTest {
 protected:
     std::int64_t count(const std::string& sql, const db::Params& params) {
         return c().scalar(sql, params).integer().value_or(0);
-    }
-    bool in_menu(const std::string& form) {
-        auto found = [&](const auto& self, const std::vector<shell::MenuEntry>& entries) -> bool {
-            for (const auto& entry : entries)
-                if (iequals(entry.window, form) || self(self, entry.children)) return true;
-            return false;
-        };
-        for (const auto& menu : shell::main_menus())
-            if (found(found, menu.entries)) return true;
-        return false;
     }
     // The family's own steps: without its row a kind registers, and its
     // save and commands quietly do nothing of the family's.
@@ -52,12 +40,23 @@ protected:
         }
         return false;
     }
+    // The category the period close clears a kind's documents under: the
+    // goods documents are business, the expense documents finance.
+    static const char* close_category(const kinds::DocumentKind& kind) {
+        return kind.window.family == kinds::WindowFamily::Expense ? periodclose::kFinanceCategory
+                                                                  : periodclose::kBusinessCategory;
+    }
     // The kind's backup group: named once in backuptable after its header
-    // table, and carried by the layouts of its header table, lines table and
-    // line procedure; without it the kind's tables are neither backed up nor
-    // cleared by the period close.
+    // table, under the category the period close clears, and carried by the
+    // layouts of its header table, lines table and line procedure; without
+    // it the kind's tables are neither backed up nor cleared by the period
+    // close.
     void expect_backup_group(const kinds::DocumentKind& kind) {
         EXPECT_EQ(count("select count(*) from backuptable where gridoption_id = ?", {kind.header_table}), 1);
+        EXPECT_EQ(count("select count(*) from backuptable where gridoption_id = ? and function_lb = ?",
+                        {kind.header_table, close_category(kind)}),
+                  1)
+            << "the backup group is not under " << close_category(kind);
         for (const std::string& table : {kind.header_table, kind.lines_table, kind.line_procedure}) {
             SCOPED_TRACE(table);
             EXPECT_GE(count("select count(*) from gridoption where tablename = ?", {table}), 1);
@@ -79,15 +78,9 @@ protected:
     }
 };
 
-TEST_P(DocumentKindsTest, EveryRegisteredKindHasItsTablesLayoutsSettingsRightTemplatesStepsBackupAndMenuEntry) {
-    orvexa::register_program_windows(*catalog);
-    // The print templates stand in the program folder beside the programs.
-    set_program_folder(std::filesystem::path(template_path()).parent_path().parent_path().string());
-    int registered = 0;
+TEST_P(DocumentKindsTest, EveryKindHasItsTablesLayoutsSettingsRightStepsBackupGroupAndVoucherTemplates) {
     for (const kinds::DocumentKind& kind : kinds::document_kinds()) {
-        if (!catalog->has(kind.form)) continue;
         SCOPED_TRACE(kind.form);
-        ++registered;
         EXPECT_TRUE(c().has_table(kind.header_table));
         EXPECT_TRUE(c().has_table(kind.lines_table));
         const metadata::Layout header = metadata::Layout::load(c(), kind.header_table);
@@ -97,14 +90,10 @@ TEST_P(DocumentKindsTest, EveryRegisteredKindHasItsTablesLayoutsSettingsRightTem
         EXPECT_TRUE(metadata::generate_line_procedure(c(), kind.line_procedure));
         // The query opens over the lines table as its result template spells it.
         EXPECT_TRUE(iequals(kind.window.query_table(), kind.lines_table));
-        EXPECT_TRUE(printing::find_template(std::string(kind.window.query_template)));
-        EXPECT_TRUE(printing::find_template(std::string(kind.window.list_template)));
         EXPECT_EQ(count("select count(*) from setting where djmc = ?", {kind.settings_name}), 1);
         EXPECT_GE(count("select count(*) from qxsz where x0 = ? or x1 = ? or x2 = ? or x3 = ? or x4 = ? or x5 = ?",
                         db::Params(6, db::Value(kind.print_right))),
                   1);
-        EXPECT_TRUE(printing::find_template(kind.print_template));
-        EXPECT_TRUE(in_menu(kind.form));
         EXPECT_TRUE(has_family_steps(kind));
         expect_backup_group(kind);
         if (kind.vouchers) {
@@ -112,8 +101,7 @@ TEST_P(DocumentKindsTest, EveryRegisteredKindHasItsTablesLayoutsSettingsRightTem
             if (kind.vouchers->has_money()) expect_voucher_templates(kind.vouchers->money);
         }
     }
-    set_program_folder("");
-    EXPECT_GE(registered, 8);
+    EXPECT_GE(kinds::document_kinds().size(), 12u);
 }
 
 // Each kind's blank lines in terms of its own lines: the goods model (and

@@ -1,4 +1,4 @@
-#include "ledger/close/document_voucher.h"
+#include "ledger/voucher_makers/document_voucher.h"
 
 #include <gtest/gtest.h>
 

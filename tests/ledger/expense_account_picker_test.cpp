@@ -16,8 +16,8 @@
 #include "ledger/accounts/account_test_support.h"
 #include "ledger/accounts/windows/account_tree_widget.h"
 #include "platform/ui/picture_button.h"
-#include "support/keys.h"
-#include "support/window_test.h"
+#include "support/windows/keys.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include "orvexa/program_windows.h"
 #include "platform/ui/picture_button.h"
 #include "session/rights.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/decimal.h"
-#include "ledger/close/generated_voucher.h"
+#include "ledger/voucher_makers/generated_voucher.h"
 #include "ledger/vouchers/voucher.h"
 #include "platform/db/connection.h"
 #include "support/account_set_test.h"

@@ -2,7 +2,7 @@
 // engines: one line per document line and the balancing line of the total,
 // the sides by kind, the document marked, the replace question, and every
 // refusal leaving vouchers and document as they were.
-#include "ledger/close/line_voucher.h"
+#include "ledger/voucher_makers/line_voucher.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // template lines, the refusals, and the summary-voucher rule over the rows
 // (replaced while unposted, refused while posted, a closed one replaced by
 // the rows it does not cover).
-#include "ledger/close/settlement_voucher.h"
+#include "ledger/voucher_makers/settlement_voucher.h"
 
 #include <gtest/gtest.h>
 

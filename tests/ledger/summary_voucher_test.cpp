@@ -2,7 +2,7 @@
 // P001) on the template's voucher templates: their lines and header, and the
 // rule for a number that every run reuses: an unposted or closed voucher is
 // replaced after the question, a posted one refuses the run.
-#include "ledger/close/summary_voucher.h"
+#include "ledger/voucher_makers/summary_voucher.h"
 
 #include <gtest/gtest.h>
 

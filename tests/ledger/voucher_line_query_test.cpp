@@ -23,7 +23,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
 #include "printing/print_output.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 using namespace morvantis;
 using namespace morvantis::ledger;

@@ -12,8 +12,8 @@
 #include "ledger/vouchers/windows/voucher_picker.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
-#include "support/keys.h"
-#include "support/window_test.h"
+#include "support/windows/keys.h"
+#include "support/windows/window_test.h"
 
 using namespace morvantis;
 using namespace morvantis::ledger;

@@ -16,8 +16,8 @@
 #include "orvexa/program_windows.h"
 #include "session/rights.h"
 #include "shell/menu_table.h"
-#include "support/menu_entries.h"
-#include "support/window_test.h"
+#include "support/windows/menu_entries.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

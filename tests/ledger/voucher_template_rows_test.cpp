@@ -9,7 +9,7 @@
 #include <set>
 
 #include "common/text.h"
-#include "ledger/close/voucher_templates.h"
+#include "ledger/voucher_makers/voucher_templates.h"
 #include "ledger/ledger_test_support.h"
 
 namespace morvantis::testing {

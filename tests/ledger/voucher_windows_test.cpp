@@ -23,9 +23,9 @@
 #include "platform/ui/link_label.h"
 #include "printing/voucher_print.h"
 #include "shell/menu_table.h"
-#include "support/keys.h"
-#include "support/menu_entries.h"
-#include "support/window_test.h"
+#include "support/windows/keys.h"
+#include "support/windows/menu_entries.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

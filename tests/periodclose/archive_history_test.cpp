@@ -6,12 +6,13 @@
 #include <fstream>
 
 #include "periodclose/archive_history.h"
-#include "periodclose/archive_history_window.h"
-#include "periodclose/archive_history_windows.h"
+#include "periodclose/windows/archive_history_window.h"
+#include "periodclose/windows/archive_history_windows.h"
+#include "periodclose/windows/archive_login.h"
 #include "platform/db/backup_file.h"
 #include "platform/db/postgresql/postgresql_server.h"
 #include "platform/ui/grid.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::periodclose {
 namespace {

@@ -1,7 +1,7 @@
 // The business period close window: its category list and batch selection,
 // the questions before the close, and the whole-database close window being
 // registered without a menu entry.
-#include "periodclose/period_close_window.h"
+#include "periodclose/windows/period_close_window.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 
 #include "orvexa/program_windows.h"
 #include "periodclose/business_close.h"
-#include "periodclose/whole_database_close_window.h"
+#include "periodclose/windows/whole_database_close_window.h"
 #include "platform/ui/grid.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

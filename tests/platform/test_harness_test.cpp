@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "support/test_databases.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

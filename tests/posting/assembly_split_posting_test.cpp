@@ -1,12 +1,12 @@
 // The assembly and split legs: components and parts move like issue and
 // receipt lines, the product in the header moves the other way.
 #include "posting/posting_test_support.h"
-#include "posting/stock_posting.h"
+#include "stock/stock_posting.h"
 
 namespace morvantis::testing {
 namespace {
 
-using namespace posting;
+using namespace stock;
 
 class AssemblySplitPostingTest : public PostingTest {
 protected:

@@ -4,14 +4,14 @@
 // the stored balance.
 #include <stdexcept>
 
-#include "posting/cost_adjustment_posting.h"
+#include "stock/cost_adjustment_posting.h"
 #include "posting/posting_test_support.h"
-#include "posting/stock_posting.h"
+#include "stock/stock_posting.h"
 
 namespace morvantis::testing {
 namespace {
 
-using namespace posting;
+using namespace stock;
 
 class InternalPostingTest : public PostingTest {
 protected:

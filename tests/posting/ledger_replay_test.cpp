@@ -2,12 +2,12 @@
 // in every warehouse, replayed in posting order by the balance rules, ends
 // on the stored balance: the posting and the replay use one set of rules.
 #include "posting/posting_test_support.h"
-#include "posting/stock_posting.h"
+#include "stock/stock_posting.h"
 
 namespace morvantis::testing {
 namespace {
 
-using namespace posting;
+using namespace stock;
 
 class LedgerReplayTest : public PostingTest {};
 

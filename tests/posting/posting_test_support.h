@@ -20,9 +20,9 @@
 #include "kinds/document_kinds.h"
 #include "kinds/posting_state.h"
 #include "kinds/stock_facet.h"
-#include "posting/ledger_movements.h"
-#include "posting/stock_balance.h"
-#include "posting/stock_posting.h"
+#include "stock/ledger_movements.h"
+#include "stock/stock_balance.h"
+#include "stock/stock_posting.h"
 #include "support/account_set_test.h"
 #include "support/test_databases.h"
 
@@ -51,9 +51,9 @@ private:
 
 // The posting driver with the stock step alone (the vouchers of the kinds
 // are the voucher tests' part), and `within` as a further step.
-inline posting::PostingResult run_stock_posting(db::Connection& connection, const kinds::DocumentKind& kind,
+inline stock::PostingResult run_stock_posting(db::Connection& connection, const kinds::DocumentKind& kind,
                                                 const std::string& number, documents::PostingAction action,
-                                                const posting::IssueCostPrompt& ask_cost,
+                                                const stock::IssueCostPrompt& ask_cost,
                                                 std::function<void()> within) {
     documents::PostingSteps steps;
     steps.push_back(documents::stock_posting_step());
@@ -63,20 +63,20 @@ inline posting::PostingResult run_stock_posting(db::Connection& connection, cons
     return documents::run_posting(connection, kind, number, action, "", answers, steps).stock;
 }
 
-inline posting::PostingResult post_stock_document(db::Connection& connection, const kinds::DocumentKind& kind,
+inline stock::PostingResult post_stock_document(db::Connection& connection, const kinds::DocumentKind& kind,
                                                   const std::string& number,
-                                                  const posting::IssueCostPrompt& ask_cost = {},
+                                                  const stock::IssueCostPrompt& ask_cost = {},
                                                   std::function<void()> within = {}) {
     return run_stock_posting(connection, kind, number, documents::PostingAction::Post, ask_cost, std::move(within));
 }
 
-inline posting::PostingResult repost_stock_document_quietly(db::Connection& connection,
+inline stock::PostingResult repost_stock_document_quietly(db::Connection& connection,
                                                             const kinds::DocumentKind& kind, const std::string& number,
-                                                            const posting::IssueCostPrompt& ask_cost = {}) {
+                                                            const stock::IssueCostPrompt& ask_cost = {}) {
     return run_stock_posting(connection, kind, number, documents::PostingAction::Repost, ask_cost, {});
 }
 
-inline posting::PostingResult unpost_stock_document(db::Connection& connection, const kinds::DocumentKind& kind,
+inline stock::PostingResult unpost_stock_document(db::Connection& connection, const kinds::DocumentKind& kind,
                                                     const std::string& number) {
     return run_stock_posting(connection, kind, number, documents::PostingAction::Unpost, {}, {});
 }
@@ -210,11 +210,11 @@ protected:
         auto rows = inventory::read_pair_ledger(c(), ck, xh);
         for (auto& row : rows) {
             std::string zy = trim(row.kind);
-            if (zy != posting::kOpeningStockLedger && zy != posting::kStockCountLedger &&
-                !posting::ledger_movement(zy))
+            if (zy != stock::kOpeningStockLedger && zy != stock::kStockCountLedger &&
+                !stock::ledger_movement(zy))
                 ADD_FAILURE() << "no movement for ledger kind " << zy;
         }
-        posting::Balance b = inventory::replay_entries(rows);
+        stock::Balance b = inventory::replay_entries(rows);
         return b.xysl.fixed(2) + " " + b.xydj.fixed(6) + " " + b.xyje.fixed(2) + " " + b.sl1.fixed(2) + " " +
                b.je1.fixed(2) + " " + b.sl2.fixed(2) + " " + b.je2.fixed(2);
     }

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "posting/ledger_movements.h"
-#include "posting/stock_balance.h"
+#include "stock/ledger_movements.h"
+#include "stock/stock_balance.h"
 
 namespace morvantis::testing {
 namespace {
 
-using namespace posting;
+using namespace stock;
 
 Decimal d(const char* text) {
     return Decimal::from(text);

@@ -1,13 +1,13 @@
 // The stock check of stock-out lines and the quiet re-post of posted
 // stock-out documents that the batch re-post runs.
 #include "posting/posting_test_support.h"
-#include "posting/stock_check.h"
-#include "posting/stock_posting.h"
+#include "stock/stock_check.h"
+#include "stock/stock_posting.h"
 
 namespace morvantis::testing {
 namespace {
 
-using namespace posting;
+using namespace stock;
 
 class StockCheckTest : public PostingTest {};
 

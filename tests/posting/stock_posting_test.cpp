@@ -5,13 +5,15 @@
 #include <thread>
 
 #include "platform/db/postgresql/postgresql_connection.h"
-#include "posting/stock_posting.h"
+#include "stock/stock_posting.h"
 #include "posting/posting_test_support.h"
 
 namespace morvantis::testing {
 namespace {
 
-using namespace posting;
+using namespace stock;
+using documents::batch_repost_access_granted;
+using documents::PostingRefused;
 
 class StockPostingTest : public PostingTest {};
 

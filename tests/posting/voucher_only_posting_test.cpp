@@ -53,7 +53,7 @@ TEST_P(VoucherOnlyPostingTest, PostsAndUnpostsItsVouchersAndStateWithoutTouching
     EXPECT_EQ(rows_of("sptz"), 0);
 
     // The driver's claim of the document holds for this kind too.
-    EXPECT_THROW(post(), posting::PostingRefused);
+    EXPECT_THROW(post(), documents::PostingRefused);
 
     // A voucher posted to the ledger keeps the document posted.
     c().execute("update jzpz1 set flag = '已登帐' where j1 = 'PP1'");

@@ -12,7 +12,7 @@
 #include "kinds/cash_categories.h"
 #include "queries/cash_day_report.h"
 #include "queries/sales_day_report.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

@@ -17,11 +17,11 @@
 #include "printing/print_output.h"
 #include "printing/print_test_support.h"
 #include "printing/report_signature.h"
-#include "queries/cash_day_report_window.h"
-#include "queries/sales_day_report_window.h"
+#include "queries/windows/cash_day_report_window.h"
+#include "queries/windows/sales_day_report_window.h"
 #include "session/window_catalog.h"
-#include "support/menu_entries.h"
-#include "support/window_test.h"
+#include "support/windows/menu_entries.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "common/text.h"
-#include "forms/forms_error.h"
+#include "forms/records/forms_error.h"
 #include "forms/forms_test_support.h"
 #include "metadata/table_rebuild.h"
 #include "platform/ui/messages.h"
-#include "forms/filter_condition.h"
+#include "forms/filter_panel.h"
+#include "forms/records/filter_condition.h"
 #include "queries/query_condition.h"
 
 using namespace morvantis;

@@ -23,9 +23,9 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
-#include "queries/query_result_window.h"
-#include "queries/query_window.h"
-#include "queries/query_windows.h"
+#include "queries/windows/query_result_window.h"
+#include "queries/windows/query_window.h"
+#include "queries/windows/query_windows.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
 

@@ -12,7 +12,7 @@
 
 #include "basedata/system_start.h"
 #include "common/program_folder.h"
-#include "inventory/reasonable_stock_window.h"
+#include "inventory/windows/reasonable_stock_window.h"
 #include "ledger/statements/balance_statements.h"
 #include "orvexa/program_windows.h"
 #include "platform/ui/grid.h"

@@ -10,7 +10,7 @@
 #include "platform/ui/window_frame.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
-#include "support/keys.h"
+#include "support/windows/keys.h"
 
 namespace morvantis::testing {
 namespace {

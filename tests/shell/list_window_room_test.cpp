@@ -10,7 +10,7 @@
 #include <QMdiSubWindow>
 #include <QSettings>
 
-#include "basedata/basedata_list_window.h"
+#include "basedata/windows/basedata_list_window.h"
 #include "orvexa/program_windows.h"
 #include "platform/ui/caption_fit.h"
 #include "platform/ui/grid.h"
@@ -19,7 +19,7 @@
 #include "shell/main_window.h"
 #include "shell/menu_table.h"
 #include "shell_fixture.h"
-#include "support/keys.h"
+#include "support/windows/keys.h"
 
 namespace morvantis::testing {
 namespace {

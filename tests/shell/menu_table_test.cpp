@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
+#include "common/text.h"
+#include "kinds/document_kinds.h"
 #include "shell/menu_table.h"
 #include "shell_fixture.h"
 
@@ -85,16 +89,46 @@ void flatten(const std::vector<MenuEntry>& entries, const std::string& prefix, s
     }
 }
 
+// Whether `window` is a document kind's.
+bool is_kind_window(const std::string& window) {
+    for (const kinds::DocumentKind& kind : kinds::document_kinds())
+        if (iequals(kind.form, window)) return true;
+    return false;
+}
+
+// The menu of a kind's entry, and the navigation page of the same index: the
+// goods documents are business, the expense documents finance.
+std::string family_menu(const kinds::DocumentKind& kind) {
+    return kind.window.family == kinds::WindowFamily::Expense ? "财务管理(&X)" : "业务处理(&Y)";
+}
+int family_page(const kinds::DocumentKind& kind) {
+    const auto& menus = main_menus();
+    for (size_t m = 0; m < menus.size(); ++m)
+        if (menus[m].caption == family_menu(kind)) return static_cast<int>(m);
+    return -1;
+}
+
 TEST(MenuTable, EveryEntryHasItsCaptionShortcutRightAndWindow) {
     const auto& menus = main_menus();
     ASSERT_EQ(menus.size(), kExpected.size());
     for (size_t m = 0; m < menus.size(); ++m) {
         EXPECT_EQ(menus[m].caption, kExpected[m].first);
+        std::vector<Row> all_rows;
+        std::vector<std::string> all_captions;
+        all_captions.reserve(100);
+        flatten(menus[m].entries, "", all_rows, all_captions);
+        const auto& expected = kExpected[m].second;
+        // The entry of a kind the rows above do not name (one added since)
+        // is checked against the kind table (EveryKindHasItsEntryInItsFamilysMenu).
         std::vector<Row> rows;
         std::vector<std::string> captions;
-        captions.reserve(100);
-        flatten(menus[m].entries, "", rows, captions);
-        const auto& expected = kExpected[m].second;
+        for (size_t i = 0; i < all_rows.size(); ++i) {
+            const bool pinned = std::any_of(expected.begin(), expected.end(),
+                                            [&](const Row& e) { return std::string(e.window) == all_rows[i].window; });
+            if (!pinned && is_kind_window(all_rows[i].window)) continue;
+            rows.push_back(all_rows[i]);
+            captions.push_back(all_captions[i]);
+        }
         ASSERT_EQ(rows.size(), expected.size()) << menus[m].caption;
         for (size_t i = 0; i < rows.size(); ++i) {
             SCOPED_TRACE(expected[i].name);
@@ -104,6 +138,31 @@ TEST(MenuTable, EveryEntryHasItsCaptionShortcutRightAndWindow) {
             EXPECT_STREQ(rows[i].right, expected[i].right);
             EXPECT_STREQ(rows[i].window, expected[i].window);
         }
+    }
+}
+
+// Every document kind has one entry, in the menu of its family, that opens
+// its window under the kind's name as caption and right: so a new kind's row
+// in the kind table is its entry's pinned row here.
+TEST(MenuTable, EveryKindHasItsEntryInItsFamilysMenu) {
+    for (const kinds::DocumentKind& kind : kinds::document_kinds()) {
+        SCOPED_TRACE(kind.form);
+        int entries = 0;
+        std::function<void(const std::string&, const std::vector<MenuEntry>&)> walk =
+            [&](const std::string& menu, const std::vector<MenuEntry>& children) {
+                for (const MenuEntry& e : children) {
+                    if (iequals(e.window, kind.form)) {
+                        ++entries;
+                        EXPECT_EQ(menu, family_menu(kind));
+                        EXPECT_EQ(e.right, kind.kind);
+                        EXPECT_EQ(e.caption.rfind(kind.kind, 0), 0u) << e.caption;
+                        EXPECT_EQ(e.kind, EntryKind::Window);
+                    }
+                    walk(menu, e.children);
+                }
+            };
+        for (const auto& menu : main_menus()) walk(menu.caption, menu.entries);
+        EXPECT_EQ(entries, 1);
     }
 }
 
@@ -169,7 +228,14 @@ TEST(NavigationTable, SpotsNameTheirRightAndWindow) {
         {"Label41", 4, "上机日志", "FrmRecord", ""}, {"Label48", -1, "", "frmhistory", ""},
         {"Label27", -1, "", "frmmenu", ""},
     };
-    const auto& spots = navigation_spots();
+    // The spot of a kind the rows above do not name (one added since) is
+    // checked against the kind table (EveryKindHasItsSpotOnItsMenusPage).
+    std::vector<NavigationSpot> spots;
+    for (const NavigationSpot& spot : navigation_spots()) {
+        const bool pinned = std::any_of(std::begin(expected), std::end(expected),
+                                        [&](const Spot& e) { return spot.window == e.window; });
+        if (pinned || !is_kind_window(spot.window)) spots.push_back(spot);
+    }
     ASSERT_EQ(spots.size(), std::size(expected));
     for (size_t i = 0; i < spots.size(); ++i) {
         SCOPED_TRACE(expected[i].name);
@@ -197,6 +263,26 @@ TEST(NavigationTable, SpotsNameTheirRightAndWindow) {
         EXPECT_EQ(cw[i].right, ledger[i].right);
         EXPECT_EQ(cw[i].window, ledger[i].window);
         EXPECT_EQ(cw[i].modal, i == 4 || i == 5);  // voucher entry and review
+    }
+}
+
+// What a kind needs on the navigation window: one spot on the page of its
+// family's menu, captioned with the kind's name, that opens its window after
+// the kind's right (placed where no other spot is: the test below).
+TEST(NavigationTable, EveryKindHasItsSpotOnItsMenusPage) {
+    for (const kinds::DocumentKind& kind : kinds::document_kinds()) {
+        SCOPED_TRACE(kind.form);
+        int found = 0;
+        for (const NavigationSpot& spot : navigation_spots()) {
+            if (!iequals(spot.window, kind.form)) continue;
+            ++found;
+            EXPECT_EQ(spot.page, family_page(kind));
+            EXPECT_EQ(spot.item, kind.kind);
+            EXPECT_EQ(spot.right, kind.kind);
+            EXPECT_EQ(spot.kind, SpotKind::Window);
+            EXPECT_FALSE(spot.modal);
+        }
+        EXPECT_EQ(found, 1);
     }
 }
 

@@ -13,7 +13,7 @@
 #include "session/data_list_window.h"
 #include "platform/ui/document_background.h"
 #include "shell_fixture.h"
-#include "support/keys.h"
+#include "support/windows/keys.h"
 
 using namespace morvantis;
 using namespace morvantis::shell;

@@ -8,15 +8,15 @@
 #include <QPushButton>
 #include <functional>
 
-#include "basedata/basedata_list_window.h"
-#include "basedata/basedata_lists.h"
-#include "documents/business_document_window.h"
-#include "documents/trade/trade_family.h"
+#include "basedata/windows/basedata_list_window.h"
+#include "basedata/windows/basedata_lists.h"
+#include "documents/windows/business_document_window.h"
+#include "documents/trade/windows/trade_family.h"
 #include "documents/trade_test_support.h"
 #include "kinds/document_kinds.h"
 #include "platform/ui/picture_button.h"
 #include "shell/change_password_window.h"
-#include "support/document_window_controls.h"
+#include "support/windows/document_window_controls.h"
 #include "support/failing_connection.h"
 
 namespace morvantis::testing {

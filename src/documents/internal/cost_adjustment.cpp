@@ -8,11 +8,11 @@
 #include "kinds/posting_state.h"
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"
-#include "ledger/close/summary_voucher.h"
+#include "ledger/voucher_makers/summary_voucher.h"
 #include "platform/db/connection.h"
-#include "posting/cost_adjustment_posting.h"
-#include "posting/stock_balance.h"
-#include "posting/stock_book.h"
+#include "stock/cost_adjustment_posting.h"
+#include "stock/stock_balance.h"
+#include "stock/stock_book.h"
 
 namespace morvantis::documents {
 
@@ -49,20 +49,20 @@ struct SettledFigures {
 // The pending rows whose stored figures are not those they would book.
 std::vector<SettledFigures> unsettled_adjustments(db::Connection& connection) {
     std::vector<PendingAdjustment> rows = pending_adjustments(connection);
-    posting::BalanceBook balances;
+    stock::BalanceBook balances;
     for (const PendingAdjustment& row : rows) balances.want(row.ck, row.xh, {});
-    balances.load(connection, posting::BalanceBook::Load::StoredOnly);
+    balances.load(connection, stock::BalanceBook::Load::StoredOnly);
     std::vector<SettledFigures> unsettled;
     for (const PendingAdjustment& row : rows) {
         if (!row.xysl || !row.ydj || !row.xydj) continue;
         const Decimal quantity = row.xysl->rounded(2), old_cost = row.ydj->rounded(6), new_cost = row.xydj->rounded(6);
-        posting::Balance own{quantity, old_cost, (quantity * old_cost).rounded(2), {}, {}, {}, {}};
-        posting::Balance* held = &own;
+        stock::Balance own{quantity, old_cost, (quantity * old_cost).rounded(2), {}, {}, {}, {}};
+        stock::Balance* held = &own;
         if (balances.stored(row.ck, row.xh)) {
-            posting::Balance& balance = balances.row(row.ck, row.xh).figures;
+            stock::Balance& balance = balances.row(row.ck, row.xh).figures;
             if (balance.xysl.rounded(2) == quantity && balance.xydj.rounded(6) == old_cost) held = &balance;
         }
-        const Decimal amount = posting::set_unit_cost(*held, new_cost);
+        const Decimal amount = stock::set_unit_cost(*held, new_cost);
         const Decimal difference = new_cost - old_cost;
         if (row.cjdj != difference || row.tzje != amount) unsettled.push_back({row.id, difference, amount});
     }
@@ -84,7 +84,7 @@ int settle_pending_adjustments(db::Connection& connection) {
     // Most loads find every row settled: they write nothing and lock nothing.
     if (unsettled_adjustments(connection).empty()) return 0;
     db::Transaction transaction(connection);
-    posting::lock_stock_book(connection);
+    stock::lock_stock_book(connection);
     std::vector<db::Connection::BatchStatement> statements;
     for (const SettledFigures& row : unsettled_adjustments(connection))
         statements.push_back({"update cbtz set cjdj=?, tzje=? where ID=?", {row.cjdj, row.tzje, row.id}});
@@ -104,7 +104,7 @@ Decimal uncovered_adjustment_total(db::Connection& connection) {
 void unpost_cost_adjustments_with_voucher(db::Connection& connection) {
     const std::string voucher = ledger::summary_voucher_number(kCostAdjustmentVoucherPrefix);
     refuse_booked_voucher(connection);
-    posting::unpost_cost_adjustments(connection, [&] {
+    stock::unpost_cost_adjustments(connection, [&] {
         ledger::lock_voucher_tables(connection);
         refuse_booked_voucher(connection);  // booked meanwhile: everything rolls back
         ledger::delete_voucher(connection, voucher);

@@ -4,7 +4,7 @@
 // shows, the unpost all that takes the summary voucher CB001 with it (and
 // refuses once CB001 is posted or closed into the balances), and CB001 made
 // from the total adjustment of the posted rows no closed CB001 covers
-// (posting/cost_adjustment_posting.h posts the rows).
+// (stock/cost_adjustment_posting.h posts the rows).
 //
 // A row is posted when its `rzzt` reads "已入帐" (blanks around aside);
 // every other state counts as not posted.
@@ -13,8 +13,8 @@
 
 #include "common/date_text.h"
 #include "common/decimal.h"
-#include "ledger/close/generated_voucher.h"
-#include "ledger/close/summary_voucher.h"
+#include "ledger/voucher_makers/generated_voucher.h"
+#include "ledger/voucher_makers/summary_voucher.h"
 
 namespace morvantis::db {
 class Connection;
@@ -38,7 +38,7 @@ bool cost_adjustment_is_posted(db::Connection& connection, const db::Value& id);
 // The list shows what it books. A row not yet posted gets the figures its
 // post all would book now: 单价差额 `cjdj` = `xydj` - `ydj` at six places,
 // and 调整金额 `tzje` = the change of the stock amount that setting the new
-// cost makes, by the posting's own rule (posting::set_unit_cost: the
+// cost makes, by the posting's own rule (stock::set_unit_cost: the
 // quantity at the new cost, rounded to the cent, less the amount held). The
 // amount held is the balance's of the row's warehouse and goods when that
 // balance holds the row's quantity and old cost, as the post all requires
@@ -54,14 +54,14 @@ bool cost_adjustment_is_posted(db::Connection& connection, const db::Value& id);
 int settle_pending_adjustments(db::Connection& connection);
 
 // The rows CB001 sums: the posted rows of `cbtz` by their `tzje`, each
-// recording the CB001 that covers it (ledger/close/summary_voucher.h).
+// recording the CB001 that covers it (ledger/voucher_makers/summary_voucher.h).
 ledger::SummedRows cost_adjustment_rows();
 
 // What a CB001 run sums now: the `tzje` of the posted rows that no closed
 // CB001 covers (a closed one's amounts are in the balances already).
 Decimal uncovered_adjustment_total(db::Connection& connection);
 
-// Unpost all (posting/cost_adjustment_posting.h) with the summary voucher
+// Unpost all (stock/cost_adjustment_posting.h) with the summary voucher
 // CB001 deleted and its rows released in the same transaction, under the
 // voucher lock. Refused before anything is written
 // (CostAdjustmentVoucherBooked, naming the voucher) while CB001 is posted
@@ -81,7 +81,7 @@ void unpost_cost_adjustments_with_voucher(db::Connection& connection);
 // voucher's own transaction: call it outside a transaction. A stored CB001
 // that is posted to the ledger refuses the run, one in review or closed is
 // replaced after Yes, and a total that changed meanwhile refuses it
-// (ledger/close/summary_voucher.h).
+// (ledger/voucher_makers/summary_voucher.h).
 ledger::MakeResult make_cost_adjustment_voucher(db::Connection& connection, const Decimal& total,
                                                 const std::string& user, const CivilDate& work_date,
                                                 const ledger::ReplaceQuestion& ask_replace);

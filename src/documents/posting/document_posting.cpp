@@ -2,9 +2,10 @@
 
 #include "common/text.h"
 #include "documents/posting/document_posting_stock.h"
+#include "documents/posting/posting_refused.h"
 #include "kinds/document_kind.h"
 #include "kinds/posting_state.h"
-#include "ledger/close/generated_voucher.h"
+#include "ledger/voucher_makers/generated_voucher.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/db/connection.h"
 
@@ -16,17 +17,30 @@ namespace {
 // with the document itself locked against its other writers.
 void check_posting_state(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
                          PostingAction action) {
-    using posting::PostingRefused;
     auto state = kinds::locked_posting_state(connection, kind, number);
     if (!state)
         throw PostingRefused(PostingRefused::Reason::NoDocument, "找不到单号为" + number + "的" + kind.kind + "！");
     if (action == PostingAction::Post && kinds::is_posted_state(*state))
-        throw PostingRefused(PostingRefused::Reason::AlreadyPosted, posting::kAlreadyPostedMessage);
+        throw PostingRefused(PostingRefused::Reason::AlreadyPosted, kAlreadyPostedMessage);
     if (action == PostingAction::Unpost && !kinds::is_posted_state(*state))
-        throw PostingRefused(PostingRefused::Reason::NotPosted, posting::kNotPostedMessage);
+        throw PostingRefused(PostingRefused::Reason::NotPosted, kNotPostedMessage);
+}
+
+// The operator's issue cost for `goods`; a typed cost too large to be
+// stored is the driver's refusal.
+void ask_issue_cost(stock::IssueCostAnswers& costs, const std::string& goods) {
+    try {
+        costs.ask(goods);
+    } catch (const stock::StockRefused& refused) {
+        throw PostingRefused(refused);
+    }
 }
 
 }  // namespace
+
+bool batch_repost_access_granted(const std::optional<std::string>& answer) {
+    return answer && *answer == kBatchRepostAccessCode;
+}
 
 bool PostingAnswers::replaces(const std::string& voucher) const {
     auto answer = replacements.find(voucher);
@@ -41,7 +55,7 @@ PostingSteps posting_steps_of(const kinds::DocumentKind& kind) {
 }
 
 PostingAnswers ask_posting_questions(db::Connection& connection, const kinds::DocumentKind& kind,
-                                     const std::string& number, const posting::IssueCostPrompt& ask_cost,
+                                     const std::string& number, const stock::IssueCostPrompt& ask_cost,
                                      const ledger::ReplaceQuestion& ask_replace) {
     PostingAnswers answers;
     answers.ask_cost = ask_cost;
@@ -61,7 +75,7 @@ PostingAnswers ask_posting_questions(db::Connection& connection, const kinds::Do
 PostingOutcome run_posting(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
                            PostingAction action, const std::string& user, const PostingAnswers& answers,
                            const PostingSteps& steps) {
-    posting::IssueCostAnswers costs(answers.ask_cost);
+    stock::IssueCostAnswers costs(answers.ask_cost);
     const char* state = action == PostingAction::Unpost ? kinds::kNotPosted : kinds::kPosted;
     PostingRun run{connection, kind, trim(number), action, user, answers, costs, connection.in_transaction(), state};
     for (;;) {
@@ -74,15 +88,18 @@ PostingOutcome run_posting(db::Connection& connection, const kinds::DocumentKind
             check_posting_state(connection, kind, run.number, action);
             costs.restart();
             for (const auto& step : steps) step->prepare(run);
-        } catch (const posting::PostingRefused&) {
+        } catch (const PostingRefused&) {
             transaction.commit();  // nothing written: only the reads end
             throw;
+        } catch (const stock::StockRefused& refused) {
+            transaction.commit();
+            throw PostingRefused(refused);
         } catch (const DocumentPostingRefused&) {
             transaction.commit();
             throw;
-        } catch (const posting::IssueCostWanted& wanted) {
+        } catch (const stock::IssueCostWanted& wanted) {
             transaction.commit();  // nothing written: ask with the stock book free
-            costs.ask(wanted.goods);
+            ask_issue_cost(costs, wanted.goods);
             continue;
         }
         PostingOutcome outcome;

@@ -24,24 +24,39 @@
 // cannot let go, and asks there, before anything is written.
 //
 // Refusals, found before anything is written (the caller's transaction
-// stays usable): posting::PostingRefused (no such document, already
-// posted, not posted, and the stock step's own), DocumentPostingRefused (a
-// document's voucher that is posted to the ledger or closed would be
-// deleted or replaced, naming the voucher and its state; a payment without
-// its account). A kind and case without a voucher template, a database
+// stays usable): PostingRefused (posting_refused.h: no such document,
+// already posted, not posted, and the stock step's own),
+// DocumentPostingRefused (a document's voucher that is posted to the ledger
+// or closed would be deleted or replaced, naming the voucher and its state;
+// a payment without its account). A kind and case without a voucher template, a database
 // failure, or an exception from the cost prompt rolls the whole document
 // back. The messages of a completed document are handed back to be shown
 // once its transaction has committed. The windows' questions and messages
-// around these are document_posting_actions.h.
+// around these are documents/windows/document_posting_actions.h.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "documents/posting/document_posting_step.h"
 #include "documents/posting/document_posting_vouchers.h"
-#include "ledger/close/generated_voucher.h"
+#include "documents/posting/posting_refused.h"
+#include "ledger/voucher_makers/generated_voucher.h"
 
 namespace morvantis::documents {
+
+// The questions the windows ask before they call.
+inline constexpr const char* kPostQuestion = "请确认是否入帐？";
+inline constexpr const char* kUnpostQuestion = "请确认是否反入帐？";
+
+// The batch re-post of the stock-out window: the access code it asks for
+// (exact, letter case counts), the prompt of that input box and the question.
+inline constexpr const char* kBatchRepostAccessCode = "TOVELK417";
+inline constexpr const char* kBatchRepostAccessPrompt =
+    "你没有进入的权限,请退出本窗口,否则,系统将可能会出现数据严重错误-系统管理员宣:";
+inline constexpr const char* kBatchRepostQuestion = "是否确定要批量入帐吗?";
+// True only for the access code typed exactly; a cancel (nullopt) is false.
+bool batch_repost_access_granted(const std::optional<std::string>& answer);
 
 using PostingSteps = std::vector<std::unique_ptr<PostingStep>>;
 
@@ -54,7 +69,7 @@ PostingSteps posting_steps_of(const kinds::DocumentKind& kind);
 // posted to the ledger or closed; the posting's own refusals come from the
 // driver.
 PostingAnswers ask_posting_questions(db::Connection& connection, const kinds::DocumentKind& kind,
-                                     const std::string& number, const posting::IssueCostPrompt& ask_cost,
+                                     const std::string& number, const stock::IssueCostPrompt& ask_cost,
                                      const ledger::ReplaceQuestion& ask_replace);
 
 // Runs `steps` on the stored document `number` of `kind`, as described above.

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "kinds/posting_state.h"
-#include "posting/stock_posting.h"
+#include "stock/stock_posting.h"
 
 namespace morvantis::db {
 class Connection;
@@ -34,7 +34,7 @@ enum class PostingAction { Post, Repost, Unpost };
 // line first issues at a cost of 0), and whether each stored voucher the
 // posting would make again is to be replaced.
 struct PostingAnswers {
-    posting::IssueCostPrompt ask_cost;
+    stock::IssueCostPrompt ask_cost;
     std::map<std::string, bool> replacements;
 
     // Yes for a voucher the operator agreed to replace; a voucher stored
@@ -45,7 +45,7 @@ struct PostingAnswers {
 // What a posting did: the stock step's figures and the messages to show
 // once the transaction has committed (the vouchers' closing messages).
 struct PostingOutcome {
-    posting::PostingResult stock;
+    stock::PostingResult stock;
     std::vector<std::string> messages;
     // The rows the steps wrote the posting state into.
     kinds::PostingStateRows state_written;
@@ -59,7 +59,7 @@ struct PostingRun {
     PostingAction action;
     std::string user;
     const PostingAnswers& answers;
-    posting::IssueCostAnswers& costs;
+    stock::IssueCostAnswers& costs;
     // Inside a caller's transaction the driver cannot let go of its reads
     // to ask: the issue cost is asked while planning.
     bool ask_now = false;
@@ -74,7 +74,7 @@ public:
     // First in the driver's transaction: the locks of the tables it writes.
     virtual void lock(db::Connection& connection) = 0;
     // Reads what the step needs and throws its refusals; writes nothing. May
-    // throw posting::IssueCostWanted, after which the driver starts again.
+    // throw stock::IssueCostWanted, after which the driver starts again.
     virtual void prepare(const PostingRun& run) = 0;
     // Writes what prepare planned; adds its figures and messages.
     virtual void write(const PostingRun& run, PostingOutcome& outcome) = 0;

@@ -3,28 +3,28 @@
 #include <optional>
 
 #include "documents/posting/document_posting_step.h"
-#include "posting/stock_book.h"
+#include "stock/stock_book.h"
 
 namespace morvantis::documents {
 
 namespace {
 
-posting::StockAction stock_action(PostingAction action) {
+stock::StockAction stock_action(PostingAction action) {
     switch (action) {
-        case PostingAction::Post: return posting::StockAction::Post;
-        case PostingAction::Repost: return posting::StockAction::Repost;
-        case PostingAction::Unpost: return posting::StockAction::Unpost;
+        case PostingAction::Post: return stock::StockAction::Post;
+        case PostingAction::Repost: return stock::StockAction::Repost;
+        case PostingAction::Unpost: return stock::StockAction::Unpost;
     }
-    return posting::StockAction::Post;
+    return stock::StockAction::Post;
 }
 
 class StockStep : public PostingStep {
 public:
-    void lock(db::Connection& connection) override { posting::lock_stock_book(connection); }
+    void lock(db::Connection& connection) override { stock::lock_stock_book(connection); }
 
     void prepare(const PostingRun& run) override {
         movement_.reset();
-        movement_ = posting::StockMovement::plan(run.connection, run.kind, run.number, stock_action(run.action),
+        movement_ = stock::StockMovement::plan(run.connection, run.kind, run.number, stock_action(run.action),
                                                  run.costs, run.ask_now);
     }
 
@@ -35,7 +35,7 @@ public:
     }
 
 private:
-    std::optional<posting::StockMovement> movement_;
+    std::optional<stock::StockMovement> movement_;
 };
 
 }  // namespace

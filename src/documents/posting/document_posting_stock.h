@@ -1,6 +1,6 @@
 #pragma once
 // The stock step of the posting driver, for a kind with a stock facet: the
-// stock engine (posting/stock_posting.h) planning and writing the
+// stock engine (stock/stock_posting.h) planning and writing the
 // document's movement in the stock book, under the book's lock.
 #include <memory>
 

@@ -4,9 +4,9 @@
 #include "documents/posting/document_posting_step.h"
 #include "kinds/document_kind.h"
 #include "kinds/voucher_facet.h"
-#include "ledger/close/document_voucher.h"
-#include "ledger/close/generated_voucher.h"
-#include "ledger/close/voucher_templates.h"
+#include "ledger/voucher_makers/document_voucher.h"
+#include "ledger/voucher_makers/generated_voucher.h"
+#include "ledger/voucher_makers/voucher_templates.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/db/connection.h"
 

@@ -1,14 +1,14 @@
 #include "documents/trade/trade_save.h"
 
 #include "common/text.h"
-#include "documents/trade/sale_line_fill.h"
 #include "forms/records/document_header.h"
 #include "forms/records/document_lines.h"
 #include "kinds/document_kind.h"
 #include "kinds/posting_state.h"
+#include "kinds/sale_forms.h"
 #include "kinds/stock_facet.h"
 #include "platform/db/connection.h"
-#include "posting/stock_check.h"
+#include "stock/stock_check.h"
 #include "rules/rule_outcome.h"
 
 namespace morvantis::documents {
@@ -53,7 +53,8 @@ SaleCheck check_sale_lines(db::Connection& connection, const kinds::DocumentKind
     SaleCheck check;
     const bool prices = kind.rules.checks_sale_prices, stock = kind.rules.checks_stock;
     if ((!prices && !stock) || !is_normal_document(kind, values)) return check;
-    const char* floor_column = prices && values.sale_form == kNormalSale ? floor_price_column(values.department) : nullptr;
+    const char* floor_column =
+        prices && values.sale_form == kinds::kNormalSale ? floor_price_column(values.department) : nullptr;
     auto lines = connection.query(
         "select xh, sl, dj from " + connection.quote_identifier(kind.lines_table) + " where dh = ? order by ID",
         {values.number});
@@ -74,7 +75,7 @@ SaleCheck check_sale_lines(db::Connection& connection, const kinds::DocumentKind
             }
         }
         if (!stock) continue;
-        for (auto& message : posting::check_stock(connection, {{values.warehouse, goods, quantity}})) {
+        for (auto& message : stock::check_stock(connection, {{values.warehouse, goods, quantity}})) {
             check.messages.push_back(message);
             check.short_of_stock = true;
         }

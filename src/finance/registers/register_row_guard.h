@@ -13,7 +13,7 @@
 // "记帐凭证F001已登帐,请先反登帐后再修改！", "...已结转,不能删除！".
 #include <string>
 
-#include "ledger/close/summary_replace_rows.h"
+#include "ledger/voucher_makers/summary_replace_rows.h"
 #include "platform/db/paged_recordset.h"
 
 namespace morvantis::finance {

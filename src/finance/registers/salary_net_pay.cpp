@@ -3,7 +3,7 @@
 #include "common/decimal.h"
 
 #include "finance/registers/salary_voucher.h"
-#include "ledger/close/summary_replace_rows.h"
+#include "ledger/voucher_makers/summary_replace_rows.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/db/connection.h"
 

@@ -14,7 +14,7 @@
 
 #include "common/date_text.h"
 #include "common/decimal.h"
-#include "ledger/close/summary_voucher.h"
+#include "ledger/voucher_makers/summary_voucher.h"
 
 namespace morvantis::db {
 class Connection;

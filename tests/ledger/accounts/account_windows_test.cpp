@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
-#include "basedata/basedata_list_window.h"
+#include "basedata/windows/basedata_list_window.h"
 #include "forms/list_window.h"
 #include "ledger/accounts/account_codes.h"
 #include "ledger/accounts/windows/account_picker.h"
@@ -29,8 +29,8 @@
 #include "printing/print_test_support.h"
 #include "orvexa/program_windows.h"
 #include "session/rights.h"
-#include "support/keys.h"
-#include "support/window_test.h"
+#include "support/windows/keys.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

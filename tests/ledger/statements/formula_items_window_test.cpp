@@ -11,7 +11,7 @@
 #include "orvexa/program_windows.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

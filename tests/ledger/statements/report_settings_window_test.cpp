@@ -15,8 +15,8 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
-#include "support/keys.h"
-#include "support/window_test.h"
+#include "support/windows/keys.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/ui/window_action.h"
 #include "printing/print_output.h"
 #include "printing/print_test_support.h"
-#include "support/window_test.h"
+#include "support/windows/window_test.h"
 
 namespace morvantis::testing {
 namespace {

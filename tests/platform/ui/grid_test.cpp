@@ -12,7 +12,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/row_pick.h"
 #include "platform/ui/twips.h"
-#include "support/keys.h"
+#include "support/windows/keys.h"
 
 #include <QLineEdit>
 #include <QScrollBar>

@@ -10,9 +10,9 @@
 
 #include "common/text.h"
 #include "finance/arap/partner_balances.h"
-#include "forms/filter_condition.h"
+#include "forms/records/filter_condition.h"
 #include "forms/footer_window.h"
-#include "forms/forms_error.h"
+#include "forms/records/forms_error.h"
 #include "forms/list_source.h"
 #include "metadata/gridoption.h"
 #include "platform/db/connection.h"

@@ -15,7 +15,7 @@
 #include "finance/rebates/windows/rebate_rates_window.h"
 #include "finance/rebates/rebate_totals.h"
 #include "finance/rebates/windows/rebate_totals_window.h"
-#include "forms/filter_condition.h"
+#include "forms/records/filter_condition.h"
 #include "forms/list_source.h"
 #include "metadata/gridoption.h"
 #include "platform/db/connection.h"

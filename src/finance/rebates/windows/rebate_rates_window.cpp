@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "basedata/price_list.h"
+#include "basedata/windows/price_list.h"
 #include "common/text.h"
 #include "forms/add_modify.h"
 #include "forms/add_modify_window.h"

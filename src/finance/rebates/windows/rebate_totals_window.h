@@ -7,7 +7,7 @@
 // its own (queries/query_result_window.h).
 #include <string>
 
-#include "queries/query_result_window.h"
+#include "queries/windows/query_result_window.h"
 
 namespace morvantis::finance::rebates {
 

@@ -2,7 +2,7 @@
 
 #include "forms/list_window.h"
 #include "platform/ui/grid.h"
-#include "queries/list_window_hooks.h"
+#include "queries/windows/list_window_hooks.h"
 #include "session/window_catalog.h"
 
 namespace morvantis::ledger {

@@ -9,7 +9,6 @@
 
 #include "common/text.h"
 #include "forms/list_source.h"
-#include "inventory/stock_count_posting.h"
 #include "ledger/statements/windows/formula_items_window.h"
 #include "platform/db/connection.h"
 #include "platform/db/paged_recordset.h"
@@ -33,8 +32,6 @@ namespace {
 
 constexpr const char* kReportSettingsTitle = "报表设置";
 constexpr const char* kSettingsOuterTabs[] = {"报表一", "报表二", "报表三", "报表四"};
-// The page whose rows are the stock count sheet.
-constexpr const char* kSettingsCountTable = "pdb";
 
 std::string settings_page_print_name(std::size_t page, const char* kind) {
     // The pages' buttons are numbered 1 to 12, then 14 and 15.
@@ -63,8 +60,8 @@ const std::vector<SettingsPage>& settings_pages() {
     return pages;
 }
 
-ReportSettingsWindow::ReportSettingsWindow(session::WindowCatalog& catalog, QWidget* parent)
-    : QWidget(parent), catalog_(catalog), context_(catalog.context()) {
+ReportSettingsWindow::ReportSettingsWindow(session::WindowCatalog& catalog, HeldRows held_rows, QWidget* parent)
+    : QWidget(parent), catalog_(catalog), context_(catalog.context()), held_rows_(std::move(held_rows)) {
     setObjectName(kReportSettingsWindowName);
     setWindowTitle(QString::fromUtf8(kReportSettingsTitle));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -199,14 +196,15 @@ void ReportSettingsWindow::show_page(int page) {
 }
 
 bool ReportSettingsWindow::allow_edit(int page, int row) {
-    if (!iequals(settings_pages()[page].table, kSettingsCountTable) || !context_.account_connection) return true;
+    if (!held_rows_.held || !iequals(settings_pages()[page].table, held_rows_.table) || !context_.account_connection)
+        return true;
     db::PagedRecordset& rows = Adodc[page]->recordset();
     if (!rows.is_open() || rows.key_field() < 0) return true;
     rows.move_to(row);
     if (rows.eof() || rows.bof()) return true;
     auto id = rows.value(rows.key_field()).integer();
-    if (!id || !inventory::stock_count_row_posted(*context_.account_connection, *id)) return true;
-    ui::messages().info(inventory::kPostedRowMessage);
+    if (!id || !held_rows_.held(*context_.account_connection, *id)) return true;
+    ui::messages().info(held_rows_.message);
     return false;
 }
 

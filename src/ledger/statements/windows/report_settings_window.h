@@ -7,6 +7,8 @@
 // edits, as the count sheet does. The help button opens the formula items
 // window, modal. One instance, modeless beside the report window.
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@ class QLabel;
 class QTabWidget;
 class QPushButton;
 
+namespace morvantis::db {
+class Connection;
+}
 namespace morvantis::session {
 class WindowCatalog;
 struct LoginContext;
@@ -42,10 +47,20 @@ struct SettingsPage {
 // The fourteen pages in tab order.
 const std::vector<SettingsPage>& settings_pages();
 
+// The rows of a page's table that refuse edits, by the rule of the
+// subsystem that owns the table (the count sheet's posted rows): whether the
+// row of an `ID` is held, and what the refusal says. The program's
+// registration hands the rule in.
+struct HeldRows {
+    std::string table;
+    std::function<bool(db::Connection&, std::int64_t id)> held;
+    std::string message;
+};
+
 class ReportSettingsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ReportSettingsWindow(session::WindowCatalog& catalog, QWidget* parent = nullptr);
+    ReportSettingsWindow(session::WindowCatalog& catalog, HeldRows held_rows, QWidget* parent = nullptr);
     ~ReportSettingsWindow() override;
 
     // The heading and the first page, 负债表.
@@ -74,6 +89,7 @@ private:
 
     session::WindowCatalog& catalog_;
     session::LoginContext& context_;
+    HeldRows held_rows_;
 };
 
 }  // namespace morvantis::ledger::statements

@@ -7,7 +7,7 @@
 
 namespace morvantis::ledger::statements {
 
-void register_statement_windows(session::WindowCatalog& catalog) {
+void register_statement_windows(session::WindowCatalog& catalog, HeldRows count_rows) {
     catalog.add(kReportWindowName, [](session::WindowCatalog& c) {
         auto* window = new ReportWindow(c);
         window->load();
@@ -15,8 +15,8 @@ void register_statement_windows(session::WindowCatalog& catalog) {
     });
     catalog.add(
         kReportSettingsWindowName,
-        [](session::WindowCatalog& c) {
-            auto* window = new ReportSettingsWindow(c);
+        [count_rows](session::WindowCatalog& c) {
+            auto* window = new ReportSettingsWindow(c, count_rows);
             window->load();
             return window;
         },

@@ -7,7 +7,7 @@
 #include <QScreen>
 
 #include "common/text.h"
-#include "forms/filter_condition.h"
+#include "forms/records/filter_condition.h"
 #include "metadata/grid_select.h"
 #include "platform/db/connection.h"
 #include "platform/ui/centred_frame.h"

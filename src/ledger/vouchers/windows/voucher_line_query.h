@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "forms/filter_panel.h"
-#include "queries/query_result_window.h"
+#include "queries/windows/query_result_window.h"
 
 class QFrame;
 

@@ -1,0 +1,175 @@
+#include "documents/windows/document_posting_actions.h"
+
+#include <QLabel>
+
+#include "common/text.h"
+#include "documents/posting/document_posting.h"
+#include "documents/windows/document_save_steps.h"
+#include "forms/document_busy.h"
+#include "forms/document_form.h"
+#include "forms/document_window.h"
+#include "kinds/document_kind.h"
+#include "kinds/posting_state.h"
+#include "kinds/stock_facet.h"
+#include "platform/db/connection.h"
+#include "platform/ui/messages.h"
+#include "stock/stock_check.h"
+#include "session/access_code.h"
+#include "session/login_context.h"
+
+namespace morvantis::documents {
+
+namespace {
+
+stock::IssueCostPrompt ask_cost_in_input_box() {
+    return [](const std::string& model) {
+        return ui::messages().input(stock::kIssueCostTitle, stock::issue_cost_prompt(model), "");
+    };
+}
+
+ledger::ReplaceQuestion ask_replace_in_question_box() {
+    return [] { return ui::messages().ask_yes_no(ledger::kReplaceVoucherQuestion); };
+}
+
+void show_all(const std::vector<std::string>& messages) {
+    for (auto& message : messages)
+        if (!message.empty()) ui::messages().info(message);
+}
+
+}  // namespace
+
+bool tell_posted_since_read(forms::DocumentForm& form) {
+    session::LoginContext& context = form.context();
+    auto number = form.document_number();
+    if (!number || !context.account_connection || kinds::is_posted_state(header_text(form, kinds::kPostingStateColumn))) return false;
+    const std::string dh = trim(*number);
+    try {
+        if (!kinds::document_is_posted(*context.account_connection, form.document_kind(), dh)) return false;
+    } catch (const std::exception& e) {
+        ui::messages().info(std::string("入帐失败,单据没有入帐:\n") + e.what());
+        return true;
+    }
+    ui::messages().info(documents::kAlreadyPostedMessage);
+    form.load_document(dh);
+    return true;
+}
+
+bool post_from_window(forms::DocumentForm& form) {
+    session::LoginContext& context = form.context();
+    const kinds::DocumentKind& kind = form.document_kind();
+    auto number = form.document_number();
+    if (!number || !context.account_connection) return false;
+    db::Connection& connection = *context.account_connection;
+    const std::string dh = trim(*number);
+    try {
+        if (kinds::document_is_posted(connection, kind, dh)) {
+            ui::messages().info(documents::kAlreadyPostedMessage);
+            return false;
+        }
+        if (!ui::messages().ask_yes_no(documents::kPostQuestion, ui::kSoftwareTitle, ui::Icon::Information))
+            return false;
+        if (auto problem = voucher_problem(connection, kind, dh)) {
+            ui::messages().info(*problem);
+            return false;
+        }
+        PostingAnswers answers =
+            ask_posting_questions(connection, kind, dh, ask_cost_in_input_box(), ask_replace_in_question_box());
+        std::vector<std::string> messages;
+        {
+            forms::DocumentBusy busy(form);
+            messages = post_document(connection, kind, dh, context.current_user, answers).messages;
+        }
+        form.load_document(dh);
+        ui::messages().info("保存成功!");
+        show_all(messages);
+        return true;
+    } catch (const documents::PostingRefused& refusal) {
+        ui::messages().info(std::string("入帐失败,单据没有入帐:\n") + refusal.what());
+        // Posted by another client while the questions were open: shown as stored.
+        if (refusal.reason() == documents::PostingRefused::Reason::AlreadyPosted) form.load_document(dh);
+        return false;
+    } catch (const std::exception& e) {
+        ui::messages().info(std::string("入帐失败,单据没有入帐:\n") + e.what());
+        return false;
+    }
+}
+
+bool unpost_from_window(forms::DocumentForm& form, bool ask_access_code) {
+    session::LoginContext& context = form.context();
+    const kinds::DocumentKind& kind = form.document_kind();
+    if (ask_access_code && !session::ask_access_code(context)) return false;
+    auto number = form.document_number();
+    if (!number || !context.account_connection) return false;
+    db::Connection& connection = *context.account_connection;
+    const std::string dh = trim(*number);
+    try {
+        if (!kinds::document_is_posted(connection, kind, dh)) {
+            ui::messages().info(documents::kNotPostedMessage);
+            return false;
+        }
+        if (!ui::messages().ask_yes_no(documents::kUnpostQuestion, ui::kSoftwareTitle, ui::Icon::Information))
+            return false;
+        {
+            forms::DocumentBusy busy(form);
+            unpost_document(connection, kind, dh);
+        }
+        form.load_document(dh);
+        ui::messages().info("保存成功!");
+        return true;
+    } catch (const std::exception& e) {
+        ui::messages().info(std::string("反入帐失败,单据没有改动:\n") + e.what());
+        return false;
+    }
+}
+
+void repost_posted_documents(forms::DocumentWindow& window) {
+    session::LoginContext& context = window.context();
+    const kinds::DocumentKind& kind = window.document_kind();
+    if (!context.account_connection || !kind.stock) return;
+    db::Connection& connection = *context.account_connection;
+    auto answer = ui::messages().input(ui::kSoftwareTitle, documents::kBatchRepostAccessPrompt, "");
+    if (!documents::batch_repost_access_granted(answer)) return;
+    if (!ui::messages().ask_yes_no(documents::kBatchRepostQuestion, ui::kSoftwareTitle, ui::Icon::Information))
+        return;
+    std::string last_posted;
+    {
+        forms::DocumentBusy busy(window);
+        std::vector<std::string> documents;
+        try {
+            documents = stock::posted_documents(connection, kind);
+        } catch (const std::exception& e) {
+            ui::messages().info("读取" + kind.kind + "失败:\n" + e.what());
+            return;
+        }
+        for (const std::string& dh : documents) {
+            window.show_run_caption(dh);
+            try {
+                window.bind_document_recordsets(dh);
+                // The stock the posting issues from: the header's warehouse.
+                std::string warehouse =
+                    trim(connection
+                             .scalar("select " + connection.quote_identifier(kind.stock->passes.front().warehouse_column) +
+                                         " from " + connection.quote_identifier(kind.header_table) + " where dh = ?",
+                                     {dh})
+                             .text());
+                auto shortages =
+                    stock::check_stock(connection, stock::line_stock_needs(connection, kind, dh, warehouse));
+                show_all(shortages);
+                if (!shortages.empty()) continue;
+                PostingAnswers answers = ask_posting_questions(connection, kind, dh, ask_cost_in_input_box(),
+                                                               ask_replace_in_question_box());
+                auto messages = repost_document(connection, kind, dh, context.current_user, answers).messages;
+                last_posted = dh;
+                show_all(messages);
+            } catch (const std::exception& e) {
+                // One document's failure leaves it as it was; the run goes on.
+                ui::messages().info(kind.kind + dh + "批量入帐失败,该单据没有改动:\n" + e.what());
+            }
+        }
+    }
+    // The window ends on the last document the run posted.
+    window.set_run_caption(last_posted);
+    if (!last_posted.empty()) window.load_document(last_posted);
+}
+
+}  // namespace morvantis::documents

@@ -1,0 +1,54 @@
+#include "ledger/voucher_makers/generated_voucher.h"
+
+#include "common/text.h"
+#include "ledger/vouchers/voucher_store.h"
+#include "platform/db/connection.h"
+
+namespace morvantis::ledger {
+
+namespace generated_voucher_detail {
+
+MakeResult refused(std::string number, std::string message) {
+    return {MakeResult::Outcome::Refused, std::move(number), std::move(message)};
+}
+
+}  // namespace generated_voucher_detail
+
+std::string booked_voucher_refusal(const std::string& number, const std::string& state, std::string_view refused) {
+    return "记帐凭证" + number + state + "," + std::string(refused);
+}
+
+std::string voucher_made_message(std::string_view form_name, std::string_view second_name) {
+    return "产生" + trim(form_name) + "*" + trim(second_name) + "记帐凭证转入完毕！";
+}
+
+MakeResult store_generated_voucher(db::Connection& connection, const Voucher& voucher, bool replace,
+                                   std::string made_message) {
+    namespace gvd = generated_voucher_detail;
+    auto number = trim(voucher.header.number);
+    if (auto problem = voucher_number_problem(number)) return gvd::refused(number, *problem);
+    if (auto problem = voucher_amounts_problem(voucher)) return gvd::refused(number, *problem);
+
+    // The test and the replacement run under the voucher lock, so no other
+    // client can post or write the number in between.
+    db::Transaction transaction(connection);
+    lock_voucher_tables(connection);
+    if (voucher_exists(connection, number)) {
+        // The refusals write nothing: they commit, so that a caller's
+        // transaction stays usable.
+        if (auto booked = voucher_booked_state(connection, number)) {
+            transaction.commit();
+            return gvd::refused(number, booked_voucher_refusal(number, *booked));
+        }
+        if (!replace) {
+            transaction.commit();
+            return {MakeResult::Outcome::Kept, number, {}};
+        }
+        delete_voucher(connection, number);
+    }
+    write_voucher(connection, voucher);
+    transaction.commit();
+    return {MakeResult::Outcome::Made, number, std::move(made_message)};
+}
+
+}  // namespace morvantis::ledger

@@ -1,0 +1,118 @@
+#include "ledger/voucher_makers/summary_replace_rows.h"
+
+#include "common/text.h"
+#include "ledger/vouchers/voucher_states.h"
+#include "ledger/vouchers/voucher_store.h"
+#include "platform/db/connection.h"
+
+namespace morvantis::ledger {
+
+namespace summary_replace_rows_detail {
+
+// " where ..." keeping the rows `where` keeps that count (posted, or every
+// row of a table without a posting state) and that the rows' own condition
+// keeps, if any.
+UncoveredCondition counting_where(const SummedRows& rows, const std::string& where, const db::Params& params) {
+    UncoveredCondition kept{" where (" + where + ")", params};
+    if (!rows.state_column.empty()) {
+        kept.sql += " and trim(" + rows.state_column + ") = ?";
+        kept.params.push_back(rows.posted_state);
+    }
+    const std::string listed = trim(rows.condition);
+    if (!listed.empty()) {
+        // The list's condition is " where ...": its part after the keyword.
+        kept.sql += " and (" + trim(listed.substr(5)) + ")";
+        kept.params.insert(kept.params.end(), rows.condition_params.begin(), rows.condition_params.end());
+    }
+    return kept;
+}
+
+}  // namespace summary_replace_rows_detail
+
+std::string summary_voucher_number(const std::string& number_prefix) { return trim(number_prefix) + "001"; }
+
+UncoveredCondition uncovered_condition(const std::string& number, bool stored_closed) {
+    if (!stored_closed) return {"coalesce(pzjz, 0) = 0", {}};
+    return {"coalesce(pzjz, 0) = 0 and (pzh is null or trim(pzh) <> ?)", {number}};
+}
+
+bool stored_voucher_closed(db::Connection& connection, const std::string& number) {
+    return voucher_booked_state(connection, number) == kClosed;
+}
+
+Decimal uncovered_rows_total(db::Connection& connection, const SummedRows& rows, const std::string& number_prefix) {
+    const std::string number = summary_voucher_number(number_prefix);
+    return summed_rows_total(connection, rows, number, stored_voucher_closed(connection, number));
+}
+
+Decimal summed_rows_total(db::Connection& connection, const SummedRows& rows, const std::string& number,
+                          bool stored_closed) {
+    namespace srd = summary_replace_rows_detail;
+    const UncoveredCondition uncovered = uncovered_condition(number, stored_closed);
+    const UncoveredCondition kept = srd::counting_where(rows, uncovered.sql, uncovered.params);
+    return connection.scalar("select sum(" + rows.amount_column + ") from " + rows.table + kept.sql, kept.params)
+        .decimal_or_zero();
+}
+
+bool rows_closed_in_ledger(db::Connection& connection, const SummedRows& rows, const std::string& number_prefix) {
+    namespace srd = summary_replace_rows_detail;
+    const std::string number = summary_voucher_number(number_prefix);
+    const UncoveredCondition uncovered = uncovered_condition(number, stored_voucher_closed(connection, number));
+    const UncoveredCondition covered = srd::counting_where(rows, "not (" + uncovered.sql + ")", uncovered.params);
+    return !connection.query("select 1 from " + rows.table + covered.sql + " limit 1", covered.params).rows.empty();
+}
+
+std::optional<std::string> booked_cover_refusal(db::Connection& connection, const SummedRows& rows,
+                                                const std::string& number_prefix, const std::string& action,
+                                                const db::Value& row_id) {
+    const std::string number = summary_voucher_number(number_prefix);
+    const auto posted = [&] { return "记帐凭证" + number + std::string(kPosted) + ",请先反登帐后再" + action + "！"; };
+    const auto closed = [&] { return "记帐凭证" + number + std::string(kClosed) + ",不能" + action + "！"; };
+    const std::optional<std::string> booked = voucher_booked_state(connection, number);
+    if (row_id.is_null()) {
+        if (booked == kPosted) return posted();
+        if (booked || rows_closed_in_ledger(connection, rows, number_prefix)) return closed();
+        return std::nullopt;
+    }
+    auto found = connection.query("select pzh, pzjz from " + rows.table + " where ID = ?", {row_id});
+    if (found.rows.empty()) return std::nullopt;
+    const db::Value& pzh = found.rows.front()[0];
+    if (found.rows.front()[1].integer().value_or(0) != 0) return closed();
+    if (pzh.is_null() || !database_text_equal(trim(pzh.text()), number) || !booked) return std::nullopt;
+    return booked == kPosted ? posted() : closed();
+}
+
+void release_covered_rows(db::Connection& connection, const SummedRows& rows, const std::string& number_prefix) {
+    connection.execute("update " + rows.table + " set pzh = null where pzh = ? and pzjz is null",
+                       {summary_voucher_number(number_prefix)});
+}
+
+void cover_summed_rows(db::Connection& connection, const SummedRows& rows, const std::string& number,
+                       bool replacing_closed) {
+    namespace srd = summary_replace_rows_detail;
+    // Sealed or not, the closed voucher's rows are no uncovered ones.
+    const UncoveredCondition uncovered = uncovered_condition(number, replacing_closed);
+    const UncoveredCondition summed = srd::counting_where(rows, uncovered.sql, uncovered.params);
+    if (replacing_closed) {
+        connection.execute("update " + rows.table + " set pzjz = 1 where pzh = ? and pzjz is null", {number});
+    } else if (!rows.state_column.empty() || !trim(rows.condition).empty()) {
+        // The rows the run sums again keep their record; only those it
+        // leaves out (not posted, or outside the list) forget the voucher.
+        // A run over every row of a table without a posting state leaves
+        // none out.
+        db::Params params{number};
+        params.insert(params.end(), summed.params.begin(), summed.params.end());
+        connection.execute("update " + rows.table + " set pzh = null where pzh = ? and pzjz is null and ID not in (" +
+                               "select ID from " + rows.table + summed.sql + ")",
+                           params);
+    }
+    // Every summed row records the number; one that holds it already is
+    // left as it is.
+    db::Params params{number};
+    params.insert(params.end(), summed.params.begin(), summed.params.end());
+    params.push_back(number);
+    connection.execute("update " + rows.table + " set pzh = ?" + summed.sql + " and (pzh is null or pzh <> ?)",
+                       params);
+}
+
+}  // namespace morvantis::ledger

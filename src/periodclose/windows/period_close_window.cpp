@@ -1,0 +1,214 @@
+#include "periodclose/windows/period_close_window.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QTreeView>
+
+#include "common/text.h"
+#include "forms/list_source.h"
+#include "periodclose/windows/backup_folder_lists.h"
+#include "periodclose/backup_selection.h"
+#include "periodclose/business_close.h"
+#include "periodclose/windows/close_file_questions.h"
+#include "platform/db/server.h"
+#include "platform/ui/data_control.h"
+#include "platform/ui/document_background.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/picture_button.h"
+#include "platform/ui/progress_panel.h"
+#include "platform/ui/room_layout.h"
+#include "platform/ui/title_label.h"
+#include "platform/ui/twips.h"
+#include "platform/ui/window_action.h"
+#include "platform/ui/window_frame.h"
+#include "session/login_context.h"
+
+namespace morvantis::periodclose {
+
+namespace {
+
+// Designed sizes, in twips.
+constexpr int kCloseWindowWidth = 11300;
+constexpr int kCloseWindowHeight = 7900;
+constexpr int kCloseFrameWidth = 10425;
+constexpr int kCloseFrameHeight = 6405;
+
+// Keeps the window's controls still and the progress panel on while the
+// close runs, and lets both go at every end of it.
+class PeriodCloseRunning {
+public:
+    PeriodCloseRunning(QWidget& frame, ui::ProgressPanel& panel) : panel_(panel) {
+        for (QWidget* child : frame.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != &panel && child->isEnabled()) {
+                child->setEnabled(false);
+                stilled_.push_back(child);
+            }
+        panel_.start();
+    }
+    ~PeriodCloseRunning() {
+        panel_.stop();
+        for (QWidget* child : stilled_) child->setEnabled(true);
+    }
+    PeriodCloseRunning(const PeriodCloseRunning&) = delete;
+    PeriodCloseRunning& operator=(const PeriodCloseRunning&) = delete;
+
+private:
+    ui::ProgressPanel& panel_;
+    std::vector<QWidget*> stilled_;
+};
+
+std::string unbacked_question(const std::vector<std::string>& functions) {
+    std::string text = "以下功能的数据没有选择备份，结转后将被清除：\n";
+    for (const std::string& name : functions) text += "  " + name + "\n";
+    return text + "请确认是否继续？";
+}
+
+}  // namespace
+
+PeriodCloseWindow::~PeriodCloseWindow() { vsgrid1->detach_from(this); }
+
+PeriodCloseWindow::PeriodCloseWindow(session::LoginContext& context, QWidget* parent)
+    : QWidget(parent), context_(context) {
+    setObjectName(kPeriodCloseWindow);
+    setWindowTitle(QStringLiteral("期末结转"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(ui::twips_to_pixels(kCloseWindowWidth), ui::twips_to_pixels(kCloseWindowHeight));
+
+    frame1 = new QFrame(this);
+    frame1->setObjectName("frame1");
+    frame1->setGeometry(ui::twips_rect(390, 960, kCloseFrameWidth, kCloseFrameHeight));
+    lbtitle = ui::make_title_label(frame1, QStringLiteral("期末结转"), 13, "#ff0000");
+    lbtitle->move(ui::twips_to_pixels(4080), ui::twips_to_pixels(330));
+
+    auto label = [&](const char* text, int left, int top, int width) {
+        auto* l = new QLabel(QString::fromUtf8(text), frame1);
+        l->setObjectName(QString("Label1_%1").arg(Label1.size()));
+        l->setGeometry(ui::twips_rect(left, top, width, 255));
+        Label1.push_back(l);
+    };
+    label("备份文件位置：", 600, 960, 1290);
+    Text1 = new QLineEdit(frame1);
+    Text1->setObjectName("Text1");
+    Text1->setGeometry(ui::twips_rect(630, 1170, 3180, 324));
+    Dir1 = new QTreeView(frame1);
+    Dir1->setObjectName("Dir1");
+    Dir1->setGeometry(ui::twips_rect(630, 1590, 3180, 3030));
+    label("备注：", 120, 4830, 585);
+    Text2 = new QLineEdit(frame1);
+    Text2->setObjectName("Text2");
+    Text2->setGeometry(ui::twips_rect(645, 4740, 3180, 324));
+    Drive1 = new QComboBox(frame1);
+    Drive1->setObjectName("Drive1");
+    Drive1->setGeometry(ui::twips_rect(630, 5280, 3180, 300));
+    folder_lists = new BackupFolderLists(Dir1, Drive1, Text1, true);
+
+    Frame3 = new ui::ProgressPanel(frame1);
+    Frame3->setObjectName("Frame3");
+    Frame3->setGeometry(ui::twips_rect(420, 5880, 3204, 372));
+    Frame3->hide();
+
+    Adodc1 = new ui::DataControl(this);
+    Adodc1->setObjectName("Adodc1");
+    vsgrid1 = new ui::Grid(frame1);
+    vsgrid1->setObjectName("vsgrid1");
+    vsgrid1->setGeometry(ui::twips_rect(4050, 960, 5775, 4650));
+    vsgrid1->bind(Adodc1);
+    vsgrid1->set_editable(true);
+    vsgrid1->set_heading_sort(true);
+    // Only the flag is chosen here; the catalogue itself is template data.
+    vsgrid1->set_before_edit([](int, int column) { return column == 0; });
+
+    label("批选：", 3780, 5940, 570);
+    Combo1 = new QComboBox(frame1);
+    Combo1->setObjectName("Combo1");
+    Combo1->setEditable(false);
+    Combo1->setGeometry(ui::twips_rect(4380, 5850, 1836, 330));
+    connect(Combo1, qOverload<int>(&QComboBox::activated), this,
+            ui::window_action([this](int index) { choose_category(Combo1->itemText(index)); }));
+
+    uc_yes1 = new ui::PictureButton(ui::ButtonFace::Yes, frame1);
+    uc_yes1->setObjectName("uc_yes1");
+    uc_yes1->setGeometry(ui::twips_rect(7440, 5730, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
+    uc_cancel1 = new ui::PictureButton(ui::ButtonFace::Cancel, frame1);
+    uc_cancel1->setObjectName("uc_cancel1");
+    uc_cancel1->setGeometry(ui::twips_rect(8640, 5730, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
+    connect(uc_yes1, &ui::PictureButton::pressed, this, ui::window_action([this] { run_close(); }));
+    connect(uc_cancel1, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
+}
+
+void PeriodCloseWindow::place_title() {
+    lbtitle->adjustSize();
+    lbtitle->move((frame1->width() - lbtitle->width()) / 2, lbtitle->y());
+}
+
+void PeriodCloseWindow::load() {
+    lbtitle->setText(QString::fromStdString(trim(context_.company_name)) + QStringLiteral("期末结转"));
+    place_title();
+    ui::set_document_background(*this);
+    if (!context_.account_connection) return;
+    Combo1->clear();
+    for (const std::string& category : backup_categories(*context_.account_connection))
+        Combo1->addItem(QString::fromStdString(category));
+    show_selection();
+}
+
+void PeriodCloseWindow::show_selection() {
+    forms::open_data_control(*Adodc1, context_, kBackupSelectionSelect);
+    vsgrid1->fit_columns(600, 2400);
+}
+
+void PeriodCloseWindow::choose_category(const QString& category) {
+    if (!context_.account_connection) return;
+    toggle_backup_category(*context_.account_connection, category.toStdString());
+    show_selection();
+}
+
+bool PeriodCloseWindow::run_close() {
+    if (!context_.account_connection) return false;
+    if (context_.archive_open) {
+        ui::messages().info(kArchiveOpenCloseMessage);
+        return false;
+    }
+    db::Connection& account = *context_.account_connection;
+    const std::string file = trim(Text1->text().toStdString());
+    if (!close_confirmed_with_file(account, file)) return false;
+    const std::vector<std::string> unbacked = unbacked_cleared_functions(account);
+    if (!unbacked.empty() && !ui::messages().ask_yes_no(unbacked_question(unbacked), ui::kSoftwareTitle,
+                                                        ui::Icon::Question, ui::Answer::No))
+        return false;
+
+    BusinessCloseRequest request{context_.database_name,
+                                 {context_.work_date, context_.current_user, file, Text2->text().toStdString()}};
+    BusinessCloseOutcome outcome;
+    {
+        PeriodCloseRunning running(*frame1, *Frame3);
+        auto server = db::open_server(context_.server_name);
+        outcome = close_business_period(
+            *server, account, request,
+            {[this](const std::string& status) { Frame3->set_status(status); },
+             [this](int done, int total) { Frame3->set_step(done, total); }});
+    }
+    if (outcome.refusal) {
+        ui::messages().info(*outcome.refusal);
+        return false;
+    }
+    show_selection();
+    ui::messages().info(kPeriodCloseDoneMessage);
+    return true;
+}
+
+void PeriodCloseWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The rows of the folder tree take the room the window has beyond its
+    // design; the catalogue beside it spans them and grows with them.
+    const QSize margins(ui::twips_to_pixels(kCloseWindowWidth - kCloseFrameWidth),
+                        ui::twips_to_pixels(kCloseWindowHeight - kCloseFrameHeight));
+    ui::fit_list_panel(*this, *frame1, *Dir1, margins, 400);
+    place_title();
+}
+
+}  // namespace morvantis::periodclose

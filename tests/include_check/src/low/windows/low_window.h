@@ -1,0 +1,3 @@
+#pragma once
+// A window library of the lower layer's `windows` folder, on the lower layer.
+#include "../low.h"
