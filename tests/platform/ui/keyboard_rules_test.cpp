@@ -20,18 +20,13 @@
 #include "platform/ui/child_window_area.h"
 #include "platform/ui/keyboard_rules.h"
 #include "platform/ui/picture_button.h"
-#include "support/keys.h"
+#include "support/windows/keys.h"
 
 using morvantis::testing::settle;
+using morvantis::testing::show_active;
 using morvantis::testing::type_key;
 
 namespace {
-
-void activate(QWidget& window) {
-    window.show();
-    window.activateWindow();
-    settle();
-}
 
 // The key as typed: to whatever has the focus.
 void type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -58,7 +53,7 @@ TEST(KeyboardRules, EnterPressesTheFocusedPushButtonOnce) {
         QObject::connect(focused, &QPushButton::clicked, [&] { ++focused_clicks; });
         QObject::connect(other, &QPushButton::clicked, [&] { ++other_clicks; });
         QObject::connect(face, &QPushButton::clicked, [&] { ++face_clicks; });
-        activate(*window);
+        show_active(*window);
 
         focused->setFocus();
         type(Qt::Key_Return);
@@ -102,7 +97,7 @@ TEST(KeyboardRules, TheDropDownKeysOpenTheListBeforeAMenuKey) {
     auto* other = new QLineEdit(panel);
     for (QWidget* w : std::initializer_list<QWidget*>{types, editable, date, type_box, other}) layout->addWidget(w);
     window.setCentralWidget(panel);
-    activate(window);
+    show_active(window);
 
     const std::pair<int, Qt::KeyboardModifiers> keys[] = {
         {Qt::Key_F4, Qt::NoModifier}, {Qt::Key_Down, Qt::AltModifier}, {Qt::Key_Up, Qt::AltModifier}};
@@ -165,7 +160,7 @@ struct TableWindow {
 // leaves it, from a cell being typed in too, its text kept.
 TEST(KeyboardRules, TabLeavesAListAndCtrlTabATableOfTypedCells) {
     TableWindow w;
-    activate(w.window);
+    show_active(w.window);
     w.list->setFocus();
     w.list->setCurrentIndex(w.model.index(0, 0));
     type(Qt::Key_Tab);
@@ -203,7 +198,7 @@ TEST(KeyboardRules, CtrlTabInAChildWindowLeavesTheTable) {
     auto* other_window = area->addSubWindow(new QWidget);
     auto w = std::make_unique<TableWindow>();
     auto* sub = area->addSubWindow(&w->window);
-    activate(frame);
+    show_active(frame);
     other_window->show();
     sub->show();
     area->setActiveSubWindow(sub);

@@ -17,18 +17,13 @@
 #include "platform/ui/messages.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
-#include "support/keys.h"
+#include "support/windows/keys.h"
 
 using namespace morvantis;
 using morvantis::testing::settle;
+using morvantis::testing::show_active;
 
 namespace {
-
-void activate(QWidget& window) {
-    window.show();
-    window.activateWindow();
-    settle();
-}
 
 // A window as the operator met it once it showed.
 struct Met {
@@ -58,6 +53,18 @@ void when_shown(QWidget& caller, std::vector<Met>& met, std::function<void(QWidg
     });
 }
 
+// Each of the `count` windows met opened active over `caller`, which has the
+// keyboard again once they closed.
+void expect_each_over(const std::vector<Met>& met, size_t count, QWidget& caller) {
+    ASSERT_EQ(met.size(), count);
+    for (const Met& m : met) {
+        SCOPED_TRACE(m.title);
+        EXPECT_TRUE(m.active);
+        EXPECT_TRUE(m.over_caller);
+    }
+    EXPECT_EQ(QApplication::activeWindow(), &caller);
+}
+
 void press(QWidget& box, const char* caption) {
     for (auto* button : box.findChildren<QPushButton*>())
         if (button->text() == QString::fromUtf8(caption)) button->click();
@@ -70,7 +77,7 @@ TEST(WindowStacking, AMessageAfterAQuestionOpensActiveOverTheWindowThatAsked) {
     ui::ActivationReturn activation;
     QWidget caller;
     caller.setWindowTitle("期初库存");
-    activate(caller);
+    show_active(caller);
     std::vector<Met> met;
 
     when_shown(caller, met, [](QWidget& box) { press(box, "是(&Y)"); });
@@ -79,13 +86,7 @@ TEST(WindowStacking, AMessageAfterAQuestionOpensActiveOverTheWindowThatAsked) {
     ui::messages().info("系统启用完成！");
     settle();
 
-    ASSERT_EQ(met.size(), 2u);
-    for (const Met& m : met) {
-        SCOPED_TRACE(m.title);
-        EXPECT_TRUE(m.active);
-        EXPECT_TRUE(m.over_caller);
-    }
-    EXPECT_EQ(QApplication::activeWindow(), &caller);
+    expect_each_over(met, 2, caller);
 }
 
 // The catalogue's modal windows, a dialog and a plain window, belong to the
@@ -114,7 +115,7 @@ TEST(WindowStacking, TheCataloguesModalWindowsOpenActiveOverTheirOpener) {
         session::WindowKind::Modal);
     QWidget caller;
     caller.setWindowTitle("总帐");
-    activate(caller);
+    show_active(caller);
     std::vector<Met> met;
 
     when_shown(caller, met, [](QWidget& dialog) { static_cast<QDialog&>(dialog).reject(); });
@@ -128,13 +129,7 @@ TEST(WindowStacking, TheCataloguesModalWindowsOpenActiveOverTheirOpener) {
     window->close();
     settle();
 
-    ASSERT_EQ(met.size(), 2u);
-    for (const Met& m : met) {
-        SCOPED_TRACE(m.title);
-        EXPECT_TRUE(m.active);
-        EXPECT_TRUE(m.over_caller);
-    }
-    EXPECT_EQ(QApplication::activeWindow(), &caller);
+    expect_each_over(met, 2, caller);
 }
 
 }  // namespace

@@ -34,4 +34,11 @@ inline void settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
+// Shows `window` as the active window, the keys typed next going to it.
+inline void show_active(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    settle();
+}
+
 }  // namespace morvantis::testing
