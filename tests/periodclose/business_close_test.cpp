@@ -120,7 +120,16 @@ TEST_P(BusinessCloseTest, TheWholeDatabaseCloseBacksUpTheAccountSetAndPacksTheFi
     const std::string stem = test_server->unique_name("acct");
     const std::string loading = db::loading_database_name(stem);
     const std::string parked = db::parked_database_name(stem);
-    for (const std::string& name : {loading, parked}) server.create_empty(name);
+    {
+        // Made under their names' holds, as a restore makes them, so that
+        // other tests' restores on this server leave them alone until then.
+        std::vector<std::unique_ptr<db::NameHold>> making;
+        for (const std::string& name : {loading, parked}) {
+            making.push_back(server.try_hold(name));
+            ASSERT_NE(making.back(), nullptr) << name;
+            server.create_empty(name);
+        }
+    }
     const auto outcome = close_whole(file("whole"));
     ASSERT_FALSE(outcome.refusal) << *outcome.refusal;
     EXPECT_FALSE(server.exists(loading));

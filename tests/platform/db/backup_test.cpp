@@ -388,8 +388,13 @@ TEST_P(BackupTest, AStoppedRestoreLeavesTheDatabaseItWouldReplace) {
     EXPECT_EQ(marks(), std::vector<std::string>{"kept"});
     // What the killed restore had loaded is no database the name reaches;
     // it is dropped here, as an administrator would.
+    // (Another test's restore on this server may have dropped it first.)
     for (auto& left : own_databases(server))
-        if (std::find(databases.begin(), databases.end(), left) == databases.end()) server.drop(left);
+        if (std::find(databases.begin(), databases.end(), left) == databases.end()) try {
+                server.drop(left);
+            } catch (const DbError&) {
+                if (server.exists(left)) throw;
+            }
 
     restore_database(server, name, file, true);
     EXPECT_EQ(marks(), std::vector<std::string>{"from the backup"});
@@ -445,20 +450,31 @@ TEST_P(BackupTest, TheNextRestoreDropsWhatKilledRestoresLeftButNothingInUse) {
     std::vector<std::string> killed;
     for (auto& left : own_databases(server))
         if (std::find(databases.begin(), databases.end(), left) == databases.end()) killed.push_back(left);
-    ASSERT_EQ(killed.size(), 1u) << "the killed restore left its half-loaded database";
-    EXPECT_TRUE(is_work_database_name(killed[0])) << killed[0];
-    ASSERT_TRUE(wait_until_left_behind(*test_server, killed[0], name));
+    // Other tests restore on the same server at the same time: one of them
+    // may already have dropped what the killed restore left.
+    ASSERT_LE(killed.size(), 1u) << "the killed restore left more than its half-loaded database";
+    for (auto& left : killed) {
+        EXPECT_TRUE(is_work_database_name(left)) << left;
+        ASSERT_TRUE(wait_until_left_behind(*test_server, left, name));
+    }
 
     // A replaced database set aside by a restore that ended before it could
-    // drop it; one a client is in; one another process is making.
+    // drop it; one a client is in; one another process is making. Each is
+    // made under its name's hold, as a restore makes it, so that the other
+    // tests' restores on this server leave it alone until the hold goes.
     const std::string parked = parked_database_name(name);
     const std::string with_client = loading_database_name(name);
     const std::string being_made = loading_database_name(name);
-    for (auto* made : {&parked, &with_client, &being_made}) server.create_empty(*made);
-    auto client = test_server->connect(with_client);
     auto other_process = open_server(test_server->data_source());
-    auto hold = other_process->try_hold(being_made);
-    ASSERT_NE(hold, nullptr);
+    std::vector<std::unique_ptr<NameHold>> making;
+    for (auto* made : {&parked, &with_client, &being_made}) {
+        making.push_back(other_process->try_hold(*made));
+        ASSERT_NE(making.back(), nullptr) << *made;
+        server.create_empty(*made);
+    }
+    auto client = test_server->connect(with_client);
+    auto hold = std::move(making.back());
+    making.clear();
 
     restore_database(server, name, file, true);
     auto expected = databases;
