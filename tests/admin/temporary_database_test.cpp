@@ -1,6 +1,9 @@
 // The temporary database that backups and closes rebuild, on both engines.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "admin/temporary_database.h"
 #include "platform/db/postgresql/postgresql_server.h"
 #include "platform/db/work_databases.h"
@@ -20,8 +23,18 @@ TEST_P(TemporaryDatabaseTest, ItsRebuildDropsWhatKilledRestoresLeft) {
     const std::string loading = db::loading_database_name(stem);
     const std::string parked = db::parked_database_name(stem);
     const std::string with_client = db::loading_database_name(stem);
-    for (auto* name : {&loading, &parked, &with_client}) server.create_empty(*name);
-    auto client = server.connect(with_client);
+    std::unique_ptr<db::Connection> client;
+    {
+        // Made under their names' holds, as a restore makes them, so that
+        // other tests' restores on this server leave them alone until then.
+        std::vector<std::unique_ptr<db::NameHold>> making;
+        for (auto* name : {&loading, &parked, &with_client}) {
+            making.push_back(server.try_hold(*name));
+            ASSERT_NE(making.back(), nullptr) << *name;
+            server.create_empty(*name);
+        }
+        client = server.connect(with_client);
+    }
 
     recreate_temporary_database(server, test_server->unique_name("temp"));
     EXPECT_FALSE(server.exists(loading));
