@@ -1,5 +1,6 @@
 #include "common/decimal.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -392,17 +393,34 @@ std::strong_ordering Decimal::compare_scaled(const Decimal& other) const {
 }
 
 std::string Decimal::to_string() const {
-    __int128 v = units_ < 0 ? -units_ : units_;
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), char('0' + int(v % 10)));
+    // Digits written from the end of a buffer: the mantissa's 39 digits, the
+    // zeros before a point a small value needs, the point and the sign.
+    char stack[64];
+    std::string large;
+    const std::size_t room = 44 + static_cast<std::size_t>(std::max(scale_, 0));
+    if (room > sizeof stack) large.resize(room);
+    char* const end = room > sizeof stack ? large.data() + room : stack + sizeof stack;
+    char* at = end;
+    unsigned __int128 v = units_ < 0 ? -static_cast<unsigned __int128>(units_) : static_cast<unsigned __int128>(units_);
+    int written = 0;
+    auto put = [&](unsigned digit) {
+        *--at = static_cast<char>('0' + digit);
+        if (++written == scale_) *--at = '.';
+    };
+    while (v > UINT64_MAX) {
+        put(static_cast<unsigned>(v % 10));
         v /= 10;
-    } while (v > 0);
-    if (static_cast<int>(digits.size()) <= scale_)
-        digits.insert(0, std::string(scale_ - digits.size() + 1, '0'));
-    if (scale_ > 0) digits.insert(digits.size() - scale_, ".");
-    if (units_ < 0) digits.insert(0, "-");
-    return digits;
+    }
+    std::uint64_t small = static_cast<std::uint64_t>(v);
+    do {
+        put(static_cast<unsigned>(small % 10));
+        small /= 10;
+    } while (small > 0);
+    // A value below one: zeros up to the point, then the one before it.
+    while (written < scale_) put(0);
+    if (*at == '.') *--at = '0';
+    if (units_ < 0) *--at = '-';
+    return std::string(at, end);
 }
 
 double Decimal::to_double() const {

@@ -32,6 +32,21 @@ std::string ascii_upper(std::string_view text) {
     return out;
 }
 
+void append_tab_escaped(std::string& out, std::string_view text) {
+    // Runs of plain characters go in whole, each escaped one after them.
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char escaped = c == '\\' ? '\\' : c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : '\0';
+        if (!escaped) continue;
+        out.append(text.data() + plain, i - plain);
+        out += '\\';
+        out += escaped;
+        plain = i + 1;
+    }
+    out.append(text.data() + plain, text.size() - plain);
+}
+
 int utf8_length(std::string_view text) {
     int count = 0;
     for (unsigned char c : text)

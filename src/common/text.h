@@ -21,6 +21,9 @@ std::vector<std::string> split(std::string_view text, char separator);
 bool starts_with_ci(std::string_view text, std::string_view prefix);
 // The number of characters of UTF-8 text (not bytes).
 int utf8_length(std::string_view text);
+// Appends `text` as a field of a tab-separated line: backslash, tab, line
+// feed and carriage return written as \\ \t \n \r.
+void append_tab_escaped(std::string& out, std::string_view text);
 // True when the text is a plain decimal number: an optional sign, then
 // digits with at most one point among them, at least one digit.
 bool is_plain_number(std::string_view text);

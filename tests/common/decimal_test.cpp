@@ -59,6 +59,32 @@ TEST(Decimal, ParsesOnlyNumbers) {
     EXPECT_EQ(Decimal::parse(" -12.50 ")->to_string(), "-12.50");
 }
 
+// Spelled with exactly scale() digits after the point, a zero before it
+// when below one, whatever the mantissa's size.
+TEST(Decimal, SpellsEveryMantissaAndScale) {
+    struct Case {
+        __int128 units;
+        int scale;
+        const char* text;
+    };
+    const __int128 largest = static_cast<__int128>(9999999999999999999ULL) * 10000000000000000000ULL + 9999999999999999999ULL;
+    const Case cases[] = {
+        {0, 0, "0"},
+        {0, 2, "0.00"},
+        {5, 2, "0.05"},
+        {-5, 2, "-0.05"},
+        {12, 2, "0.12"},
+        {-123, 2, "-1.23"},
+        {1, 18, "0.000000000000000001"},
+        {INT64_MAX, 0, "9223372036854775807"},
+        {INT64_MIN, 4, "-922337203685477.5808"},
+        {static_cast<__int128>(UINT64_MAX) + 1, 6, "18446744073709.551616"},
+        {largest, 0, "99999999999999999999999999999999999999"},
+        {-largest, 18, "-99999999999999999999.999999999999999999"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Decimal::from_units(c.units, c.scale).to_string(), c.text) << c.text;
+}
+
 TEST(Decimal, FromDoubleTakesTheShortestText) {
     EXPECT_EQ(Decimal::from_double(2.675).to_string(), "2.675");
     EXPECT_EQ(Decimal::from_double(2.675).fixed(2), "2.68");

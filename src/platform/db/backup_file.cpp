@@ -121,7 +121,7 @@ void write_table(Connection& source, const TableDef& def, std::ofstream& out) {
             throw DbError(DbError::Kind::Invalid, "无法备份" + where + "的字段" + def.columns[i].name + ": " + problem);
         }
         line += '\n';
-        out << line;
+        out.write(line.data(), static_cast<std::streamsize>(line.size()));
     });
 }
 

@@ -25,9 +25,12 @@ std::string shown_field(std::string_view field) {
     return "“" + shown + (end < field.size() ? "…" : "") + "”";
 }
 
+// "YYYY-MM-DD" of a real day, as format_date spells it.
 bool is_date_text(std::string_view text) {
-    auto date = parse_date(text);
-    return date && format_date(*date) == text;
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < '0' || text[i] > '9') return false;
+    return parse_date(text).has_value();
 }
 
 std::string number_problem(const Decimal& number, const ColumnType& type, std::string_view field) {
@@ -93,18 +96,6 @@ std::optional<std::string> read_spelled_name(std::string_view& text, bool quotes
     return name;
 }
 
-void append_escaped(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
-        }
-    }
-}
-
 std::string unescaped(std::string_view field) {
     std::string out;
     out.reserve(field.size());
@@ -155,6 +146,11 @@ std::size_t character_at(std::string_view text, std::size_t i) {
 
 bool is_clean_text(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c != 0 && c < 0x80) {
+            ++i;
+            continue;
+        }
         const std::size_t length = character_at(text, i);
         if (length == 0) return false;
         i += length;
@@ -235,20 +231,25 @@ std::string append_field(std::string& out, const Value& value, const ColumnType&
         std::optional<Decimal> number;
         if (!value.is_text() || is_plain_number(*value.text_if())) number = value.decimal();
         if (!number) return shown_field(value.text()) + "不是数字";
-        if (auto problem = number_problem(*number, type, value.text()); !problem.empty()) return problem;
-        out += number->rounded(kept_scale(type)).to_string();
+        // The value's text only for the message: most fields fit.
+        const Decimal kept = number->rounded(kept_scale(type));
+        if (!fits_column(kept, type)) return number_problem(*number, type, value.text());
+        out += kept.to_string();
         return {};
     }
-    case ColumnType::Kind::Date: {
-        const std::string text = value.text();
-        if (!is_date_text(text)) return shown_field(text) + "不是日期(YYYY-MM-DD)";
-        out += text;
-        return {};
-    }
+    case ColumnType::Kind::Date:
     case ColumnType::Kind::Text: {
-        const std::string text = value.text();
-        if (auto problem = text_problem(text, type); !problem.empty()) return problem;
-        append_escaped(out, text);
+        // A text value is read where it is; another spelled once.
+        std::string spelled;
+        const std::string* held = value.text_if();
+        if (!held) held = &(spelled = value.text());
+        if (type.kind == ColumnType::Kind::Date) {
+            if (!is_date_text(*held)) return shown_field(*held) + "不是日期(YYYY-MM-DD)";
+            out += *held;
+            return {};
+        }
+        if (auto problem = text_problem(*held, type); !problem.empty()) return problem;
+        append_tab_escaped(out, *held);
         return {};
     }
     }

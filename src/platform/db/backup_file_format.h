@@ -38,9 +38,8 @@ std::string spelled_name(std::string_view name);
 std::optional<std::string> read_spelled_name(std::string_view& text, bool quotes, std::string_view stops);
 
 // A field's text: backslash, tab, line feed and carriage return escaped as
-// \\ \t \n \r; a null is \N.
+// \\ \t \n \r (append_tab_escaped); a null is \N.
 inline constexpr std::string_view kNullField = "\\N";
-void append_escaped(std::string& out, std::string_view text);
 std::string unescaped(std::string_view field);
 
 // Why neither engine could make a column of `type`, or an empty text: a

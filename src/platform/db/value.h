@@ -39,6 +39,15 @@ public:
     const Decimal* decimal_if() const { return std::get_if<Decimal>(&data_); }
     const std::int64_t* integer_if() const { return std::get_if<std::int64_t>(&data_); }
 
+    // Made the text `text`, in the room a text value already had: a row
+    // filled again and again allocates once per field.
+    void assign_text(std::string_view text) {
+        if (auto* held = std::get_if<std::string>(&data_))
+            held->assign(text);
+        else
+            data_ = std::string(text);
+    }
+
     bool operator==(const Value& other) const;
 
 private:

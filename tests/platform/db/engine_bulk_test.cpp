@@ -235,6 +235,7 @@ TEST(CopyText, FieldsAreSplitAndUnescapedAsTheServerMeansThem) {
         {"\\b\\f\\v", {"\b\f\v"}},
         {"\\101\\x41\\x4g\\8", {"AA\x04g8"}},
         {"a\\Nb\t\\N\\N", {"aNb", "NN"}},
+        {"商品\t\tx\\ty\t12.50\n", {"商品", "", "x\ty", "12.50"}},
     };
     std::vector<pg::CopyField> fields;
     for (const Case& c : cases) {

@@ -64,6 +64,21 @@ Value text_value(const char* text, std::size_t length, Oid type, int modifier) {
     }
 }
 
+// text_value into `into`, a text in the room `into` already had.
+void assign_text_value(Value& into, const char* text, std::size_t length, Oid type, int modifier) {
+    switch (type) {
+    case kBool:
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+    case kNumeric:
+    case kFloat4:
+    case kFloat8: into = text_value(text, length, type, modifier); return;
+    default: into.assign_text(std::string_view(text, length));
+    }
+}
+
 Value field_value(const PGresult* result, int row, int column, Oid type, int modifier) {
     if (PQgetisnull(result, row, column)) return Value();
     return text_value(PQgetvalue(result, row, column), static_cast<std::size_t>(PQgetlength(result, row, column)),
@@ -724,9 +739,12 @@ void PgConnection::copy_each(std::string_view sql, const std::string& select, co
             if (texts.size() != fields)
                 throw DbError(DbError::Kind::Statement, "服务器返回的行的列数不符: " + std::string(sql.substr(0, 200)));
             if (row.size() != fields) row.assign(fields, Value());
-            for (std::size_t i = 0; i < fields; ++i)
-                row[i] = texts[i].text ? pg::text_value(texts[i].text, texts[i].length, types[i], modifiers[i])
-                                       : Value();
+            for (std::size_t i = 0; i < fields; ++i) {
+                if (texts[i].text)
+                    pg::assign_text_value(row[i], texts[i].text, texts[i].length, types[i], modifiers[i]);
+                else
+                    row[i] = Value();
+            }
             each(columns, row);
         } catch (...) {
             stopped = std::current_exception();

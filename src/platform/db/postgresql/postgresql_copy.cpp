@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/text.h"
 #include "platform/db/column_range.h"
 
 namespace morvantis::db::pg {
@@ -36,20 +37,6 @@ std::string_view parameter_view(const std::string& text) {
     return view;
 }
 
-void append_escaped(std::string& out, std::string_view text) {
-    std::size_t plain = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const char escaped = c == '\\' ? '\\' : c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : '\0';
-        if (!escaped) continue;
-        out.append(text.data() + plain, i - plain);
-        out += '\\';
-        out += escaped;
-        plain = i + 1;
-    }
-    out.append(text.data() + plain, text.size() - plain);
-}
-
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -61,7 +48,7 @@ int hex_digit(char c) {
 
 void append_copy_field(std::string& out, const Value& value) {
     if (auto* text = value.text_if()) {
-        append_escaped(out, parameter_view(*text));
+        append_tab_escaped(out, parameter_view(*text));
     } else if (auto* n = value.integer_if()) {
         char digits[24];
         auto end = std::to_chars(digits, digits + sizeof digits, *n).ptr;
@@ -79,8 +66,19 @@ void split_copy_line(char* line, std::size_t length, std::vector<CopyField>& fie
     const char* const end = line + length;
     const char* in = line;
     for (;;) {
-        // Unescaped text is never longer than its escaped form: written over it.
         char* const start = const_cast<char*>(in);
+        // An escaped tab is a backslash and a letter: the first tab ends the field.
+        auto* tab = static_cast<const char*>(std::memchr(in, '\t', static_cast<std::size_t>(end - in)));
+        char* const stop = const_cast<char*>(tab ? tab : end);
+        if (!std::memchr(start, '\\', static_cast<std::size_t>(stop - start))) {
+            // Nothing escaped: the field is its own text, where it stands.
+            *stop = '\0';
+            fields.push_back(CopyField{start, static_cast<std::size_t>(stop - start)});
+            if (!tab) return;
+            in = stop + 1;
+            continue;
+        }
+        // Unescaped text is never longer than its escaped form: written over it.
         char* out = start;
         bool escaped = false;
         while (in < end && *in != '\t') {
