@@ -268,13 +268,7 @@ void copy_in(benchmark::State& state, BookEngine engine) {
             db::TableDef columns_only = def;
             columns_only.indexes.clear();
             table.create = account.create_table_sql(columns_only);
-            for (auto& index : def.indexes) {
-                std::string columns;
-                for (auto& column : index.columns) columns += (columns.empty() ? "" : ", ") + account.quote_identifier(column);
-                table.indexes.push_back(std::string(index.unique ? "create unique index " : "create index ") +
-                                        account.quote_identifier(index.name_on(def.name)) + " on " +
-                                        account.quote_identifier(def.name) + " (" + columns + ")");
-            }
+            for (auto& index : def.indexes) table.indexes.push_back(account.create_index_sql(def.name, index));
             table.copy = "copy " + account.quote_identifier(def.name) + " from stdin";
             table.file = bench_file(("copy-in-" + def.name).c_str());
             std::ofstream out(table.file, std::ios::binary | std::ios::trunc);

@@ -314,6 +314,10 @@ void Connection::create_indexes(const TableDef& table) {
 }
 
 void Connection::create_index(std::string_view table, const IndexDef& index) {
+    execute(create_index_sql(table, index));
+}
+
+std::string Connection::create_index_sql(std::string_view table, const IndexDef& index) const {
     if (index.columns.empty())
         throw DbError(DbError::Kind::Invalid, "索引没有列: 表" + std::string(table));
     std::string columns;
@@ -321,8 +325,8 @@ void Connection::create_index(std::string_view table, const IndexDef& index) {
         if (!columns.empty()) columns += ", ";
         columns += quote_identifier(column);
     }
-    execute(std::string(index.unique ? "create unique index " : "create index ") +
-            quote_identifier(index.name_on(table)) + " on " + quote_identifier(table) + " (" + columns + ")");
+    return std::string(index.unique ? "create unique index " : "create index ") +
+           quote_identifier(index.name_on(table)) + " on " + quote_identifier(table) + " (" + columns + ")";
 }
 
 void Connection::drop_table(std::string_view table) {

@@ -264,6 +264,7 @@ public:
     // by row). An index's name is IndexDef::name_on the table.
     void create_indexes(const TableDef& table);
     void create_index(std::string_view table, const IndexDef& index);
+    std::string create_index_sql(std::string_view table, const IndexDef& index) const;
     void drop_table(std::string_view table);
 
 protected:

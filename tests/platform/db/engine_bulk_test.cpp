@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/db/backup_file.h"
 #include "platform/db/id_keeping_load.h"
@@ -123,25 +124,19 @@ TEST_P(EngineBulk, AFailedLoadStoresNothingAndLeavesTheConnectionUsable) {
     std::vector<Row> many;
     for (int i = 0; i < 5000; ++i) many.push_back({"R" + std::to_string(i), Decimal(1)});
 
-    // A value the column cannot keep, refused naming its column.
-    auto too_large = many;
-    too_large[4000][1] = Decimal::from("10000000000000");
-    try {
-        c().load_rows("t", {"bm", "je"}, rows_of(too_large));
-        ADD_FAILURE() << "not refused";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.kind(), DbError::Kind::OutOfRange) << e.what();
-        EXPECT_EQ(e.column(), "je") << e.what();
-    }
-    // A decimal that is not exact on both engines, refused before it is sent.
-    auto inexact = many;
-    inexact[10][1] = Decimal::from("1.0000000000000001");
-    try {
-        c().load_rows("t", {"bm", "je"}, rows_of(inexact));
-        ADD_FAILURE() << "not refused";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.kind(), DbError::Kind::OutOfRange) << e.what();
-        EXPECT_EQ(e.column(), "je") << e.what();
+    // A value the column cannot keep, and a decimal that is not exact on
+    // both engines (refused before it is sent): each refused naming its column.
+    const std::pair<std::size_t, const char*> refused[] = {{4000, "10000000000000"}, {10, "1.0000000000000001"}};
+    for (auto [row, amount] : refused) {
+        auto rows = many;
+        rows[row][1] = Decimal::from(amount);
+        try {
+            c().load_rows("t", {"bm", "je"}, rows_of(rows));
+            ADD_FAILURE() << amount << " not refused";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::OutOfRange) << e.what();
+            EXPECT_EQ(e.column(), "je") << e.what();
+        }
     }
     // A key twice, a row of the wrong width, the source's own failure.
     auto twice = many;

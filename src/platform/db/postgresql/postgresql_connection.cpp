@@ -39,50 +39,41 @@ std::string first_line_trimmed(const char* text) {
     return s;
 }
 
-// A value of the server's text form, `length` bytes ended by a NUL.
-Value text_value(const char* text, std::size_t length, Oid type, int modifier) {
+// Makes `into` the value of the server's text form, `length` bytes ended by
+// a NUL; a text goes into the room `into` already had, so a row filled
+// again and again allocates once per field.
+void assign_text_value(Value& into, const char* text, std::size_t length, Oid type, int modifier) {
     switch (type) {
-    case kBool: return Value(std::int64_t(text[0] == 't' ? 1 : 0));
+    case kBool: into = Value(std::int64_t(text[0] == 't' ? 1 : 0)); return;
     case kInt2:
     case kInt4:
     case kInt8:
-    case kOid: return Value(static_cast<std::int64_t>(std::strtoll(text, nullptr, 10)));
+    case kOid: into = Value(static_cast<std::int64_t>(std::strtoll(text, nullptr, 10))); return;
     case kNumeric: {
         auto d = Decimal::parse(text);
-        if (!d) return Value(std::string(text));
+        if (!d) return into.assign_text(text);
         // A column's numeric(p,s) keeps its scale; a computed one (sum, avg)
         // drops trailing zeros, as the embedded engine gives it.
-        return modifier >= 0 ? Value(*d) : Value(d->normalized());
+        into = modifier >= 0 ? Value(*d) : Value(d->normalized());
+        return;
     }
     case kFloat4:
     case kFloat8: {
         auto d = Decimal::parse(text);
-        if (!d) return Value(std::string(text));
-        return Value(d->rounded_significant(15).normalized());
+        if (!d) return into.assign_text(text);
+        into = Value(d->rounded_significant(15).normalized());
+        return;
     }
-    default: return Value(std::string(text, length));
-    }
-}
-
-// text_value into `into`, a text in the room `into` already had.
-void assign_text_value(Value& into, const char* text, std::size_t length, Oid type, int modifier) {
-    switch (type) {
-    case kBool:
-    case kInt2:
-    case kInt4:
-    case kInt8:
-    case kOid:
-    case kNumeric:
-    case kFloat4:
-    case kFloat8: into = text_value(text, length, type, modifier); return;
     default: into.assign_text(std::string_view(text, length));
     }
 }
 
 Value field_value(const PGresult* result, int row, int column, Oid type, int modifier) {
-    if (PQgetisnull(result, row, column)) return Value();
-    return text_value(PQgetvalue(result, row, column), static_cast<std::size_t>(PQgetlength(result, row, column)),
-                      type, modifier);
+    Value value;
+    if (!PQgetisnull(result, row, column))
+        assign_text_value(value, PQgetvalue(result, row, column),
+                          static_cast<std::size_t>(PQgetlength(result, row, column)), type, modifier);
+    return value;
 }
 
 }  // namespace
