@@ -27,7 +27,16 @@ export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVANTIS_SANITIZE=ON \
   -DMORVANTIS_WERROR="${MORVANTIS_WERROR:-ON}" >/dev/null
+# With STAGE_TIMES set (.ci/run sets it) the build's and the tests' times are
+# written there, each on a line of its own.
+stage_time() {  # name started
+  [ -n "${STAGE_TIMES:-}" ] || return 0
+  printf '%-34s %6d s\n' "$1" $((SECONDS - $2)) >>"$STAGE_TIMES"
+}
+started=$SECONDS
 cmake --build "$build" -j "$jobs" --target morvantis_engine_tests morvantis_tests
+stage_time "sanitizer build" "$started"
+started=$SECONDS
 
 logs="$build/sanitize-logs"
 rm -rf "$logs"
@@ -44,9 +53,9 @@ run_shard() {  # program shard log
   local pid=$! waited=0
   while kill -0 "$pid" 2>/dev/null; do
     if [ "$waited" -ge "$limit" ]; then
-      echo "=== still running after $limit s: the stacks of its threads ===" >>"$2"
+      echo "=== still running after $limit s: the stacks of its threads ===" >>"$3"
       for hung in "$pid" $(pgrep -P "$pid" || true); do
-        gdb -p "$hung" -batch -ex "thread apply all bt" >>"$2" 2>&1 || true
+        gdb -p "$hung" -batch -ex "thread apply all bt" >>"$3" 2>&1 || true
       done
       pkill -KILL -P "$pid" || true
       kill -KILL "$pid" 2>/dev/null || true
@@ -93,6 +102,7 @@ for program in morvantis_engine_tests morvantis_tests; do
     fi
   done
 done
+stage_time "sanitizer tests (both engines)" "$started"
 if [ "$failed" -ne 0 ]; then
   echo "sanitizer run: FAILED"
   exit 1
