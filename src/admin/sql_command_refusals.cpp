@@ -34,11 +34,13 @@ constexpr std::string_view kServerTargets[] = {"database", "tablespace", "role",
 constexpr std::string_view kCodeObjects[] = {"function",   "procedure", "operator", "aggregate", "cast",
                                              "conversion", "transform", "access",   "text"};
 
-// The XML functions run a query, or read a table, schema, database or
-// cursor named in quoted text: each of their variants begins so.
+// The names of functions that run a query given as text, or read a table,
+// schema, database or cursor named in quoted text (the XML functions, each
+// of their variants beginning so), or reach the server's files, programs,
+// catalogues and other servers.
 constexpr std::string_view kOutsideNamePrefixes[] = {
-    "pg_",          "lo_",          "dblink",          "crosstab",      "binary_upgrade_",
-    "query_to_xml", "table_to_xml", "schema_to_xml",   "database_to_xml", "cursor_to_xml"};
+    "pg_", "lo_", "dblink", "crosstab", "binary_upgrade_",
+    "query_to_xml", "table_to_xml", "schema_to_xml", "database_to_xml", "cursor_to_xml"};
 constexpr std::string_view kOutsideNames[] = {
     "loread", "lowrite", "ts_stat", "ts_rewrite", "load_extension",
     // A shared catalogue's comments on other databases and roles.
@@ -55,10 +57,10 @@ constexpr std::string_view kOutsideNames[] = {
 // as a statement and as a table-valued function (pragma_...).
 constexpr std::string_view kPragmaPrefix = "pragma_";
 constexpr std::string_view kHarmlessPragmas[] = {
-    "table_info",     "table_xinfo",     "table_list",    "index_list",     "index_info",   "index_xinfo",
-    "foreign_key_list", "foreign_key_check", "integrity_check", "quick_check", "database_list", "collation_list",
-    "function_list",  "module_list",     "pragma_list",   "compile_options", "page_count",  "freelist_count",
-    "data_version",   "query_only"};
+    "table_info", "table_xinfo", "table_list", "index_list", "index_info", "index_xinfo",
+    "foreign_key_list", "foreign_key_check", "integrity_check", "quick_check", "database_list",
+    "collation_list", "function_list", "module_list", "pragma_list", "compile_options",
+    "page_count", "freelist_count", "data_version", "query_only"};
 
 bool one_of(std::string_view word, const auto& words) {
     return std::find(std::begin(words), std::end(words), word) != std::end(words);

@@ -167,8 +167,8 @@ TEST_P(SqlWindowTest, PragmasReachingPastTheBoxsConnectionAreRefusedAndReadingOn
     EXPECT_EQ(departments(), before);
     run("pragma hard_heap_limit = 100000");
     ASSERT_EQ(messages->shown.size(), 1u);
-    EXPECT_EQ(messages->shown[0].text,
-              std::string(admin::kSqlCommandError) + "\n不能执行超出帐套范围的命令: pragma hard_heap_limit");
+    EXPECT_EQ(messages->shown[0].text, std::string(admin::kSqlCommandError) + "\n" +
+                                           "不能执行超出帐套范围的命令: pragma hard_heap_limit");
     if (!embedded) return;
 
     // Nothing of them reached the program: its limits and folders, the
@@ -190,7 +190,8 @@ TEST_P(SqlWindowTest, PragmasReachingPastTheBoxsConnectionAreRefusedAndReadingOn
                              "pragma quick_check", "pragma database_list", "pragma compile_options",
                              "pragma query_only = 1",
                              "select name from pragma_table_info('bmda') where name = 'bmbm'",
-                             "insert into bmda (bmbm, BMMC) select 'P2', count(*) from \"pragma_table_xinfo\"('bmda')"}) {
+                             "insert into bmda (bmbm, BMMC) select 'P2', count(*) "
+                             "from \"pragma_table_xinfo\"('bmda')"}) {
         run(text);
         EXPECT_TRUE(messages->shown.empty()) << text << ": " << messages->shown.front().text;
     }
