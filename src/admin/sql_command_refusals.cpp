@@ -34,15 +34,33 @@ constexpr std::string_view kServerTargets[] = {"database", "tablespace", "role",
 constexpr std::string_view kCodeObjects[] = {"function",   "procedure", "operator", "aggregate", "cast",
                                              "conversion", "transform", "access",   "text"};
 
-constexpr std::string_view kOutsideNamePrefixes[] = {"pg_", "lo_", "dblink", "crosstab", "binary_upgrade_"};
-constexpr std::string_view kOutsideNames[] = {"loread",
-                                              "lowrite",
-                                              "query_to_xml",
-                                              "query_to_xmlschema",
-                                              "query_to_xml_and_xmlschema",
-                                              "ts_stat",
-                                              "ts_rewrite",
-                                              "load_extension"};
+// The names of functions that run a query given as text, or read a table,
+// schema, database or cursor named in quoted text (the XML functions, each
+// of their variants beginning so), or reach the server's files, programs,
+// catalogues and other servers.
+constexpr std::string_view kOutsideNamePrefixes[] = {
+    "pg_", "lo_", "dblink", "crosstab", "binary_upgrade_",
+    "query_to_xml", "table_to_xml", "schema_to_xml", "database_to_xml", "cursor_to_xml"};
+constexpr std::string_view kOutsideNames[] = {
+    "loread", "lowrite", "ts_stat", "ts_rewrite", "load_extension",
+    // A shared catalogue's comments on other databases and roles.
+    "shobj_description",
+    // The server's extensions that read a relation named in quoted text:
+    // its rows, pages, index entries or row locks.
+    "connectby", "xpath_table", "get_raw_page", "bt_metap", "bt_page_stats", "bt_multi_page_stats", "bt_page_items",
+    "pgrowlocks", "pgstattuple", "pgstattuple_approx", "pgstatindex", "pgstatginindex", "pgstathashindex"};
+
+// The embedded engine's pragmas that only read, or that set what ends with
+// the box's own connection; any other reaches past it (the heap limits and
+// folders of the whole program) or changes the database file for every
+// connection (its journal, locking, pages, header, schema), and is refused,
+// as a statement and as a table-valued function (pragma_...).
+constexpr std::string_view kPragmaPrefix = "pragma_";
+constexpr std::string_view kHarmlessPragmas[] = {
+    "table_info", "table_xinfo", "table_list", "index_list", "index_info", "index_xinfo",
+    "foreign_key_list", "foreign_key_check", "integrity_check", "quick_check", "database_list",
+    "collation_list", "function_list", "module_list", "pragma_list", "compile_options",
+    "page_count", "freelist_count", "data_version", "query_only"};
 
 bool one_of(std::string_view word, const auto& words) {
     return std::find(std::begin(words), std::end(words), word) != std::end(words);
@@ -61,6 +79,8 @@ std::string_view name_of(const std::string& token) {
 
 bool outside_name(std::string_view name) {
     if (one_of(name, kOutsideNames)) return true;
+    if (name.substr(0, kPragmaPrefix.size()) == kPragmaPrefix)
+        return !one_of(name.substr(kPragmaPrefix.size()), kHarmlessPragmas);
     return std::any_of(std::begin(kOutsideNamePrefixes), std::end(kOutsideNamePrefixes),
                        [&](std::string_view prefix) { return name.substr(0, prefix.size()) == prefix; });
 }
@@ -100,6 +120,18 @@ std::optional<SqlRefusal> refusal(const char* message, std::string words) {
     return SqlRefusal{words, message + words};
 }
 
+// The refusal of the pragma statement whose word "pragma" is at i: its name
+// past an optional schema ("main."), quoted or not. A name given as quoted
+// text is not shown by the words, and is refused as unreadable.
+std::optional<SqlRefusal> pragma_refusal(const Words& words, std::size_t i) {
+    std::size_t k = i + 1;
+    if (word_at(words, k + 1) == ".") k += 2;
+    const std::string_view name = k < words.size() ? name_of(words[k]) : std::string_view();
+    if (name.empty()) return refusal(kUnreadableMessage, "pragma");
+    if (one_of(name, kHarmlessPragmas)) return std::nullopt;
+    return refusal(kOutsideMessage, "pragma " + std::string(name));
+}
+
 std::optional<SqlRefusal> head_refusal(const Words& words, std::size_t i) {
     const std::string& w = words[i];
     if (one_of(w, kControlStarts)) return refusal(kControlMessage, w);
@@ -116,6 +148,8 @@ std::optional<SqlRefusal> word_refusal(const Words& words, std::size_t i) {
     if (w == kUnicodeEscapedName) return refusal(kUnreadableMessage, "U&\"...\"");
     if (outside_name(name_of(w))) return refusal(kOutsideMessage, std::string(name_of(w)));
     const std::string next = word_at(words, i + 1);
+    // Wherever it stands: an explained pragma acts as it is read.
+    if (w == "pragma") return pragma_refusal(words, i);
     if (w == "create") {
         std::size_t k = i + 1;
         while (k < words.size() && one_of(words[k], kCreateModifiers)) ++k;

@@ -32,9 +32,22 @@
 //   objects (lo_..., loread, lowrite: lo_import and lo_export reach the
 //   server's files), links to other servers (dblink...), functions that run
 //   a query given as text (query_to_xml..., ts_stat, ts_rewrite,
-//   crosstab...), the server's upgrade functions (binary_upgrade_...) and
-//   the embedded engine's load_extension. A name spelled with Unicode
-//   escapes is refused, since its words do not show what it names.
+//   crosstab...) or read a table, schema, database or cursor named in
+//   quoted text (table_to_xml..., schema_to_xml..., database_to_xml...,
+//   cursor_to_xml..., shobj_description, and the extensions' connectby,
+//   xpath_table, get_raw_page, bt_page_items, pgrowlocks, pgstattuple...:
+//   quoted text may name the server's catalogues), the server's upgrade
+//   functions (binary_upgrade_...) and the embedded engine's
+//   load_extension. A name spelled with Unicode escapes is refused, since
+//   its words do not show what it names.
+// - The embedded engine's pragmas, wherever the word stands (an explained
+//   pragma acts as it is read) and as table-valued functions (pragma_...),
+//   save those that only read (table_info, index_list, integrity_check...)
+//   or set what ends with the box's connection (query_only): the others
+//   reach past it (the heap limits and folders of the whole program) or
+//   change the database file for every connection (its journal, locking,
+//   pages, header, schema). A pragma named in quoted text is refused as
+//   unreadable.
 //
 // A word in a comment or in quoted text does not count; quoted text is not
 // read as a statement: only the code blocks and function bodies above run

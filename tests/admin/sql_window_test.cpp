@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <filesystem>
 
+#include <sqlite3.h>
+
 #include "admin/windows/metadata_editor_window.h"
 #include "admin/windows/sql_window.h"
 #include "common/decimal.h"
@@ -104,6 +106,104 @@ TEST_P(SqlWindowTest, NothingTheTextSetsOutlivesTheBox) {
     EXPECT_EQ(c().scalar("select BMMC from bmda where bmbm = 'K2'").text(), "乙");
 }
 
+// Pragmas whose effect reaches past the box's own connection: settings of
+// the whole program (heap limits, folders) or of the database file for every
+// connection (its journal, locking, pages, header and schema), however the
+// statement spells them, explained, or as table-valued functions. Refused
+// before anything runs, their words alike on either engine; the pragmas that
+// only read, and query_only of the box's own connection, run.
+TEST_P(SqlWindowTest, PragmasReachingPastTheBoxsConnectionAreRefusedAndReadingOnesRun) {
+    testing::TempFolder folder;
+    const std::string f = folder.path();
+    const bool embedded = c().engine() == db::Engine::Embedded;
+    const sqlite3_int64 hard_limit = sqlite3_hard_heap_limit64(-1);
+    const sqlite3_int64 soft_limit = sqlite3_soft_heap_limit64(-1);
+    const std::string temp_directory = sqlite3_temp_directory ? sqlite3_temp_directory : "";
+    const std::string journal = embedded ? c().scalar("pragma journal_mode").text() : "";
+    const auto before = departments();
+    for (const std::string& text : std::vector<std::string>{
+             "pragma hard_heap_limit=100000",
+             "PRAGMA Soft_Heap_Limit = 100000",
+             "pragma temp_store_directory='" + f + "'",
+             "pragma data_store_directory = '" + f + "'",
+             "pragma journal_mode=delete",
+             "pragma main . journal_mode ( 'truncate' )",
+             "pragma /* x */ locking_mode\n(exclusive)",
+             "pragma writable_schema=on",
+             "pragma schema_version = 1",
+             "pragma user_version=7",
+             "pragma application_id = 7",
+             "pragma page_size=1024",
+             "pragma auto_vacuum=full",
+             "pragma default_cache_size = 10",
+             "pragma wal_checkpoint(truncate)",
+             "pragma wal_autocheckpoint = 0",
+             "pragma journal_size_limit = 0",
+             "pragma mmap_size = 268435456",
+             "pragma ignore_check_constraints = 1",
+             "pragma trusted_schema = 1",
+             "pragma optimize",
+             "pragma incremental_vacuum",
+             "insert into bmda (bmbm, BMMC) values ('P0', '甲'); pragma hard_heap_limit=100000",
+             // Quoted names, and a schema named as text.
+             "pragma 'hard_heap_limit' = 100000",
+             "pragma \"soft_heap_limit\"(100000)",
+             "pragma [temp_store_directory] = '" + f + "'",
+             "pragma `main`.`journal_mode` = delete",
+             "pragma 'main'.hard_heap_limit = 100000",
+             "pragma",
+             // A pragma acts when its statement is read: explained too.
+             "explain pragma hard_heap_limit = 100000",
+             "select 1; explain query plan pragma soft_heap_limit = 100000",
+             // The same pragmas as table-valued functions.
+             "select * from pragma_hard_heap_limit",
+             "select * from \"pragma_journal_mode\"",
+             "select * from main.PRAGMA_USER_VERSION",
+             "insert into bmda (bmbm, BMMC) select 'P1', journal_mode from pragma_journal_mode()",
+         }) {
+        EXPECT_THROW(admin::run_sql_command(c(), text), admin::SqlCommandRefused) << text;
+        EXPECT_FALSE(c().in_transaction()) << text;
+    }
+    EXPECT_EQ(departments(), before);
+    run("pragma hard_heap_limit = 100000");
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].text, std::string(admin::kSqlCommandError) + "\n" +
+                                           "不能执行超出帐套范围的命令: pragma hard_heap_limit");
+    if (!embedded) return;
+
+    // Nothing of them reached the program: its limits and folders, the
+    // file's journal and header, its own connection and a new login.
+    EXPECT_EQ(sqlite3_hard_heap_limit64(-1), hard_limit);
+    EXPECT_EQ(sqlite3_soft_heap_limit64(-1), soft_limit);
+    EXPECT_EQ(sqlite3_temp_directory ? sqlite3_temp_directory : "", temp_directory);
+    c().execute("insert into bmda (bmbm, BMMC) values ('K5', '戊')");
+    auto login = db::open_connection(c().connection_string());
+    login->execute("insert into bmda (bmbm, BMMC) values ('K6', '己')");
+    EXPECT_EQ(login->scalar("select count(*) from bmda where bmbm in ('K5', 'K6')").integer(), 2);
+    EXPECT_EQ(login->scalar("pragma journal_mode").text(), journal);
+    EXPECT_EQ(login->scalar("pragma user_version").integer(), 0);
+    EXPECT_EQ(login->scalar("pragma integrity_check").text(), "ok");
+
+    // The reading pragmas run, in every form.
+    for (const char* text : {"pragma table_info(bmda)", "PRAGMA main.table_xinfo('bmda')", "pragma index_list([bmda])",
+                             "pragma foreign_key_list(bmda)", "pragma foreign_key_check", "pragma integrity_check",
+                             "pragma quick_check", "pragma database_list", "pragma compile_options",
+                             "pragma query_only = 1",
+                             "select name from pragma_table_info('bmda') where name = 'bmbm'",
+                             "insert into bmda (bmbm, BMMC) select 'P2', count(*) "
+                             "from \"pragma_table_xinfo\"('bmda')"}) {
+        run(text);
+        EXPECT_TRUE(messages->shown.empty()) << text << ": " << messages->shown.front().text;
+    }
+    EXPECT_EQ(c().scalar("select count(*) from bmda where bmbm = 'P2'").integer(), 1);
+
+    // The program's settings back as they were, so that a failure here does
+    // not fail every later test of the program.
+    sqlite3_hard_heap_limit64(hard_limit);
+    sqlite3_soft_heap_limit64(soft_limit);
+    if (temp_directory.empty()) c().execute("pragma temp_store_directory = ''");
+}
+
 // Texts that would reach past the account set (the server's files and
 // programs, the settings of later sessions, other databases and roles) or
 // that the box cannot read, wherever their words stand. On the embedded
@@ -127,6 +227,29 @@ TEST_P(SqlWindowTest, WhatReachesPastTheAccountSetIsRefusedBeforeAnythingRuns) {
         "select lo_export(lo_from_bytea(0, 'x'), '" + f + "/lo.txt')",
         "select lo_import('PG_VERSION')",
         "select * from query_to_xml('select 1', true, true, '')",
+        // Functions that read a table, schema, database or cursor named in
+        // quoted text: the server's catalogues, other sessions and other
+        // databases would come into the set.
+        "create table h55 as select table_to_xml('pg_authid', true, false, '')::text as x",
+        insert + "insert into bmda (bmbm, BMMC) select 'H3', left(table_to_xml('pg_stat_activity', true, false, "
+                 "'')::text, 20)",
+        "create table h55 as select \"table_to_xml_and_xmlschema\"('pg_catalog.pg_database', true, false, '') as x",
+        "create table h55 as select Table_To_XmlSchema('pg_authid', true, false, '') as x",
+        "create table h55 as select schema_to_xmlschema('pg_catalog', true, false, '') as x",
+        "select schema_to_xml('pg_catalog', true, false, '')",
+        "select schema_to_xml_and_xmlschema('information_schema', true, false, '')",
+        "create table h55 as select database_to_xml(true, false, '') as x",
+        "select database_to_xmlschema(true, false, '')",
+        "select database_to_xml_and_xmlschema(true, false, '')",
+        "declare h55c cursor for select 1; create table h55 as select cursor_to_xml('h55c', 10, true, false, '') as x",
+        "declare h55c cursor for select 1; select cursor_to_xmlschema('h55c', true, false, '')",
+        "select shobj_description(1, 'pg_database')",
+        "select * from connectby('bmda', 'bmbm', 'BMMC', 'x', 0) as t(a text, b text, c int)",
+        "select * from xpath_table('bmbm', 'BMMC', 'bmda', '/a', 'true') as t(a text, b text)",
+        "select get_raw_page('pg_authid', 0)",
+        "select * from bt_page_items('pg_authid_rolname_index', 1)",
+        "select * from pgrowlocks('pg_authid')",
+        "select * from pgstattuple('bmda')",
         "select dblink_exec('dbname=postgres', 'select 1')",
         "select pg_terminate_backend(pid) from pg_stat_activity where pid = 0",
         "create table h55 (a varchar(20) default pg_read_file('PG_VERSION'))",
