@@ -43,6 +43,9 @@ constexpr std::string_view kOutsideNamePrefixes[] = {
     "query_to_xml", "table_to_xml", "schema_to_xml", "database_to_xml", "cursor_to_xml"};
 constexpr std::string_view kOutsideNames[] = {
     "loread", "lowrite", "ts_stat", "ts_rewrite", "load_extension",
+    // The embedded engine's full-text tokenizer by address: its two-argument
+    // form installs code at a pointer the caller gives.
+    "fts3_tokenizer",
     // A shared catalogue's comments on other databases and roles.
     "shobj_description",
     // The server's extensions that read a relation named in quoted text:

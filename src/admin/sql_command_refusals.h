@@ -38,7 +38,8 @@
 //   xpath_table, get_raw_page, bt_page_items, pgrowlocks, pgstattuple...:
 //   quoted text may name the server's catalogues), the server's upgrade
 //   functions (binary_upgrade_...) and the embedded engine's
-//   load_extension. A name spelled with Unicode escapes is refused, since
+//   load_extension and fts3_tokenizer (whose two-argument form installs
+//   code at an address the caller gives). A name spelled with Unicode escapes is refused, since
 //   its words do not show what it names.
 // - The embedded engine's pragmas, wherever the word stands (an explained
 //   pragma acts as it is read) and as table-valued functions (pragma_...),

@@ -268,6 +268,7 @@ TEST_P(SqlWindowTest, WhatReachesPastTheAccountSetIsRefusedBeforeAnythingRuns) {
         // What the embedded engine would open beside the account set.
         "select 1; -- x\n attach database '" + f + "/x.db' as x",
         "select load_extension('" + f + "/x')",
+        "select fts3_tokenizer('simple', x'0000000000000000')",
     };
     // A name spelled with Unicode escapes, on the server (the embedded
     // engine reads U & "..." as two operands).
