@@ -28,6 +28,10 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVANTIS_SANITIZE=ON \
   -DMORVANTIS_WERROR="${MORVANTIS_WERROR:-ON}" >/dev/null
 cmake --build "$build" -j "$jobs" --target morvantis_engine_tests morvantis_tests
+# The engine's program links no library of the windows in this build either
+# (the check EngineTestsLinkNoWidgets runs in the plain build's ctest): a
+# widgets library in its link stops the run before any shard.
+cmake -DPROGRAM="$build/tests/morvantis_engine_tests" -P tools/check_no_widgets.cmake
 
 logs="$build/sanitize-logs"
 rm -rf "$logs"
