@@ -36,6 +36,10 @@ stage_time() {  # name started
 started=$SECONDS
 cmake --build "$build" -j "$jobs" --target morvantis_engine_tests morvantis_tests
 stage_time "sanitizer build" "$started"
+# The engine's program links no library of the windows in this build either
+# (the check EngineTestsLinkNoWidgets runs in the plain build's ctest): a
+# widgets library in its link stops the run before any shard.
+cmake -DPROGRAM="$build/tests/morvantis_engine_tests" -P tools/check_no_widgets.cmake
 started=$SECONDS
 
 logs="$build/sanitize-logs"

@@ -8,12 +8,12 @@
 #include "forms/form_roles.h"
 #include "forms/line_procedure_source.h"
 #include "metadata/line_procedure.h"
-#include "forms/pick_list.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
+#include "rules/pick_list.h"
 #include "session/login_context.h"
 
 namespace morvantis::forms {
@@ -67,7 +67,7 @@ bool PickListWindow::pick_row(int row) {
     for (int c = 0; c < vsgrid1->column_count(); ++c) texts.push_back(vsgrid1->text(row, c).toStdString());
     if (auto* form = dynamic_cast<FieldArrays*>(opener_.data())) {
         auto& boxes = form->Text1();
-        for (auto& [box, text] : pick_targets(texts, lookup_field_index_, static_cast<int>(boxes.size())))
+        for (auto& [box, text] : rules::pick_targets(texts, lookup_field_index_, static_cast<int>(boxes.size())))
             if (boxes[box]) boxes[box]->setText(QString::fromStdString(text));
     }
     accept();

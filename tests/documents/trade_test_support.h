@@ -1,21 +1,18 @@
 #pragma once
 // An account set for the trade documents: a warehouse, goods with their
-// minimum sale prices, a customer, a supplier, departments; the login
-// context of an operator holding every right; the window catalogue; and
-// helpers that store documents and read them back.
+// minimum sale prices, a customer, a supplier, departments; and helpers
+// that store documents and read them back. TradeAccountSet adds them to a
+// fixture whose c() is the account set: the engine's TradeTest, the
+// windows' (documents/windows/trade_window_test_support.h).
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/decimal.h"
 #include "platform/db/connection.h"
-#include "platform/ui/messages.h"
-#include "printing/print_output.h"
-#include "session/login_context.h"
-#include "session/window_catalog.h"
-#include "support/windows/window_test.h"
+#include "support/account_set_test.h"
 
 namespace morvantis::testing {
 
@@ -25,26 +22,30 @@ struct TradeLineRow {
     std::string dj;
 };
 
-class TradeTest : public WindowTest {
+template <class Base>
+class TradeAccountSet : public Base {
 protected:
     void SetUp() override {
-        WindowTest::SetUp();
-        c().execute("insert into ckda (ckbm, CKMC) values ('01', '一号库')");
-        c().execute("insert into bmda (bmbm, BMMC) values ('01', '零售部')");
-        c().execute("insert into bmda (bmbm, BMMC) values ('02', '工程部')");
-        c().execute("insert into gysda (gysbm, gysmc, dq) values ('G01', '华南陶瓷', '广州')");
-        c().execute("insert into khda (lb, khbm, khmc, dq) values ('门市', 'K01', '东方建材', '深圳')");
-        c().execute(
+        Base::SetUp();
+        db::Connection& c = this->c();
+        c.execute("insert into ckda (ckbm, CKMC) values ('01', '一号库')");
+        c.execute("insert into bmda (bmbm, BMMC) values ('01', '零售部')");
+        c.execute("insert into bmda (bmbm, BMMC) values ('02', '工程部')");
+        c.execute("insert into gysda (gysbm, gysmc, dq) values ('G01', '华南陶瓷', '广州')");
+        c.execute("insert into khda (lb, khbm, khmc, dq) values ('门市', 'K01', '东方建材', '深圳')");
+        c.execute(
             "insert into spda (xh, pp, gg, jb, sh, dw, sj, sj1, sj2, sj3, sj4) values "
             "('A100', '东鹏', '600x600', 'A', '米白', '片', 12, 10, 9, 8, null)");
-        c().execute("insert into spda (xh, pp, gg, jb, sh, dw) values ('B200', '雅居', '300x300', 'A', '浅灰', '片')");
+        c.execute("insert into spda (xh, pp, gg, jb, sh, dw) values ('B200', '雅居', '300x300', 'A', '浅灰', '片')");
     }
-    std::string text(const std::string& sql, const db::Params& params = {}) { return c().scalar(sql, params).text(); }
+    std::string text(const std::string& sql, const db::Params& params = {}) {
+        return this->c().scalar(sql, params).text();
+    }
     Decimal number(const std::string& sql, const db::Params& params = {}) {
-        return c().scalar(sql, params).decimal_or_zero();
+        return this->c().scalar(sql, params).decimal_or_zero();
     }
     std::int64_t count(const std::string& sql, const db::Params& params = {}) {
-        return c().scalar(sql, params).integer().value_or(-1);
+        return this->c().scalar(sql, params).integer().value_or(-1);
     }
 
     // A stored stock-in (JCD1/JCD2) or stock-out (CCD1/CCD2) with its lines;
@@ -59,21 +60,22 @@ protected:
         for (auto& line : lines) {
             Decimal amount = (Decimal::from(line.sl) * Decimal::from(line.dj)).rounded(2);
             total += amount;
-            c().execute("insert into " + lines_table +
-                            " (dh, xh, pp, sl, dj, je, ck, rq, djlx, jhxs, rzzt) values (?, ?, 'P', ?, ?, ?, '一号库', "
-                            "'2024-03-05', ?, ?, '未入帐')",
-                        {dh, line.xh, Decimal::from(line.sl), Decimal::from(line.dj), amount, type, form});
+            this->c().execute("insert into " + lines_table +
+                                  " (dh, xh, pp, sl, dj, je, ck, rq, djlx, jhxs, rzzt) values (?, ?, 'P', ?, ?, ?, "
+                                  "'一号库', '2024-03-05', ?, ?, '未入帐')",
+                              {dh, line.xh, Decimal::from(line.sl), Decimal::from(line.dj), amount, type, form});
         }
         db::Value paid = payment.empty() ? db::Value() : db::Value(Decimal::from(payment));
         const std::string partner = out ? "bm, khbm, khmc) values (?, '2024-03-05', ?, ?, '一号库', ?, ?, ?, ?, '未入帐', "
                                           "'零售部', 'K01', '东方建材')"
                                         : "gysbm, gysmc) values (?, '2024-03-05', ?, ?, '一号库', ?, ?, ?, ?, '未入帐', "
                                           "'G01', '华南陶瓷')";
-        c().execute("insert into " + header_table + " (dh, rq, djlx, jhxs, ck, zje, fkje, jsfs, ccode, rzzt, " + partner,
-                    {dh, type, form, total, paid, method, account});
+        this->c().execute(
+            "insert into " + header_table + " (dh, rq, djlx, jhxs, ck, zje, fkje, jsfs, ccode, rzzt, " + partner,
+            {dh, type, form, total, paid, method, account});
     }
-
-    printing::ScopedRecordingPrintOutput print_output;
 };
+
+using TradeTest = TradeAccountSet<AccountSetTest>;
 
 }  // namespace morvantis::testing

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "stock/cost_adjustment_posting.h"
-#include "posting/posting_test_support.h"
+#include "stock/posting_test_support.h"
 #include "stock/stock_posting.h"
 
 namespace morvantis::testing {

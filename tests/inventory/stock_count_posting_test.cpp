@@ -11,7 +11,7 @@
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/db/errors.h"
-#include "posting/posting_test_support.h"
+#include "stock/posting_test_support.h"
 
 namespace morvantis::testing {
 namespace {

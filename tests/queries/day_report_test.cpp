@@ -12,7 +12,7 @@
 #include "kinds/cash_categories.h"
 #include "queries/cash_day_report.h"
 #include "queries/sales_day_report.h"
-#include "support/windows/window_test.h"
+#include "support/account_set_test.h"
 
 namespace morvantis::testing {
 namespace {
@@ -36,7 +36,7 @@ std::vector<std::vector<std::string>> day_report_rows(db::Connection& c, const s
     return out;
 }
 
-class SalesDayReportTest : public WindowTest {
+class SalesDayReportTest : public AccountSetTest {
 protected:
     void stock_out(const std::string& dh, const std::string& rq, const std::string& form, const std::string& state,
                    const std::string& settlement, const std::vector<std::pair<std::string, int>>& lines) {
@@ -151,7 +151,7 @@ TEST_P(SalesDayReportTest, TheBrandListHoldsEachPostedBrandOnceTrimmed) {
     EXPECT_EQ(queries::sales_day_report_brands(c()), (std::vector<std::string>{"A", "B"}));
 }
 
-class CashDayReportTest : public WindowTest {
+class CashDayReportTest : public AccountSetTest {
 protected:
     void entry(const char* rq, const char* category, std::optional<int> amount) {
         c().execute("insert into cnz (rq, lb, je) values (?, ?, ?)",

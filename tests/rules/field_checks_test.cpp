@@ -130,8 +130,7 @@ TEST_P(FieldChecksTest, EachCheckReportsItsMessageAndEndsTheCall) {
         auto shown = run(w, c.field, c.mask);
         if (c.message) {
             ASSERT_EQ(shown, std::vector<std::string>{c.message});
-            EXPECT_EQ(messages->shown.front().title, "软件信息");
-            EXPECT_EQ(messages->shown.front().icon, ui::Icon::Information);
+            EXPECT_EQ(messages->shown.front().flavour, RuleMessage::Flavour::Information);
             EXPECT_FALSE(last.passed);
             EXPECT_EQ(w.focused, c.field - 1);
         } else {
@@ -265,8 +264,7 @@ TEST_P(CompositeKeyTest, TheKeyFieldsTogetherMustNotRepeat) {
     auto both = form("0001", "甲公司");
     EXPECT_EQ(check(both, "001"), repeat);
     EXPECT_FALSE(last.passed);
-    EXPECT_EQ(messages->shown.front().icon, ui::Icon::None);
-    EXPECT_EQ(messages->shown.front().buttons, ui::Buttons::Ok);
+    EXPECT_EQ(messages->shown.front().flavour, RuleMessage::Flavour::Plain);
 
     auto one = form("0001", "乙公司");
     EXPECT_TRUE(check(one, "001").empty());

@@ -164,7 +164,7 @@ TEST_P(FieldLookupsTest, TypedTextFoundNowhereIsReportedAndKept) {
         w.fields[2].text = typed;
         lookup(w, 3, "0003000");
         EXPECT_EQ(messages->texts(), std::vector<std::string>{"输入错误，请查正再输入。"});
-        EXPECT_EQ(messages->shown.front().icon, ui::Icon::None);
+        EXPECT_EQ(messages->shown.front().flavour, RuleMessage::Flavour::Plain);
         EXPECT_TRUE(w.pick_lists.empty());
         EXPECT_EQ(w.text(3), typed);
         EXPECT_TRUE(last.passed);

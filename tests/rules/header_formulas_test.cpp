@@ -160,7 +160,7 @@ protected:
                 w.set_field_text(total.field, total.text);
             return true;
         } catch (const HeaderTotalsRefused& refusal) {
-            ui::messages().info(refusal.what());
+            messages->shown.push_back({RuleMessage::Flavour::Information, refusal.what()});
             return false;
         }
     }

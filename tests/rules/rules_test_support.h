@@ -1,6 +1,8 @@
 #pragma once
 // A window faked for the rule engine, and a template database with the
-// engine's rule rows, for the tests of the field rules.
+// engine's rule rows, for the tests of the field rules. Engine only: the
+// window's part (showing an outcome's messages, moving the focus) is played
+// by the fixture that makes the fake.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,13 +10,10 @@
 #include <vector>
 
 #include "common/text.h"
-#include "forms/pick_list.h"
-#include "forms/rule_messages.h"
 #include "platform/db/connection.h"
-#include "platform/ui/messages.h"
 #include "rules/field_rules.h"
+#include "rules/pick_list.h"
 #include "rules/rule_host.h"
-#include "session/login_context.h"
 #include "support/account_set_test.h"
 #include "support/test_databases.h"
 
@@ -49,11 +48,11 @@ public:
         if (field.text == text) return;
         field.text = text;
         writes.push_back(index);
-        if (context && !change_table.empty() && field.visible) {
+        if (rule_context && !change_table.empty() && field.visible) {
             ++change_steps;
-            forms::show_rule_outcome(rules::apply_field_rules(forms::rule_context(*context), *this, nullptr, index + 1,
-                                                              change_table, field.caption, rules::masks::kHeaderChange),
-                                     *this);
+            auto outcome = rules::apply_field_rules(rule_context(), *this, nullptr, index + 1, change_table,
+                                                    field.caption, rules::masks::kHeaderChange);
+            if (show_outcome) show_outcome(outcome, *this);
         }
     }
     std::string field_caption(int index) const override { return fields.at(index).caption; }
@@ -67,12 +66,12 @@ public:
     void show_pick_list(int lookup_field_index, const std::string& caption, const std::string& select,
                         const db::Params& params) override {
         PickListCall call{lookup_field_index, caption, select, params, {}};
-        call.rows = context->account_connection->query(select, params).rows;
+        call.rows = rule_context().connection->query(select, params).rows;
         pick_lists.push_back(call);
         if (pick_row && *pick_row < static_cast<int>(call.rows.size())) {
             std::vector<std::string> texts;
             for (auto& value : call.rows[*pick_row]) texts.push_back(value.text());
-            for (auto& [box, text] : forms::pick_targets(texts, lookup_field_index, field_count()))
+            for (auto& [box, text] : rules::pick_targets(texts, lookup_field_index, field_count()))
                 set_field_text(box, text);
         }
     }
@@ -82,7 +81,11 @@ public:
     std::string text(int field_number) const { return fields.at(field_number - 1).text; }
 
     std::vector<FakeField> fields;
-    session::LoginContext* context = nullptr;
+    // What the change steps and the pick list run on, and how the window
+    // shows a change step's outcome: the fixture that makes the window sets
+    // them (none: no change handling, no pick list).
+    std::function<rules::RuleContext()> rule_context;
+    std::function<void(const rules::RuleOutcome&, rules::RuleHost&)> show_outcome;
     std::string change_table;  // empty: no change handling (the add and modify windows)
     int change_steps = 0;
     std::vector<int> writes;
@@ -134,26 +137,37 @@ inline void add_rule(db::Connection& connection, const RuleRow& r) {
          r.bmlength ? db::Value(*r.bmlength) : db::Value(), text_or_null(r.someonly)});
 }
 
-// A template database on each engine, its connection in the login context
-// as the account-set connection, and messages recorded instead of shown.
+// The messages of the rule calls' outcomes in the order a window would have
+// shown them; `messages->` reads like the scripted message service of the
+// window tests.
+struct ShownRuleMessages {
+    std::vector<rules::RuleMessage> shown;
+
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (auto& message : shown) out.push_back(message.text);
+        return out;
+    }
+    void clear() { shown.clear(); }
+    ShownRuleMessages* operator->() { return this; }
+};
+
+// A template database on each engine, the rule engine's view of a session
+// on it (the working date 2024-03-05, the operator 张三), and the outcomes'
+// messages recorded where a window would show them.
 class RulesTest : public AccountSetTest {
 protected:
     void SetUp() override {
         AccountSetTest::SetUp();
-        context.account_connection = std::move(connection);
-        context.work_date = CivilDate{2024, 3, 5};
-        context.current_user = "张三";
+        context = {connection.get(), CivilDate{2024, 3, 5}, "张三"};
     }
-    void TearDown() override {
-        context.account_connection.reset();
-        AccountSetTest::TearDown();
-    }
-    db::Connection& c() { return *context.account_connection; }
-    rules::RuleContext rules_context() const { return forms::rule_context(context); }
+    rules::RuleContext rules_context() const { return context; }
 
-    // Shows a rule call's outcome as the window would, and hands it on.
+    // Takes in a rule call's outcome as the window would (its messages in
+    // order, the focus moved to the field it asks for), and hands it on.
     rules::RuleOutcome show_outcome(rules::RuleOutcome outcome, rules::RuleHost& form) {
-        forms::show_rule_outcome(outcome, form);
+        messages.shown.insert(messages.shown.end(), outcome.messages.begin(), outcome.messages.end());
+        if (outcome.focus_field && *outcome.focus_field < form.field_count()) form.focus_field(*outcome.focus_field);
         return outcome;
     }
 
@@ -171,18 +185,21 @@ protected:
         for (const char* table : tables) c().execute("delete from gridoption where tablename=?", {table});
     }
 
-    // A window over the context, behaving like a document window when
+    // A window over the session, behaving like a document window when
     // `change_table` is given.
     FakeWindow window(std::vector<FakeField> fields, const std::string& change_table = "") {
         FakeWindow w(std::move(fields));
-        w.context = &context;
+        w.rule_context = [this] { return context; };
+        w.show_outcome = [this](const rules::RuleOutcome& outcome, rules::RuleHost& form) {
+            show_outcome(outcome, form);
+        };
         w.change_table = change_table;
         return w;
     }
 
     const std::string& database = name;
-    session::LoginContext context;
-    ui::ScopedScriptedMessages messages;
+    rules::RuleContext context;
+    ShownRuleMessages messages;
 };
 
 }  // namespace morvantis::testing

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+#include "common/program_folder.h"
+#include "platform/db/connection.h"
+#include "platform/excel/pdf_export.h"
+#include "platform/excel/xlsx_workbook.h"
+#include "platform/ui/messages.h"
+#include "printing/desktop_print_output.h"
+#include "printing/grid_print.h"
+#include "printing/pdf_preview_window.h"
+#include "printing/pdf_printing.h"
+#include "printing/print_output.h"
+#include "printing/windows/print_test_support.h"
+#include "printing/printable_grid.h"
+#include "support/test_databases.h"
+
+using namespace morvantis;
+using namespace morvantis::printing;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<PdfPreviewWindow*> preview_windows() {
+    std::vector<PdfPreviewWindow*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<PdfPreviewWindow*>(w)) out.push_back(p);
+    return out;
+}
+
+// A list of fifty rows and twelve columns through the real template, whose
+// designer ended pages after sheet rows 25 and 45.
+class PrintedList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        connection = server.connect(server.create_from_template());
+        set_program_folder(folder.path());
+        fs::path template_file = fs::path(folder.path()) / "ckda.xlsx";
+        fs::copy_file(morvantis::testing::built_program_folder() / "ckda.xlsx", template_file);
+        excel::XlsxApplication app;
+        auto& book = app.open_workbook(template_file.string());
+        book.sheet("sheet1")->add_row_break(25);
+        book.sheet("sheet1")->add_row_break(45);
+        book.save_as(template_file.string());
+
+        std::vector<std::string> captions;
+        for (int c = 0; c < 12; ++c) captions.push_back("项目" + std::to_string(c + 1));
+        std::vector<std::vector<std::string>> rows;
+        for (int r = 0; r < 50; ++r) {
+            std::vector<std::string> row;
+            for (int c = 0; c < 12; ++c) row.push_back("第" + std::to_string(r + 1) + "行内容" + std::to_string(c + 1));
+            rows.push_back(row);
+        }
+        grid = TablePrintableGrid(captions, rows);
+    }
+    void TearDown() override {
+        for (auto* w : preview_windows()) delete w;
+        set_program_folder("");
+    }
+    std::string report() const { return (fs::path(folder.path()) / "report.xlsx").string(); }
+
+    morvantis::testing::TestServer server{"sqlite"};
+    morvantis::testing::TempFolder folder;
+    std::unique_ptr<db::Connection> connection;
+    ui::ScopedScriptedMessages messages;
+    TablePrintableGrid grid;
+};
+
+TEST_F(PrintedList, PreviewShowsOnePdfPagePerSheetPage) {
+    if (excel::find_office_program().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    DesktopPrintOutput desktop;
+    install_print_output(&desktop);
+    bool printed = print_grid_to_excel(*connection, "ckda.xls", grid, "某公司仓库档案", "1", "", "制表人:");
+    install_print_output(nullptr);
+    ASSERT_TRUE(printed);
+    ASSERT_TRUE(messages->shown.empty()) << messages->shown[0].text;
+
+    auto windows = preview_windows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]->windowTitle(), "打印预览窗口");
+    EXPECT_EQ(windows[0]->workbook_path().toStdString(), report());
+    // Rows 1 to 25, 26 to 45 and 46 to the footer on row 56, each page one
+    // page wide although twelve columns are wider than the paper.
+    EXPECT_EQ(windows[0]->page_count(), 3);
+}
+
+TEST_F(PrintedList, WithoutTheOfficeSuiteTheWorkbookIsStillSaved) {
+    excel::PdfExporter missing;
+    missing.program = (fs::path(folder.path()) / "no-such-soffice").string();
+    DesktopPrintOutput desktop(missing);
+    install_print_output(&desktop);
+    bool printed = print_grid_to_excel(*connection, "ckda.xls", grid, "某公司仓库档案", "1", "", "");
+    install_print_output(nullptr);
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(fs::exists(report()));
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_NE(messages->shown[0].text.find("LibreOffice"), std::string::npos) << messages->shown[0].text;
+    EXPECT_NE(messages->shown[0].text.find(report()), std::string::npos) << messages->shown[0].text;
+    EXPECT_TRUE(preview_windows().empty());
+
+    // Printing says so too (or that there is no printer), never silently.
+    messages->clear();
+    desktop.print(report());
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_NE(messages->shown[0].text.find(report()), std::string::npos);
+}
+
+// Printing to a file, the only way out where no printer is installed: the
+// print dialog proposes a file named after the report in a folder that
+// exists and can be written, never the workbook's path under the home folder.
+TEST(PdfPreview, PrintToFileProposesAWritableFileNamedAfterTheReport) {
+    morvantis::testing::TempFolder folder;
+    const QString workbook = QString::fromStdString((fs::path(folder.path()) / "report.xlsx").string());
+    PdfPreviewWindow window(std::make_unique<QTemporaryDir>(), QString(), workbook, "打印预览窗口",
+                            " 演示公司资产/负债表: 2024 ");
+    const QString proposed = print_file_proposal(" 演示公司资产/负债表: 2024 ", workbook);
+    const QFileInfo file(proposed);
+    EXPECT_EQ(file.fileName(), "演示公司资产负债表 2024.pdf");
+    EXPECT_TRUE(file.absoluteDir().exists());
+    EXPECT_TRUE(QFileInfo(file.absolutePath()).isWritable());
+    EXPECT_EQ(QFileInfo(print_file_proposal(" /:", workbook)).fileName(), "打印.pdf");
+
+    QPrinter printer(QPrinter::HighResolution);
+    window.prepare_printer(printer);
+    EXPECT_EQ(printer.docName(), "演示公司资产负债表 2024");
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) return;
+    EXPECT_EQ(printer.outputFileName(), proposed);
+    QPrintDialog dialog(&printer);
+    auto* box = dialog.findChild<QLineEdit*>("filename");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), proposed);
+}
+
+TEST(PdfPrinting, EveryPageReachesThePrinterInItsOrientation) {
+    morvantis::testing::TempFolder folder;
+    QString source = QString::fromStdString((fs::path(folder.path()) / "in.pdf").string());
+    {
+        QPdfWriter writer(source);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(QPageLayout::Landscape);
+        QPainter painter(&writer);
+        for (int page = 0; page < 3; ++page) {
+            if (page > 0) writer.newPage();
+            painter.drawText(QPointF(500, 500), QString("第 %1 页").arg(page + 1));
+        }
+    }
+    QPdfDocument document;
+    ASSERT_EQ(document.load(source), QPdfDocument::Error::None);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QString printed = QString::fromStdString((fs::path(folder.path()) / "out.pdf").string());
+    printer.setOutputFileName(printed);
+    ASSERT_TRUE(print_pdf_document(document, printer));
+
+    QPdfDocument result;
+    ASSERT_EQ(result.load(printed), QPdfDocument::Error::None);
+    EXPECT_EQ(result.pageCount(), 3);
+    QSizeF size = result.pagePointSize(0);
+    EXPECT_GT(size.width(), size.height());
+}
+
+}  // namespace
