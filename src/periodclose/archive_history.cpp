@@ -1,9 +1,5 @@
 #include "periodclose/archive_history.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
@@ -56,23 +52,6 @@ void complete_archive(db::Connection& account, db::Connection& archive) {
     }
 }
 
-// The account set's name cut to leave room for the archive's tail (a
-// process id and a count), then "_archive_".
-std::string archive_head(const std::string& account_database) {
-    constexpr std::size_t kLongest = 60;
-    constexpr std::size_t kTail = 24;  // "_archive_" and two numbers
-    return trim(account_database).substr(0, kLongest - kTail) + "_archive_";
-}
-
-std::string new_archive_name(const std::string& account_database) {
-    static std::atomic<int> counter{0};
-    return archive_head(account_database) + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-}
-
-bool all_digits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 bool is_regular_file(const std::string& path) {
     std::error_code ec;
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
@@ -81,12 +60,7 @@ bool is_regular_file(const std::string& path) {
 }  // namespace
 
 bool is_archive_database(std::string_view name, const std::string& account_database) {
-    // <head>_archive_<digits>_<digits>
-    const std::string head = archive_head(account_database);
-    if (name.size() <= head.size() || !iequals(name.substr(0, head.size()), head)) return false;
-    std::string_view tail = name.substr(head.size());
-    const std::size_t gap = tail.find('_');
-    return gap != std::string_view::npos && all_digits(tail.substr(0, gap)) && all_digits(tail.substr(gap + 1));
+    return db::is_archive_database_name(name, account_database);
 }
 
 std::vector<std::string> archive_databases(db::Server& server, const std::string& account_database) {
@@ -105,7 +79,7 @@ std::unique_ptr<db::Connection> restore_archive(db::Server& server, db::Connecti
                                                 const std::string& name, const std::string& file) {
     const std::string path = trim(file);
     if (!is_regular_file(path)) throw std::runtime_error(kArchiveNoFileMessage);
-    db::restore_database(server, name, path, false);
+    db::restore_work_database(server, name, path);
     try {
         auto archive = server.connect(name);
         complete_archive(account, *archive);
@@ -125,7 +99,7 @@ std::unique_ptr<db::Connection> restore_new_archive(db::Server& server, db::Conn
                                                     const std::string& account_database, const std::string& file) {
     // Held until the archive's connection is in it.
     const db::HeldName held =
-        db::hold_unused_database_name(server, [&] { return new_archive_name(account_database); });
+        db::hold_unused_database_name(server, [&] { return db::archive_database_name(account_database); });
     return restore_archive(server, account, held.name, file);
 }
 

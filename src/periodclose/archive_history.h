@@ -5,8 +5,10 @@
 // the next login (windows/archive_login.h).
 //
 // The archive databases: one for each opening, named
-// `<database>_archive_<pid>_<n>` (the account set's name cut to leave room),
-// loaded for the client that opens it and used by that client alone. Two
+// `<database>_archive_<pid>_<n>` (the account set's name cut to leave room:
+// db::archive_database_name) and marked as the program's own work database
+// (db::restore_work_database), loaded for the client that opens it and used
+// by that client alone. Two
 // clients that open the same file at the same instant load two archives side
 // by side and wait for nothing; a switch loads a new archive while the
 // connection the login has stays usable, then drops the one it left.
@@ -24,7 +26,8 @@
 // connection keeps it. The archive a login leaves by a switch is dropped
 // then; one left by a new login or a program that ended is dropped by the
 // next opening of an archive of the account set, once nobody holds its name
-// and no client is in it. So the server keeps the archives clients are on
+// and no client is in it. Only a marked archive goes: a database that merely
+// has an archive's name (an account set made so) stays. So the server keeps the archives clients are on
 // and at most one more for each client that left one since the last opening.
 //
 // The completion: a business close's backup holds only the groups it saved
@@ -57,8 +60,8 @@ inline constexpr const char* kArchiveNoFileMessage = "历史数据文件不存�
 bool is_archive_database(std::string_view name, const std::string& account_database);
 // The account set's archive databases on the server.
 std::vector<std::string> archive_databases(db::Server& server, const std::string& account_database);
-// Drops the account set's archive databases whose name nobody holds and that
-// no client uses; returns their names. One it cannot drop stays, and no
+// Drops the account set's archive databases, marked as such, whose name
+// nobody holds and that no client uses; returns their names. One it cannot drop stays, and no
 // failure here reaches the caller.
 std::vector<std::string> drop_unused_archives(db::Server& server, const std::string& account_database);
 

@@ -3,6 +3,7 @@
 #include "common/program_folder.h"
 #include "common/text.h"
 #include "platform/db/backup_file.h"
+#include "platform/db/work_database_names.h"
 #include "platform/ui/messages.h"
 
 namespace morvantis::servermanager {
@@ -106,6 +107,10 @@ SetupOutcome create_account_set(session::LoginContext& context, db::Server& serv
     }
     if (!db::is_valid_database_name(database) || iequals(database, trim(context.database_name))) {
         messages.info("数据库英文名称无效:只能由字母、数字和下划线组成,且不能是主数据库或系统数据库.");
+        return SetupOutcome::Refused;
+    }
+    if (db::is_work_database_name_form(database)) {
+        messages.info(db::kWorkDatabaseNameMessage);
         return SetupOutcome::Refused;
     }
     try {

@@ -25,13 +25,13 @@ TEST_P(TemporaryDatabaseTest, ItsRebuildDropsWhatKilledRestoresLeft) {
     const std::string with_client = db::loading_database_name(stem);
     std::unique_ptr<db::Connection> client;
     {
-        // Made under their names' holds, as a restore makes them, so that
+        // Marked and made under their names' holds, as a restore makes them, so that
         // other tests' restores on this server leave them alone until then.
         std::vector<std::unique_ptr<db::NameHold>> making;
         for (auto* name : {&loading, &parked, &with_client}) {
             making.push_back(server.try_hold(*name));
             ASSERT_NE(making.back(), nullptr) << *name;
-            server.create_empty(*name);
+            server.create_work_database(*name, {*name});
         }
         client = server.connect(with_client);
     }

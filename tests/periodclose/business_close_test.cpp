@@ -121,13 +121,13 @@ TEST_P(BusinessCloseTest, TheWholeDatabaseCloseBacksUpTheAccountSetAndPacksTheFi
     const std::string loading = db::loading_database_name(stem);
     const std::string parked = db::parked_database_name(stem);
     {
-        // Made under their names' holds, as a restore makes them, so that
+        // Marked and made under their names' holds, as a restore makes them, so that
         // other tests' restores on this server leave them alone until then.
         std::vector<std::unique_ptr<db::NameHold>> making;
         for (const std::string& name : {loading, parked}) {
             making.push_back(server.try_hold(name));
             ASSERT_NE(making.back(), nullptr) << name;
-            server.create_empty(name);
+            server.create_work_database(name, {name});
         }
     }
     const auto outcome = close_whole(file("whole"));

@@ -279,8 +279,10 @@ std::vector<std::string> add_missing_tables(Connection& target, const std::strin
     }
 }
 
-bool restore_database(Server& server, std::string_view name, const std::string& path, bool replace,
-                      const ProgressFn& progress, const std::function<bool(const BackupContents&)>& accept) {
+namespace {
+
+bool restore_into(Server& server, std::string_view name, const std::string& path, bool replace, bool work,
+                  const ProgressFn& progress, const std::function<bool(const BackupContents&)>& accept) {
     if (!is_valid_database_name(name))
         throw DbError(DbError::Kind::Invalid, "数据库名称无效: " + std::string(name));
     // The whole file first: a damaged file must not cost any database.
@@ -295,7 +297,9 @@ bool restore_database(Server& server, std::string_view name, const std::string& 
     drop_abandoned_work_databases(server);
     const HeldName held = hold_unused_database_name(server, [&] { return loading_database_name(name); });
     const std::string& loading = held.name;
-    server.create_empty(loading);
+    std::vector<std::string> marked_as{loading};
+    if (work) marked_as.emplace_back(name);
+    server.create_work_database(loading, marked_as);
     try {
         {
             auto connection = server.connect(loading);
@@ -311,6 +315,17 @@ bool restore_database(Server& server, std::string_view name, const std::string& 
         throw;
     }
     return true;
+}
+
+}  // namespace
+
+bool restore_database(Server& server, std::string_view name, const std::string& path, bool replace,
+                      const ProgressFn& progress, const std::function<bool(const BackupContents&)>& accept) {
+    return restore_into(server, name, path, replace, false, progress, accept);
+}
+
+void restore_work_database(Server& server, std::string_view name, const std::string& path) {
+    restore_into(server, name, path, false, true, {}, {});
 }
 
 }  // namespace morvantis::db

@@ -106,8 +106,14 @@ std::vector<std::string> add_missing_tables(Connection& target, const std::strin
 // process killed), a database `name` that existed is as it was; a failure
 // drops the new database again and reaches the caller. Without `replace`,
 // an existing database `name` is refused (DbError(Invalid)) before step 2.
+// The loading database is marked as a work database under its own name
+// (Server::create_work_database): it becomes `name` unmarked.
 bool restore_database(Server& server, std::string_view name, const std::string& path, bool replace,
                       const ProgressFn& progress = {},
                       const std::function<bool(const BackupContents&)>& accept = {});
+// The same for a new database that is one of the program's own work
+// databases (an archive): its loading database is marked under `name` as
+// well, so that it is `name` marked from the moment it takes the name.
+void restore_work_database(Server& server, std::string_view name, const std::string& path);
 
 }  // namespace morvantis::db

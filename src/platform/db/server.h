@@ -51,7 +51,26 @@ public:
     // names either the old database whole or `from` whole, never neither.
     // Without it an existing `to` is refused (Kind::Invalid). Refuses
     // (Kind::InUse), changing nothing, while other clients use either.
+    // Moving a database off a name it was marked under (below) takes the
+    // mark off in the same step: a restore's loading database becomes the
+    // account set it restores unmarked, and a database set aside by a
+    // replacing move is marked under its new name.
     virtual void move_database(std::string_view from, std::string_view to, bool replace) = 0;
+    // The program's own work databases (a restore's loading database, one a
+    // replacing move set aside, an archive: work_databases.h) carry a mark of
+    // the engine's that says under which names each is one. It lives outside
+    // the database's tables, so no backup carries it and no restore copies
+    // it; under any other name (an account set's, once a loading database
+    // has become it) the database is no work database. The clean-up drops
+    // only what is marked, never a database by its name alone.
+    //
+    // An empty database `name`, marked under each of `marked_as` (which
+    // holds `name`) in the step that makes it: whoever is killed after it
+    // leaves a marked database behind. Throws as create_empty does.
+    virtual void create_work_database(std::string_view name, const std::vector<std::string>& marked_as) = 0;
+    // Whether the database `name` is one of the program's own under that
+    // name. False for every database made before marks were given.
+    virtual bool is_marked_work_database(std::string_view name) = 0;
     virtual std::unique_ptr<Connection> connect(std::string_view name) = 0;
 
     std::string connection_string(std::string_view name) const {

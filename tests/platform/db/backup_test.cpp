@@ -412,6 +412,19 @@ TEST(WorkDatabaseNames, OnlyTheNamesRestoresGiveAreTakenForWorkDatabases) {
     for (const std::string name : {"zt2024", "zt_old", "zt_rs", "zt_rs12", "zt_rs_3", "zt_rs12_", "_rs12_3", "rs12_3",
                                    "zt_old12_3a", "zt_archive_12_3", "zt_rsx12_3"})
         EXPECT_FALSE(is_work_database_name(name)) << name;
+    // A new account set's database may take none of these forms, nor an
+    // archive's of any account set.
+    for (const std::string& name : {loading_database_name("zt2024"), parked_database_name("zt2024"),
+                                    archive_database_name("zt2024"), archive_database_name(std::string(60, 'a')),
+                                    std::string("zt_ARCHIVE_2023_12")}) {
+        EXPECT_TRUE(is_work_database_name_form(name)) << name;
+        EXPECT_LE(name.size(), 60u) << name;
+    }
+    EXPECT_TRUE(is_archive_database_name(archive_database_name("zt2024"), "zt2024"));
+    EXPECT_FALSE(is_archive_database_name(archive_database_name("zt2024"), "zt"));
+    for (const std::string name : {"zt2024", "zt_archive_", "_archive_12_3", "zt_archive12_3", "zt_archive_12",
+                                   "zt_archive_12_3a", "zt_rs12_3_copy"})
+        EXPECT_FALSE(is_work_database_name_form(name)) << name;
 }
 
 // Waits until the server has seen the end of a killed process that was
@@ -460,7 +473,7 @@ TEST_P(BackupTest, TheNextRestoreDropsWhatKilledRestoresLeftButNothingInUse) {
 
     // A replaced database set aside by a restore that ended before it could
     // drop it; one a client is in; one another process is making. Each is
-    // made under its name's hold, as a restore makes it, so that the other
+    // marked and made under its name's hold, as a restore makes it, so that the other
     // tests' restores on this server leave it alone until the hold goes.
     const std::string parked = parked_database_name(name);
     const std::string with_client = loading_database_name(name);
@@ -470,7 +483,7 @@ TEST_P(BackupTest, TheNextRestoreDropsWhatKilledRestoresLeftButNothingInUse) {
     for (auto* made : {&parked, &with_client, &being_made}) {
         making.push_back(other_process->try_hold(*made));
         ASSERT_NE(making.back(), nullptr) << *made;
-        server.create_empty(*made);
+        server.create_work_database(*made, {*made});
     }
     auto client = test_server->connect(with_client);
     auto hold = std::move(making.back());

@@ -202,6 +202,14 @@ TEST_P(ServerManagerTest, RefusesBadAccountSetEntries) {
     std::string taken = test_server->unique_name("taken");
     ASSERT_EQ(create_account_set(context, server(), entries("已有", taken)), SetupOutcome::Succeeded);
     std::string fresh = test_server->unique_name("fresh");
+    // Names of the forms the program gives its own work databases, free or
+    // taken by a database made as an account set's is.
+    const std::string work_name_message =
+        "数据库英文名称无效:不能以_rs数字_数字、_old数字_数字或_archive_数字_数字结尾,这样的名称留给系统自己的工作数据库.";
+    const std::string like_loading = test_server->unique_name("shop_rs2023_12");
+    const std::string like_parked = test_server->unique_name("shop_OLD2023_12");
+    const std::string like_archive = test_server->unique_name("shop_archive_2023_12");
+    const std::string existing_like_loading = test_server->create_from_template("old_rs7_0");
     struct Case {
         NewAccountSet e;
         std::string message;
@@ -216,6 +224,10 @@ TEST_P(ServerManagerTest, RefusesBadAccountSetEntries) {
         {{"新名", "/tmp/x", "0", "bad name"}, ""},
         {{"新名", "/tmp/x", "0", main_name}, ""},
         {{"新名", "/tmp/x", "0", "master"}, ""},
+        {{"新名", "/tmp/x", "0", like_loading}, work_name_message},
+        {{"新名", "/tmp/x", "0", like_parked}, work_name_message},
+        {{"新名", "/tmp/x", "0", like_archive}, work_name_message},
+        {{"新名", "/tmp/x", "0", existing_like_loading}, work_name_message},
     };
     for (auto& c : cases) {
         messages->clear();
@@ -225,7 +237,8 @@ TEST_P(ServerManagerTest, RefusesBadAccountSetEntries) {
             EXPECT_EQ(messages->shown[0].text, c.message);
         }
     }
-    EXPECT_FALSE(server().exists(fresh));
+    for (const std::string& unmade : {fresh, like_loading, like_parked, like_archive})
+        EXPECT_FALSE(server().exists(unmade)) << unmade;
     EXPECT_EQ(context.main_connection->scalar("select count(*) from ztgl").integer(), 1);
 
     // A database of that name already on the server that is no account

@@ -34,6 +34,26 @@ std::string text_literal(std::string_view text) {
     return out + "'";
 }
 
+// The mark of a work database (Server::create_work_database): the
+// database's comment, which no table holds and no backup or restore copies,
+// naming the names it is a work database under.
+constexpr std::string_view kWorkMark = "morvantis work database:";
+
+std::string work_mark(const std::vector<std::string>& names) {
+    std::string mark(kWorkMark);
+    for (const std::string& name : names) mark += " " + server_name_of(name);
+    return mark;
+}
+
+// Whether `comment` is a work database's mark that names `name`.
+bool marks_name(std::string_view comment, std::string_view name) {
+    if (!comment.starts_with(kWorkMark)) return false;
+    const std::string wanted = server_name_of(name);
+    for (const std::string& marked : split(comment.substr(kWorkMark.size()), ' '))
+        if (marked == wanted) return true;
+    return false;
+}
+
 }  // namespace
 
 PgServer::PgServer(std::string uri) : uri_(trim(uri)) {}
@@ -109,21 +129,39 @@ bool PgServer::exists(std::string_view name) {
     return !run_admin("select 1 from pg_database where lower(datname) = $1", {server_name_of(name)}).empty();
 }
 
-void PgServer::create_empty(std::string_view name) {
+void PgServer::create_empty(std::string_view name) { create(name, {}); }
+
+void PgServer::create_work_database(std::string_view name, const std::vector<std::string>& marked_as) {
+    for (const std::string& marked : marked_as) require_valid_database_name(marked);
+    create(name, marked_as);
+}
+
+void PgServer::create(std::string_view name, const std::vector<std::string>& marked_as) {
     require_valid_database_name(name);
     if (exists(name)) throw DbError(DbError::Kind::Invalid, "数据库已存在: " + std::string(name));
     const std::string actual = server_name_of(name);
     // The name is checked above and reaches the statement only as a quoted identifier.
     run_admin("create database " + pg::quote_name(actual) +
               " template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'");
-    try {
-        PgConnection connection(uri_, actual, std::string(name), connection_string(name));
-        connection.execute("create extension if not exists citext", {});
-    } catch (const std::exception& e) {
+    auto drop_made = [&] {
         try {
             run_admin("drop database if exists " + pg::quote_name(actual));
         } catch (...) {
         }
+    };
+    // CREATE DATABASE runs in no transaction: the mark follows at once,
+    // before anything is loaded into the database.
+    if (!marked_as.empty()) try {
+            run_admin("comment on database " + pg::quote_name(actual) + " is " + text_literal(work_mark(marked_as)));
+        } catch (const std::exception& e) {
+            drop_made();
+            throw DbError(DbError::Kind::Io, "无法建立数据库 " + std::string(name) + ": " + e.what());
+        }
+    try {
+        PgConnection connection(uri_, actual, std::string(name), connection_string(name));
+        connection.execute("create extension if not exists citext", {});
+    } catch (const std::exception& e) {
+        drop_made();
         throw DbError(DbError::Kind::Io, "无法建立数据库 " + std::string(name) +
                                              " (服务器需要citext扩展, Debian: postgresql-contrib): " + e.what());
     }
@@ -185,26 +223,48 @@ void PgServer::move_database(std::string_view from, std::string_view to, bool re
     const bool replacing = exists(to);
     if (replacing && !replace) throw DbError(DbError::Kind::Invalid, "数据库已存在: " + std::string(to));
     wait_for_clients(from, source);
-    const std::string rename_source = "alter database " + pg::quote_name(source) + " rename to " + pg::quote_name(target);
+    // The moved database keeps a work mark only when the mark names its new
+    // name (an archive loaded under a name of its own); a loading database
+    // that becomes an account set loses its mark in the move's transaction.
+    const std::string comment = work_comment(source);
+    std::string move = "execute " + text_literal("alter database " + pg::quote_name(source) + " rename to " +
+                                                 pg::quote_name(target)) + "; ";
+    if (comment.starts_with(kWorkMark) && !marks_name(comment, target))
+        move += "execute " + text_literal("comment on database " + pg::quote_name(target) + " is null") + "; ";
     if (!replacing) {
-        run_when_free(from, {source}, rename_source);
+        run_when_free(from, {source}, "do $morvantis$ begin " + move + "end $morvantis$");
         return;
     }
     wait_for_clients(to, target);
-    // The old database steps aside under a name of its own and the new one
-    // takes its name in one transaction: the name never names neither.
+    // The old database steps aside under a name of its own, marked as a work
+    // database under it, and the new one takes its name in one transaction:
+    // the name never names neither, and what is set aside is known for the
+    // program's own.
     std::string parked = parked_database_name(target);
     while (exists(parked)) parked = parked_database_name(target);
     run_when_free(to, {source, target},
-                  "do $morvantis$ begin execute " + text_literal("alter database " + pg::quote_name(target) +
-                                                                      " rename to " + pg::quote_name(parked)) +
-                      "; execute " + text_literal(rename_source) + "; end $morvantis$");
+                  "do $morvantis$ begin execute " +
+                      text_literal("alter database " + pg::quote_name(target) + " rename to " + pg::quote_name(parked)) +
+                      "; execute " +
+                      text_literal("comment on database " + pg::quote_name(parked) + " is " +
+                                   text_literal(work_mark({parked}))) +
+                      "; " + move + "end $morvantis$");
     try {
         run_when_free(to, {parked}, "drop database " + pg::quote_name(parked));
     } catch (const DbError&) {
         // The restore has succeeded; the old database stays behind under
         // its parked name until a later restore finds it unused.
     }
+}
+
+std::string PgServer::work_comment(const std::string& actual) {
+    return run_admin("select coalesce(shobj_description(oid, 'pg_database'), '') from pg_database where datname = $1",
+                     {actual});
+}
+
+bool PgServer::is_marked_work_database(std::string_view name) {
+    if (!is_valid_database_name(name)) return false;
+    return marks_name(work_comment(server_name_of(name)), name);
 }
 
 bool PgServer::drop_if_unused(std::string_view name) {

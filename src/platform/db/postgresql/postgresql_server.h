@@ -24,6 +24,10 @@ public:
     // CREATE DATABASE in UTF-8 with the C locale (text orders and folds case
     // as on the embedded engine), then the citext extension in it.
     void create_empty(std::string_view name) override;
+    // The mark is the database's comment, set right after CREATE DATABASE
+    // (which runs in no transaction), before anything is loaded into it.
+    void create_work_database(std::string_view name, const std::vector<std::string>& marked_as) override;
+    bool is_marked_work_database(std::string_view name) override;
     // Refuses with DbError(InUse) while other clients' sessions use the
     // database. The server's background workers (autovacuum, busy for a
     // while on a database just filled) are not clients: DROP DATABASE stops
@@ -46,6 +50,10 @@ public:
     void drop_forcefully(std::string_view name);
 
 private:
+    // An empty database, marked under `marked_as` unless that is empty.
+    void create(std::string_view name, const std::vector<std::string>& marked_as);
+    // The comment of the database (by its name on the server); "" for none.
+    std::string work_comment(const std::string& actual);
     // A session on the maintenance database, opened on first use.
     pg_conn* admin();
     std::string run_admin(const std::string& sql, const std::vector<std::string>& params = {});

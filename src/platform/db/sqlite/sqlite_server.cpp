@@ -71,6 +71,13 @@ void sync_folder(const std::string& folder) {
 // of this process or another, and ends with the file or the process.
 constexpr std::string_view kHoldsFile = "morvantis-holds";
 
+// The mark of a work database (Server::create_work_database): an empty file
+// "<name>.work" beside the databases, by the name in lower case. It is no
+// file of the database (the engine never opens it, nor does this), no
+// backup reads it, and a rename of the database's file leaves it with the
+// name it marks.
+constexpr std::string_view kWorkMarkSuffix = ".work";
+
 off_t hold_place(std::string_view name) {
     std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
     for (char c : ascii_lower(name)) {
@@ -126,9 +133,53 @@ bool SqliteServer::exists(std::string_view name) {
     return fs::exists(file_of(name));
 }
 
+std::string SqliteServer::mark_file(std::string_view name) const {
+    return folder_ + "/" + ascii_lower(name) + std::string(kWorkMarkSuffix);
+}
+
 void SqliteServer::create_empty(std::string_view name) {
     if (!is_valid_database_name(name))
         throw DbError(DbError::Kind::Invalid, "数据库名称无效: " + std::string(name));
+    // A mark some work database left under this name is not this one's.
+    std::error_code ec;
+    fs::remove(mark_file(name), ec);
+    create_file(name);
+}
+
+void SqliteServer::create_work_database(std::string_view name, const std::vector<std::string>& marked_as) {
+    for (std::string_view marked : marked_as) {
+        require_valid_database_name(marked);
+        if (exists(marked)) throw DbError(DbError::Kind::Invalid, "数据库已存在: " + std::string(marked));
+    }
+    require_valid_database_name(name);
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    // The marks first: a process killed after them leaves nothing unmarked.
+    auto remove_marks = [&] {
+        for (std::string_view marked : marked_as) fs::remove(mark_file(marked), ec);
+    };
+    for (std::string_view marked : marked_as) {
+        const std::string mark = mark_file(marked);
+        const int fd = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            remove_marks();
+            throw DbError(DbError::Kind::Io, "无法写入文件: " + mark);
+        }
+        ::close(fd);
+    }
+    try {
+        create_file(name);
+    } catch (...) {
+        remove_marks();
+        throw;
+    }
+}
+
+bool SqliteServer::is_marked_work_database(std::string_view name) {
+    return exists(name) && fs::exists(mark_file(name));
+}
+
+void SqliteServer::create_file(std::string_view name) {
     if (exists(name)) throw DbError(DbError::Kind::Invalid, "数据库已存在: " + std::string(name));
     std::error_code ec;
     fs::create_directories(folder_, ec);
@@ -164,6 +215,7 @@ void SqliteServer::drop(std::string_view name) {
     fs::remove(file + "-shm", ec);
     fs::remove(writers_lock_file(file), ec);
     bool removed = fs::remove(file, ec);
+    if (removed) fs::remove(mark_file(name), ec);
     ::close(fd);
     if (!removed) throw DbError(DbError::Kind::Io, "无法删除数据库文件: " + file);
 }
@@ -222,6 +274,9 @@ void SqliteServer::move_database(std::string_view from, std::string_view to, boo
     // The moved database's writers' lock file has no database any more; the
     // name it had is gone, and so is every writer that could wait on it.
     fs::remove(writers_lock_file(from_file), ec);
+    // Its mark, if any, named the name it left: the database it now is
+    // keeps only a mark of that name's.
+    fs::remove(mark_file(from), ec);
 }
 
 std::unique_ptr<Connection> SqliteServer::connect(std::string_view name) {

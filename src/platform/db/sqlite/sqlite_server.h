@@ -12,6 +12,10 @@ public:
     std::vector<DatabaseInfo> databases() override;
     bool exists(std::string_view name) override;
     void create_empty(std::string_view name) override;
+    // The mark is a file of the name's (mark_file), written before the
+    // database's file is made; a move leaves it with the name it marks.
+    void create_work_database(std::string_view name, const std::vector<std::string>& marked_as) override;
+    bool is_marked_work_database(std::string_view name) override;
     void drop(std::string_view name) override;
     // A client holds its database's file shared while it is connected: the
     // drop takes the file for itself first, or does not drop.
@@ -25,7 +29,12 @@ public:
 
     std::string file_of(std::string_view name) const;
 
+    std::string mark_file(std::string_view name) const;
+
 private:
+    // The database's file, made empty; throws when it exists.
+    void create_file(std::string_view name);
+
     std::string folder_;
     std::string data_source_;
 };
