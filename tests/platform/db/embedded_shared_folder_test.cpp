@@ -1,6 +1,7 @@
 // Programs sharing one embedded data folder, each a process of its own:
 // whatever one program does beside its login's connection (another
-// connection of its own, a check whether the database is in use), every
+// connection of its own, a check whether the database is in use, its files
+// named for a backup), every
 // commit of every program stays and every new connection works; a database
 // another program uses is still refused to a drop or a replace; and a run
 // of programs that write and open and close connections at random keeps
@@ -15,6 +16,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/db/backup_file.h"
 #include "support/child_process.h"
 #include "support/shared_folder_programs.h"
 #include "support/test_databases.h"
@@ -111,6 +113,18 @@ TEST_F(EmbeddedSharedFolder, CommitsOfBothProgramsStayWhateverTheOneDoesBesideIt
          [&](db::Connection&, const std::string& set) {
              EXPECT_FALSE(server().drop_if_unused(set));
              EXPECT_THROW(server().drop(set), db::DbError);
+         }},
+        // The operator naming the database's own files for a backup to read
+        // or to write: refused before the file is opened.
+        {"a database file taken for a backup",
+         [&](db::Connection& login, const std::string& set) {
+             const std::string file = folder() + "/" + set + ".sqlite";
+             for (const std::string& path : {file, file + "-wal", file + "-shm"}) {
+                 EXPECT_THROW(db::check_backup(path), db::DbError) << path;
+                 EXPECT_THROW(db::restore_database(server(), other, path, true), db::DbError) << path;
+             }
+             EXPECT_THROW(db::write_backup(login, file), db::DbError);
+             EXPECT_THROW(db::write_backup(login, file + "-shm"), db::DbError);
          }},
         {"a replace refused as in use",
          [&](db::Connection&, const std::string& set) {
