@@ -18,6 +18,7 @@
 #include "common/text.h"
 #include "platform/db/server.h"
 #include "platform/ui/data_control.h"
+#include "platform/ui/file_icons_by_name.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
@@ -43,6 +44,7 @@ RestoreWindow::RestoreWindow(session::LoginContext& context, QWidget* parent)
     File1->setObjectName("File1");
     File1->setMaximumHeight(140);
     files_ = new QFileSystemModel(this);
+    files_->setIconProvider(ui::file_icons_by_name());
     files_->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
     files_->setRootPath("/");
     File1->setModel(files_);

@@ -11,6 +11,7 @@
 #include "forms/records/forms_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_string.h"
+#include "platform/ui/file_icons_by_name.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_action.h"
 #include "session/login_context.h"
@@ -113,9 +114,14 @@ void TableTransferWindow::fill_account_names() {
 }
 
 void TableTransferWindow::pick_source_file() {
-    const QString file =
-        QFileDialog::getOpenFileName(this, "选择数据库文件", Text2[0]->text(), "数据库文件 (*.sqlite)");
-    if (!file.isEmpty()) Text2[0]->setText(file);
+    // Qt's own dialog, listing the files by name (file_icons_by_name.h): the
+    // system's dialog reads the files it lists.
+    QFileDialog dialog(this, "选择数据库文件", Text2[0]->text(), "数据库文件 (*.sqlite)");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(ui::file_icons_by_name());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    Text2[0]->setText(dialog.selectedFiles().constFirst());
 }
 
 }  // namespace morvantis::admin

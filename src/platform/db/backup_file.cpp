@@ -9,6 +9,7 @@
 #include "platform/db/backup_file_format.h"
 #include "platform/db/backup_file_names.h"
 #include "platform/db/backup_file_reader.h"
+#include "platform/db/sqlite/database_lock_file.h"
 #include "platform/db/id_keeping_load.h"
 #include "platform/db/work_databases.h"
 
@@ -166,6 +167,8 @@ std::vector<std::string> load_tables(Connection& target, const std::string& path
 
 void write_backup(Connection& source, const std::string& path, const std::vector<std::string>& tables,
                   const ProgressFn& progress) {
+    if (sqlite::names_database_file(path))
+        throw DbError(DbError::Kind::Invalid, "备份文件不能是数据库文件: " + path);
     std::vector<std::string> names = tables.empty() ? source.tables() : tables;
     std::string temporary = path + ".part";
     try {

@@ -7,6 +7,7 @@
 #include "platform/db/backup_file_format.h"
 #include "platform/db/errors.h"
 #include "platform/db/schema_name.h"
+#include "platform/db/sqlite/database_lock_file.h"
 
 namespace morvantis::db {
 
@@ -35,6 +36,8 @@ bool index_name_word(std::string_view word) {
 }  // namespace
 
 BackupReader::BackupReader(std::string path) : path_(std::move(path)), buffer_(kReadBuffer) {
+    if (sqlite::names_database_file(path_))
+        throw DbError(DbError::Kind::Invalid, "所选文件是数据库文件,不是备份文件: " + path_);
     in_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
     in_.open(path_, std::ios::binary);
     if (!in_) throw DbError(DbError::Kind::Io, "无法打开备份文件: " + path_);

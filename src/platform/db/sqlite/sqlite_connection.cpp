@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -282,6 +280,11 @@ SqliteConnection::SqliteConnection(const std::string& file, const std::string& d
                                    const std::string& connection_string) {
     database_ = database;
     connection_string_ = connection_string;
+    // The use first: a drop or a move under way is waited for, and none
+    // starts while this connection is open.
+    use_ = sqlite::DatabaseUse::share(file, std::chrono::milliseconds(15000));
+    if (!use_) throw DbError(DbError::Kind::Busy, "无法打开数据库 " + database + ": 数据库正被独占使用,请稍后再试.");
+    writers_fd_ = use_->fd();
     int rc = sqlite3_open_v2(file.c_str(), &handle_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::string message = handle_ ? sqlite3_errmsg(handle_) : "out of memory";
@@ -290,11 +293,6 @@ SqliteConnection::SqliteConnection(const std::string& file, const std::string& d
         throw DbError(DbError::Kind::Connection, "无法打开数据库 " + database + ": " + message);
     }
     configure(handle_, &range_note_);
-    lock_fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (lock_fd_ >= 0) ::flock(lock_fd_, LOCK_SH | LOCK_NB);
-    const std::string writers = writers_lock_file(file);
-    writers_fd_ = ::open(writers.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (writers_fd_ < 0) writers_fd_ = ::open(writers.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
 SqliteConnection::~SqliteConnection() {
@@ -302,30 +300,12 @@ SqliteConnection::~SqliteConnection() {
     sqlite3_finalize(schema_version_statement_);
     if (in_transaction()) sqlite3_exec(handle_, "rollback", nullptr, nullptr, nullptr);
     sqlite3_close_v2(handle_);
-    if (lock_fd_ >= 0) ::close(lock_fd_);
-    if (writers_fd_ >= 0) ::close(writers_fd_);
 }
-
-std::string writers_lock_file(const std::string& database_file) { return database_file + "-writers"; }
 
 namespace {
-
-// The writers' lock file holds two one-byte locks of the open file (which
-// conflict between two connections of one process as between processes):
-// the gate, which a lockout holds so that no new writer comes in while it
-// waits for those under way, and the share itself.
-constexpr off_t kWritersGate = 0;
-constexpr off_t kWritersShare = 1;
-
-bool lock_bytes(int fd, short type, off_t start, off_t length) {
-    struct flock range {};
-    range.l_type = type;
-    range.l_whence = SEEK_SET;
-    range.l_start = start;
-    range.l_len = length;
-    return ::fcntl(fd, F_OFD_SETLK, &range) == 0;
-}
-
+using sqlite::kWritersGate;
+using sqlite::kWritersShare;
+using sqlite::lock_bytes;
 }  // namespace
 
 bool SqliteConnection::try_writers_share() {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/db/connection.h"
+#include "platform/db/sqlite/database_lock_file.h"
 #include "platform/db/sqlite/insert_rounding.h"
 
 struct sqlite3;
@@ -13,12 +14,11 @@ struct sqlite3_stmt;
 
 namespace morvantis::db {
 
-// The file of a database's writers' lock (connection.h), beside it.
-std::string writers_lock_file(const std::string& database_file);
-
 class SqliteConnection final : public Connection {
 public:
-    // Opens an existing database file; throws DbError(Connection) otherwise.
+    // Opens an existing database file; throws DbError(Connection) otherwise,
+    // or DbError(Busy) when a drop or move has it for longer than a
+    // connection waits (database_lock_file.h).
     SqliteConnection(const std::string& file, const std::string& database, const std::string& connection_string);
     ~SqliteConnection() override;
 
@@ -67,8 +67,11 @@ protected:
     bool engine_begin_writer() override;
 
 private:
-    // The writers' lock (connection.h): a lock on "<file>-writers", shared
-    // by each write, exclusive for a lockout. The engine's own write lock
+    // The database's use, shared while the connection is open, on its lock
+    // file (database_lock_file.h), taken before the engine opens the file.
+    std::unique_ptr<sqlite::DatabaseUse> use_;
+    // The writers' lock (connection.h) on the same lock file: shared by
+    // each write, exclusive for a lockout. The engine's own write lock
     // is taken after it, so that a lockout never waits for a writer that
     // waits for the lockout.
     bool try_writers_share();
@@ -76,7 +79,7 @@ private:
     // Holds the share for one statement that writes outside a transaction.
     class LoneWrite;
     friend class SqliteLockout;
-    int writers_fd_ = -1;
+    int writers_fd_ = -1;  // use_'s
     bool writers_share_ = false;
 
     // The cached statement of the text, prepared the first time.
@@ -87,7 +90,6 @@ private:
 
 
     sqlite3* handle_ = nullptr;
-    int lock_fd_ = -1;  // shared lock that tells a drop the database is in use
     std::unordered_map<std::string, sqlite3_stmt*, SqlTextHash, std::equal_to<>> statements_;
     // The statement run last, with its text: a loop of inserts runs one text
     // over and over, found again by one comparison, without the cache's hash

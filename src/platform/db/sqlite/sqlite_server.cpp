@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "common/text.h"
+#include "platform/db/sqlite/database_lock_file.h"
 #include "platform/db/sqlite/sqlite_connection.h"
 
 namespace fs = std::filesystem;
@@ -21,24 +22,16 @@ namespace morvantis::db {
 namespace {
 constexpr std::string_view suffix = ".sqlite";
 
-// A database file held so that no client has it open: clients hold their
-// file shared while they are connected.
+// A database held so that no client has it open: clients share its use
+// while they are connected (database_lock_file.h).
 class ExclusiveFile {
 public:
-    ExclusiveFile(const std::string& file, std::string_view name) {
-        fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) throw DbError(DbError::Kind::Io, "无法打开数据库文件: " + file);
-        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd_);
-            throw DbError(DbError::Kind::InUse, database_in_use_message(name));
-        }
+    ExclusiveFile(const std::string& file, std::string_view name) : use_(sqlite::DatabaseUse::try_exclusive(file)) {
+        if (!use_) throw DbError(DbError::Kind::InUse, database_in_use_message(name));
     }
-    ~ExclusiveFile() { ::close(fd_); }
-    ExclusiveFile(const ExclusiveFile&) = delete;
-    ExclusiveFile& operator=(const ExclusiveFile&) = delete;
 
 private:
-    int fd_ = -1;
+    std::unique_ptr<sqlite::DatabaseUse> use_;
 };
 
 // Writes what the database's write-ahead log holds into its file and removes
@@ -184,6 +177,9 @@ void SqliteServer::create_file(std::string_view name) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
     std::string file = folder_ + "/" + std::string(name) + std::string(suffix);
+    // Used while it is made, as by a connection.
+    const auto use = sqlite::DatabaseUse::share(file, std::chrono::milliseconds(15000));
+    if (!use) throw DbError(DbError::Kind::Busy, "无法建立数据库 " + std::string(name) + ": 数据库正被独占使用");
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
@@ -204,20 +200,15 @@ void SqliteServer::drop(std::string_view name) {
         throw DbError(DbError::Kind::Invalid, "数据库名称无效: " + std::string(name));
     std::string file = file_of(name);
     if (!fs::exists(file)) throw DbError(DbError::Kind::NotFound, "数据库不存在: " + std::string(name));
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw DbError(DbError::Kind::Io, "无法打开数据库文件: " + file);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        throw DbError(DbError::Kind::InUse, database_in_use_message(name));
-    }
+    const ExclusiveFile unused(file, name);
+    // Nobody has the database open: its files go, the lock file last,
+    // while it is still held (database_lock_file.h).
     std::error_code ec;
     fs::remove(file + "-wal", ec);
     fs::remove(file + "-shm", ec);
-    fs::remove(writers_lock_file(file), ec);
-    bool removed = fs::remove(file, ec);
-    if (removed) fs::remove(mark_file(name), ec);
-    ::close(fd);
-    if (!removed) throw DbError(DbError::Kind::Io, "无法删除数据库文件: " + file);
+    if (!fs::remove(file, ec)) throw DbError(DbError::Kind::Io, "无法删除数据库文件: " + file);
+    fs::remove(mark_file(name), ec);
+    fs::remove(sqlite::lock_file_of(file), ec);
 }
 
 bool SqliteServer::drop_if_unused(std::string_view name) {
@@ -236,12 +227,7 @@ std::unique_ptr<NameHold> SqliteServer::try_hold(std::string_view name) {
     const std::string file = folder_ + "/" + std::string(kHoldsFile);
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) throw DbError(DbError::Kind::Io, "无法打开文件: " + file);
-    struct flock place {};
-    place.l_type = F_WRLCK;
-    place.l_whence = SEEK_SET;
-    place.l_start = hold_place(name);
-    place.l_len = 1;
-    if (::fcntl(fd, F_OFD_SETLK, &place) == 0) return std::make_unique<FolderNameHold>(fd);
+    if (sqlite::lock_bytes(fd, F_WRLCK, hold_place(name), 1)) return std::make_unique<FolderNameHold>(fd);
     const int error = errno;
     ::close(fd);
     if (error == EAGAIN || error == EACCES) return nullptr;
@@ -271,9 +257,9 @@ void SqliteServer::move_database(std::string_view from, std::string_view to, boo
     fs::rename(from_file, to_file, ec);
     if (ec) throw DbError(DbError::Kind::Io, "无法替换数据库文件 " + to_file + ": " + ec.message());
     sync_folder(folder_);
-    // The moved database's writers' lock file has no database any more; the
-    // name it had is gone, and so is every writer that could wait on it.
-    fs::remove(writers_lock_file(from_file), ec);
+    // The moved database's lock file has no database any more; the name it
+    // had is gone, and an opener that waits on it finds it removed.
+    fs::remove(sqlite::lock_file_of(from_file), ec);
     // Its mark, if any, named the name it left: the database it now is
     // keeps only a mark of that name's.
     fs::remove(mark_file(from), ec);

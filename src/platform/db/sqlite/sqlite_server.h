@@ -17,8 +17,9 @@ public:
     void create_work_database(std::string_view name, const std::vector<std::string>& marked_as) override;
     bool is_marked_work_database(std::string_view name) override;
     void drop(std::string_view name) override;
-    // A client holds its database's file shared while it is connected: the
-    // drop takes the file for itself first, or does not drop.
+    // A client shares its database's use while it is connected (on the lock
+    // file beside it, database_lock_file.h): the drop takes the use for
+    // itself first, or does not drop.
     bool drop_if_unused(std::string_view name) override;
     // A lock of the folder's holds file (not a database: it has no .sqlite).
     std::unique_ptr<NameHold> try_hold(std::string_view name) override;
