@@ -53,8 +53,8 @@ public:
                 child->setEnabled(false);
                 stilled_.push_back(child);
             }
-        panel_.start();
         dialog_ = std::make_unique<ui::WorkProgressDialog>(&window, kCloseCaption, kCloseRunningText);
+        panel_.start();
     }
     ~PeriodCloseRunning() {
         dialog_.reset();
