@@ -1,5 +1,6 @@
 #include "forms/document_window.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,6 +31,7 @@
 #include "platform/ui/picture_button.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/unsaved_changes.h"
 #include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
 #include "forms/rule_messages.h"
@@ -334,6 +336,7 @@ void DocumentWindow::open_without_document() {
         layout_document_header();
         show_document_header();
         apply_read_only_rules();
+        remember_saved_header();
     } catch (const std::exception& e) {
         ui::messages().info("打开" + kind_.kind + "失败:\n" + e.what());
     }
@@ -436,6 +439,29 @@ void DocumentWindow::show_document_header() {
     }
 }
 
+void DocumentWindow::remember_saved_header() {
+    saved_header_.clear();
+    for (QLineEdit* text : texts_) saved_header_.push_back(text->text());
+}
+
+bool DocumentWindow::has_unsaved_changes() const {
+    // Without a document there is nothing to save; a new document's header
+    // is on screen only until its first save.
+    if (bound_number_.empty()) return false;
+    if (saved_header_.size() != texts_.size()) return true;
+    for (size_t i = 0; i < texts_.size(); ++i)
+        if (!texts_[i]->isHidden() && texts_[i]->text() != saved_header_[i]) return true;
+    return false;
+}
+
+void DocumentWindow::closeEvent(QCloseEvent* event) {
+    if (has_unsaved_changes() && !ui::unsaved_changes_let_close(kind_.kind, [this] { return save_for_close(); })) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void DocumentWindow::apply_read_only_rules() {
     rules::PagedRecordAccess header(Adodc2->recordset());
     show_rule_outcome(rules::apply_rules_to_fields(rule_context(context_), *this, &header, kind_.header_table,
@@ -461,6 +487,7 @@ void DocumentWindow::load_document(const std::string& number) {
         layout_document_header();
         show_document_header();
         apply_read_only_rules();
+        remember_saved_header();
     } catch (const std::exception& e) {
         ui::messages().info("读取单据失败:\n" + std::string(e.what()));
     }

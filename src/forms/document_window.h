@@ -126,6 +126,10 @@ public:
     // hidden command's spot).
     void watch_button_line(QObject* filter);
 
+    // True when the header on screen differs from the one last read or
+    // saved: a close asks whether to save it first.
+    bool has_unsaved_changes() const;
+
 protected:
     // Fills the current line from the goods master for a typed code; true
     // when goods were found.
@@ -142,6 +146,12 @@ protected:
     // The lookup button of header slot `slot`: the pick list of its field
     // rules. A kind's window may look some fields up its own way.
     virtual void header_lookup(int slot);
+    // The save a close with unsaved changes offers: true when stored. A
+    // kind's window that saves gives it.
+    virtual bool save_for_close() { return false; }
+    // The header on screen is what the store holds now (after a save).
+    void remember_saved_header();
+    void closeEvent(QCloseEvent* event) override;
     // The posting buttons on the kinds that post.
     void add_posting_buttons();
     // The commands of the buttons every kind shares; `on_command` runs
@@ -210,6 +220,8 @@ private:
     int last_field_index_ = 0;
     // The key that ended the last cell edit (13 for Enter), 0 once handled.
     int last_grid_key_ = 0;
+    // The header texts as last read or saved.
+    std::vector<QString> saved_header_;
 };
 
 // The header slot geometry of a window with `slots` slots: slot i stands in

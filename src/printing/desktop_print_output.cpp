@@ -9,21 +9,14 @@
 #include <QUrl>
 
 #include "platform/ui/messages.h"
+#include "platform/ui/work_progress.h"
 #include "printing/pdf_preview_window.h"
 #include "printing/pdf_printing.h"
 
 namespace morvantis::printing {
 
 namespace {
-// The wait cursor while the office suite converts.
-struct BusyCursor {
-    BusyCursor() {
-        if (qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor() {
-        if (qApp) QApplication::restoreOverrideCursor();
-    }
-};
+constexpr const char* kConvertingText = "正在生成打印页面，请稍候……";
 }  // namespace
 
 void report_output_failure(const std::string& reason, const std::string& action,
@@ -43,7 +36,9 @@ std::unique_ptr<QTemporaryDir> DesktopPrintOutput::convert(const std::string& wo
         return nullptr;
     }
     try {
-        BusyCursor busy;
+        // The office suite takes its time: the window that asked shows that
+        // the work goes on until the pages are there.
+        ui::WorkProgressDialog busy(nullptr, action, kConvertingText);
         pdf_path = exporter_.convert(workbook_path, folder->path().toStdString());
     } catch (const excel::PdfExportError& e) {
         report_output_failure(e.what(), action, workbook_path);

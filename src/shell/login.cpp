@@ -1,15 +1,12 @@
 #include "shell/login.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-
 #include "common/program_folder.h"
 #include "common/text.h"
 #include "metadata/template_upgrade.h"
 #include "platform/db/connection.h"
 #include "platform/db/connection_string.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/window_registry.h"
+#include "session/account_windows.h"
 #include "session/ini_file.h"
 #include "session/rights.h"
 #include "shell/startup.h"
@@ -178,25 +175,14 @@ void commit_login(session::LoginContext& context, PendingLogin pending) {
     context.main_connection.reset();
 }
 
-bool survives_account_switch(const std::string& window_name) {
-    return window_name == "frmmenu" || window_name == "frmcwgl" || window_name == "frmAbout" ||
-           window_name == "frmrelogin";
-}
-
 bool close_windows_for_login(const session::LoginContext& running, const PendingLogin& pending,
                              ui::WindowRegistry& registry) {
     if (!running.account_connection || running.account_connection_string == pending.account_connection_string)
         return true;
-    bool any_open = false;
-    for (auto& name : registry.open_names())
-        if (!survives_account_switch(name)) any_open = true;
-    if (!any_open) return true;
-    ui::messages().info("将登录到另一个帐套，已打开的功能窗口将全部关闭。", kLoginTitle);
-    const bool closed = registry.close_all(survives_account_switch);
-    // The closed windows are deleted now, before the old connection goes.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (!closed) login_detail::login_info("有窗口未能关闭，请先关闭所有功能窗口再重新登录。");
-    return closed;
+    const std::string notice = running.archive_open ? "将离开历史数据，已打开的功能窗口将全部关闭。"
+                                                    : "将登录到另一个帐套，已打开的功能窗口将全部关闭。";
+    return session::close_account_windows(registry,
+                                          {kLoginTitle, notice, "有窗口未能关闭，请先关闭所有功能窗口再重新登录。", ""});
 }
 
 }  // namespace morvantis::shell

@@ -104,13 +104,11 @@ private:
 // connection, because the windows still open work on it.
 void commit_login(session::LoginContext& context, PendingLogin pending);
 
-// Windows that hold no account-set data and stay open across a re-login.
-bool survives_account_switch(const std::string& window_name);
-
 // Before a re-login into another account set is committed, the open windows
-// built on the old set are closed, after saying so; returns false when one of
-// them refused to close (the re-login then does not go on). A re-login into
-// the same set closes nothing.
+// built on the old set (or on an archive) are closed, after saying so, each
+// asking about its unsaved changes; returns false when one of them kept them
+// (the re-login then does not go on). A re-login into the same set closes
+// nothing.
 bool close_windows_for_login(const session::LoginContext& running, const PendingLogin& pending,
                              ui::WindowRegistry& registry);
 

@@ -305,10 +305,16 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A child window that keeps its unsaved changes keeps the program open.
+    mdi_area_->closeAllSubWindows();
+    for (QMdiSubWindow* child : mdi_area_->subWindowList())
+        if (!child->isHidden()) {
+            event->ignore();
+            return;
+        }
     // A minimised window keeps the stored values; a maximised one stores its
     // maximised bounds.
     if (!isMinimized()) write_main_placement(*settings_, current_placement());
-    mdi_area_->closeAllSubWindows();
     event->accept();
 }
 

@@ -260,10 +260,11 @@ std::vector<NavigationSpot> build_navigation_spots() {
         spot("Label45", 4, "开发工具", "开发工具", "frmdatabrowse", {200, 2150, 1000, kItemH}),
         spot("Label46", 4, "期末结转", "期末结转", "frmqmjz", {200, 3050, 1000, kItemH}),
         spot("Label41", 4, "上机日志", "上机日志", "FrmRecord", {5200, 3050, 1000, kItemH}),
-        // Outside the pages, over blank parts of the background.
-        spot("Label48", -1, "", "", "frmhistory", {8976, 6768, 876, 396}),
+        // Outside the pages, below the panel, each drawn as a button with
+        // its caption.
+        spot("Label48", -1, "历史查询", "", "frmhistory", {8976, 6768, 1200, 480}),
         [] {
-            NavigationSpot s = spot("Label27", -1, "", "", "frmmenu", {10488, 7032, 1092, 852});
+            NavigationSpot s = spot("Label27", -1, "关闭", "", "frmmenu", {10488, 6768, 1092, 480});
             s.kind = SpotKind::CloseNavigation;
             return s;
         }(),

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <vector>
 
 #include "shell/menu_table.h"
@@ -177,6 +178,20 @@ void paint_menu_background(QPainter& p, const QSizeF& size) {
     p.setPen(QPen(QColor(150, 160, 180), 20));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(4150 - 30, 2000 - 30, 6315 + 60, 4190 + 60));
+    // The spots outside the pages, each a button with its caption.
+    for (const NavigationSpot& spot : navigation_spots()) {
+        if (spot.page >= 0) continue;
+        const QRectF r = to_rect(spot.rect);
+        p.setPen(QPen(QColor(40, 70, 120), 20));
+        p.setBrush(QColor(235, 240, 250));
+        p.drawRoundedRect(r, 80, 80);
+        QFont f;
+        f.setPixelSize(static_cast<int>(std::min(200.0, r.height() * 0.55)));
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(QColor(20, 55, 110));
+        p.drawText(r, Qt::AlignCenter, QString::fromStdString(spot.item));
+    }
 }
 
 void paint_ledger_panel(QPainter& p, const QSizeF& size) {

@@ -12,6 +12,8 @@
 #include "platform/ui/picture_button.h"
 #include "platform/ui/document_background.h"
 #include "platform/ui/focus_return.h"
+#include "platform/ui/messages.h"
+#include "session/account_windows.h"
 #include "shell/login_window.h"
 #include "shell/main_window.h"
 #include "session/window_catalog.h"
@@ -67,8 +69,10 @@ ReloginChoice ReloginWindow::choice() const {
 void ReloginWindow::confirm() {
     switch (choice()) {
     case ReloginChoice::ExitProgram:
-        // At once: the main window's closing steps do not run.
-        QCoreApplication::quit();
+        // At once, once the child windows let go of their unsaved changes:
+        // the main window's closing steps do not run.
+        if (session::close_account_windows(catalog_.registry(), {ui::kSoftwareTitle, "", "", ""}))
+            QCoreApplication::quit();
         break;
     case ReloginChoice::Relogin: {
         session::WindowCatalog* catalog = &catalog_;

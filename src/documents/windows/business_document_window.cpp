@@ -59,6 +59,7 @@ void BusinessDocumentWindow::header_lookup(int slot) {
 
 SaveOutcome BusinessDocumentWindow::save() {
     SaveOutcome outcome = family_.save(*this);
+    if (outcome != SaveOutcome::Refused) remember_saved_header();
     after_lines_bound();
     return outcome;
 }

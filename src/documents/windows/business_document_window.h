@@ -46,6 +46,7 @@ protected:
     void open_goods_picker() override;
     void new_command() override;
     void header_lookup(int slot) override;
+    bool save_for_close() override { return save() != SaveOutcome::Refused; }
 
 private:
     const DocumentFamily& family_;

@@ -3,11 +3,11 @@
 // over the balance rows done, whose cancel stops the run after the group
 // of rows in hand (every row done or untouched). The run stays on the
 // user-interface thread; the dialog is kept responsive between groups.
-#include <QProgressDialog>
 #include <cstdint>
 #include <optional>
 
 #include "inventory/stock_recalculation.h"
+#include "platform/ui/work_progress.h"
 
 namespace morvantis::db {
 class Connection;
@@ -17,7 +17,7 @@ namespace morvantis::inventory {
 
 inline constexpr const char* kRecalculationLabel = "正在重新计算库存……";
 
-class RecalculationProgressDialog : public QProgressDialog {
+class RecalculationProgressDialog : public ui::WorkProgressDialog {
     Q_OBJECT
 public:
     explicit RecalculationProgressDialog(QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <algorithm>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QResizeEvent>
 
 #include "common/text.h"
@@ -19,7 +20,9 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
+#include "session/account_windows.h"
 #include "session/login_context.h"
+#include "session/window_catalog.h"
 
 namespace morvantis::periodclose {
 namespace {
@@ -27,11 +30,13 @@ namespace {
 constexpr int kHistoryFrameWidth = 9600;
 constexpr int kHistoryFrameHeight = 6600;
 constexpr const char* kHistoryCaption = "历史查询";
+constexpr const char* kArchiveSwitchNotice = "将打开历史数据，已打开的功能窗口将全部关闭。";
+constexpr const char* kArchiveSwitchRefused = "有窗口未能关闭，请先关闭所有功能窗口再打开历史数据。";
 
 }  // namespace
 
-ArchiveHistoryWindow::ArchiveHistoryWindow(session::LoginContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
+ArchiveHistoryWindow::ArchiveHistoryWindow(session::WindowCatalog& catalog, QWidget* parent)
+    : QWidget(parent), catalog_(catalog), context_(catalog.context()) {
     setObjectName(kArchiveHistoryWindow);
     setWindowTitle(QString::fromUtf8(kHistoryCaption));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -79,6 +84,9 @@ bool ArchiveHistoryWindow::open_current_archive() {
     if (row < 0) row = 0;
     auto file = Adodc1->value_at(row, "文件名称");
     if (!file || trim(file->text()).empty()) return false;
+    if (!session::close_account_windows(catalog_.registry(), {ui::kSoftwareTitle, kArchiveSwitchNotice,
+                                                              kArchiveSwitchRefused, kArchiveHistoryWindow}))
+        return false;
     // The list lets go of the connection that the switch replaces; it reads
     // it again when the switch fails.
     Adodc1->recordset().close();
@@ -93,6 +101,23 @@ bool ArchiveHistoryWindow::open_current_archive() {
     }
     ui::close_window(this);
     return true;
+}
+
+bool ArchiveHistoryWindow::event(QEvent* event) {
+    // A close made since the list was read added a row: brought forward
+    // again, the list shows the history as it is now. A child of the main
+    // window is brought forward through its frame, a window of its own
+    // through its activation.
+    if (event->type() == QEvent::ParentChange) {
+        auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (frame && frame != watched_frame_) {
+            watched_frame_ = frame;
+            connect(frame, &QMdiSubWindow::aboutToActivate, this, ui::window_action([this] { load(); }));
+        }
+    } else if (event->type() == QEvent::WindowActivate && isWindow()) {
+        ui::run_window_action([this] { load(); });
+    }
+    return QWidget::event(event);
 }
 
 void ArchiveHistoryWindow::resizeEvent(QResizeEvent* event) {

@@ -7,7 +7,7 @@ namespace morvantis::periodclose {
 
 void register_archive_history_window(session::WindowCatalog& catalog) {
     catalog.add(kArchiveHistoryWindow,
-                [](session::WindowCatalog& c) { return new ArchiveHistoryWindow(c.context()); });
+                [](session::WindowCatalog& c) { return new ArchiveHistoryWindow(c); });
 }
 
 }  // namespace morvantis::periodclose

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QTreeView>
+#include <memory>
 
 #include "common/text.h"
 #include "forms/list_source.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
+#include "platform/ui/work_progress.h"
 #include "session/login_context.h"
 
 namespace morvantis::periodclose {
@@ -36,28 +38,44 @@ constexpr int kCloseWindowWidth = 11300;
 constexpr int kCloseWindowHeight = 7900;
 constexpr int kCloseFrameWidth = 10425;
 constexpr int kCloseFrameHeight = 6405;
+constexpr const char* kCloseCaption = "期末结转";
+constexpr const char* kCloseRunningText = "正在进行期末结转，请稍候……";
 
 // Keeps the window's controls still and the progress panel on while the
-// close runs, and lets both go at every end of it.
+// close runs, with the progress also in front of the window (the panel is a
+// thin line at its foot, and the close takes its time), and lets them all go
+// at every end of it.
 class PeriodCloseRunning {
 public:
-    PeriodCloseRunning(QWidget& frame, ui::ProgressPanel& panel) : panel_(panel) {
+    PeriodCloseRunning(QWidget& window, QWidget& frame, ui::ProgressPanel& panel) : panel_(panel) {
         for (QWidget* child : frame.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (child != &panel && child->isEnabled()) {
                 child->setEnabled(false);
                 stilled_.push_back(child);
             }
+        dialog_ = std::make_unique<ui::WorkProgressDialog>(&window, kCloseCaption, kCloseRunningText);
         panel_.start();
     }
     ~PeriodCloseRunning() {
+        dialog_.reset();
         panel_.stop();
         for (QWidget* child : stilled_) child->setEnabled(true);
     }
     PeriodCloseRunning(const PeriodCloseRunning&) = delete;
     PeriodCloseRunning& operator=(const PeriodCloseRunning&) = delete;
 
+    void set_status(const std::string& text) {
+        panel_.set_status(text);
+        dialog_->set_status(text);
+    }
+    void set_step(int done, int total) {
+        panel_.set_step(done, total);
+        dialog_->set_step(done, total);
+    }
+
 private:
     ui::ProgressPanel& panel_;
+    std::unique_ptr<ui::WorkProgressDialog> dialog_;
     std::vector<QWidget*> stilled_;
 };
 
@@ -185,12 +203,12 @@ bool PeriodCloseWindow::run_close() {
                                  {context_.work_date, context_.current_user, file, Text2->text().toStdString()}};
     BusinessCloseOutcome outcome;
     {
-        PeriodCloseRunning running(*frame1, *Frame3);
+        PeriodCloseRunning running(*this, *frame1, *Frame3);
         auto server = db::open_server(context_.server_name);
         outcome = close_business_period(
             *server, account, request,
-            {[this](const std::string& status) { Frame3->set_status(status); },
-             [this](int done, int total) { Frame3->set_step(done, total); }});
+            {[&running](const std::string& status) { running.set_status(status); },
+             [&running](int done, int total) { running.set_step(done, total); }});
     }
     if (outcome.refusal) {
         ui::messages().info(*outcome.refusal);

@@ -3,6 +3,9 @@
 // the login's account connection switched to it until the next login.
 #include <gtest/gtest.h>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <fstream>
 
 #include "periodclose/archive_history.h"
@@ -11,7 +14,10 @@
 #include "periodclose/windows/archive_login.h"
 #include "platform/db/backup_file.h"
 #include "platform/db/postgresql/postgresql_server.h"
+#include "documents/trade/windows/trade_family.h"
+#include "documents/windows/business_document_window.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/unsaved_changes.h"
 #include "support/windows/window_test.h"
 
 namespace morvantis::periodclose {
@@ -105,6 +111,72 @@ TEST_P(ArchiveHistoryTest, AFailedSwitchFromAnArchiveKeepsThatArchiveAndSaysSo) 
     open_archive(context, archive_file);
     EXPECT_EQ(archived_rows(), 1);
     EXPECT_NE(context.account_connection.get(), on);
+}
+
+// The windows opened before a switch show the set the login leaves: they
+// close first, each with unsaved changes asking as at exit, and one that
+// keeps its changes keeps the login where it is.
+TEST_P(ArchiveHistoryTest, TheOpenWindowsCloseBeforeTheSwitchAndOneWithUnsavedChangesCanRefuseIt) {
+    documents::register_trade_windows(*catalog);
+    auto* sale = dynamic_cast<documents::BusinessDocumentWindow*>(catalog->open("frmccd"));
+    ASSERT_NE(sale, nullptr);
+    messages->answers.push_back(ui::Answer::No);  // a new document, not a line
+    sale->add_document_or_line();
+    const std::string number = sale->text_of_caption("单号");
+    ASSERT_FALSE(number.empty());
+    sale->set_field_text(sale->slot_of_caption("部门"), "零售部");
+    ASSERT_TRUE(sale->has_unsaved_changes());
+    QPointer<QWidget> sale_guard(sale);
+    auto* history = dynamic_cast<ArchiveHistoryWindow*>(catalog->open(kArchiveHistoryWindow));
+    ASSERT_NE(history, nullptr);
+    db::Connection* on = context.account_connection.get();
+    const std::string question = std::string("【出仓单】") + ui::kUnsavedChangesQuestion;
+
+    // Cancel keeps the changes: no switch, the window open with them.
+    messages->clear();
+    messages->answers = {ui::Answer::Ok, ui::Answer::Cancel};
+    EXPECT_FALSE(history->open_current_archive());
+    EXPECT_TRUE(messages->saw("将打开历史数据，已打开的功能窗口将全部关闭。"));
+    EXPECT_TRUE(messages->saw(question)) << ::testing::PrintToString(messages->texts());
+    EXPECT_TRUE(messages->saw("有窗口未能关闭，请先关闭所有功能窗口再打开历史数据。"));
+    ASSERT_TRUE(sale_guard);
+    EXPECT_EQ(catalog->registry().find("frmccd"), sale);
+    EXPECT_EQ(sale->text_of_caption("部门"), "零售部");
+    EXPECT_FALSE(context.archive_open);
+    EXPECT_EQ(context.account_connection.get(), on);
+    EXPECT_EQ(archived_rows(), 0);
+    EXPECT_EQ(history->vsgrid1->row_count(), 1);
+
+    // No lets them go: the window closes, then the switch is made.
+    messages->clear();
+    messages->answers = {ui::Answer::Ok, ui::Answer::No};
+    EXPECT_TRUE(history->open_current_archive());
+    EXPECT_TRUE(messages->saw(question));
+    EXPECT_FALSE(sale_guard);
+    EXPECT_EQ(catalog->registry().find("frmccd"), nullptr);
+    EXPECT_TRUE(context.archive_open);
+    EXPECT_EQ(archived_rows(), 1);
+}
+
+// Brought forward again, the list shows the rows the history has now (a
+// close made meanwhile).
+TEST_P(ArchiveHistoryTest, TheListIsReadAgainWhenBroughtForward) {
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    catalog->set_mdi_area(&area);
+    catalog->add("frmother", [](session::WindowCatalog&) { return new QWidget; });
+    auto* history = dynamic_cast<ArchiveHistoryWindow*>(catalog->open(kArchiveHistoryWindow));
+    ASSERT_NE(history, nullptr);
+    ASSERT_EQ(history->vsgrid1->row_count(), 1);
+    QWidget* other = catalog->open("frmother");
+    area.setActiveSubWindow(qobject_cast<QMdiSubWindow*>(other->parentWidget()));
+    ASSERT_NE(area.activeSubWindow(), history->parentWidget());
+    c().execute("insert into history (FileName, czy) values (?, ?)", {folder.path() + "/close2024.bak", "系统管理员"});
+    EXPECT_EQ(catalog->open(kArchiveHistoryWindow), history);
+    EXPECT_EQ(history->vsgrid1->row_count(), 2);
+    catalog->registry().close_all();
+    catalog->set_mdi_area(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArchiveHistoryTest, testing::EngineValues(), testing::EngineName);

@@ -7,11 +7,13 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "orvexa/program_windows.h"
 #include "periodclose/business_close.h"
 #include "periodclose/windows/whole_database_close_window.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/work_progress.h"
 #include "support/windows/window_test.h"
 
 namespace morvantis::testing {
@@ -68,6 +70,35 @@ TEST_P(PeriodCloseWindowTest, AnsweringNoChangesNothingAndShowsNothingMore) {
     EXPECT_FALSE(window->run_close());
     EXPECT_EQ(messages->texts(), (std::vector<std::string>{periodclose::kPeriodCloseQuestion}));
     EXPECT_EQ(c().scalar("select count(*) from history").decimal_or_zero().to_int64().value_or(-1), 0);
+}
+
+// The close takes its time: while it runs, its progress stands in front of
+// the close window; it is gone when the close says it is done.
+TEST_P(PeriodCloseWindowTest, TheCloseShowsItsProgressInFrontOfItsWindowWhileItRuns) {
+    PeriodCloseWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    TempFolder folder;
+    window->Text1->setText(QString::fromStdString(folder.path() + "/close.bak"));
+    messages->answers = {ui::Answer::Yes, ui::Answer::Yes};
+    struct Seen {
+        bool shown = false;
+        bool over_window = false;
+        std::string title;
+    } seen;
+    // Runs at the first moment the close lets the window paint.
+    QTimer::singleShot(0, [&] {
+        if (ui::WorkProgressDialog* progress = ui::WorkProgressDialog::running()) {
+            seen.shown = progress->isVisible();
+            seen.over_window = progress->parentWidget() == window && progress->isWindow();
+            seen.title = progress->windowTitle().toStdString();
+        }
+    });
+    EXPECT_TRUE(window->run_close()) << ::testing::PrintToString(messages->texts());
+    EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.over_window);
+    EXPECT_EQ(seen.title, "期末结转");
+    EXPECT_EQ(ui::WorkProgressDialog::running(), nullptr);
+    EXPECT_EQ(messages->texts().back(), periodclose::kPeriodCloseDoneMessage);
 }
 
 TEST_P(PeriodCloseWindowTest, TheWholeDatabaseCloseWindowOpensByNameOnly) {

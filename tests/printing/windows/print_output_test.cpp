@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +21,7 @@
 #include "platform/excel/pdf_export.h"
 #include "platform/excel/xlsx_workbook.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/work_progress.h"
 #include "printing/desktop_print_output.h"
 #include "printing/grid_print.h"
 #include "printing/pdf_preview_window.h"
@@ -28,6 +30,7 @@
 #include "printing/windows/print_test_support.h"
 #include "printing/printable_grid.h"
 #include "support/test_databases.h"
+#include "support/windows/keys.h"
 
 using namespace morvantis;
 using namespace morvantis::printing;
@@ -117,6 +120,36 @@ TEST_F(PrintedList, WithoutTheOfficeSuiteTheWorkbookIsStillSaved) {
     desktop.print(report());
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_NE(messages->shown[0].text.find(report()), std::string::npos);
+}
+
+// The office suite takes its time over a preview: the window that asked for
+// it shows, in front of it, that the work goes on, until it is done.
+TEST_F(PrintedList, TheConversionShowsItIsWorkingInFrontOfTheWindowThatAskedForIt) {
+    excel::PdfExporter missing;
+    missing.program = (fs::path(folder.path()) / "no-such-soffice").string();
+    DesktopPrintOutput desktop(missing);
+    QWidget caller;
+    caller.setWindowTitle("资产负债表");
+    morvantis::testing::show_active(caller);
+    struct Seen {
+        bool shown = false;
+        bool over_caller = false;
+        std::string text;
+    } seen;
+    // Runs at the first moment the conversion lets the windows paint.
+    QTimer::singleShot(0, [&] {
+        if (ui::WorkProgressDialog* progress = ui::WorkProgressDialog::running()) {
+            seen.shown = progress->isVisible();
+            seen.over_caller = progress->parentWidget() == &caller && progress->isWindow();
+            seen.text = progress->labelText().toStdString();
+        }
+    });
+    desktop.preview(report(), "打印预览窗口", "资产负债表");
+    EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.over_caller);
+    EXPECT_FALSE(seen.text.empty());
+    EXPECT_EQ(ui::WorkProgressDialog::running(), nullptr);
+    ASSERT_EQ(messages->shown.size(), 1u);  // the failure, after the progress went
 }
 
 // Printing to a file, the only way out where no printer is installed: the

@@ -286,6 +286,13 @@ TEST(NavigationTable, EveryKindHasItsSpotOnItsMenusPage) {
     }
 }
 
+// No spot is a blank place to find by chance: on every page, outside the
+// pages and on the ledger navigation, each shows its caption.
+TEST(NavigationTable, EverySpotShowsACaption) {
+    for (const auto* spots : {&navigation_spots(), &ledger_spots()})
+        for (const NavigationSpot& spot : *spots) EXPECT_FALSE(trim(spot.item).empty()) << spot.name;
+}
+
 TEST(NavigationTable, SpotsOfAPageDoNotOverlapAndStayOnThePage) {
     auto overlap = [](const TwipsRect& a, const TwipsRect& b) {
         return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
@@ -293,11 +300,13 @@ TEST(NavigationTable, SpotsOfAPageDoNotOverlapAndStayOnThePage) {
     };
     const auto& spots = navigation_spots();
     for (size_t i = 0; i < spots.size(); ++i) {
-        if (spots[i].page < 0) continue;
         const auto& r = spots[i].rect;
-        EXPECT_GE(r.left, 0);
-        EXPECT_LE(r.left + r.width, 6315) << spots[i].name;
-        EXPECT_LE(r.top + r.height, 4090) << spots[i].name;
+        // The spots outside the pages stand side by side on the background.
+        if (spots[i].page >= 0) {
+            EXPECT_GE(r.left, 0);
+            EXPECT_LE(r.left + r.width, 6315) << spots[i].name;
+            EXPECT_LE(r.top + r.height, 4090) << spots[i].name;
+        }
         for (size_t j = i + 1; j < spots.size(); ++j)
             if (spots[j].page == spots[i].page) {
                 EXPECT_FALSE(overlap(r, spots[j].rect)) << spots[i].name << " " << spots[j].name;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,6 +11,7 @@
 #include "platform/ui/click_spot.h"
 #include "shell/shell_windows.h"
 #include "shell/ledger_navigation_window.h"
+#include "shell/menu_table.h"
 #include "shell/navigation_window.h"
 #include "session/window_catalog.h"
 #include "shell_fixture.h"
@@ -96,6 +98,25 @@ TEST_P(NavigationTest, RightsAreCheckedWhereTheMenusDoNot) {
     Q_EMIT nav->spot("Label48")->clicked();
     EXPECT_TRUE(open_child("frmhistory"));
     EXPECT_EQ(log_rows(), 0);
+}
+
+// The spots outside the pages are no blank places: each is drawn, with its
+// caption, where it is clicked.
+TEST_P(NavigationTest, TheSpotsOutsideThePagesAreDrawnWhereTheyAreClicked) {
+    NavigationWindow* nav = navigation();
+    QWidget* frame = nav->findChild<QWidget*>("Frame1");
+    ASSERT_TRUE(frame);
+    const QImage picture = frame->grab().toImage();
+    for (const NavigationSpot& def : navigation_spots()) {
+        if (def.page >= 0) continue;
+        SCOPED_TRACE(def.name);
+        const QRect spot = nav->spot(def.name)->geometry();
+        int drawn = 0;
+        for (int y = spot.top(); y <= spot.bottom(); ++y)
+            for (int x = spot.left(); x <= spot.right(); ++x)
+                if (picture.pixelColor(x, y) != QColor(128, 128, 128)) ++drawn;
+        EXPECT_GT(drawn, spot.width() * spot.height() / 2);
+    }
 }
 
 TEST_P(NavigationTest, CloseSpotAndLedgerWindow) {

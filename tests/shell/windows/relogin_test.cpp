@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
 
 #include "shell/login.h"
 #include "platform/ui/picture_button.h"
+#include "platform/ui/unsaved_changes.h"
 #include "shell/login_window.h"
 #include "shell/relogin_window.h"
 #include "session/window_catalog.h"
@@ -69,6 +71,44 @@ TEST_P(ReloginTest, AnotherAccountSetClosesTheOpenWindowsFirst) {
     EXPECT_TRUE(navigation);  // holds no account-set data
     EXPECT_EQ(context.database_name, other_name);
     EXPECT_EQ(context.account_connection->database(), other_name);
+}
+
+// A window whose unsaved changes its save cannot store.
+class WindowWithChanges : public QWidget {
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (!ui::unsaved_changes_let_close("进仓单", [] { return false; })) event->ignore();
+    }
+};
+
+// Back from an archive into the set it came from: the windows opened on the
+// archive close first, as into another set; one that keeps its unsaved
+// changes keeps the login on the archive.
+TEST_P(ReloginTest, BackFromAnArchiveClosesTheWindowsOpenOnItFirst) {
+    catalog->add("frmjcd", [](session::WindowCatalog&) { return new WindowWithChanges; });
+    QPointer<QWidget> document = catalog->open("frmjcd");
+    context.archive_open = true;
+    context.archive_file = "/backup/close2023.bak";
+    context.account_connection_string = context.connection_string_for(account_name + "_archive_1_1");
+    const std::string question = std::string("【进仓单】") + ui::kUnsavedChangesQuestion;
+
+    messages->answers = {ui::Answer::Ok, ui::Answer::Cancel};
+    auto window = login_window();
+    window->confirm();
+    EXPECT_FALSE(window->ok());
+    EXPECT_TRUE(messages->saw(question));
+    EXPECT_TRUE(messages->saw("有窗口未能关闭，请先关闭所有功能窗口再重新登录。"));
+    EXPECT_TRUE(document);
+    EXPECT_TRUE(context.archive_open);
+
+    messages->clear();
+    messages->answers = {ui::Answer::Ok, ui::Answer::No};
+    window->confirm();
+    EXPECT_TRUE(window->ok());
+    EXPECT_EQ(messages->texts(), (std::vector<std::string>{"将离开历史数据，已打开的功能窗口将全部关闭。", question}));
+    EXPECT_FALSE(document);
+    EXPECT_FALSE(context.archive_open);
+    EXPECT_EQ(context.account_connection->database(), account_name);
 }
 
 TEST_P(ReloginTest, TheSameAccountSetKeepsItsWindowsAndItsConnection) {

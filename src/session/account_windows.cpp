@@ -1,0 +1,32 @@
+#include "session/account_windows.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "platform/ui/messages.h"
+#include "platform/ui/window_registry.h"
+
+namespace morvantis::session {
+
+bool survives_account_switch(const std::string& window_name) {
+    return window_name == "frmmenu" || window_name == "frmcwgl" || window_name == "frmAbout" ||
+           window_name == "frmrelogin";
+}
+
+bool close_account_windows(ui::WindowRegistry& registry, const AccountWindowsClosing& closing) {
+    auto keep = [&](const std::string& name) {
+        return survives_account_switch(name) || (!closing.switching_window.empty() && name == closing.switching_window);
+    };
+    bool any_open = false;
+    for (const std::string& name : registry.open_names())
+        if (!keep(name)) any_open = true;
+    if (!any_open) return true;
+    if (!closing.notice.empty()) ui::messages().info(closing.notice, closing.title);
+    const bool closed = registry.close_all(keep);
+    // The closed windows are deleted now, before the old connection goes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!closed && !closing.refused.empty()) ui::messages().info(closing.refused, closing.title);
+    return closed;
+}
+
+}  // namespace morvantis::session
