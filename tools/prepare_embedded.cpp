@@ -7,7 +7,7 @@
 
 #include "common/program_folder.h"
 #include "platform/ui/messages.h"
-#include "servermanager/demo_account_set.h"
+#include "servermanager/windows/demo_account_set_actions.h"
 
 namespace fs = std::filesystem;
 using namespace morvantis;

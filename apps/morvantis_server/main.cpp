@@ -4,9 +4,9 @@
 
 #include "platform/ui/application_setup.h"
 
-#include "servermanager/account_list_window.h"
-#include "servermanager/manager_startup.h"
-#include "servermanager/setup_window.h"
+#include "servermanager/windows/account_list_window.h"
+#include "servermanager/windows/manager_startup.h"
+#include "servermanager/windows/setup_window.h"
 #include "session/login_context.h"
 
 int main(int argc, char** argv) {

@@ -6,6 +6,7 @@
 #include "documents/trade/windows/trade_family.h"
 #include "finance/finance_windows.h"
 #include "inventory/stock_count_posting.h"
+#include "inventory/stock_count_row_guard.h"
 #include "inventory/windows/inventory_windows.h"
 #include "inventory/windows/stock_count_windows.h"
 #include "ledger/accounts/windows/account_windows.h"
@@ -30,7 +31,8 @@ void register_program_windows(session::WindowCatalog& catalog) {
     // The report settings show the count sheet, whose posted rows the stock
     // count holds.
     ledger::statements::register_statement_windows(
-        catalog, {inventory::kStockCountTable, inventory::stock_count_row_posted, inventory::kPostedRowMessage});
+        catalog, {inventory::kStockCountTable, inventory::stock_count_row_posted, inventory::kPostedRowMessage,
+                  inventory::posted_count_row_guard()});
     inventory::register_stock_count_windows(catalog);
     inventory::register_inventory_windows(catalog);
     finance::register_finance_windows(catalog);

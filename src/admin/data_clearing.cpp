@@ -1,5 +1,6 @@
 #include "admin/data_clearing.h"
 
+#include "admin/backup_selection.h"
 #include "common/text.h"
 #include "metadata/table_rebuild.h"
 
@@ -7,11 +8,8 @@ namespace morvantis::admin {
 
 std::vector<std::string> marked_backup_functions(db::Connection& account) {
     std::vector<std::string> names;
-    for (auto& row :
-         account.query("select function_mc, gridoption_id from backuptable where xuanz=? order by id", {1}).rows) {
-        std::string name = trim(row[0].text());
-        names.push_back(name.empty() ? trim(row[1].text()) : name);
-    }
+    for (const BackupGroupRow& row : backup_group_rows(account, BackupRowFilter::marked()))
+        names.push_back(row.function_name.empty() ? row.group : row.function_name);
     return names;
 }
 

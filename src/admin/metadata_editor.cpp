@@ -5,7 +5,9 @@
 #include "metadata/table_rebuild.h"
 #include "metadata/type_mapper.h"
 #include "metadata/gridoption.h"
+#include "platform/db/column_value.h"
 #include "platform/db/connection.h"
+#include "platform/db/paged_recordset.h"
 
 namespace morvantis::admin {
 
@@ -27,11 +29,32 @@ constexpr const char* kMetadataTableRows =
     "xzfieldname1 as 输入SQL,someonly as 复合唯一检查,somewhere as 复合查询参数 from gridoption "
     " where tablename=?  order by formname,xh";
 
+// The boolean columns a new row starts with as "1".
+constexpr const char* kMetadataNewRowFlags[] = {"是否显示", "是否空值", "是否唯一", "是否只读"};
+
 }  // namespace
 
 std::string metadata_rows_select() { return kMetadataAllRows; }
 
 std::string metadata_table_rows_select() { return kMetadataTableRows; }
+
+void add_metadata_row(db::PagedRecordset& rows) {
+    std::optional<db::TableDef> table;
+    if (rows.connection() && !rows.base_table().empty()) table = rows.connection()->table_def(rows.base_table());
+    rows.add_new();
+    try {
+        for (const char* flag : kMetadataNewRowFlags) {
+            const int field = rows.field_index(flag);
+            const std::string column = rows.base_column(field);
+            const db::ColumnDef* def = table && !column.empty() ? table->column(column) : nullptr;
+            rows.set_value(flag, def ? db::column_value_from_text(def->type, "1") : db::Value("1"));
+        }
+        rows.update();
+    } catch (...) {
+        rows.cancel_update();
+        throw;
+    }
+}
 
 std::int64_t clean_up_metadata(db::Connection& connection) {
     return connection.execute(

@@ -4,7 +4,8 @@
 // type, and building a table or line procedure from its rows.
 //
 // Transactions and refusals:
-// - clean_up_metadata is one statement.
+// - clean_up_metadata is one statement; add_metadata_row one insert through
+//   the editor's recordset (its guard, if any, passed).
 // - describe_build reads only; it throws forms::FormsError naming every row
 //   that cannot make a column (before anything is dropped or asked).
 // - build_from_metadata runs through metadata::rebuild_table (one transaction:
@@ -19,7 +20,8 @@
 
 namespace morvantis::db {
 class Connection;
-}
+class PagedRecordset;
+}  // namespace morvantis::db
 
 namespace morvantis::admin {
 
@@ -37,6 +39,12 @@ std::string metadata_table_rows_select();
 // Removes every row whose field name or type is null, empty or blanks only,
 // in every table; returns the rows removed.
 std::int64_t clean_up_metadata(db::Connection& connection);
+
+// Adds a row to the editor's rows (`rows`, opened on one of the selects
+// above) with its four flags shown, may be empty, unique and read-only set
+// to 1 and nothing else; the new row stays current at the end. Throws what
+// the insert throws, the new row forgotten.
+void add_metadata_row(db::PagedRecordset& rows);
 
 // The table names `gridoption` carries, in order; rows without one are left out.
 std::vector<std::string> metadata_table_names(db::Connection& connection);

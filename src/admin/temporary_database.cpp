@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "admin/backup_selection.h"
 #include "common/text.h"
 #include "metadata/table_rebuild.h"
 #include "metadata/gridoption.h"
@@ -80,12 +81,9 @@ void check_copied_rows(db::Connection& account, db::Connection& temporary, const
 }  // namespace
 
 std::vector<std::string> marked_backup_groups(db::Connection& account) {
-    auto result = account.query("select gridoption_id from backuptable where xuanz=? order by id", {1});
     std::vector<std::string> groups;
-    for (auto& row : result.rows) {
-        std::string group = trim(row[0].text());
-        if (!group.empty()) groups.push_back(group);
-    }
+    for (BackupGroupRow& row : backup_group_rows(account, BackupRowFilter::marked()))
+        if (!row.group.empty()) groups.push_back(std::move(row.group));
     return groups;
 }
 

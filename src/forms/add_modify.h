@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "forms/records/header_values.h"
+#include "forms/records/record_write.h"
 #include "metadata/gridoption.h"
 #include "platform/db/column_text.h"
 
@@ -39,13 +40,10 @@ class DataControl;
 
 namespace morvantis::forms {
 
-inline constexpr int kAddModifySlotCount = 22;
 inline constexpr const char* kAddWindowName = "ADD";
 inline constexpr const char* kModifyWindowName = "modi";
 inline constexpr const char* kAddWindowCaption = "新增窗口";
 inline constexpr const char* kModifyWindowCaption = "修改窗口";
-inline constexpr const char* kRecordSavedMessage = "保存成功!";
-using db::kRecordSaveFailedMessage;
 
 struct AddModifySlot {
     std::string caption;  // `gridcaption` as stored: the label text
@@ -72,15 +70,6 @@ AddModifyLayout add_modify_layout(db::Connection& connection, std::string_view t
 // The modify window's texts: the caller's current record, the column named
 // by each slot's trimmed caption; NULL gives an empty text.
 std::vector<std::string> current_record_texts(db::PagedRecordset& recordset, const AddModifyLayout& layout);
-
-// What a write through the list did: the rows it stored (none after a
-// refusal or a failure, the list then as it was) and the message to tell:
-// "保存成功!" or why nothing was stored.
-struct RecordWrite {
-    int stored = 0;
-    std::string message;
-    bool ok() const { return stored > 0; }
-};
 
 // Adds one record to the data control's recordset from the fields' texts
 // (texts[i] for slot i) and stores it; the new record stays at the end of
@@ -140,15 +129,6 @@ public:
 
 // The fields' texts of the window, slot by slot.
 std::vector<std::string> form_texts(rules::RuleHost& form, const AddModifyLayout& layout);
-
-// The recordset's base table, for the column types of the writes. Throws
-// FormsError when the list cannot be written.
-db::TableDef list_base_table(db::PagedRecordset& recordset);
-
-// Assigns the field of the current (or new) record captioned `caption`
-// from `text` (or from `fixed`, when given), as its column stores it.
-// Throws db::FieldWriteFailure.
-void assign_by_caption(db::PagedRecordset& recordset, const db::TableDef& table, const std::string& caption,
-                       metadata::FieldClass field_class, const std::string& text, const db::Value* fixed = nullptr);
+// (list_base_table and assign_by_caption: record_write.h)
 
 }  // namespace morvantis::forms

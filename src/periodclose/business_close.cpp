@@ -14,15 +14,10 @@ namespace morvantis::periodclose {
 
 std::vector<std::string> unbacked_cleared_functions(db::Connection& account) {
     const std::vector<std::string> marked = admin::marked_backup_groups(account);
-    auto rows = account.query(
-        "select function_mc, gridoption_id from backuptable where function_lb in (?, ?) order by id",
-        {kBusinessCategory, kFinanceCategory});
     std::vector<std::string> unbacked;
-    for (const db::Row& row : rows.rows) {
-        const std::string group = row[1].is_null() ? std::string() : trim(row[1].text());
-        if (group.empty() || std::find(marked.begin(), marked.end(), group) != marked.end()) continue;
-        const std::string name = row[0].is_null() ? std::string() : trim(row[0].text());
-        unbacked.push_back(name.empty() ? group : name);
+    for (const admin::BackupGroupRow& row : cleared_backup_rows(account)) {
+        if (row.group.empty() || std::find(marked.begin(), marked.end(), row.group) != marked.end()) continue;
+        unbacked.push_back(row.function_name.empty() ? row.group : row.function_name);
     }
     return unbacked;
 }

@@ -29,15 +29,14 @@ void rollover_add_history_row(db::Connection& account, const ArchiveEntry& entry
 
 }  // namespace
 
+std::vector<admin::BackupGroupRow> cleared_backup_rows(db::Connection& account) {
+    return admin::backup_group_rows(account, admin::BackupRowFilter::in_categories({kBusinessCategory, kFinanceCategory}));
+}
+
 std::vector<std::string> cleared_table_groups(db::Connection& account) {
-    auto rows = account.query("select gridoption_id from backuptable where function_lb in (?, ?) order by id",
-                              {kBusinessCategory, kFinanceCategory});
     std::vector<std::string> groups;
-    for (const db::Row& row : rows.rows) {
-        if (row[0].is_null()) continue;
-        std::string group = trim(row[0].text());
-        if (!group.empty()) groups.push_back(std::move(group));
-    }
+    for (admin::BackupGroupRow& row : cleared_backup_rows(account))
+        if (!row.group.empty()) groups.push_back(std::move(row.group));
     return groups;
 }
 

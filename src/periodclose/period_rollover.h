@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "admin/backup_selection.h"
 #include "common/date_text.h"
 #include "periodclose/close_guard.h"
 
@@ -39,7 +40,11 @@ struct ArchiveEntry {
 
 using CloseStatusFn = std::function<void(const std::string& status)>;
 
-// The table groups the clearing re-creates empty, in `backuptable` order.
+// The rows of `backuptable` under the categories the clearing empties, in
+// `id` order.
+std::vector<admin::BackupGroupRow> cleared_backup_rows(db::Connection& account);
+// Their table groups (the groups the clearing re-creates empty), blank ones
+// passed over.
 std::vector<std::string> cleared_table_groups(db::Connection& account);
 
 void roll_over_business_period(db::Connection& account, const ArchiveEntry& entry,

@@ -3,8 +3,8 @@
 #include "common/program_folder.h"
 #include "common/text.h"
 #include "platform/db/backup_file.h"
+#include "platform/db/connection.h"
 #include "platform/db/work_database_names.h"
-#include "platform/ui/messages.h"
 
 namespace morvantis::servermanager {
 namespace {
@@ -31,31 +31,25 @@ void write_account_set_row(db::Connection& main, const std::string& name, const 
 
 // The database is on the server already: an account set's database comes
 // back into the list as it is, after the question; anything else is refused.
-SetupOutcome register_existing_database(db::Connection& main, db::Server& server, const std::string& name,
-                                        const std::string& folder, const std::string& database,
-                                        const std::string& default_flag) {
-    auto& messages = ui::messages();
+SetupReport register_existing_database(db::Connection& main, db::Server& server, const std::string& name,
+                                       const std::string& folder, const std::string& database,
+                                       const std::string& default_flag, const SetupQuestion& register_again) {
     try {
         if (!is_account_set_database(server, database)) {
-            messages.info("数据库:" + database + "在服务器中已存在,它不是帐套的数据库.");
-            return SetupOutcome::Refused;
+            return {SetupOutcome::Refused, "数据库:" + database + "在服务器中已存在,它不是帐套的数据库."};
         }
     } catch (const std::exception& e) {
-        messages.info(std::string("数据库操作错误: ") + e.what());
-        return SetupOutcome::Failed;
+        return {SetupOutcome::Failed, std::string("数据库操作错误: ") + e.what()};
     }
-    if (!messages.ask_yes_no("数据库:" + database + "在服务器中已存在.是否将它登记为帐套:" + name +
-                             "?其中的数据保持不变.",
-                             ui::kSoftwareTitle, ui::Icon::Question, ui::Answer::Yes))
-        return SetupOutcome::Refused;
+    if (!register_again || !register_again("数据库:" + database + "在服务器中已存在.是否将它登记为帐套:" + name +
+                                           "?其中的数据保持不变."))
+        return {SetupOutcome::Refused, ""};
     try {
         write_account_set_row(main, name, folder, database, default_flag);
     } catch (const std::exception& e) {
-        messages.info(std::string("帐套登记失败: ") + e.what());
-        return SetupOutcome::Failed;
+        return {SetupOutcome::Failed, std::string("帐套登记失败: ") + e.what()};
     }
-    messages.info("帐套登记完成!");
-    return SetupOutcome::Succeeded;
+    return {SetupOutcome::Succeeded, "帐套登记完成!"};
 }
 
 }  // namespace
@@ -73,52 +67,43 @@ std::vector<std::string> registered_account_sets(db::Server& server, const std::
     return sets;
 }
 
-SetupOutcome create_account_set(session::LoginContext& context, db::Server& server, const NewAccountSet& entries,
-                                const OperationProgress& progress, const AccountSetContents& contents) {
-    auto& messages = ui::messages();
+SetupReport make_account_set(const MainDatabase& main_database, db::Server& server, const NewAccountSet& entries,
+                             const SetupQuestion& register_again, const OperationProgress& progress,
+                             const AccountSetContents& contents) {
     progress.say("系统正在判断数据的正确性......");
     const std::string name = trim(entries.name);
     const std::string folder = trim(entries.folder);
     const std::string database = trim(entries.database_name);
     for (auto* text : {&entries.name, &entries.folder, &entries.default_flag, &entries.database_name}) {
         if (trim(*text).empty()) {
-            messages.info("数据空值无效.");
-            return SetupOutcome::Refused;
+            return {SetupOutcome::Refused, "数据空值无效."};
         }
     }
-    if (!context.main_connection) {
-        messages.info("主数据库没有连接.");
-        return SetupOutcome::Failed;
+    if (!main_database.connection) {
+        return {SetupOutcome::Failed, "主数据库没有连接."};
     }
-    auto& main = *context.main_connection;
+    auto& main = *main_database.connection;
     try {
         auto existing = main.query("select ID from ztgl where mc=? or datamc=?", {name, database});
         if (!existing.rows.empty()) {
-            messages.info("帐套名称已存在.");
-            return SetupOutcome::Refused;
+            return {SetupOutcome::Refused, "帐套名称已存在."};
         }
     } catch (const std::exception& e) {
-        messages.info(std::string("数据库操作错误: ") + e.what());
-        return SetupOutcome::Failed;
+        return {SetupOutcome::Failed, std::string("数据库操作错误: ") + e.what()};
     }
     if (is_root_folder(folder)) {
-        messages.info("为了数据的安全管理,数据库不能存放在盘符的根目录下.");
-        return SetupOutcome::Refused;
+        return {SetupOutcome::Refused, "为了数据的安全管理,数据库不能存放在盘符的根目录下."};
     }
-    if (!db::is_valid_database_name(database) || iequals(database, trim(context.database_name))) {
-        messages.info("数据库英文名称无效:只能由字母、数字和下划线组成,且不能是主数据库或系统数据库.");
-        return SetupOutcome::Refused;
+    if (!db::is_valid_database_name(database) || iequals(database, trim(main_database.name))) {
+        return {SetupOutcome::Refused, "数据库英文名称无效:只能由字母、数字和下划线组成,且不能是主数据库或系统数据库."};
     }
-    if (db::is_work_database_name_form(database)) {
-        messages.info(db::kWorkDatabaseNameMessage);
-        return SetupOutcome::Refused;
-    }
+    if (db::is_work_database_name_form(database)) return {SetupOutcome::Refused, db::kWorkDatabaseNameMessage};
     try {
         if (server.exists(database))
-            return register_existing_database(main, server, name, folder, database, entries.default_flag);
+            return register_existing_database(main, server, name, folder, database, entries.default_flag,
+                                              register_again);
     } catch (const std::exception& e) {
-        messages.info(std::string("数据库操作错误: ") + e.what());
-        return SetupOutcome::Failed;
+        return {SetupOutcome::Failed, std::string("数据库操作错误: ") + e.what()};
     }
 
     // The database first, then its row: a failure leaves neither half.
@@ -127,8 +112,7 @@ SetupOutcome create_account_set(session::LoginContext& context, db::Server& serv
         progress.say("系统正恢复数据的结构......");
         db::restore_database(server, database, template_backup_path(), false, [&](int done, int total) { progress.advance(done, total); });
     } catch (const std::exception& e) {
-        messages.info(std::string("新建数据库失败: ") + e.what());
-        return SetupOutcome::Failed;
+        return {SetupOutcome::Failed, std::string("新建数据库失败: ") + e.what()};
     }
     progress.say("系统正在将数据添加到数据库中......");
     try {
@@ -138,8 +122,7 @@ SetupOutcome create_account_set(session::LoginContext& context, db::Server& serv
             server.drop(database);
         } catch (...) {
         }
-        messages.info(std::string("新建帐套失败,新建的数据库已删除: ") + e.what());
-        return SetupOutcome::Failed;
+        return {SetupOutcome::Failed, std::string("新建帐套失败,新建的数据库已删除: ") + e.what()};
     }
     try {
         write_account_set_row(main, name, folder, database, entries.default_flag);
@@ -148,38 +131,31 @@ SetupOutcome create_account_set(session::LoginContext& context, db::Server& serv
             server.drop(database);
         } catch (...) {
         }
-        messages.info(std::string("帐套登记失败,新建的数据库已删除: ") + e.what());
-        return SetupOutcome::Failed;
+        return {SetupOutcome::Failed, std::string("帐套登记失败,新建的数据库已删除: ") + e.what()};
     }
-    messages.info("新建帐套完成!");
-    return SetupOutcome::Succeeded;
+    return {SetupOutcome::Succeeded, "新建帐套完成!"};
 }
 
-SetupOutcome delete_account_set(session::LoginContext& context, db::Server& server, std::int64_t id,
-                                const std::string& name, const std::string& database_name) {
-    auto& messages = ui::messages();
-    if (!messages.ask_yes_no("确实要删除帐套:" + name + "吗?")) return SetupOutcome::Refused;
+SetupReport remove_account_set(const MainDatabase& main_database, db::Server& server, std::int64_t id,
+                               const std::string& database_name) {
     const std::string database = trim(database_name);
-    if (iequals(database, trim(context.database_name))) {
-        messages.info("主数据库不能作为帐套删除.");
-        return SetupOutcome::Refused;
+    if (iequals(database, trim(main_database.name))) {
+        return {SetupOutcome::Refused, "主数据库不能作为帐套删除."};
     }
-    if (!context.main_connection) {
-        messages.info("主数据库没有连接.");
-        return SetupOutcome::Failed;
+    if (!main_database.connection) {
+        return {SetupOutcome::Failed, "主数据库没有连接."};
     }
     // The row goes in a transaction that commits only after the database is
     // dropped: a drop that fails (the database in use) keeps the row.
     try {
-        db::Transaction transaction(*context.main_connection);
-        context.main_connection->execute("delete from ztgl where ID=?", {id});
+        db::Transaction transaction(*main_database.connection);
+        main_database.connection->execute("delete from ztgl where ID=?", {id});
         if (db::is_valid_database_name(database) && server.exists(database)) server.drop(database);
         transaction.commit();
     } catch (const std::exception& e) {
-        messages.info(std::string("删除帐套失败: ") + e.what());
-        return SetupOutcome::Failed;
+        return {SetupOutcome::Failed, std::string("删除帐套失败: ") + e.what()};
     }
-    return SetupOutcome::Succeeded;
+    return {SetupOutcome::Succeeded, ""};
 }
 
 }  // namespace morvantis::servermanager

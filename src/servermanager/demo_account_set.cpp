@@ -1,44 +1,13 @@
 #include "servermanager/demo_account_set.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "common/program_folder.h"
-#include "servermanager/account_sets.h"
-#include "servermanager/demo_data.h"
-#include "session/ini_file.h"
-#include "session/login_context.h"
 
 namespace morvantis::servermanager {
 
 std::string demo_account_set_folder() { return program_folder() + "/data"; }
 
-SetupOutcome make_demo_account_set(session::LoginContext& context, db::Server& server,
-                                   const std::string& database_name, const OperationProgress& progress) {
-    const NewAccountSet entries{kDemoAccountSetName, demo_account_set_folder(), "1", database_name};
-    return create_account_set(context, server, entries, progress, load_demo_data);
-}
-
-bool prepare_first_run(const OperationProgress& progress) {
-    const std::string ini = session::ini_path();
-    if (!std::filesystem::exists(ini)) {
-        std::ofstream out(ini, std::ios::binary);
-        out << "[DataBase]\r\nServerType=SQLSERVER\r\nDataBaseName=morvantis\r\nServerName=(local)\r\n";
-    }
-    session::LoginContext context;
-    context.server_type = session::read_ini_value(ini, session::kIniSection, "ServerType");
-    context.database_name = session::read_ini_value(ini, session::kIniSection, "DataBaseName");
-    context.server_name = session::read_ini_value(ini, session::kIniSection, "ServerName");
-    auto server = db::open_server(context.server_name);
-    if (!server->exists(context.database_name)) {
-        progress.say("首次运行: 建立主数据库和演示帐套");
-        if (recreate_main_database(context, context.server_name, RestoreMode::Three, progress) !=
-            SetupOutcome::Succeeded)
-            return false;
-    }
-    context.main_connection = server->connect(context.database_name);
-    if (!context.main_connection->query("select ID from ztgl").rows.empty()) return true;
-    return make_demo_account_set(context, *server, kDemoDatabaseName, progress) == SetupOutcome::Succeeded;
+NewAccountSet demo_account_set_entries(const std::string& database_name) {
+    return {kDemoAccountSetName, demo_account_set_folder(), "1", database_name};
 }
 
 }  // namespace morvantis::servermanager

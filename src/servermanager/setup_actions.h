@@ -1,10 +1,17 @@
 #pragma once
-// The operations of the back-end setup window, without the window: the
-// server manager and the client's copy of the window call them.
+// The server manager's services on the server, without a window: what an
+// operation tells the operator comes back as a SetupReport, and what it
+// asks goes through the caller's SetupQuestion, asked before the write it
+// decides and never while a transaction is open. The setup window and the
+// client's copy of it call them through windows/setup_window_actions.h.
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
-#include "session/login_context.h"
+namespace morvantis::db {
+class Connection;
+}
 
 namespace morvantis::servermanager {
 
@@ -29,18 +36,35 @@ enum class SetupOutcome {
     Succeeded,
 };
 
-// The typed server name: the name as the setup window shows it (a server
-// URI without its password) stands for the configured one, password and all.
-//
-// OK: writes the typed server name into the configuration file, then opens
-// the main database. On success the context's main connection is open on it.
-SetupOutcome confirm_server(session::LoginContext& context, const std::string& typed_server_name,
-                            const OperationProgress& progress = {});
+// How an operation ended and what to tell: `message` (none when empty) in
+// the usual message box, or without its icon when `plain`.
+struct SetupReport {
+    SetupOutcome outcome = SetupOutcome::Succeeded;
+    std::string message;
+    bool plain = false;
+};
 
-// Re-create: writes the server name, then drops the main database that the
-// question names (after Yes) and makes it anew from the template backup.
-// Every restore mode restores the template.
-SetupOutcome recreate_main_database(session::LoginContext& context, const std::string& typed_server_name,
-                                    RestoreMode mode, const OperationProgress& progress = {});
+// A yes-or-no question to the operator; true is yes.
+using SetupQuestion = std::function<bool(const std::string& question)>;
+
+// The main database of the server manager: its name as configured and the
+// connection to it (none when it is not open).
+struct MainDatabase {
+    std::string name;
+    db::Connection* connection = nullptr;
+};
+
+// Why `name` cannot be the main database's name, or nullopt when it can.
+std::optional<std::string> main_database_name_refusal(const std::string& name);
+
+// Makes the main database `name` (a name main_database_name_refusal takes)
+// anew from the template backup on server `server_name`. One there already
+// is dropped first when `drop_existing` says yes to the question that
+// names the account sets it lists (they drop out of the list while their
+// databases stay on the server), `main_connection` closed first when it is
+// open on it; no: Refused, nothing changed.
+SetupReport make_main_database(const std::string& server_name, const std::string& name,
+                               std::unique_ptr<db::Connection>& main_connection, const SetupQuestion& drop_existing,
+                               const OperationProgress& progress = {});
 
 }  // namespace morvantis::servermanager

@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "platform/ui/messages.h"
-#include "servermanager/setup_window.h"
+#include "servermanager/windows/setup_window.h"
 #include "shell/login_window.h"
 #include "shell/main_window.h"
 #include "shell/notice_window.h"

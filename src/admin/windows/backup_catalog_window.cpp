@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "admin/backup_selection.h"
 #include "common/text.h"
 #include "platform/db/server.h"
 #include "platform/ui/data_control.h"
@@ -97,9 +98,8 @@ void BackupCatalogWindow::bind_catalog() {
     if (!context_.account_connection) return;
     if (Combo1) {
         Combo1->clear();
-        auto categories = context_.account_connection->query(
-            "select distinct function_lb from backuptable where function_lb is not null order by function_lb");
-        for (auto& row : categories.rows) Combo1->addItem(QString::fromStdString(trim(row[0].text())));
+        for (const std::string& category : backup_categories(*context_.account_connection))
+            Combo1->addItem(QString::fromStdString(trim(category)));
         Combo1->setCurrentIndex(-1);
     }
     Adodc1->set_connection(*context_.account_connection);
@@ -109,12 +109,7 @@ void BackupCatalogWindow::bind_catalog() {
 }
 
 void BackupCatalogWindow::mark_category(const QString& category) {
-    auto& account = *context_.account_connection;
-    const std::string c = trim(category.toStdString());
-    auto first = account.query("select xuanz from backuptable where trim(function_lb)=? order by id", {c});
-    if (first.rows.empty()) return;
-    const bool marked = first.rows[0][0].integer().value_or(0) != 0;
-    account.execute("update backuptable set xuanz=? where trim(function_lb)=?", {marked ? 0 : 1, c});
+    toggle_backup_category(*context_.account_connection, category.toStdString());
     Adodc1->refresh();
     vsgrid1->bind(Adodc1);
 }

@@ -34,9 +34,6 @@ namespace morvantis::admin {
 
 namespace {
 
-// The boolean columns a new row starts with as "1".
-constexpr const char* kMetadataNewRowFlags[] = {"是否显示", "是否空值", "是否唯一", "是否只读"};
-
 std::string metadata_editor_failure_text(const forms::FormsError& error) {
     if (error.failures().size() <= 1) return error.what();
     std::string text;
@@ -185,15 +182,7 @@ bool MetadataEditorWindow::write_cell(int row, int column, const QString& text) 
 void MetadataEditorWindow::add_row() {
     if (!Adodc1->is_open()) return;
     auto& recordset = Adodc1->recordset();
-    recordset.add_new();
-    try {
-        for (const char* flag : kMetadataNewRowFlags)
-            recordset.set_value(flag, Adodc1->value_from_text(recordset.field_index(flag), "1"));
-        recordset.update();
-    } catch (...) {
-        recordset.cancel_update();
-        throw;
-    }
+    add_metadata_row(recordset);
     const int row = recordset.position();
     vsgrid1->rebind();
     vsgrid1->set_current(row, 1);

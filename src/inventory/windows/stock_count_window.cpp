@@ -5,6 +5,7 @@
 
 #include "common/text.h"
 #include "inventory/stock_count_posting.h"
+#include "inventory/stock_count_row_guard.h"
 #include "inventory/stock_count_voucher.h"
 #include "ledger/voucher_makers/summary_voucher.h"
 #include "platform/db/paged_recordset.h"
@@ -35,6 +36,9 @@ forms::ListDefinition stock_count_list() {
 
 StockCountWindow::StockCountWindow(session::WindowCatalog& catalog, QWidget* parent)
     : ListWindow(catalog, stock_count_list(), queries::list_window_hooks(), parent), login_(catalog.context()) {
+    // Every change through the list meets the posted-row refusal; the modify
+    // button asks first (modify_count_row) so as not to open the window at all.
+    Adodc1->recordset().set_write_guard(posted_count_row_guard());
     // The two buttons of the count go between print and exit.
     uc_rz1 = new ui::PictureButton(ui::ButtonFace::Post, frame1);
     uc_rz1->setObjectName("uc_rz1");

@@ -11,7 +11,7 @@
 #include "common/text.h"
 #include "forms/list_source.h"
 #include "periodclose/windows/backup_folder_lists.h"
-#include "periodclose/backup_selection.h"
+#include "admin/backup_selection.h"
 #include "periodclose/business_close.h"
 #include "periodclose/windows/close_file_questions.h"
 #include "platform/db/server.h"
@@ -169,19 +169,19 @@ void PeriodCloseWindow::load() {
     ui::set_document_background(*this);
     if (!context_.account_connection) return;
     Combo1->clear();
-    for (const std::string& category : backup_categories(*context_.account_connection))
+    for (const std::string& category : admin::backup_categories(*context_.account_connection))
         Combo1->addItem(QString::fromStdString(category));
     show_selection();
 }
 
 void PeriodCloseWindow::show_selection() {
-    forms::open_data_control(*Adodc1, context_, kBackupSelectionSelect);
+    forms::open_data_control(*Adodc1, context_, admin::kBackupSelectionSelect);
     vsgrid1->fit_columns(600, 2400);
 }
 
 void PeriodCloseWindow::choose_category(const QString& category) {
     if (!context_.account_connection) return;
-    toggle_backup_category(*context_.account_connection, category.toStdString());
+    admin::toggle_backup_category(*context_.account_connection, category.toStdString());
     show_selection();
 }
 

@@ -20,6 +20,7 @@
 #include "platform/ui/picture_button.h"
 #include "platform/ui/window_frame.h"
 #include "queries/query_condition.h"
+#include "queries/windows/condition_window_frame.h"
 #include "queries/windows/query_result_window.h"
 #include "queries/windows/query_windows.h"
 #include "platform/ui/document_background.h"
@@ -39,24 +40,9 @@ QueryWindow::QueryWindow(session::WindowCatalog& catalog, const std::string& tab
       frame1(new QFrame(this)),
       catalog_(catalog),
       context_(catalog.context()) {
-    setObjectName(kQueryWindowName);
-    setWindowTitle(QStringLiteral("查询窗口"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    ui::set_document_background(*this);
-
-    auto* outer = new QGridLayout(this);
-    outer->setRowStretch(0, 1);
-    outer->setRowStretch(2, 1);
-    outer->setColumnStretch(0, 1);
-    outer->setColumnStretch(2, 1);
-
-    frame1->setObjectName("frame1");
-    frame1->setFrameShape(QFrame::StyledPanel);
-    outer->addWidget(frame1, 1, 1);
-
-    auto* panel = new QVBoxLayout(frame1);
-    lbtitle = ui::make_title_label(frame1, QStringLiteral("查询"), 14, "#c00000");
-    panel->addWidget(lbtitle);
+    auto [panel, title] =
+        lay_out_condition_window(*this, *frame1, kQueryWindowName, QStringLiteral("查询窗口"), QStringLiteral("查询"));
+    lbtitle = title;
 
     auto* rows = new QGridLayout;
     panel->addLayout(rows);
@@ -66,17 +52,9 @@ QueryWindow::QueryWindow(session::WindowCatalog& catalog, const std::string& tab
     Check1->setObjectName("Check1");
     panel->addWidget(Check1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    uc_yes1 = new ui::PictureButton(ui::ButtonFace::Yes, frame1);
-    uc_yes1->setObjectName("uc_yes1");
-    uc_cancel1 = new ui::PictureButton(ui::ButtonFace::Cancel, frame1);
-    uc_cancel1->setObjectName("uc_cancel1");
-    buttons->addWidget(uc_yes1);
-    buttons->addWidget(uc_cancel1);
-    panel->addLayout(buttons);
-    connect(uc_yes1, &ui::PictureButton::pressed, this, ui::window_action([this] { run_query(); }));
-    connect(uc_cancel1, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
+    auto [yes, cancel] = add_condition_buttons(*this, *frame1, *panel, [this] { run_query(); });
+    uc_yes1 = yes;
+    uc_cancel1 = cancel;
 
     table_ = trim(table);
     load_field_lists();

@@ -19,6 +19,7 @@
 #include "platform/ui/window_frame.h"
 #include "queries/query_condition.h"
 #include "queries/statistics.h"
+#include "queries/windows/condition_window_frame.h"
 #include "queries/windows/statistics_result_window.h"
 #include "session/login_context.h"
 
@@ -51,23 +52,9 @@ StatisticsWindow::StatisticsWindow(session::WindowCatalog& catalog, QWidget* par
       frame1(new QFrame(this)),
       catalog_(catalog),
       context_(catalog.context()) {
-    setObjectName(kStatisticsWindowName);
-    setWindowTitle(QStringLiteral("统计查询分析"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    ui::set_document_background(*this);
-
-    auto* outer = new QGridLayout(this);
-    outer->setRowStretch(0, 1);
-    outer->setRowStretch(2, 1);
-    outer->setColumnStretch(0, 1);
-    outer->setColumnStretch(2, 1);
-    frame1->setObjectName("frame1");
-    frame1->setFrameShape(QFrame::StyledPanel);
-    outer->addWidget(frame1, 1, 1);
-
-    auto* panel = new QVBoxLayout(frame1);
-    lbtitle = ui::make_title_label(frame1, QStringLiteral("统计查询"), 14, "#c00000");
-    panel->addWidget(lbtitle);
+    auto [panel, title] = lay_out_condition_window(*this, *frame1, kStatisticsWindowName,
+                                                   QStringLiteral("统计查询分析"), QStringLiteral("统计查询"));
+    lbtitle = title;
 
     auto* choices = new QHBoxLayout;
     panel->addLayout(choices);
@@ -101,17 +88,9 @@ StatisticsWindow::StatisticsWindow(session::WindowCatalog& catalog, QWidget* par
     place_filter_rows(rows, filters, Combo6);
     panel->addWidget(filters);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    uc_yes1 = new ui::PictureButton(ui::ButtonFace::Yes, frame1);
-    uc_yes1->setObjectName("uc_yes1");
-    uc_cancel1 = new ui::PictureButton(ui::ButtonFace::Cancel, frame1);
-    uc_cancel1->setObjectName("uc_cancel1");
-    buttons->addWidget(uc_yes1);
-    buttons->addWidget(uc_cancel1);
-    panel->addLayout(buttons);
-    connect(uc_yes1, &ui::PictureButton::pressed, this, ui::window_action([this] { run_statistics(); }));
-    connect(uc_cancel1, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
+    auto [yes, cancel] = add_condition_buttons(*this, *frame1, *panel, [this] { run_statistics(); });
+    uc_yes1 = yes;
+    uc_cancel1 = cancel;
 }
 
 void StatisticsWindow::prepare_statistics(const std::string& table) {

@@ -87,6 +87,9 @@ ReportSettingsWindow::ReportSettingsWindow(session::WindowCatalog& catalog, Held
         auto* layout = new QVBoxLayout(page);
         auto* data = new ui::DataControl(this);
         data->setObjectName(QString("Adodc1_%1").arg(p));
+        // The owner's guard: every write of the page's rows meets it.
+        if (held_rows_.guard && iequals(pages[p].table, held_rows_.table))
+            data->recordset().set_write_guard(held_rows_.guard);
         auto* grid = new ui::Grid(page);
         grid->setObjectName(QString("vsgrid1_%1").arg(p));
         grid->set_editable(true);

@@ -12,13 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/paged_recordset.h"
+
 class QLabel;
 class QTabWidget;
 class QPushButton;
 
-namespace morvantis::db {
-class Connection;
-}
 namespace morvantis::session {
 class WindowCatalog;
 struct LoginContext;
@@ -49,12 +48,15 @@ const std::vector<SettingsPage>& settings_pages();
 
 // The rows of a page's table that refuse edits, by the rule of the
 // subsystem that owns the table (the count sheet's posted rows): whether the
-// row of an `ID` is held, and what the refusal says. The program's
-// registration hands the rule in.
+// row of an `ID` is held and what the refusal says, for the cell that is not
+// to be opened, and the write guard the table's writes meet
+// (`guard`, put on the page's recordset). The program's registration hands
+// the rule in.
 struct HeldRows {
     std::string table;
     std::function<bool(db::Connection&, std::int64_t id)> held;
     std::string message;
+    db::WriteGuard guard;
 };
 
 class ReportSettingsWindow : public QWidget {

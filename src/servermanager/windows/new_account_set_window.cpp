@@ -1,5 +1,5 @@
 #include "platform/ui/window_action.h"
-#include "servermanager/new_account_set_window.h"
+#include "servermanager/windows/new_account_set_window.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -17,7 +17,7 @@
 #include "common/program_folder.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/progress_panel.h"
-#include "servermanager/account_sets.h"
+#include "servermanager/windows/account_set_actions.h"
 
 namespace morvantis::servermanager {
 

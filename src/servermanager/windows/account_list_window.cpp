@@ -1,5 +1,5 @@
 #include "platform/ui/window_action.h"
-#include "servermanager/account_list_window.h"
+#include "servermanager/windows/account_list_window.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -10,10 +10,10 @@
 #include "platform/db/server.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/result_table_model.h"
-#include "servermanager/account_sets.h"
-#include "servermanager/demo_account_set.h"
-#include "servermanager/manager_window_style.h"
-#include "servermanager/new_account_set_window.h"
+#include "servermanager/windows/account_set_actions.h"
+#include "servermanager/windows/demo_account_set_actions.h"
+#include "servermanager/windows/manager_window_style.h"
+#include "servermanager/windows/new_account_set_window.h"
 
 namespace morvantis::servermanager {
 

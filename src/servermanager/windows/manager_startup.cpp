@@ -1,4 +1,4 @@
-#include "servermanager/manager_startup.h"
+#include "servermanager/windows/manager_startup.h"
 
 #include "common/text.h"
 #include "platform/ui/messages.h"

@@ -1,5 +1,5 @@
 #include "platform/ui/title_label.h"
-#include "servermanager/manager_window_style.h"
+#include "servermanager/windows/manager_window_style.h"
 
 #include <QVBoxLayout>
 

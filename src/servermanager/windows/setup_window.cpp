@@ -1,5 +1,5 @@
 #include "platform/ui/window_action.h"
-#include "servermanager/setup_window.h"
+#include "servermanager/windows/setup_window.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,8 +12,8 @@
 #include "common/text.h"
 #include "platform/db/connection_string.h"
 #include "platform/ui/progress_panel.h"
-#include "servermanager/manager_window_style.h"
-#include "servermanager/setup_actions.h"
+#include "servermanager/windows/manager_window_style.h"
+#include "servermanager/windows/setup_window_actions.h"
 
 namespace morvantis::servermanager {
 
