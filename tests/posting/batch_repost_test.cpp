@@ -40,8 +40,9 @@ TEST_P(BatchRepostTest, PostsTheCoveredDocumentsAgainAndGoesOnPastTheOthers) {
     EXPECT_EQ(documents::repost_covered_documents(c(), kStockOut, "张三", calls), "C3");
 
     EXPECT_EQ(started, (std::vector<std::string>{"C1", "C2", "C3", "C4"}));
-    EXPECT_EQ(told, (std::vector<std::string>{"出仓单C2批量入帐失败,该单据没有改动:\n读不出",
-                                              "库存不足！型号：A1的库存为：6.00",
+    // Each posted document's own message (its voucher found nothing to book) in its place.
+    EXPECT_EQ(told, (std::vector<std::string>{"无数据转入记帐凭证？", "出仓单C2批量入帐失败,该单据没有改动:\n读不出",
+                                              "无数据转入记帐凭证？", "库存不足！型号：A1的库存为：6.00",
                                               "型号：B2在仓库:总仓 没有进销记录！"}));
     EXPECT_EQ(balance("总仓", "A1").substr(0, 4), "6.00");
     EXPECT_EQ(ledger_rows("C1"), 2);

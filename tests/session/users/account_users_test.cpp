@@ -18,8 +18,8 @@ protected:
     void SetUp() override {
         AccountSetTest::SetUp();
         c().execute("insert into qxszmx (x0, x1, x2, x3, x4, x5, bm, password) values "
-                    "('业务处理', '出仓单', null, null, null, null, '李四 ', 'pw'),"
-                    "('基础资料', '仓库资料', null, null, null, null, '李四 ', 'pw'),"
+                    "('业务处理', '出仓单', null, null, null, null, '李四', 'pw'),"
+                    "('基础资料', '仓库资料', null, null, null, null, '李四', 'pw'),"
                     "('基础资料', '仓库资料', null, null, null, null, '王五', 'other')");
     }
     std::string log() {
@@ -45,6 +45,7 @@ protected:
 };
 
 TEST_P(AccountUsersTest, AGrantedUseIsLoggedOnTheDayGivenARefusedOneNot) {
+    // The operator's name as logged in, its blank not logged.
     EXPECT_TRUE(use_right(c(), "李四 ", "出仓单", {2024, 3, 15}));
     EXPECT_TRUE(use_right(c(), "李四 ", "基础资料", {2024, 3, 16}));  // a name anywhere on the path
     EXPECT_FALSE(use_right(c(), "王五", "出仓单", {2024, 3, 17}));
@@ -56,10 +57,10 @@ TEST_P(AccountUsersTest, TheLoginCopiesOnlyTheRowsOfItsUserAndPassword) {
     EXPECT_TRUE(copy_login_rights(c(), "王五", "other"));
     EXPECT_EQ(work_table(), "王五 仓库资料;");
     // Another attempt replaces what the table held; a failed one leaves it empty.
-    EXPECT_TRUE(copy_login_rights(c(), "李四 ", "pw"));
+    EXPECT_TRUE(copy_login_rights(c(), "李四", "pw"));
     EXPECT_EQ(work_table(), "李四 仓库资料;李四 出仓单;");
-    EXPECT_FALSE(copy_login_rights(c(), "李四 ", "other"));
-    EXPECT_FALSE(copy_login_rights(c(), "李四 ", "' or ''='"));
+    EXPECT_FALSE(copy_login_rights(c(), "李四", "other"));
+    EXPECT_FALSE(copy_login_rights(c(), "李四", "' or ''='"));
     EXPECT_EQ(work_table(), "");
 }
 
@@ -70,9 +71,9 @@ TEST_P(AccountUsersTest, ANewPasswordIsRefusedBeforeItReplacesTheUsersRows) {
     EXPECT_EQ(new_password_refusal("二十个汉字二十个汉字二十个汉字二十个汉字", "二十个汉字二十个汉字二十个汉字二十个汉字"),
               std::nullopt);
 
-    EXPECT_EQ(replace_user_password(c(), "李四 ", " n'ew"), 2);
+    EXPECT_EQ(replace_user_password(c(), "李四", " n'ew"), 2);
     EXPECT_EQ(replace_user_password(c(), "赵六", "x"), 0);
-    EXPECT_EQ(passwords("李四 "), " n'ew; n'ew;");
+    EXPECT_EQ(passwords("李四"), " n'ew; n'ew;");
     EXPECT_EQ(passwords("王五"), "other;");
 }
 
