@@ -59,8 +59,8 @@ PullOutcome import_source_document(DocumentForm& form, const std::string& source
     }
 
     DocumentBusy busy(form);
-    PullResult result = pull_order_lines(connection, context, form.document_kind(), *number, form.field_count(),
-                                         source_prefix, source_number);
+    PullResult result = pull_order_lines(connection, {context.work_date, context.current_user}, form.document_kind(),
+                                         *number, form.field_count(), source_prefix, source_number);
     switch (result.outcome) {
     case PullOutcome::Pulled: break;
     case PullOutcome::Posted: ui::messages().info(kPostedDocumentMessage); return result.outcome;

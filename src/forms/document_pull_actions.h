@@ -1,13 +1,13 @@
 #pragma once
 // The pull of orders as a document window runs it, around the service of
-// document_pull.h: the pull label's hand-over and list, the pull of the
+// forms/records/document_pull.h: the pull label's hand-over and list, the pull of the
 // chosen order with its messages, the header fields written through the
 // window's change handling, the lines shown again and the completion
 // question.
 #include <optional>
 #include <string>
 
-#include "forms/document_pull.h"
+#include "forms/records/document_pull.h"
 
 namespace morvantis::forms {
 

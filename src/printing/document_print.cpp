@@ -6,7 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/excel/workbook.h"
 #include "platform/ui/messages.h"
-#include "printing/document_settings.h"
+#include "printing/settings/document_settings.h"
 #include "printing/grid_print.h"
 #include "printing/print_frame.h"
 #include "printing/print_output.h"

@@ -14,7 +14,7 @@
 #include "platform/ui/picture_button.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
-#include "printing/document_settings.h"
+#include "printing/settings/document_settings.h"
 #include "session/login_context.h"
 
 namespace morvantis::printing {

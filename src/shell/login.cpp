@@ -8,7 +8,7 @@
 #include "platform/ui/messages.h"
 #include "session/account_windows.h"
 #include "session/ini_file.h"
-#include "session/rights.h"
+#include "session/users/account_users.h"
 #include "shell/startup.h"
 
 namespace morvantis::shell {
@@ -119,17 +119,7 @@ std::optional<PendingLogin> LoginSession::check(const LoginRequest& request) {
 
     PendingLogin pending;
     try {
-        db::Transaction transaction(*account);
-        account->execute("delete from qxsztemp");
-        // The decision is this user's own rows, as this statement copied
-        // them: the work table is shared by every client of the account set,
-        // and another's login may commit its rows into it meanwhile.
-        const bool granted =
-            account->execute("insert into qxsztemp (x0, x1, x2, x3, x4, x5, bm, password) "
-                             "select x0, x1, x2, x3, x4, x5, bm, password from qxszmx where bm = ? and password = ?",
-                             {request.user, request.password}) > 0;
-        transaction.commit();
-        if (!granted) {
+        if (!session::copy_login_rights(*account, request.user, request.password)) {
             ui::messages().plain(kWrongLoginMessage, kLoginTitle);
             return std::nullopt;
         }

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "common/text.h"
+#include "documents/posting/batch_repost.h"
 #include "documents/posting/document_posting.h"
 #include "documents/windows/document_save_steps.h"
 #include "forms/document_busy.h"
@@ -13,7 +14,6 @@
 #include "kinds/stock_facet.h"
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
-#include "stock/stock_check.h"
 #include "session/access_code.h"
 #include "session/login_context.h"
 
@@ -134,37 +134,17 @@ void repost_posted_documents(forms::DocumentWindow& window) {
     std::string last_posted;
     {
         forms::DocumentBusy busy(window);
-        std::vector<std::string> documents;
+        BatchRepostCalls calls{[&](const std::string& dh) {
+                                   window.show_run_caption(dh);
+                                   window.bind_document_recordsets(dh);
+                               },
+                               [](const std::string& message) { ui::messages().info(message); },
+                               ask_cost_in_input_box(), ask_replace_in_question_box()};
         try {
-            documents = stock::posted_documents(connection, kind);
+            last_posted = repost_covered_documents(connection, kind, context.current_user, calls);
         } catch (const std::exception& e) {
             ui::messages().info("读取" + kind.kind + "失败:\n" + e.what());
             return;
-        }
-        for (const std::string& dh : documents) {
-            window.show_run_caption(dh);
-            try {
-                window.bind_document_recordsets(dh);
-                // The stock the posting issues from: the header's warehouse.
-                std::string warehouse =
-                    trim(connection
-                             .scalar("select " + connection.quote_identifier(kind.stock->passes.front().warehouse_column) +
-                                         " from " + connection.quote_identifier(kind.header_table) + " where dh = ?",
-                                     {dh})
-                             .text());
-                auto shortages =
-                    stock::check_stock(connection, stock::line_stock_needs(connection, kind, dh, warehouse));
-                show_all(shortages);
-                if (!shortages.empty()) continue;
-                PostingAnswers answers = ask_posting_questions(connection, kind, dh, ask_cost_in_input_box(),
-                                                               ask_replace_in_question_box());
-                auto messages = repost_document(connection, kind, dh, context.current_user, answers).messages;
-                last_posted = dh;
-                show_all(messages);
-            } catch (const std::exception& e) {
-                // One document's failure leaves it as it was; the run goes on.
-                ui::messages().info(kind.kind + dh + "批量入帐失败,该单据没有改动:\n" + e.what());
-            }
         }
     }
     // The window ends on the last document the run posted.

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "documents/document_messages.h"
+#include "documents/document_save.h"
 #include "forms/document_busy.h"
 #include "forms/document_form.h"
 #include "forms/records/document_header.h"
@@ -19,14 +20,6 @@ namespace morvantis::documents {
 
 std::string header_text(const forms::DocumentForm& form, std::string_view column) {
     return trim(form.text_of_column(std::string(column)));
-}
-
-bool document_still_stored(forms::DocumentForm& form, const std::string& number) {
-    session::LoginContext& context = form.context();
-    if (!context.account_connection) return false;
-    if (forms::document_header_exists(*context.account_connection, form.document_kind(), number)) return true;
-    ui::messages().info(forms::kDocumentGoneNoSaveMessage);
-    return false;
 }
 
 bool lines_shown(forms::DocumentForm& form) {
@@ -50,14 +43,49 @@ bool tell_if_no_document(forms::DocumentForm& form) {
 }
 
 bool may_change_unless_posted(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number) {
-    if (!kinds::document_is_posted(connection, kind, number)) return true;
-    ui::messages().info(kPostedNoSaveMessage);
-    return false;
+    std::optional<std::string> refusal = posted_save_refusal(connection, kind, number);
+    if (refusal) ui::messages().info(*refusal);
+    return !refusal;
 }
 
 namespace {
 
 void tell_failed_save(const std::string& why) { ui::messages().info("保存失败,单据没有保存:\n" + why); }
+
+// The window's side of the save's steps: the family's, the header's field
+// rules over the window's fields, the window busy from the header's checks
+// on, the outcome and the header as stored shown.
+class WindowSaveSteps : public DocumentSaveSteps {
+public:
+    WindowSaveSteps(forms::DocumentForm& form, FamilySave& family) : form_(form), family_(family) {}
+
+    bool may_change(db::Connection& connection, const std::string& number) override {
+        return family_.may_change(connection, number);
+    }
+    void tell_not_stored(const std::string& refusal) override { ui::messages().info(refusal); }
+    bool prepare() override { return family_.prepare(form_); }
+    bool check_header() override {
+        busy_.emplace(form_);
+        return validate_document_header(form_);
+    }
+    bool check_lines(db::Connection& connection) override { return family_.check_lines(connection); }
+    void store(const std::string& number) override {
+        forms::HeaderValues header = forms::read_header_values(form_);
+        const rules::RuleOutcome changes =
+            family_.store(form_, forms::rule_context(form_.context()), header, lines_shown(form_), number);
+        forms::show_rule_outcome(changes, form_);
+        forms::show_header_values(form_, header);
+        if (!family_.busy_to_the_end()) busy_.reset();
+        form_.rebind_lines();
+        family_.tell_after_store();
+        ui::messages().info(kSavedMessage);
+    }
+
+private:
+    forms::DocumentForm& form_;
+    FamilySave& family_;
+    std::optional<forms::DocumentBusy> busy_;
+};
 
 }  // namespace
 
@@ -67,25 +95,9 @@ bool save_document_with(forms::DocumentForm& form, FamilySave& family) {
     db::Connection& connection = *context.account_connection;
     const std::optional<std::string> read = family.read_header(form);
     if (!read) return false;
-    const std::string& number = *read;
     try {
-        if (!family.may_change(connection, number)) return false;
-        if (!document_still_stored(form, number)) return false;
-        if (!family.prepare(form)) return false;
-        std::optional<forms::DocumentBusy> busy;
-        busy.emplace(form);
-        if (!validate_document_header(form)) return false;
-        if (!family.check_lines(connection)) return false;
-        forms::HeaderValues header = forms::read_header_values(form);
-        const rules::RuleOutcome changes =
-            family.store(form, forms::rule_context(context), header, lines_shown(form), number);
-        forms::show_rule_outcome(changes, form);
-        forms::show_header_values(form, header);
-        if (!family.busy_to_the_end()) busy.reset();
-        form.rebind_lines();
-        family.tell_after_store();
-        ui::messages().info(kSavedMessage);
-        return true;
+        WindowSaveSteps steps(form, family);
+        return save_stored_document(connection, form.document_kind(), *read, steps);
     } catch (const rules::HeaderTotalsRefused& refusal) {
         ui::messages().info(refusal.what());
         return false;

@@ -2,7 +2,8 @@
 // The steps the save buttons of every document window share: a header
 // value by its column, whether the window shows lines, the save's field
 // rules over the header, and the save itself around a family's store
-// (save_document_with).
+// (save_document_with), in the order the engine gives a save's steps
+// (documents/document_save.h).
 #include <exception>
 #include <optional>
 #include <string>
@@ -29,11 +30,6 @@ namespace morvantis::documents {
 // The value of the header field that shows header table column `column`,
 // trimmed; empty when no field shows it.
 std::string header_text(const forms::DocumentForm& form, std::string_view column);
-
-// Whether the header row of document `number` on the window is still stored
-// (a tidy may have removed it); when it is not, the operator is told
-// (forms::kDocumentGoneNoSaveMessage) and the save is to stop.
-bool document_still_stored(forms::DocumentForm& form, const std::string& number);
 
 // Whether the window's lines grid shows any line (the header totals of a
 // window without lines read "0.00").
@@ -84,11 +80,12 @@ public:
 bool tell_if_no_document(forms::DocumentForm& form);
 bool may_change_unless_posted(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number);
 
-// The save of the window's document: its number read, whether it may
-// change, whether it is still stored, the family's preparation, then busy
-// the header's field rules, the family's line checks, the store from the
-// header values, the outcome and the header as stored shown, the lines shown
-// again and "保存成功!". A header total that cannot be computed is told, a
+// The save of the window's document: its number read, then the steps in the
+// engine's order (documents/document_save.h): whether it may change, whether
+// it is still stored, the family's preparation, then busy the header's field
+// rules, the family's line checks, the store from the header values, the
+// outcome and the header as stored shown, the lines shown again and
+// "保存成功!". A header total that cannot be computed is told, a
 // refused write too, any other error as a failed save (the lines shown
 // again). True when the document was stored.
 bool save_document_with(forms::DocumentForm& form, FamilySave& family);

@@ -10,7 +10,7 @@
 #include "platform/excel/xlsx_workbook.h"
 #include "platform/ui/messages.h"
 #include "printing/document_print.h"
-#include "printing/document_settings.h"
+#include "printing/settings/document_settings.h"
 #include "printing/print_output.h"
 #include "printing/printable_grid.h"
 #include "printing/report_workbook.h"

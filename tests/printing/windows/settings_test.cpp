@@ -9,7 +9,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
-#include "printing/document_settings.h"
+#include "printing/settings/document_settings.h"
 #include "printing/settings_window.h"
 #include "session/login_context.h"
 #include "support/account_set_test.h"

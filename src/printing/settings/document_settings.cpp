@@ -1,4 +1,4 @@
-#include "printing/document_settings.h"
+#include "printing/settings/document_settings.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "forms/document_pull.h"
+#include "forms/records/document_pull.h"
 
 #include "common/date_text.h"
 #include "common/decimal.h"
@@ -9,7 +9,6 @@
 #include "kinds/posting_state.h"
 #include "metadata/gridoption.h"
 #include "platform/db/connection.h"
-#include "session/login_context.h"
 
 namespace morvantis::forms {
 namespace {
@@ -34,12 +33,12 @@ int pull_int_of(const db::Row& row, const db::ResultSet& rows, const char* colum
 // What a mapping row's `mr_data` writes: "#WORKTIME" the working date,
 // "#WORKNAME" the operator, another "#..." nothing, anything else as stored.
 // nullopt when the row has no default.
-std::optional<std::string> pull_mapping_default(const session::LoginContext& context, const std::string& mr_data) {
+std::optional<std::string> pull_mapping_default(const PullDefaults& defaults, const std::string& mr_data) {
     std::string trimmed = trim(mr_data);
     if (trimmed.empty()) return std::nullopt;
     if (trimmed.front() != '#') return mr_data;
-    if (trimmed == "#WORKTIME") return format_date(context.work_date);
-    if (trimmed == "#WORKNAME") return context.current_user;
+    if (trimmed == "#WORKTIME") return format_date(defaults.work_date);
+    if (trimmed == "#WORKNAME") return defaults.user;
     return std::nullopt;
 }
 
@@ -76,14 +75,14 @@ db::ResultSet pull_mapping_rows(db::Connection& connection, const std::string& r
 
 // The receiving header fields in mapping order: each row's default, then
 // its source value when there is one.
-std::vector<PulledHeaderValue> pull_header_writes(const session::LoginContext& context, const db::ResultSet& rows,
+std::vector<PulledHeaderValue> pull_header_writes(const PullDefaults& defaults, const db::ResultSet& rows,
                                                   const db::ResultSet& source, int field_count) {
     std::vector<PulledHeaderValue> writes;
     const db::Row& header = source.rows.front();
     for (auto& row : rows.rows) {
         int index = pull_int_of(row, rows, "xh") - 1;
         if (index < 0 || index >= field_count) continue;
-        if (auto value = pull_mapping_default(context, pull_text_of(row, rows, "mr_data")))
+        if (auto value = pull_mapping_default(defaults, pull_text_of(row, rows, "mr_data")))
             writes.push_back({index, *value});
         std::string column = trim(pull_text_of(row, rows, "xzfieldname"));
         if (column.empty()) continue;
@@ -107,7 +106,7 @@ void pull_put(PulledLineValues& values, const std::string& column, db::Value val
 
 // One receiving line per source line: DH first, then each mapping row's
 // default and source value in `xh` order.
-std::vector<PulledLineValues> pull_line_inserts(const session::LoginContext& context, const db::ResultSet& rows,
+std::vector<PulledLineValues> pull_line_inserts(const PullDefaults& defaults, const db::ResultSet& rows,
                                                 const db::ResultSet& source, const db::TableDef& target,
                                                 const std::string& number) {
     const std::string dh = pull_require_column(target, "dh").name;
@@ -117,7 +116,7 @@ std::vector<PulledLineValues> pull_line_inserts(const session::LoginContext& con
         pull_put(values, dh, db::Value(number));
         for (auto& row : rows.rows) {
             const db::ColumnDef& column = pull_require_column(target, pull_text_of(row, rows, "fieldname"));
-            if (auto value = pull_mapping_default(context, pull_text_of(row, rows, "mr_data")))
+            if (auto value = pull_mapping_default(defaults, pull_text_of(row, rows, "mr_data")))
                 pull_put(values, column.name, pull_column_default(column, *value));
             std::string from = trim(pull_text_of(row, rows, "xzfieldname"));
             if (from.empty()) continue;
@@ -178,7 +177,7 @@ std::string build_import_picker_select(db::Connection& connection, const std::st
     return "select " + list + " from " + connection.quote_identifier(source.name);
 }
 
-PullResult pull_order_lines(db::Connection& connection, const session::LoginContext& context,
+PullResult pull_order_lines(db::Connection& connection, const PullDefaults& defaults,
                             const kinds::DocumentKind& kind, const std::string& receiving_number,
                             int header_field_count, const std::string& source_prefix,
                             const std::string& source_number) {
@@ -209,8 +208,8 @@ PullResult pull_order_lines(db::Connection& connection, const session::LoginCont
         db::ResultSet header_rows = pull_mapping_rows(connection, kind.header_table, prefix, false);
 
         // Everything is read and checked before anything is written.
-        result.header_writes = pull_header_writes(context, header_rows, header, header_field_count);
-        std::vector<PulledLineValues> inserts = pull_line_inserts(context, line_rows, lines, target, receiving_number);
+        result.header_writes = pull_header_writes(defaults, header_rows, header, header_field_count);
+        std::vector<PulledLineValues> inserts = pull_line_inserts(defaults, line_rows, lines, target, receiving_number);
 
         db::Transaction transaction(connection);
         // Posted by another client since the check above: nothing goes in.

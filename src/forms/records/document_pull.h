@@ -17,17 +17,17 @@
 // mapped header values for the window's header fields (they are stored when
 // the operator saves); the window then asks whether the order is complete.
 // A posted receiving document is never pulled into. This file is the
-// service; the window's steps around it are document_pull_actions.h.
+// service, without a window: it decides and writes the pull; the window's
+// steps around it (the list, the questions, the messages) are
+// forms/document_pull_actions.h.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/date_text.h"
 #include "kinds/posting_state.h"
 #include "platform/db/value.h"
 
-namespace morvantis::session {
-struct LoginContext;
-}
 namespace morvantis::db {
 class Connection;
 }
@@ -89,6 +89,12 @@ struct PulledHeaderValue {
     std::string text;
 };
 
+// What the mapping's defaults "#WORKTIME" and "#WORKNAME" write.
+struct PullDefaults {
+    CivilDate work_date;
+    std::string user;  // the operator, as logged in
+};
+
 struct PullResult {
     PullOutcome outcome = PullOutcome::Pulled;
     std::string failure;                         // Failed: what refused
@@ -102,8 +108,8 @@ struct PullResult {
 // per order line is appended (DH the receiving number, then each line row's
 // default and source value). The header rows' defaults and source values
 // come back in `xh` order, for the window's header fields. The defaults
-// "#WORKTIME" and "#WORKNAME" are the context's working date and operator.
-PullResult pull_order_lines(db::Connection& connection, const session::LoginContext& context,
+// "#WORKTIME" and "#WORKNAME" are `defaults`' working date and operator.
+PullResult pull_order_lines(db::Connection& connection, const PullDefaults& defaults,
                             const kinds::DocumentKind& kind, const std::string& receiving_number,
                             int header_field_count, const std::string& source_prefix,
                             const std::string& source_number);

@@ -6,8 +6,9 @@
 // stock-out lines). The rows come with the account set; the system updates
 // them and never inserts or deletes one.
 //
-// The settings window edits a row through these functions; the document
-// print reads it on every print, so a saved change shows at the next print.
+// The settings window edits a row through these functions, which decide and
+// write what is stored (no window here); the document print reads it on
+// every print, so a saved change shows at the next print.
 #include <array>
 #include <optional>
 #include <stdexcept>

@@ -1,0 +1,28 @@
+#include "documents/document_save.h"
+
+#include "forms/records/document_header.h"
+#include "kinds/posting_state.h"
+
+namespace morvantis::documents {
+
+bool save_stored_document(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
+                          DocumentSaveSteps& steps) {
+    if (!steps.may_change(connection, number)) return false;
+    if (!forms::document_header_exists(connection, kind, number)) {
+        steps.tell_not_stored(forms::kDocumentGoneNoSaveMessage);
+        return false;
+    }
+    if (!steps.prepare()) return false;
+    if (!steps.check_header()) return false;
+    if (!steps.check_lines(connection)) return false;
+    steps.store(number);
+    return true;
+}
+
+std::optional<std::string> posted_save_refusal(db::Connection& connection, const kinds::DocumentKind& kind,
+                                               const std::string& number) {
+    if (kinds::document_is_posted(connection, kind, number)) return kinds::kPostedNoSaveMessage;
+    return std::nullopt;
+}
+
+}  // namespace morvantis::documents
