@@ -16,7 +16,9 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QShortcut>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/ui/messages.h"
@@ -89,6 +91,11 @@ PdfPreviewWindow::PdfPreviewWindow(std::unique_ptr<QTemporaryDir> folder, const 
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar->addWidget(spacer);
     connect(toolbar->addAction("关闭"), &QAction::triggered, this, &QWidget::close);
+    // The tool bar's buttons are reached by Tab and pressed by Enter as any
+    // other window's buttons; Esc closes the preview as 关闭 does.
+    for (auto* button : toolbar->findChildren<QToolButton*>()) button->setFocusPolicy(Qt::TabFocus);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     view_ = new QPdfView(this);
     view_->setDocument(document_);

@@ -4,11 +4,15 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTableView>
+#include <QToolButton>
+
+#include "platform/ui/button_tab_order.h"
 
 namespace morvantis::ui {
 
@@ -100,6 +104,14 @@ bool takes_tab(const QWidget& w) {
     return w.isVisible() && w.isEnabled() && (w.focusPolicy() & Qt::TabFocus) && !w.focusProxy();
 }
 
+// A window, or what a child window's frame holds: what Tab goes round.
+bool is_window_content(const QWidget& w) {
+    if (w.isWindow()) return w.windowType() != Qt::Popup && w.windowType() != Qt::ToolTip;
+    return qobject_cast<const QMdiSubWindow*>(w.parentWidget()) != nullptr;
+}
+
+constexpr const char* kButtonsOrdered = "morvantisButtonsOrdered";
+
 }  // namespace keyboard_rules
 
 KeyboardRules::KeyboardRules(QObject* parent) : QObject(parent) {
@@ -113,6 +125,13 @@ KeyboardRules::~KeyboardRules() {
 bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
     using namespace keyboard_rules;
     const QEvent::Type type = event->type();
+    if (type == QEvent::Show) {
+        if (auto* w = qobject_cast<QWidget*>(watched); w && is_window_content(*w) && !w->property(kButtonsOrdered).toBool()) {
+            w->setProperty(kButtonsOrdered, true);
+            order_buttons_by_place(*w);
+        }
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (!watched->isWidgetType()) return false;
@@ -127,8 +146,10 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
     }
 
     if (is_enter(*key)) {
-        auto* button = qobject_cast<QPushButton*>(watched);
-        if (!button || !button->isEnabled()) return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) ||
+            !button->isEnabled())
+            return false;
         if (!key->isAutoRepeat()) button->click();
         return true;
     }

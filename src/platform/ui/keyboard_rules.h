@@ -2,8 +2,8 @@
 // The keys that every window of the programs answers the same way, whatever
 // control has the focus, kept in one place. The programs keep one for their
 // whole run (setup_application); the tests' program does too.
-// - Enter (the keypad's too) on a push button that has the focus presses it,
-//   once, as Space does: in a window as in a dialog. The key goes no
+// - Enter (the keypad's too) on a push button (or a tool bar's button) that
+//   has the focus presses it, once, as Space does: in a window as in a dialog. The key goes no
 //   further, so a dialog's default button is not pressed besides, and a key
 //   held down presses nothing more.
 // - F4, Alt+Down and Alt+Up on a drop-down list (a list box, a date box
@@ -15,6 +15,8 @@
 //   typed in keeps Tab for moving from cell to cell; Ctrl+Tab and
 //   Ctrl+Shift+Tab leave it, the text of an open cell taken as on any other
 //   change of focus.
+// - Tab reaches a window's buttons in the order they stand on the screen
+//   (button_tab_order.h), put so when the window is first shown.
 #include <QObject>
 #include <functional>
 
