@@ -58,6 +58,9 @@ ReloginWindow::ReloginWindow(session::WindowCatalog& catalog, QWidget* parent) :
     column->addWidget(uc_yes1, 0, Qt::AlignRight);
     layout->addLayout(column);
     connect(uc_yes1, &ui::PictureButton::pressed, this, ui::window_action(this, &ReloginWindow::confirm));
+    // The window opens with the focus on 确定: Enter confirms the chosen
+    // option at once, the arrow keys and Tab reach the options.
+    uc_yes1->setFocus();
 }
 
 ReloginChoice ReloginWindow::choice() const {

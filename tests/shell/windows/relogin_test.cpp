@@ -13,6 +13,7 @@
 #include "shell/relogin_window.h"
 #include "session/window_catalog.h"
 #include "shell_fixture.h"
+#include "support/windows/keys.h"
 
 using namespace morvantis;
 using namespace morvantis::shell;
@@ -175,6 +176,22 @@ TEST_P(ReloginTest, ExitWindowOptionsAndReturn) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(guard);
     EXPECT_EQ(context.database_name, account_name);
+}
+
+// The exit window opens with the focus where Enter confirms the chosen
+// option: on its OK button.
+TEST_P(ReloginTest, EnterInTheExitWindowConfirmsTheChosenOption) {
+    auto* relogin = new ReloginWindow(*catalog);
+    QPointer<ReloginWindow> guard(relogin);
+    relogin->setAttribute(Qt::WA_DeleteOnClose);
+    relogin->Option3->setChecked(true);  // "取消返回系统": the window closes
+    morvantis::testing::show_active(*relogin);
+    EXPECT_EQ(QApplication::focusWidget(), relogin->uc_yes1->Command1);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    morvantis::testing::type_key(*QApplication::focusWidget(), Qt::Key_Return);
+    morvantis::testing::settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(guard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReloginTest, morvantis::testing::EngineValues(), morvantis::testing::EngineName);
