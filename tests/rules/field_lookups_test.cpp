@@ -189,47 +189,65 @@ TEST_P(FieldLookupsTest, AFaultyLookupSelectIsReportedWithoutAWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, FieldLookupsTest, morvantis::testing::EngineValues(), morvantis::testing::EngineName);
 
-// The template's own header rows of the stock-in and the stock-out: Enter in
-// 结算方式 completes the typed settlement kind as Enter in 仓库 completes
-// the warehouse: a whole kind fills the field at once, part of one offers
-// the kinds that contain it, an empty field every kind.
+// The template's own header rows of the documents: Enter in 结算方式 and in
+// 部门 completes the typed text as Enter in 仓库 completes the warehouse: a
+// whole value fills the field at once, part of one offers the values that
+// contain it, an empty field every value.
 class TemplateLookupsTest : public RulesTest {};
 
-TEST_P(TemplateLookupsTest, EnterInTheSettlementKindCompletesItFromItsList) {
-    for (const char* table : {"JCD1", "CCD1"}) {
-        SCOPED_TRACE(table);
+struct TemplateLookup {
+    const char* table;
+    const char* caption;
+    const char* whole;
+    const char* part;
+    std::vector<std::string> among_all;  // offered to an empty field
+};
+
+TEST_P(TemplateLookupsTest, EnterInALookupFieldCompletesItFromItsList) {
+    c().execute("insert into bmda (bmbm, BMMC) values ('01', '零售部')");
+    c().execute("insert into bmda (bmbm, BMMC) values ('02', '工程部')");
+    const TemplateLookup cases[] = {
+        {"JCD1", "结算方式", "银行存款", "银行", {"现金", "银行存款"}},
+        {"CCD1", "结算方式", "银行存款", "银行", {"现金", "银行存款"}},
+        {"CCD1", "部门", "零售部", "零售", {"零售部", "工程部"}},
+        {"xsdj1", "部门", "工程部", "工程", {"零售部", "工程部"}},
+    };
+    for (const TemplateLookup& lookup : cases) {
+        SCOPED_TRACE(std::string(lookup.table) + " " + lookup.caption);
         std::vector<FakeField> fields;
-        int settlement = 0;
-        for (auto& row : c().query("select gridcaption from gridoption where tablename=? order by xh", {table}).rows) {
+        int field = 0;
+        for (auto& row :
+             c().query("select gridcaption from gridoption where tablename=? order by xh", {lookup.table}).rows) {
             fields.push_back({row.at(0).text(), ""});
-            if (fields.back().caption == "结算方式") settlement = static_cast<int>(fields.size());
+            if (fields.back().caption == lookup.caption) field = static_cast<int>(fields.size());
         }
-        ASSERT_GT(settlement, 0);
+        ASSERT_GT(field, 0);
         auto enter = [&](const std::string& typed) {
             auto w = window(fields);
-            w.fields[settlement - 1].text = typed;
+            w.fields[field - 1].text = typed;
             messages->clear();
-            show_outcome(apply_field_rules(rules_context(), w, nullptr, settlement, table, "结算方式", "0003000"), w);
+            show_outcome(apply_field_rules(rules_context(), w, nullptr, field, lookup.table, lookup.caption, "0003000"),
+                         w);
             EXPECT_TRUE(messages->shown.empty());
             return w;
         };
 
-        auto whole = enter("银行存款");
+        auto whole = enter(lookup.whole);
         EXPECT_TRUE(whole.pick_lists.empty());
-        EXPECT_EQ(whole.text(settlement), "银行存款");
+        EXPECT_EQ(whole.text(field), lookup.whole);
 
-        auto part = enter("银行");
+        auto part = enter(lookup.part);
         ASSERT_EQ(part.pick_lists.size(), 1u);
-        EXPECT_EQ(part.pick_lists[0].caption, "结算方式");
+        EXPECT_EQ(part.pick_lists[0].caption, lookup.caption);
         ASSERT_FALSE(part.pick_lists[0].rows.empty());
-        for (auto& row : part.pick_lists[0].rows) EXPECT_NE(row.at(0).text().find("银行"), std::string::npos);
+        for (auto& row : part.pick_lists[0].rows) EXPECT_NE(row.at(0).text().find(lookup.part), std::string::npos);
 
         auto empty = enter("");
         ASSERT_EQ(empty.pick_lists.size(), 1u);
-        std::vector<std::string> kinds;
-        for (auto& row : empty.pick_lists[0].rows) kinds.push_back(row.at(0).text());
-        EXPECT_NE(std::find(kinds.begin(), kinds.end(), "现金"), kinds.end());
-        EXPECT_NE(std::find(kinds.begin(), kinds.end(), "银行存款"), kinds.end());
+        std::vector<std::string> offered;
+        for (auto& row : empty.pick_lists[0].rows) offered.push_back(row.at(0).text());
+        for (const std::string& value : lookup.among_all)
+            EXPECT_NE(std::find(offered.begin(), offered.end(), value), offered.end()) << value;
     }
 }
 
