@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "documents/posting/batch_repost.h"
-#include "posting/posting_test_support.h"
+#include "stock/posting_test_support.h"
 
 namespace morvantis::testing {
 namespace {
