@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "admin/metadata_editor.h"
-#include "admin/windows/sql_window.h"
+#include "admin/sql_command.h"
 #include "common/text.h"
 #include "forms/records/forms_error.h"
 #include "forms/list_record_actions.h"

@@ -7,7 +7,7 @@
 #include <sqlite3.h>
 
 #include "admin/windows/metadata_editor_window.h"
-#include "admin/windows/sql_window.h"
+#include "admin/sql_command.h"
 #include "common/decimal.h"
 #include "support/test_databases.h"
 #include "support/windows/window_test.h"

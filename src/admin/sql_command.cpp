@@ -1,4 +1,4 @@
-#include "admin/windows/sql_window.h"
+#include "admin/sql_command.h"
 
 #include <memory>
 

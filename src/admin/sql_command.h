@@ -1,5 +1,6 @@
 #pragma once
-// The developer's command box: a typed SQL text run on the account set.
+// The developer's command box's run: a typed SQL text run on the account set
+// (its window is the metadata editor's text box and 执行 button).
 //
 // The text runs on a connection of the box's own, opened for it and closed
 // after it, in one transaction: all or nothing, and whatever the text sets
