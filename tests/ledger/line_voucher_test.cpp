@@ -37,8 +37,8 @@ const LineVoucherRequest kClaim = request_of("BXD", "报销单", "付款凭证",
 const LineVoucherRequest kIncome = request_of("qtsr", "其它收入", "收款凭证", "Q", false);
 const LineVoucherRequest kCustomerExpense = request_of("WLFYkh", "应收往来费用", "转帐凭证", "Y", false);
 
-VoucherLine voucher_line(const std::string& summary, std::string code, std::optional<std::string> name,
-                         std::optional<Decimal> debit, std::optional<Decimal> credit) {
+VoucherLine expected_line(const std::string& summary, std::string code, std::optional<std::string> name,
+                          std::optional<Decimal> debit, std::optional<Decimal> credit) {
     VoucherLine l;
     l.summary = summary;
     l.account_code = std::move(code);
@@ -100,10 +100,10 @@ TEST_P(LineVoucherTest, ClaimDebitsItsLinesAndCreditsTheBalancingAccount) {
     EXPECT_EQ(h.credit_total, Decimal(200));
     EXPECT_EQ(h.state, "未审核");
     const std::string summary = "转" + kDh + "报销单";
-    std::vector<VoucherLine> expected = {voucher_line(summary, "551002", "差旅费", Decimal(150), Decimal()),
-                                         voucher_line(summary, "551001", "办公费", Decimal(50), Decimal()),
-                                         voucher_line(summary, "551009", "其他", Decimal(), Decimal()),
-                                         voucher_line(summary, "101", "现金", Decimal(), Decimal(200))};
+    std::vector<VoucherLine> expected = {expected_line(summary, "551002", "差旅费", Decimal(150), Decimal()),
+                                         expected_line(summary, "551001", "办公费", Decimal(50), Decimal()),
+                                         expected_line(summary, "551009", "其他", Decimal(), Decimal()),
+                                         expected_line(summary, "101", "现金", Decimal(), Decimal(200))};
     ASSERT_EQ(voucher->lines.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         expected[i].id = voucher->lines[i].id;

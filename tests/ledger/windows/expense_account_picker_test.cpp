@@ -15,6 +15,7 @@
 #include "ledger/accounts/windows/account_picker.h"
 #include "ledger/accounts/account_test_support.h"
 #include "ledger/accounts/windows/account_tree_widget.h"
+#include "ledger/accounts/windows/recording_pick_target.h"
 #include "platform/ui/picture_button.h"
 #include "support/windows/keys.h"
 #include "support/windows/window_test.h"
@@ -23,12 +24,6 @@ namespace morvantis::testing {
 namespace {
 
 using namespace ledger;
-
-class RecordingPickTarget : public AccountPickTarget {
-public:
-    void account_picked(const PickedAccount& account) override { picks.push_back(account.code + "/" + account.name); }
-    std::vector<std::string> picks;
-};
 
 class ExpenseAccountPickerTest : public WindowTest {
 protected:

@@ -26,6 +26,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using morvantis::testing::by_address;
+using morvantis::testing::frame;
+
 const std::vector<std::string> kLineCaptions = {"型号", "品牌", "规格", "色号", "等级", "单位",
                                                 "数量", "单价", "金额", "计价方式", "备注"};
 const char* const kSignature = "地区经理:      财务:      物流:      仓管:      客户:";
@@ -59,20 +62,6 @@ std::vector<HeaderField> stock_out_header() {
             {"总数量", "325.00"},      {"总金额", "812.50"},   {"收款金额", "0.00"},   {"结算方式", "赊销"},
             {"收款科目", ""},          {"科目名称", ""},       {"订单号", ""},         {"原单号", ""},
             {"入帐状态", "未入帐"},    {"制单人", "张三"},     {"备注", "加急"},       {"成本金额", "600.00", false}};
-}
-
-std::map<std::string, CellValue> by_address(const excel::RecordingSheet& sheet) {
-    std::map<std::string, CellValue> out;
-    for (auto& [cell, value] : sheet.cells) out[excel::cell_address(cell)] = value;
-    return out;
-}
-
-std::vector<RecordedBorder> frame(const std::string& range) {
-    auto r = *excel::parse_range(range);
-    return {{r, Edge::Left, LineStyle::Continuous},
-            {r, Edge::Right, LineStyle::Continuous},
-            {r, Edge::Top, LineStyle::Continuous},
-            {r, Edge::Bottom, LineStyle::Continuous}};
 }
 
 std::vector<RecordedBorder> merged(const std::string& upper, const std::string& lower) {

@@ -27,19 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::map<std::string, CellValue> by_address(const excel::RecordingSheet& sheet) {
-    std::map<std::string, CellValue> out;
-    for (auto& [cell, value] : sheet.cells) out[excel::cell_address(cell)] = value;
-    return out;
-}
-
-std::vector<RecordedBorder> frame(const char* range) {
-    auto r = *excel::parse_range(range);
-    return {{r, Edge::Left, LineStyle::Continuous},
-            {r, Edge::Right, LineStyle::Continuous},
-            {r, Edge::Top, LineStyle::Continuous},
-            {r, Edge::Bottom, LineStyle::Continuous}};
-}
+using morvantis::testing::by_address;
+using morvantis::testing::frame;
 
 std::string file_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

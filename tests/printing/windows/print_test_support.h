@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,24 @@
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
+
+// A recorded sheet's cells by their address ("A1").
+inline std::map<std::string, excel::CellValue> by_address(const excel::RecordingSheet& sheet) {
+    std::map<std::string, excel::CellValue> out;
+    for (auto& [cell, value] : sheet.cells) out[excel::cell_address(cell)] = value;
+    return out;
+}
+
+// The four edges of a range drawn as a continuous line.
+inline std::vector<excel::RecordedBorder> frame(const std::string& range) {
+    auto r = *excel::parse_range(range);
+    using excel::Edge;
+    using excel::LineStyle;
+    return {{r, Edge::Left, LineStyle::Continuous},
+            {r, Edge::Right, LineStyle::Continuous},
+            {r, Edge::Top, LineStyle::Continuous},
+            {r, Edge::Bottom, LineStyle::Continuous}};
+}
 
 // The build's program folder, where the build installs the print templates.
 inline std::filesystem::path built_program_folder() {

@@ -24,6 +24,7 @@
 #include "ledger/accounts/windows/chart_window.h"
 #include "ledger/accounts/opening_balances.h"
 #include "ledger/accounts/windows/opening_balances_window.h"
+#include "ledger/accounts/windows/recording_pick_target.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
 #include "printing/windows/print_test_support.h"
@@ -275,12 +276,6 @@ TEST_P(AccountWindowTest, DialogsShowTheRefusalsOfCodeAndName) {
 }
 
 // What a voucher window does with a picked account.
-class RecordingPickTarget : public AccountPickTarget {
-public:
-    void account_picked(const PickedAccount& account) override { picks.push_back(account.code + "/" + account.name); }
-    std::vector<std::string> picks;
-};
-
 TEST_P(AccountWindowTest, PickerHandsThePickedAccountToItsOpener) {
     use_chart({{"101", "现金"},
                {"102", "银行存款"},
