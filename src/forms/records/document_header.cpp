@@ -56,10 +56,6 @@ void fill_read_only_defaults(const rules::RuleContext& context, const metadata::
 namespace {
 
 db::Value field_value(const db::ColumnDef& column, const std::string& caption, const std::string& text) {
-    // A number field's own message, the one its leaving shows.
-    if (column.type.kind != db::ColumnType::Kind::Text && column.type.kind != db::ColumnType::Kind::Date &&
-        !trim(text).empty() && !is_plain_number(trim(text)))
-        throw db::DbError(db::DbError::Kind::Invalid, trim(caption) + rules::kNumberMessage);
     try {
         return db::column_value_from_text(column.type, text);
     } catch (const db::DbError& e) {
