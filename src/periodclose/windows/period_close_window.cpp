@@ -1,6 +1,5 @@
 #include "periodclose/windows/period_close_window.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -54,7 +53,9 @@ public:
         // in the main window's chain, which may stand in another child window
         // (the navigation): that window would come over this one when the
         // close ends. The window holds the focus while its controls are still.
-        if (QWidget* focus = QApplication::focusWidget(); focus && window.isAncestorOf(focus)) {
+        // The main window's own focus control counts, also while a question
+        // just answered still has the activation.
+        if (QWidget* focus = window.window()->focusWidget(); focus && window.isAncestorOf(focus)) {
             had_focus_ = focus;
             window.setFocus(Qt::OtherFocusReason);
         }

@@ -132,9 +132,14 @@ TEST_P(PeriodCloseWindowTest, TheCloseWindowStaysInFrontOfTheNavigation) {
     settle();
     ASSERT_EQ(area->activeSubWindow(), sub);
     messages->answers = {ui::Answer::Yes, ui::Answer::Yes};
+    // The close starts while the question just answered still has the
+    // activation, as it does on the screen.
+    QWidget question;
+    show_active(question);
     QMdiSubWindow* active_while_running = nullptr;
     QTimer::singleShot(0, [&] { active_while_running = area->activeSubWindow(); });
     EXPECT_TRUE(window->run_close()) << ::testing::PrintToString(messages->texts());
+    question.close();
     settle();
     EXPECT_EQ(active_while_running, sub);
     EXPECT_EQ(area->activeSubWindow(), sub);
