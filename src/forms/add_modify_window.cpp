@@ -10,6 +10,7 @@
 
 #include "common/text.h"
 #include "forms/add_modify_actions.h"
+#include "forms/number_field_guard.h"
 #include "forms/pick_list_window.h"
 #include "forms/rate_add.h"
 #include "forms/rule_messages.h"
@@ -87,6 +88,12 @@ AddModifyWindow::AddModifyWindow(session::LoginContext& context, AddModifyMode m
         text->setGeometry(ui::twips_rect(g.text_left, g.text_top, g.text_width, 360));
         text->hide();
         text->installEventFilter(this);
+        guard_number_field(*text, [this, i]() -> std::optional<std::string> {
+            if (i >= static_cast<int>(layout_.fields.size()) ||
+                layout_.fields[i].field_class != metadata::FieldClass::Number)
+                return std::nullopt;
+            return layout_.fields[i].caption;
+        });
         auto* button = new QPushButton(this);
         button->setObjectName(QString("Command1_%1").arg(i));
         button->setGeometry(ui::twips_rect(g.button_left, g.text_top + 6, 396, 348));

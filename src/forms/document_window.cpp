@@ -18,6 +18,7 @@
 #include "forms/records/document_lines.h"
 #include "forms/records/document_navigation.h"
 #include "forms/list_source.h"
+#include "forms/number_field_guard.h"
 #include "forms/pick_list_window.h"
 #include "kinds/document_kind.h"
 #include "kinds/posting_state.h"
@@ -191,6 +192,12 @@ void DocumentWindow::build_header_slots() {
         text->setGeometry(ui::twips_rect(g.text_left, g.text_top, g.text_width, kTextHeight));
         text->hide();
         text->installEventFilter(this);
+        guard_number_field(*text, [this, i]() -> std::optional<std::string> {
+            auto shown = header_layout_.shown();
+            if (i >= static_cast<int>(shown.size()) || shown[i]->field_class() != metadata::FieldClass::Number)
+                return std::nullopt;
+            return shown[i]->gridcaption;
+        });
         connect(text, &QLineEdit::textChanged, this, ui::window_action([this, i] { header_text_changed(i); }));
         auto* button = new QPushButton(frame1);
         button->setObjectName(QString("Command1_%1").arg(i));

@@ -54,8 +54,7 @@ void LoginSession::load_from(const std::string& server_type, const std::string& 
     } catch (const db::DbError& e) {
         main_.reset();
         account_sets_.clear();
-        ui::messages().info("后台数据连接错误,请确认后台服务器:" + db::server_for_display(server_name_) + ";服务器数据库名称为:" +
-                            database_name_);
+        ui::messages().info(connection_failure_message(server_name_, database_name_, e));
         return;
     }
     // The last set flagged "1" is the one the window opens with.

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "common/text.h"
+#include "platform/db/connection_refused.h"
 #include "platform/db/connection_string.h"
 #include "platform/ui/messages.h"
 #include "session/ini_file.h"
@@ -10,9 +11,9 @@ namespace {
 
 // The connection message and the setup window, where a corrected server
 // name is written for the next start.
-StartupResult show_connection_failure(session::LoginContext& context, StartupWindows& windows) {
-    ui::messages().info("后台数据连接错误,请确认后台服务器:" + db::server_for_display(context.server_name) + ";服务器数据库名称为:" +
-                        context.database_name);
+StartupResult show_connection_failure(session::LoginContext& context, StartupWindows& windows,
+                                      const std::exception& cause) {
+    ui::messages().info(connection_failure_message(context.server_name, context.database_name, cause));
     try {
         windows.show_setup(context);
     } catch (const std::exception& e) {
@@ -23,6 +24,15 @@ StartupResult show_connection_failure(session::LoginContext& context, StartupWin
 }
 
 }  // namespace
+
+std::string connection_failure_message(const std::string& server_name, const std::string& database,
+                                       const std::exception& cause) {
+    std::string message =
+        "后台数据连接错误,请确认后台服务器:" + db::server_for_display(server_name) + ";服务器数据库名称为:" + database;
+    if (auto* refused = dynamic_cast<const db::ConnectionRefused*>(&cause); refused && !refused->reason().empty())
+        message += "\n" + refused->reason();
+    return message;
+}
 
 StartupResult run_startup(session::LoginContext& context, StartupWindows& windows) {
     const std::string path = session::ini_path();
@@ -47,8 +57,8 @@ StartupResult run_startup(session::LoginContext& context, StartupWindows& window
         if (!windows.show_login(context)) return StartupResult::LoginCancelled;
         windows.show_main(context);
         return StartupResult::MainShown;
-    } catch (const std::exception&) {
-        return show_connection_failure(context, windows);
+    } catch (const std::exception& e) {
+        return show_connection_failure(context, windows, e);
     }
 }
 

@@ -2,6 +2,7 @@
 // The client's start-up: configuration file, server type, main connection,
 // then the notice, login and main windows; the setup window when the main
 // database cannot be reached.
+#include <exception>
 #include <string>
 
 #include "session/ini_file.h"
@@ -34,5 +35,12 @@ enum class StartupResult {
 };
 
 StartupResult run_startup(session::LoginContext& context, StartupWindows& windows);
+
+// The message of a main database that could not be reached: the server
+// (without its password) and the database to check, and, when the server
+// could not be reached or refused the login, its own reason on a line of
+// its own.
+std::string connection_failure_message(const std::string& server_name, const std::string& database,
+                                       const std::exception& cause);
 
 }  // namespace morvantis::shell

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTreeView>
 #include <memory>
@@ -48,6 +49,16 @@ constexpr const char* kCloseRunningText = "正在进行期末结转，请稍候�
 class PeriodCloseRunning {
 public:
     PeriodCloseRunning(QWidget& window, QWidget& frame, ui::ProgressPanel& panel) : panel_(panel) {
+        // A control that is disabled with the focus hands it to the next one
+        // in the main window's chain, which may stand in another child window
+        // (the navigation): that window would come over this one when the
+        // close ends. The window holds the focus while its controls are still.
+        // The main window's own focus control counts, also while a question
+        // just answered still has the activation.
+        if (QWidget* focus = window.window()->focusWidget(); focus && window.isAncestorOf(focus)) {
+            had_focus_ = focus;
+            window.setFocus(Qt::OtherFocusReason);
+        }
         for (QWidget* child : frame.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (child != &panel && child->isEnabled()) {
                 child->setEnabled(false);
@@ -60,6 +71,7 @@ public:
         dialog_.reset();
         panel_.stop();
         for (QWidget* child : stilled_) child->setEnabled(true);
+        if (had_focus_) had_focus_->setFocus(Qt::OtherFocusReason);
     }
     PeriodCloseRunning(const PeriodCloseRunning&) = delete;
     PeriodCloseRunning& operator=(const PeriodCloseRunning&) = delete;
@@ -77,6 +89,7 @@ private:
     ui::ProgressPanel& panel_;
     std::unique_ptr<ui::WorkProgressDialog> dialog_;
     std::vector<QWidget*> stilled_;
+    QPointer<QWidget> had_focus_;
 };
 
 std::string unbacked_question(const std::vector<std::string>& functions) {

@@ -110,6 +110,20 @@ bool is_window_content(const QWidget& w) {
     return qobject_cast<const QMdiSubWindow*>(w.parentWidget()) != nullptr;
 }
 
+// The current cell is the table's last (first) shown cell: Tab (Shift+Tab)
+// would take the cursor round to the other end of the table.
+bool at_table_end(const QTableView& table, bool forward) {
+    const QModelIndex current = table.currentIndex();
+    if (!current.isValid() || !table.model()) return false;
+    const int rows = table.model()->rowCount(), columns = table.model()->columnCount();
+    for (int c = forward ? current.column() + 1 : current.column() - 1; forward ? c < columns : c >= 0;
+         c += forward ? 1 : -1)
+        if (!table.isColumnHidden(c)) return false;
+    for (int r = forward ? current.row() + 1 : current.row() - 1; forward ? r < rows : r >= 0; r += forward ? 1 : -1)
+        if (!table.isRowHidden(r)) return false;
+    return true;
+}
+
 constexpr const char* kButtonsOrdered = "morvantisButtonsOrdered";
 
 }  // namespace keyboard_rules
@@ -171,6 +185,9 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
         }
         // Tab on the list itself; its cells, where one is typed in, keep theirs.
         if (watched == table && is_list(*table)) return focus_past(*table, forward);
+        // From the last cell on (the first back) Tab leaves the table, as
+        // Ctrl+Tab does, rather than going round to its other end.
+        if (!is_list(*table) && at_table_end(*table, forward)) return focus_past(*table, forward);
     }
     return false;
 }

@@ -14,7 +14,8 @@
 //   next control, Shift+Tab to the one before it. A table whose cells are
 //   typed in keeps Tab for moving from cell to cell; Ctrl+Tab and
 //   Ctrl+Shift+Tab leave it, the text of an open cell taken as on any other
-//   change of focus.
+//   change of focus. Tab on its last cell (Shift+Tab on its first) leaves it
+//   too, rather than going round to the table's other end.
 // - Tab reaches a window's buttons in the order they stand on the screen
 //   (button_tab_order.h), put so when the window is first shown.
 #include <QObject>

@@ -4,6 +4,7 @@
 // maker, and the print question's slip and list.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "platform/ui/window_frame.h"
 #include "printing/print_output.h"
 #include "printing/windows/print_test_support.h"
+#include "support/windows/keys.h"
 #include "support/windows/menu_entries.h"
 #include "support/windows/window_test.h"
 
@@ -113,6 +115,46 @@ TEST_P(PaymentRegisterWindowTest, AddModifyAndDeleteThroughTheGenericWindows) {
         list->delete_record();
         EXPECT_EQ(c().scalar(std::string("select count(*) from ") + r.table).integer(), 0);
         EXPECT_EQ(list->footer(), (Footer{{"金额", "0.00"}}));
+    }
+}
+
+// The amount takes a number only: left with a letter in it, it says so and
+// has the focus back, its text selected; saved all the same, nothing is stored.
+TEST_P(PaymentRegisterWindowTest, AnAmountThatIsNoNumberIsRefusedWhenLeftAndAtTheSave) {
+    const std::string refused = std::string("金额") + "为数值型字段,请确认输入数字!";
+    for (const Register& r : kRegisters) {
+        SCOPED_TRACE(r.name);
+        auto* list = open(r);
+        ASSERT_NE(list, nullptr);
+        forms::AddModifyWindow add(context, forms::AddModifyMode::Add, *list, r.table);
+        ASSERT_TRUE(add.load());
+        show_active(add);
+        QLineEdit& amount = *add.Text1()[4];
+        QLineEdit& next = *add.Text1()[5];
+        for (const char* typed : {"z", "12a", "1200.50", "-3", ""}) {
+            SCOPED_TRACE(typed);
+            const bool number = std::string(typed) != "z" && std::string(typed) != "12a";
+            messages->clear();
+            amount.setFocus(Qt::TabFocusReason);
+            settle();
+            amount.setText(QString::fromUtf8(typed));
+            next.setFocus(Qt::TabFocusReason);
+            settle();
+            EXPECT_EQ(messages->texts(), number ? std::vector<std::string>{} : std::vector<std::string>{refused});
+            EXPECT_EQ(QApplication::focusWidget(), number ? &next : &amount);
+            if (!number) {
+                EXPECT_EQ(amount.selectedText(), amount.text());
+            }
+        }
+        add.Text1()[0]->setText("D001");
+        add.Text1()[2]->setText(r.partner_code);
+        amount.setText("z");
+        messages->clear();
+        EXPECT_FALSE(add.save());
+        EXPECT_EQ(messages->texts(), std::vector<std::string>{refused});
+        EXPECT_EQ(c().scalar(std::string("select count(*) from ") + r.table).integer(), 0);
+        add.close();
+        ui::close_window(list);
     }
 }
 

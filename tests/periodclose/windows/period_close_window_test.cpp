@@ -7,13 +7,19 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTimer>
 
 #include "orvexa/program_windows.h"
 #include "periodclose/business_close.h"
 #include "periodclose/windows/whole_database_close_window.h"
+#include "platform/ui/child_window_area.h"
+#include "platform/ui/focus_return.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/work_progress.h"
+#include "support/windows/keys.h"
 #include "support/windows/window_test.h"
 
 namespace morvantis::testing {
@@ -99,6 +105,46 @@ TEST_P(PeriodCloseWindowTest, TheCloseShowsItsProgressInFrontOfItsWindowWhileItR
     EXPECT_EQ(seen.title, "期末结转");
     EXPECT_EQ(ui::WorkProgressDialog::running(), nullptr);
     EXPECT_EQ(messages->texts().back(), periodclose::kPeriodCloseDoneMessage);
+}
+
+// In the main window, beside the navigation: the close window stays the
+// active child window while the close runs and after it, its field keeps
+// the focus, and the navigation does not come over it.
+TEST_P(PeriodCloseWindowTest, TheCloseWindowStaysInFrontOfTheNavigation) {
+    ui::ActivationReturn activation;
+    QMainWindow frame;
+    auto* area = new ui::ChildWindowArea(&frame);
+    frame.setCentralWidget(area);
+    frame.resize(1200, 850);
+    auto* navigation = new QWidget;
+    new QPushButton("历史查询", navigation);
+    QMdiSubWindow* navigation_sub = area->addSubWindow(navigation);
+    PeriodCloseWindow* window = open();
+    ASSERT_NE(window, nullptr);
+    QMdiSubWindow* sub = area->addSubWindow(window);
+    show_active(frame);
+    navigation_sub->show();
+    sub->show();
+    area->setActiveSubWindow(sub);
+    TempFolder folder;
+    window->Text1->setText(QString::fromStdString(folder.path() + "/close.bak"));
+    window->Text1->setFocus();
+    settle();
+    ASSERT_EQ(area->activeSubWindow(), sub);
+    messages->answers = {ui::Answer::Yes, ui::Answer::Yes};
+    // The close starts while the question just answered still has the
+    // activation, as it does on the screen.
+    QWidget question;
+    show_active(question);
+    QMdiSubWindow* active_while_running = nullptr;
+    QTimer::singleShot(0, [&] { active_while_running = area->activeSubWindow(); });
+    EXPECT_TRUE(window->run_close()) << ::testing::PrintToString(messages->texts());
+    question.close();
+    settle();
+    EXPECT_EQ(active_while_running, sub);
+    EXPECT_EQ(area->activeSubWindow(), sub);
+    EXPECT_EQ(QApplication::focusWidget(), window->Text1);
+    sub->setWidget(nullptr);  // the catalogue's window, not the frame's
 }
 
 TEST_P(PeriodCloseWindowTest, TheWholeDatabaseCloseWindowOpensByNameOnly) {

@@ -56,6 +56,10 @@ TEST(PostgresqlSql, HidesPasswordsWhenShown) {
     EXPECT_EQ(uri_for_display("postgresql://user:secret@host:5432"), "postgresql://user@host:5432");
     EXPECT_EQ(uri_for_display("postgresql://user@host:5432"), "postgresql://user@host:5432");
     EXPECT_EQ(uri_for_display("postgresql://host/?password=x&sslmode=disable"), "postgresql://host/?sslmode=disable");
+    // What a connection failure's reason is masked of.
+    EXPECT_EQ(uri_passwords("postgresql://user:s%40cret@host:5432/db?sslmode=disable&PASSWORD=two"),
+              (std::vector<std::string>{"s%40cret", "two"}));
+    EXPECT_EQ(uri_passwords("postgresql://user@host/?a=b:c@d"), std::vector<std::string>{});
 }
 
 // Tells the run's log whether the PostgreSQL cases ran.

@@ -112,6 +112,47 @@ TEST_P(StartupTest, TheServerPasswordConnectsAndNeverShows) {
               std::vector<std::string>{"后台数据连接错误,请确认后台服务器:" + shown + ";服务器数据库名称为:no_such_db"});
 }
 
+// A server that cannot be reached or refuses the login: the same message,
+// then the server's own reason on a line of its own, and never the password.
+TEST_P(StartupTest, AServerThatRefusesTheLoginGivesItsReasonWithoutThePassword) {
+    const std::string shown = test_server->data_source();
+    if (db::engine_of(shown) != db::Engine::PostgreSql) GTEST_SKIP() << "only a server refuses a login";
+    const std::string scheme = "postgresql://";
+    const std::size_t at = shown.find('@');
+    const std::size_t port = shown.rfind(':');
+    ASSERT_EQ(shown.rfind(scheme, 0), 0u);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_TRUE(port != std::string::npos && port > at);
+    struct Refusal {
+        const char* what;
+        std::string server;  // as written in the configuration file, with a password
+        std::string reason;  // a part of the server's (or the client library's) reason
+        std::string password = "s3cret";
+    };
+    const std::string user = shown.substr(scheme.size(), at - scheme.size());
+    const Refusal refusals[] = {
+        {"a role the server does not know", scheme + "no_such_clerk:s3cret" + shown.substr(at), "no_such_clerk"},
+        {"a port where no server listens", scheme + user + ":s3cret" + shown.substr(at, port - at) + ":1", "refused"},
+        // The client library quotes the part of the URI it cannot read.
+        {"a password the client library cannot read", scheme + user + ":s3%zzcret" + shown.substr(at),
+         "percent-encoded", "zzcret"},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        messages->clear();
+        write_ini("SQLSERVER", main_name, refusal.server);
+        EXPECT_EQ(run(), StartupResult::SetupShown);
+        ASSERT_EQ(messages->texts().size(), 1u);
+        const std::string text = messages->texts().front();
+        const std::string kept = "后台数据连接错误,请确认后台服务器:" + db::server_for_display(refusal.server) +
+                                 ";服务器数据库名称为:" + main_name + "\n";
+        EXPECT_EQ(text.substr(0, kept.size()), kept);
+        EXPECT_GT(text.size(), kept.size());
+        EXPECT_NE(text.find(refusal.reason, kept.size()), std::string::npos) << text;
+        EXPECT_EQ(text.find(refusal.password), std::string::npos) << text;
+    }
+}
+
 TEST_P(StartupTest, CancelsEndTheStartUp) {
     write_ini("SQLSERVER", main_name, test_server->data_source());
     windows.notice_answer = false;

@@ -3,13 +3,17 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string_view>
+#include <vector>
 
 #include "common/text.h"
 #include "platform/db/column_range.h"
+#include "platform/db/connection_refused.h"
 #include "platform/db/postgresql/postgresql_copy.h"
 #include "platform/db/postgresql/postgresql_sql.h"
 #include "platform/db/select_text.h"
@@ -78,6 +82,43 @@ Value field_value(const PGresult* result, int row, int column, Oid type, int mod
 
 }  // namespace
 
+namespace {
+
+std::string percent_decoded(const std::string& text) {
+    std::string decoded;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+            decoded += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            decoded += text[i];
+        }
+    }
+    return decoded;
+}
+
+// The client library's reason for a failed connection is shown to the
+// operator. The server never repeats a password, but the library quotes the
+// part of a connection URI it could not read, a password among them: every
+// password the URI holds (as written and as decoded) and the one the library
+// took are masked.
+std::string without_passwords(std::string reason, const std::string& uri, const char* taken) {
+    std::vector<std::string> passwords = uri_passwords(uri);
+    for (std::size_t i = 0, written = passwords.size(); i < written; ++i)
+        passwords.push_back(percent_decoded(passwords[i]));
+    if (taken) passwords.emplace_back(taken);
+    constexpr std::string_view kMask = "***";
+    for (const std::string& password : passwords) {
+        if (password.empty()) continue;
+        for (auto at = reason.find(password); at != std::string::npos; at = reason.find(password, at + kMask.size()))
+            reason.replace(at, password.size(), kMask);
+    }
+    return reason;
+}
+
+}  // namespace
+
 pg_conn* connect_to(const std::string& uri, const std::string& dbname) {
     // The first "dbname" is the URI, expanded into its parts; the later
     // entries override what it says.
@@ -86,10 +127,10 @@ pg_conn* connect_to(const std::string& uri, const std::string& dbname) {
     PGconn* conn = PQconnectdbParams(keys, values, 1);
     if (!conn) throw DbError(DbError::Kind::Connection, "无法连接数据库服务器: 内存不足");
     if (PQstatus(conn) != CONNECTION_OK) {
-        std::string message = first_line_trimmed(PQerrorMessage(conn));
+        const std::string reason = without_passwords(first_line_trimmed(PQerrorMessage(conn)), uri, PQpass(conn));
         PQfinish(conn);
-        throw DbError(DbError::Kind::Connection,
-                      "无法连接数据库服务器 " + uri_for_display(uri) + " 上的数据库 " + dbname + ": " + message);
+        throw ConnectionRefused(
+            "无法连接数据库服务器 " + uri_for_display(uri) + " 上的数据库 " + dbname + ": " + reason, reason);
     }
     PQsetNoticeProcessor(conn, quiet_notices, nullptr);
     return conn;

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <thread>
 #include <string>
 
 #include "common/text.h"
+#include "platform/db/connection_refused.h"
 #include "platform/db/postgresql/postgresql_connection.h"
 #include "platform/db/postgresql/postgresql_sql.h"
 #include "platform/db/work_databases.h"
@@ -71,13 +73,14 @@ pg_conn* PgServer::admin() {
     ++admin_session_;
     try {
         admin_ = pg::connect_to(uri_, "postgres");
-    } catch (const DbError& first) {
+    } catch (const DbError&) {
         // A server without the postgres database still has template1; when
-        // neither answers, the first failure says why.
+        // neither answers, the first failure says why, as it was thrown.
+        std::exception_ptr first = std::current_exception();
         try {
             admin_ = pg::connect_to(uri_, "template1");
         } catch (const DbError&) {
-            throw first;
+            std::rethrow_exception(first);
         }
     }
     return admin_;
@@ -324,7 +327,15 @@ void PgServer::drop_forcefully(std::string_view name) {
 
 std::unique_ptr<Connection> PgServer::connect(std::string_view name) {
     if (!is_valid_database_name(name)) throw DbError(DbError::Kind::Connection, "数据库不存在: " + std::string(name));
-    return std::make_unique<PgConnection>(uri_, server_name_of(name), std::string(name), connection_string(name));
+    try {
+        return std::make_unique<PgConnection>(uri_, server_name_of(name), std::string(name), connection_string(name));
+    } catch (const ConnectionRefused&) {
+        // A server that answers but has no such database: the database's
+        // name says why. A server that cannot be reached or refuses the
+        // login fails the check as well, with its own reason.
+        if (!exists(name)) throw DbError(DbError::Kind::Connection, "数据库不存在: " + std::string(name));
+        throw;
+    }
 }
 
 }  // namespace morvantis::db

@@ -224,6 +224,36 @@ std::optional<RangeCheck> parse_range_check_name(std::string_view name) {
     return check;
 }
 
+namespace {
+
+// Where a server URI holds a password: the values of its "password="
+// parameters and the part after the user in user:password@host, each as
+// [begin, end) in the URI's text, in the order they stand.
+std::vector<std::pair<std::size_t, std::size_t>> password_spans(const std::string& s) {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    auto scheme = s.find("://");
+    if (scheme == std::string::npos) return spans;
+    auto start = scheme + 3;
+    auto at = s.find('@', start);
+    auto end = s.find_first_of("/?", start);
+    if (at != std::string::npos && (end == std::string::npos || at < end)) {
+        auto colon = s.find(':', start);
+        if (colon != std::string::npos && colon < at) spans.emplace_back(colon, at);
+    }
+    auto query = s.find('?');
+    if (query == std::string::npos) return spans;
+    for (std::size_t part = query + 1; part <= s.size();) {
+        std::size_t next = s.find('&', part);
+        if (next == std::string::npos) next = s.size();
+        if (starts_with_ci(std::string_view(s).substr(part, next - part), "password="))
+            spans.emplace_back(part - 1, next);
+        part = next + 1;
+    }
+    return spans;
+}
+
+}  // namespace
+
 std::string uri_for_display(std::string_view uri) {
     std::string s(uri);
     auto scheme = s.find("://");
@@ -247,6 +277,18 @@ std::string uri_for_display(std::string_view uri) {
     auto colon = s.find(':', start);
     if (colon != std::string::npos && colon < at) s.erase(colon, at - colon);
     return s;
+}
+
+std::vector<std::string> uri_passwords(std::string_view uri) {
+    std::string s(uri);
+    std::vector<std::string> passwords;
+    for (auto [begin, end] : password_spans(s)) {
+        // The ":" before the user's password, the "password=" of a parameter.
+        std::string value = s.substr(begin + 1, end - begin - 1);
+        if (s[begin] != ':') value = value.substr(std::string_view("password=").size());
+        if (!value.empty()) passwords.push_back(value);
+    }
+    return passwords;
 }
 
 }  // namespace morvantis::db::pg

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvantis::db::pg {
 
@@ -63,5 +64,8 @@ std::optional<RangeCheck> parse_range_check_name(std::string_view name);
 
 // The server URI without its password, for showing to the operator.
 std::string uri_for_display(std::string_view uri);
+// The passwords a server URI holds, as written in it (percent-encoded where
+// they were): after the user and in "password=" parameters.
+std::vector<std::string> uri_passwords(std::string_view uri);
 
 }  // namespace morvantis::db::pg
