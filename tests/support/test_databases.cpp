@@ -15,6 +15,9 @@
 #include <sstream>
 
 #include "platform/db/backup_file.h"
+#include <libpq-fe.h>
+
+#include "platform/db/postgresql/postgresql_connection.h"
 #include "platform/db/postgresql/postgresql_server.h"
 
 namespace fs = std::filesystem;
@@ -193,9 +196,76 @@ std::string TestServer::unique_name(const std::string& stem) {
     return name;
 }
 
+namespace {
+
+// On PostgreSQL, restoring the template costs the server a second or more
+// for each test (two thousand statements); copying a database restored from
+// it once (CREATE DATABASE ... TEMPLATE) a small part of that. The restored
+// copy is named for the template file's size and time, made once on a
+// server by whichever test process comes first (the others wait on an
+// advisory lock), and kept for later runs; a new template's copy replaces
+// older ones.
+std::string template_copy_name() {
+    const fs::path path = template_path();
+    const auto size = fs::file_size(path);
+    const auto time = fs::last_write_time(path).time_since_epoch().count();
+    return "morvantis_test_template_" + base36(size) + "_" + base36(static_cast<unsigned long long>(time));
+}
+
+// The server's maintenance database, which the program itself never opens,
+// on a plain session: CREATE DATABASE runs in no transaction.
+class MaintenanceSession {
+public:
+    explicit MaintenanceSession(const std::string& uri) : conn_(db::pg::connect_to(uri, "postgres")) {}
+    ~MaintenanceSession() { PQfinish(conn_); }
+    PGconn* connection() const { return conn_; }
+    void run(const std::string& sql) {
+        PGresult* result = PQexec(conn_, sql.c_str());
+        const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK || PQresultStatus(result) == PGRES_TUPLES_OK;
+        const std::string error = ok ? "" : PQresultErrorMessage(result);
+        PQclear(result);
+        if (!ok) throw std::runtime_error(sql + ": " + error);
+    }
+
+private:
+    PGconn* conn_;
+};
+
+// The server folds the names the program gives it to lower case.
+std::string quoted(const std::string& name) {
+    std::string lower = name;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return "\"" + lower + "\"";
+}
+
+void copy_of_template(db::Server& server, const std::string& uri, const std::string& name) {
+    static const std::string copy = template_copy_name();
+    MaintenanceSession maintenance(uri);
+    // Released with the session, also when the restore fails.
+    maintenance.run("select pg_advisory_lock(1297044321)");
+    if (!server.exists(copy)) {
+        for (const db::DatabaseInfo& database : server.databases())
+            if (database.name.rfind("morvantis_test_template_", 0) == 0) try {
+                    server.drop(database.name);
+                } catch (...) {
+                    // Still in use by a run of an older build: left for a later run.
+                }
+        db::restore_database(server, copy, template_path(), false);
+    }
+    maintenance.run("select pg_advisory_unlock(1297044321)");
+    // Copying the files is several times quicker than writing the copy
+    // through the log, the default since version 15, which knows the choice.
+    const std::string create = "create database " + quoted(name) + " template " + quoted(copy);
+    if (PQserverVersion(maintenance.connection()) >= 150000) maintenance.run(create + " strategy file_copy");
+    else maintenance.run(create);
+}
+
+}  // namespace
+
 std::string TestServer::create_from_template(const std::string& stem) {
     std::string name = unique_name(stem);
-    db::restore_database(*server_, name, template_path(), false);
+    if (engine_ == "postgresql") copy_of_template(*server_, data_source_, name);
+    else db::restore_database(*server_, name, template_path(), false);
     return name;
 }
 
