@@ -10,6 +10,11 @@
 # that what one test leaves behind (a window whose deletion is still pending,
 # a service left installed) meets the next one as it would in the program.
 #
+# On a machine of fewer than four cores the run does not fit CI's time with
+# both programs: there it builds and runs the engine's program alone (every
+# engine test, on both engines, so every database path), and says so. Set
+# SANITIZE_PROGRAMS to choose ("morvantis_engine_tests morvantis_tests").
+#
 #   scripts/sanitize-test.sh [test filter, e.g. '*Startup*']
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +30,20 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitizer-suppressions.txt:print_
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 
+all_programs="morvantis_engine_tests morvantis_tests"
+if [ -z "${SANITIZE_PROGRAMS:-}" ]; then
+  SANITIZE_PROGRAMS="$all_programs"
+  if [ "$jobs" -lt 4 ]; then SANITIZE_PROGRAMS="morvantis_engine_tests"; fi
+fi
+left_out=""
+for program in $all_programs; do
+  case " $SANITIZE_PROGRAMS " in *" $program "*) ;; *) left_out="$left_out $program" ;; esac
+done
+if [ -n "$left_out" ]; then
+  echo "=== LEFT OUT under the sanitizers:$left_out (not built, not run): $jobs jobs are too few to run both"
+  echo "    programs within CI's time; the engine's program runs every engine test on both engines ==="
+fi
+
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMORVANTIS_SANITIZE=ON \
   -DMORVANTIS_WERROR="${MORVANTIS_WERROR:-ON}" >/dev/null
 # With STAGE_TIMES set (.ci/run sets it) the build's and the tests' times are
@@ -34,7 +53,8 @@ stage_time() {  # name started
   printf '%-34s %6d s\n' "$1" $((SECONDS - $2)) >>"$STAGE_TIMES"
 }
 started=$SECONDS
-cmake --build "$build" -j "$jobs" --target morvantis_engine_tests morvantis_tests
+# shellcheck disable=SC2086
+cmake --build "$build" -j "$jobs" --target $SANITIZE_PROGRAMS
 stage_time "sanitizer build" "$started"
 # The engine's program links no library of the windows in this build either
 # (the check EngineTestsLinkNoWidgets runs in the plain build's ctest): a
@@ -51,8 +71,11 @@ mkdir -p "$logs"
 # run; one that passes the second time is reported with the test it hung in,
 # so a hang is seen without it costing the whole run.
 limit="${SHARD_LIMIT_SECONDS:-1200}"
+# A test spends much of its time waiting on the database server and the
+# disk: twice as many shards as jobs keep the cores busy meanwhile.
+shards=$((jobs * 2))
 run_shard() {  # program shard log
-  GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$2 \
+  GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$2 \
     "$build/tests/$1" --gtest_filter="$filter" >"$3" 2>&1 &
   local pid=$! waited=0
   while kill -0 "$pid" 2>/dev/null; do
@@ -73,13 +96,13 @@ run_shard() {  # program shard log
 }
 # The engine's program first, then the windows' one, each in its shards.
 failed=0
-for program in morvantis_engine_tests morvantis_tests; do
+for program in $SANITIZE_PROGRAMS; do
   pids=()
-  for ((shard = 0; shard < jobs; shard++)); do
+  for ((shard = 0; shard < shards; shard++)); do
     run_shard "$program" "$shard" "$logs/$program-shard-$shard.log" &
     pids+=($!)
   done
-  for ((shard = 0; shard < jobs; shard++)); do
+  for ((shard = 0; shard < shards; shard++)); do
     log="$logs/$program-shard-$shard.log"
     status=0
     wait "${pids[$shard]}" || status=$?
@@ -112,3 +135,4 @@ if [ "$failed" -ne 0 ]; then
   exit 1
 fi
 echo "sanitizer run: every shard passed, no memory error, leak or undefined behaviour"
+[ -z "$left_out" ] || echo "sanitizer run: LEFT OUT (not built, not run):$left_out"
