@@ -238,26 +238,35 @@ std::string quoted(const std::string& name) {
     return "\"" + lower + "\"";
 }
 
+// The copies are made under the advisory lock held shared, so that many
+// test processes copy at once; the restore, and the drop of an older
+// template's copy, under it held exclusively, so no copy is dropped while
+// another process copies it.
 void copy_of_template(db::Server& server, const std::string& uri, const std::string& name) {
     static const std::string copy = template_copy_name();
     MaintenanceSession maintenance(uri);
-    // Released with the session, also when the restore fails.
-    maintenance.run("select pg_advisory_lock(1297044321)");
-    if (!server.exists(copy)) {
-        for (const db::DatabaseInfo& database : server.databases())
-            if (database.name.rfind("morvantis_test_template_", 0) == 0) try {
-                    server.drop(database.name);
-                } catch (...) {
-                    // Still in use by a run of an older build: left for a later run.
-                }
-        db::restore_database(server, copy, template_path(), false);
-    }
-    maintenance.run("select pg_advisory_unlock(1297044321)");
     // Copying the files is several times quicker than writing the copy
     // through the log, the default since version 15, which knows the choice.
-    const std::string create = "create database " + quoted(name) + " template " + quoted(copy);
-    if (PQserverVersion(maintenance.connection()) >= 150000) maintenance.run(create + " strategy file_copy");
-    else maintenance.run(create);
+    std::string create = "create database " + quoted(name) + " template " + quoted(copy);
+    if (PQserverVersion(maintenance.connection()) >= 150000) create += " strategy file_copy";
+    // The locks go with the session, also when a statement fails.
+    maintenance.run("select pg_advisory_lock_shared(1297044321)");
+    if (!server.exists(copy)) {
+        maintenance.run("select pg_advisory_unlock_shared(1297044321)");
+        maintenance.run("select pg_advisory_lock(1297044321)");
+        if (!server.exists(copy)) {
+            for (const db::DatabaseInfo& database : server.databases())
+                if (database.name.rfind("morvantis_test_template_", 0) == 0) try {
+                        server.drop(database.name);
+                    } catch (...) {
+                        // In use by another run: left for a later run.
+                    }
+            db::restore_database(server, copy, template_path(), false);
+        }
+        maintenance.run("select pg_advisory_unlock(1297044321)");
+        maintenance.run("select pg_advisory_lock_shared(1297044321)");
+    }
+    maintenance.run(create);
 }
 
 }  // namespace
