@@ -14,11 +14,13 @@
 #include <regex>
 #include <sstream>
 
+#include "common/text.h"
 #include "platform/db/backup_file.h"
 #include <libpq-fe.h>
 
 #include "platform/db/postgresql/postgresql_connection.h"
 #include "platform/db/postgresql/postgresql_server.h"
+#include "platform/db/postgresql/postgresql_sql.h"
 
 namespace fs = std::filesystem;
 
@@ -232,11 +234,7 @@ private:
 };
 
 // The server folds the names the program gives it to lower case.
-std::string quoted(const std::string& name) {
-    std::string lower = name;
-    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return "\"" + lower + "\"";
-}
+std::string quoted(const std::string& name) { return db::pg::quote_name(ascii_lower(name)); }
 
 // The copies are made under the advisory lock held shared, so that many
 // test processes copy at once; the restore, and the drop of an older
