@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk qt6-translations-l10n
   xvfb xauth
+  # the window tests that type and click through the X server (XTest)
+  libx11-dev libxtst-dev libxcb1-dev
   # screenshots of the programs under Xvfb: xwd, convert, and xdotool to type and click
   x11-apps imagemagick xdotool
   # the stacks of a test run that hangs, and the processes it started

@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "common/text.h"
+#include "platform/ui/child_window_area.h"
 #include "platform/ui/focus_return.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window_frame.h"
@@ -84,7 +85,7 @@ QSize design_size(const QWidget& window) {
 // layout has no size hint of its own, and the frame would ask for no more
 // than its title bar: cascading, and restoring a maximised window, would
 // leave a bare title bar. This frame asks for the window's design size.
-class ChildFrame final : public QMdiSubWindow {
+class ChildFrame final : public ui::ChildWindowFrame {
 public:
     explicit ChildFrame(QWidget& window) : design_(design_size(window)) {
         setWidget(&window);

@@ -31,6 +31,14 @@ void forget_tab_reason(QMdiSubWindow& frame) {
 
 }  // namespace child_window_area
 
+bool ChildWindowFrame::focusNextPrevChild(bool next) {
+    // While the frame is hidden the focus stays: hidden, the frame is either
+    // on its way back (a change of its maximised state) or closing, and then
+    // the area gives the focus to the window that comes to the front.
+    if (!isVisible()) return true;
+    return QMdiSubWindow::focusNextPrevChild(next);
+}
+
 bool ChildWindowArea::eventFilter(QObject* watched, QEvent* event) {
     if (KeyboardRules::takes_before_child_windows(watched, *event)) return false;
     if (child_window_area::is_tab_focus(*event))

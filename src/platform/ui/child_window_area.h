@@ -12,8 +12,26 @@
 // moved the focus one control on at every later activation; the area
 // forgets that reason once the Tab has been served.
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace morvantis::ui {
+
+// The frame of a child window in the area. Qt's frame hides itself for a
+// moment whenever its window leaves the maximised state, which happens
+// every time another child window is opened or brought forward while the
+// windows are maximised; and a control hidden with the focus passes it on
+// to the next control, as Tab does, which the window then keeps as its own.
+// The window came back to the front with the focus one control further at
+// every switch (查询 on to 打印, 入帐 on to 反入帐), and a habitual Enter
+// pressed the wrong button. This frame keeps the focus where it was while
+// it is hidden: the control that had it has it again once the frame shows.
+class ChildWindowFrame : public QMdiSubWindow {
+public:
+    using QMdiSubWindow::QMdiSubWindow;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+};
 
 class ChildWindowArea final : public QMdiArea {
 public:
