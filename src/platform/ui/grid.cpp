@@ -107,6 +107,12 @@ Grid::Grid(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     view_ = new GridView(this);
+    // The grid is its table as far as the focus goes: a window that gives
+    // the grid the focus (after a new line, a new document) gives it to the
+    // table and its current cell, where the keys are read. Held by the grid
+    // itself the focus reached no control: Ctrl+Tab went on to another
+    // child window and the keys typed next were lost.
+    setFocusProxy(view_);
     auto* delegate = new GridDelegate(this);
     delegate->refused = [this](int row, int column) { refuse_edit(row, column); };
     view_->setItemDelegate(delegate);

@@ -202,6 +202,12 @@ void drive(const std::function<void(Driver&)>& script, std::chrono::milliseconds
     std::thread driver([&] {
         Driver d(display);
         script(d);
+        // A box the script left open (it stopped at a failed assertion)
+        // would keep the windows' thread in its own loop.
+        d.gui([] {
+            for (int i = 0; i < 10; ++i)
+                if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
         done = true;
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
@@ -210,7 +216,8 @@ void drive(const std::function<void(Driver&)>& script, std::chrono::milliseconds
     QObject::connect(&guard, &QTimer::timeout, [&] {
         ADD_FAILURE() << "the script did not end within " << limit.count() << " ms; the focus: " << describe_focus();
         // Modal windows left open would hold the script's last wait forever.
-        while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        for (int i = 0; i < 10; ++i)
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     });
     guard.start(limit);
     if (!done) loop.exec();

@@ -49,7 +49,8 @@ protected:
         // unsaved changes are let go.
         ui::install_messages(&messages.service);
         for (int i = 0; i < 20; ++i) messages->answers.push_back(ui::Answer::No);
-        while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        for (int i = 0; i < 10; ++i)
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         if (catalog) catalog->registry().close_all();
         main_window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
