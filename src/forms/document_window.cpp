@@ -461,8 +461,14 @@ bool DocumentWindow::has_unsaved_changes() const {
     return false;
 }
 
+ui::UnsavedChoice DocumentWindow::ask_before_closing() {
+    if (!has_unsaved_changes()) return ui::UnsavedChoice::Saved;
+    return ui::ask_about_unsaved_changes(kind_.kind, [this] { return save_for_close(); });
+}
+
 void DocumentWindow::closeEvent(QCloseEvent* event) {
-    if (has_unsaved_changes() && !ui::unsaved_changes_let_close(kind_.kind, [this] { return save_for_close(); })) {
+    if (!changes_let_go_ && has_unsaved_changes() &&
+        !ui::unsaved_changes_let_close(kind_.kind, [this] { return save_for_close(); })) {
         event->ignore();
         return;
     }

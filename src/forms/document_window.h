@@ -25,6 +25,7 @@
 #include "forms/document_form.h"
 #include "forms/field_slots.h"
 #include "metadata/gridoption.h"
+#include "platform/ui/unsaved_changes.h"
 
 class QFrame;
 
@@ -44,7 +45,7 @@ namespace morvantis::forms {
 inline constexpr int kDocumentPanelWidth = 11115;
 inline constexpr int kDocumentPanelHeight = 6876;
 
-class DocumentWindow : public QWidget, public FieldSlots<DocumentForm> {
+class DocumentWindow : public QWidget, public FieldSlots<DocumentForm>, public ui::HoldsUnsavedChanges {
     Q_OBJECT
 public:
     DocumentWindow(session::WindowCatalog& catalog, const kinds::DocumentKind& kind, QWidget* parent = nullptr);
@@ -129,6 +130,10 @@ public:
     // True when the header on screen differs from the one last read or
     // saved: a close asks whether to save it first.
     bool has_unsaved_changes() const;
+    // Before a round of closes: the question, when the header on screen
+    // has unsaved changes.
+    ui::UnsavedChoice ask_before_closing() override;
+    void let_unsaved_changes_go() override { changes_let_go_ = true; }
 
 protected:
     // Fills the current line from the goods master for a typed code; true
@@ -222,6 +227,9 @@ private:
     int last_grid_key_ = 0;
     // The header texts as last read or saved.
     std::vector<QString> saved_header_;
+    // The changes on screen were let go in a round of closes: the close
+    // that follows asks no more.
+    bool changes_let_go_ = false;
 };
 
 // The header slot geometry of a window with `slots` slots: slot i stands in

@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <vector>
 
 #include "platform/ui/messages.h"
+#include "platform/ui/unsaved_changes.h"
 #include "platform/ui/window_registry.h"
 
 namespace morvantis::session {
@@ -17,11 +19,17 @@ bool close_account_windows(ui::WindowRegistry& registry, const AccountWindowsClo
     auto keep = [&](const std::string& name) {
         return survives_account_switch(name) || (!closing.switching_window.empty() && name == closing.switching_window);
     };
-    bool any_open = false;
+    std::vector<QWidget*> closing_windows;
     for (const std::string& name : registry.open_names())
-        if (!keep(name)) any_open = true;
-    if (!any_open) return true;
+        if (!keep(name)) closing_windows.push_back(registry.find(name));
+    if (closing_windows.empty()) return true;
     if (!closing.notice.empty()) ui::messages().info(closing.notice, closing.title);
+    // Every question first: 取消 on one ends the round with every window
+    // open as it was.
+    if (!ui::settle_unsaved_changes(closing_windows)) {
+        if (!closing.refused.empty()) ui::messages().info(closing.refused, closing.title);
+        return false;
+    }
     const bool closed = registry.close_all(keep);
     // The closed windows are deleted now, before the old connection goes.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

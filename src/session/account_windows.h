@@ -22,11 +22,12 @@ struct AccountWindowsClosing {
     std::string switching_window;
 };
 
-// Closes every open window but those that survive the switch. A window with
-// unsaved changes asks, as at exit, whether to save them or let them go;
-// one that keeps them (cancel, or a save that failed) stays open, and the
-// result is false: the switch then does not go on. The closed windows are
-// deleted before this returns, so none outlives the connection it read.
+// Closes every open window but those that survive the switch. Each window
+// with unsaved changes asks first, as at exit, whether to save them or let
+// them go; 取消 on one (or a save that failed) ends the round at once: no
+// further question, no window closed, no change let go, and the result is
+// false: the switch then does not go on. The closed windows are deleted
+// before this returns, so none outlives the connection it read.
 bool close_account_windows(ui::WindowRegistry& registry, const AccountWindowsClosing& closing);
 
 }  // namespace morvantis::session

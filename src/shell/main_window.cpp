@@ -22,6 +22,7 @@
 #include "platform/ui/child_window_area.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/unsaved_changes.h"
 #include "session/login_context.h"
 #include "shell/menu_table.h"
 #include "session/window_catalog.h"
@@ -305,7 +306,15 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // A child window that keeps its unsaved changes keeps the program open.
+    // A child window that keeps its unsaved changes keeps the program open,
+    // every window with it: each is asked before any closes.
+    std::vector<QWidget*> windows;
+    for (QMdiSubWindow* child : mdi_area_->subWindowList())
+        if (child->widget()) windows.push_back(child->widget());
+    if (!ui::settle_unsaved_changes(windows)) {
+        event->ignore();
+        return;
+    }
     mdi_area_->closeAllSubWindows();
     for (QMdiSubWindow* child : mdi_area_->subWindowList())
         if (!child->isHidden()) {

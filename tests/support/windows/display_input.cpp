@@ -167,6 +167,16 @@ void Driver::click(const std::function<QWidget*()>& widget, std::optional<QPoint
     settle();
 }
 
+void Driver::double_click(const std::function<QWidget*()>& widget, std::optional<QPoint> at) {
+    ASSERT_TRUE(point_at(widget, at)) << "nothing shown to click";
+    Display* display = display_input::of(display_);
+    for (int click = 0; click < 2; ++click) {
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    }
+    settle();
+}
+
 void Driver::move_to(const std::function<QWidget*()>& widget, std::optional<QPoint> at) {
     ASSERT_TRUE(point_at(widget, at)) << "nothing shown to point at";
     settle();

@@ -52,6 +52,8 @@ public:
     // A click of the left button in `widget` (its centre, or `at` in its
     // coordinates); `widget` is read on the windows' thread.
     void click(const std::function<QWidget*()>& widget, std::optional<QPoint> at = std::nullopt);
+    // A double-click of the left button, as click places it.
+    void double_click(const std::function<QWidget*()>& widget, std::optional<QPoint> at = std::nullopt);
     // The pointer moved onto `widget` (its centre, or `at`), nothing pressed.
     void move_to(const std::function<QWidget*()>& widget, std::optional<QPoint> at = std::nullopt);
     // Runs `work` on the windows' thread and waits for it.

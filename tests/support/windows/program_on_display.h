@@ -16,7 +16,11 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,8 +49,12 @@ protected:
     }
     void TearDown() override {
         if (!on_display()) return;
-        // What the test left open goes without a question on the screen:
-        // unsaved changes are let go.
+        close_windows();
+        ShellTest::TearDown();
+    }
+    // What the test left open goes without a question on the screen:
+    // unsaved changes are let go.
+    void close_windows() {
         ui::install_messages(&messages.service);
         for (int i = 0; i < 20; ++i) messages->answers.push_back(ui::Answer::No);
         for (int i = 0; i < 10; ++i)
@@ -55,7 +63,6 @@ protected:
         main_window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         catalog.reset();
-        ShellTest::TearDown();
     }
 
     // The main window as the program shows it after the login; the
@@ -90,6 +97,46 @@ protected:
         for (auto* b : window->findChildren<QAbstractButton*>())
             if ((b->text() == label || b->toolTip() == label) && b->isVisible()) return b;
         return nullptr;
+    }
+
+    // The text of the message box in front, once one is; empty when none
+    // came within `limit`.
+    static std::string box_text(Driver& d, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+        std::string text;
+        d.wait_for(
+            [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (box) text = box->text().toStdString();
+                return box != nullptr;
+            },
+            limit);
+        return text;
+    }
+    // Answers the message box in front with `key` ("Return", "Escape", a
+    // button's letter) once it is there, and waits until it has gone;
+    // returns its text, empty when no box came.
+    static std::string answer_box(Driver& d, const std::string& key) {
+        return answer_box_by(d, [&](QMessageBox*) { d.key(key); });
+    }
+    // The same, with a click on its button labelled `label`.
+    static std::string click_box_button(Driver& d, const QString& label) {
+        return answer_box_by(d, [&](QMessageBox* box) { d.click([&] { return static_cast<QWidget*>(button(box, label)); }); });
+    }
+    static std::string answer_box_by(Driver& d, const std::function<void(QMessageBox*)>& answer) {
+        QPointer<QMessageBox> box;
+        std::string text;
+        d.wait_for([&] {
+            auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (shown) {
+                box = shown;
+                text = shown->text().toStdString();
+            }
+            return shown != nullptr;
+        });
+        if (!box) return {};
+        answer(box);
+        EXPECT_TRUE(d.wait_for([&] { return !box || !box->isVisible(); })) << "the box stays: " << text;
+        return text;
     }
 
     ui::ActivationReturn activation;
