@@ -6,6 +6,7 @@
 #include "forms/records/forms_error.h"
 #include "metadata/gridoption.h"
 #include "platform/db/connection.h"
+#include "platform/db/key_order.h"
 #include "platform/ui/messages.h"
 #include "rules/rule_host.h"
 #include "session/login_context.h"
@@ -55,7 +56,9 @@ FoundGoods find_goods_record(session::LoginContext& context, rules::LineHost& li
     if (!context.account_connection || !line.has_current_line()) return {FillOutcome::NoLine, {}};
     db::ResultSet result;
     try {
-        result = context.account_connection->query(query.sql, query.params);
+        // Of several records found, the first entered.
+        result = context.account_connection->query(db::in_key_order(*context.account_connection, query.sql),
+                                                   query.params);
     } catch (const std::exception& e) {
         ui::messages().info(std::string("读取商品资料失败：") + e.what());
         return {FillOutcome::Failed, {}};

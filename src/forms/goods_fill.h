@@ -70,7 +70,7 @@ enum class FillOutcome {
 // Further line values written with the copy, by the line column's caption.
 using LineAssignments = std::vector<std::pair<std::string, db::Value>>;
 
-// Copies the first record of `query` into the current line: a null value
+// Copies the first record of `query` (the first entered of several) into the current line: a null value
 // leaves the line column as it is, a blank one writes two blanks, any other
 // the value's text trimmed and in upper case (numbers as they are). Columns
 // of the record past the line's last column are left out. `also` is then

@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "metadata/type_mapper.h"
 #include "metadata/gridoption.h"
+#include "platform/db/key_order.h"
 
 namespace morvantis::forms {
 
@@ -46,6 +47,17 @@ std::vector<std::string> check_layouts(db::Connection& connection) {
                 problems.push_back(where + "字段" + row.column() + "不是表" + table + "的列");
             if (!metadata::map_field_type(row.fieldtype))
                 problems.push_back(where + "字段" + row.column() + "的类型无法识别: " + row.fieldtype);
+        }
+        // Lookup texts whose rows come in a defined order on both engines:
+        // their own, or their table's `ID` (a typed-text base as the lookup
+        // completes it).
+        for (auto& row : layout.rows()) {
+            const std::string list = trim(row.xzfieldname), typed = trim(row.xzfieldname1);
+            for (const std::string& text : {starts_with_ci(list, "select") ? list : std::string(),
+                                            typed.empty() ? std::string() : typed + " LIKE ?"}) {
+                if (text.empty() || db::key_ordered_select(connection, text)) continue;
+                problems.push_back(where + "字段" + row.column() + "的查找语句没有确定的行顺序: " + text);
+            }
         }
     }
     return problems;

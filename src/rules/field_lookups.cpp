@@ -2,11 +2,13 @@
 // own lookup select in the pick list, "2" the values already used in its
 // column, "3" completes the typed text: an exact match fills the field and
 // the fields after it at once, otherwise the rows containing the text are
-// offered. One row fills consecutive fields: query column j goes into field
+// offered, in the order the rows were entered (the base select gives none).
+// One row fills consecutive fields: query column j goes into field
 // number field_index + j, and columns past the window's last field are
 // dropped.
 #include "common/text.h"
 #include "platform/db/connection.h"
+#include "platform/db/key_order.h"
 #include "rules/field_rules.h"
 #include "rules/rule_call.h"
 
@@ -38,7 +40,8 @@ void complete_typed_text(FieldCall& call) {
     if (base.empty() || !call.has_field()) return;
     std::string typed = trim(call.text());
 
-    auto exact = call.connection.query(base + "=?", {typed});
+    // The first row of several found is the first entered.
+    auto exact = call.connection.query(db::in_key_order(call.connection, base + "=?"), {typed});
     if (!exact.rows.empty()) {
         const db::Row& row = exact.rows.front();
         for (std::size_t j = 0; j < row.size(); ++j) {
@@ -51,7 +54,7 @@ void complete_typed_text(FieldCall& call) {
     }
     // The typed text keeps its meaning inside the pattern ("%" and "_" match
     // as typed); it travels as a parameter all the same.
-    std::string pattern_select = base + " LIKE ?";
+    std::string pattern_select = db::in_key_order(call.connection, base + " LIKE ?");
     db::Params pattern{"%" + typed + "%"};
     auto found = call.connection.query(pattern_select, pattern);
     if (found.rows.empty()) {

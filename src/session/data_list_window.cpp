@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "platform/db/connection.h"
+#include "platform/db/key_order.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/result_table_model.h"
 #include "platform/ui/document_background.h"
@@ -47,7 +48,7 @@ DataListWindow::DataListWindow(QWidget* parent) : QDialog(parent) {
 
 bool DataListWindow::load(db::Connection& connection, const std::string& title, const std::string& sql,
                           const db::Params& params) {
-    db::ResultSet result = connection.query(sql, params);
+    db::ResultSet result = connection.query(db::in_key_order(connection, sql), params);
     if (result.rows.empty()) return false;
     lbtitle->setText(QString::fromStdString(title));
     model_->set_result(std::move(result));

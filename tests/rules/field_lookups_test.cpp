@@ -193,7 +193,27 @@ INSTANTIATE_TEST_SUITE_P(Engines, FieldLookupsTest, morvantis::testing::EngineVa
 // 部门 completes the typed text as Enter in 仓库 completes the warehouse: a
 // whole value fills the field at once, part of one offers the values that
 // contain it, an empty field every value.
-class TemplateLookupsTest : public RulesTest {};
+class TemplateLookupsTest : public RulesTest {
+protected:
+    // Enter in the template's header field `caption` of `table` holding
+    // `typed`: the first column of the rows its pick list offers.
+    std::vector<std::string> offered(const std::string& table, const std::string& caption, const std::string& typed) {
+        std::vector<FakeField> fields;
+        int field = 0;
+        for (auto& row : c().query("select gridcaption from gridoption where tablename=? order by xh", {table}).rows) {
+            fields.push_back({row.at(0).text(), ""});
+            if (fields.back().caption == caption) field = static_cast<int>(fields.size());
+        }
+        if (field == 0) return {"<no field " + caption + ">"};
+        auto w = window(fields);
+        w.fields[field - 1].text = typed;
+        show_outcome(apply_field_rules(rules_context(), w, nullptr, field, table, caption, "0003000"), w);
+        std::vector<std::string> texts;
+        for (auto& call : w.pick_lists)
+            for (auto& row : call.rows) texts.push_back(trim(row.at(0).text()));
+        return texts;
+    }
+};
 
 struct TemplateLookup {
     const char* table;
@@ -248,6 +268,41 @@ TEST_P(TemplateLookupsTest, EnterInALookupFieldCompletesItFromItsList) {
         for (auto& row : empty.pick_lists[0].rows) offered.push_back(row.at(0).text());
         for (const std::string& value : lookup.among_all)
             EXPECT_NE(std::find(offered.begin(), offered.end(), value), offered.end()) << value;
+    }
+}
+
+// Rows written again after they were entered (an account's opening balance,
+// a voucher template) keep their place in the lists Enter offers: the order
+// the rows were entered in, where the server on its own would show them last.
+TEST_P(TemplateLookupsTest, TypedListsShowTheRowsInTheOrderTheyWereEntered) {
+    c().execute("update km_code1 set x1 = 100, x2 = 100 where CCODE in ('101', '102001', '113')");
+    c().execute("update jzpzgs set jf = jf where form_name = '收款单' and djlb in ('现金', '银行存款')");
+    // The first column of a select, each value once, where it first stands.
+    auto entered = [&](const std::string& sql) {
+        std::vector<std::string> texts;
+        for (auto& row : c().query(sql).rows) {
+            std::string text = trim(row.at(0).text());
+            if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
+        }
+        return texts;
+    };
+    struct Case {
+        const char* table;
+        const char* caption;
+        const char* typed;
+        const char* in_entry_order;
+    };
+    const Case cases[] = {
+        {"skd", "对方科目", "", "select CCODE from km_code1 order by ID"},
+        {"skd", "对方科目", "1", "select CCODE from km_code1 where CCODE like '%1%' order by ID"},
+        {"fkd", "付款科目", "10", "select CCODE from km_code1 where CCODE like '%10%' order by ID"},
+        {"CCD1", "结算方式", "", "select djlb from jzpzgs where form_name = '收款单' order by ID"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.table) + " " + k.caption + " '" + k.typed + "'");
+        auto expected = entered(k.in_entry_order);
+        ASSERT_GT(expected.size(), 1u);
+        EXPECT_EQ(offered(k.table, k.caption, k.typed), expected);
     }
 }
 

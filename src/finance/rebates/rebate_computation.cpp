@@ -94,7 +94,7 @@ void insert_accumulators(db::Connection& c, const RebateKind& kind, std::vector<
 // The accumulators collapsed per region, partner name, brand and model; the
 // effective rate is the rebate over the amount where the amount is not 0.
 void fill_result(db::Connection& c, const RebateKind& kind) {
-    const std::string grouping = "dq," + run_column(kind.partner_name) + ",pp,xh";
+    const std::string grouping = result_key_columns(kind);
     c.execute("insert into " + run_column(kind.result_table) + " select " + grouping + ",sum(je),0,sum(FLJE),'' from " +
               kind.accumulator_table + " group by " + grouping);
     // "* 1.0": the embedded engine keeps whole amounts as whole numbers,
@@ -104,6 +104,8 @@ void fill_result(db::Connection& c, const RebateKind& kind) {
 }
 
 }  // namespace
+
+std::string result_key_columns(const RebateKind& kind) { return "dq," + run_column(kind.partner_name) + ",pp,xh"; }
 
 RebateRun compute_rebates(db::Connection& connection, const RebateKind& kind) {
     RebateRun run;

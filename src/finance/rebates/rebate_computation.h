@@ -34,4 +34,11 @@ struct RebateRun {
 
 RebateRun compute_rebates(db::Connection& connection, const RebateKind& kind);
 
+// The columns of which a result row is the one row ("dq,gysmc,pp,xh"): what
+// the run groups the keys by, and the order the result is read in. The
+// result table has no key of its own, and the run writes each row's rate
+// after the row: the server would then return the rows in the order of
+// those writes, the embedded engine in the order of these columns.
+std::string result_key_columns(const RebateKind& kind);
+
 }  // namespace morvantis::finance::rebates

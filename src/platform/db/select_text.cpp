@@ -62,6 +62,28 @@ std::size_t find_top_level_keyword(std::string_view sql, std::string_view keywor
     });
 }
 
+std::vector<std::string> split_top_level(std::string_view list, char separator) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    scan_select_top_level(list, 0, [&](std::size_t i) {
+        if (list[i] == separator) {
+            items.push_back(trim(list.substr(start, i - start)));
+            start = i + 1;
+        }
+        return false;
+    });
+    items.push_back(trim(list.substr(start)));
+    return items;
+}
+
+std::size_t after_parenthesis(std::string_view sql, std::size_t open) {
+    if (open >= sql.size() || sql[open] != '(') return std::string_view::npos;
+    // The scan visits nothing inside the parentheses: its first visit is the
+    // first place after the closing one (a blank added, so that there is one).
+    const std::string padded = std::string(sql) + " ";
+    return scan_select_top_level(padded, open, [&](std::size_t i) { return i > open; });
+}
+
 std::string unquote_identifier(std::string_view name) {
     std::string n = trim(name);
     if (n.size() >= 2 && ((n.front() == '"' && n.back() == '"') || (n.front() == '[' && n.back() == ']'))) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvantis::db {
 
@@ -27,6 +28,14 @@ std::optional<SelectParts> split_select(std::string_view sql);
 // The position of a top-level keyword (a whole word, any letter case) at or
 // after `from`, or npos.
 std::size_t find_top_level_keyword(std::string_view sql, std::string_view keyword, std::size_t from = 0);
+
+// The items of a list separated by `separator` outside quotes and
+// parentheses ("a, f(b, c), 'x,y'" gives three), each trimmed.
+std::vector<std::string> split_top_level(std::string_view list, char separator = ',');
+
+// The position just after the parenthesis that closes the one at `open`,
+// or npos when the text ends first.
+std::size_t after_parenthesis(std::string_view sql, std::size_t open);
 
 // True for the first words of statements that make or change the schema
 // (create, drop, alter, do, truncate, comment, grant, revoke, reindex), after

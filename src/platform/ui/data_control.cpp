@@ -3,6 +3,7 @@
 #include "common/date_text.h"
 #include "common/text.h"
 #include "platform/db/column_value.h"
+#include "platform/db/key_order.h"
 #include "platform/db/select_text.h"
 
 namespace morvantis::ui {
@@ -45,7 +46,7 @@ DataControl::ResolvedSource DataControl::resolve(std::string_view text) {
     std::string source = trim(text);
     if (source.empty()) throw db::DbError(db::DbError::Kind::Invalid, "数据源为空");
     if (auto parts = db::split_select(source)) {
-        ResolvedSource resolved{source, record_source_params_};
+        std::string sql = source;
         // The key of a one-table select rides along, hidden, so that edits
         // can be written back by `ID`.
         if (!parts->distinct && !parts->grouped_or_combined && !parts->single_table.empty() &&
@@ -54,17 +55,19 @@ DataControl::ResolvedSource DataControl::resolve(std::string_view text) {
                 if (auto* id = def->column("ID")) {
                     std::string head_and_list(source.substr(0, source.size() - parts->rest.size()));
                     while (!head_and_list.empty() && head_and_list.back() == ' ') head_and_list.pop_back();
-                    resolved.sql = head_and_list + ", " + connection_->quote_identifier(id->name) + " " + parts->rest;
+                    sql = head_and_list + ", " + connection_->quote_identifier(id->name) + " " + parts->rest;
                 }
             }
         }
-        return resolved;
+        // Rows in the order the text gives, ties and the rest in the order
+        // they were entered: the same on both engines.
+        return {db::in_key_order(*connection_, sql), record_source_params_};
     }
     // A select without a from clause (a list of constants) runs as it stands.
     if (starts_with_ci(source, "select ")) return {source, record_source_params_};
     if (is_plain_identifier(source) && connection_->has_table(source)) {
         if (!record_source_params_.empty()) throw db::DbError(db::DbError::Kind::Invalid, "数据源参数个数不符");
-        return {"select * from " + connection_->quote_identifier(source), {}};
+        return {db::in_key_order(*connection_, "select * from " + connection_->quote_identifier(source)), {}};
     }
     if (auto& resolver = procedure_resolver()) {
         if (auto resolved = resolver(*connection_, source, record_source_params_)) return *resolved;

@@ -9,6 +9,8 @@
 //     procedure resolver that the forms layer installs.
 // A select over one table that has an `ID` gets that `ID` as a hidden last
 // field, so every caption-aliased column can be edited and written back.
+// Every select is read in a defined order (db::in_key_order): its own, and
+// where it gives none or leaves rows tied, the order of its table's `ID`.
 #include <QObject>
 #include <functional>
 #include <map>

@@ -109,6 +109,20 @@ TEST_P(RebateWindowTest, OpensOnTheSupplierTabOnceWithThreeGridsAHiddenPanelAndE
     EXPECT_EQ(w.grid(RebateKindId::Supplier).row_count(), 4);
 }
 
+// The result has no key: it reads in the order of what a row is the one row
+// of (region, name, brand, model), as the run's grouping leaves it on the
+// embedded engine, whatever order its rows were last written in.
+TEST_P(RebateWindowTest, TheResultReadsInTheOrderOfItsRowsKey) {
+    four_supplier_rows();
+    c().execute("update gysfl set fdl = 0.01 where gysmc = '甲'");
+    RebateManagementWindow& w = open_window();
+    ui::Grid& grid = w.grid(RebateKindId::Supplier);
+    Texts rows;
+    for (int r = 0; r < grid.row_count(); ++r)
+        rows.push_back(grid.text(r, 0).toStdString() + grid.text(r, 1).toStdString() + grid.text(r, 2).toStdString());
+    EXPECT_EQ(rows, (Texts{"华东乙PA", "华东甲PA", "华北乙PB", "华南甲PB"}));
+}
+
 TEST_P(RebateWindowTest, QueryRowsJoinFlatIntoTheNamedKindsSumsAndGrid) {
     four_supplier_rows();
     RebateManagementWindow& w = open_window();

@@ -198,6 +198,19 @@ TEST_P(GoodsFillTest, GoodsPickerFillsTheStockOutLineWithoutCost) {
     EXPECT_TRUE(messages->shown.empty());
 }
 
+// The goods list shows the goods in the order they were entered, also after
+// one was written again (which the server on its own shows last).
+TEST_P(GoodsFillTest, PickerListsTheGoodsInTheOrderTheyWereEntered) {
+    connection->execute("update spda set gg = '20x20' where xh = 'ab-1'");
+    FakeDocumentForm form(context, "采购单");
+    GoodsPickerWindow picker(form, PickerTable::Goods, "ADDCGD2");
+    picker.show_all();
+    std::vector<std::string> models;
+    for (int r = 0; r < picker.vsgrid1->row_count(); ++r)
+        models.push_back(trim(picker.vsgrid1->text(r, 0).toStdString()));
+    EXPECT_EQ(models, (std::vector<std::string>{"ab-1", "CD-2", "EF-3"}));
+}
+
 TEST_P(GoodsFillTest, EnterInThePickerPicksTheCurrentRow) {
     add_document("CCD1", "CCD2", "C9");
     FakeDocumentForm form(context, "出仓单");

@@ -102,6 +102,28 @@ TEST_P(GridSelectTest, TemplateRowSetsKeepTheRulesTheirReadersRelyOn) {
     EXPECT_TRUE(mentions("排在隐藏行之后"));
 }
 
+// A lookup text whose rows the engines would return in an order of their own
+// (no order of its own and no table key to take) is caught; one a key or
+// its own order puts in order passes, a typed-text base as completed.
+TEST_P(GridSelectTest, LookupTextsWithoutADefinedRowOrderAreCaught) {
+    connection->execute("create table lkp (ID integer primary key, a varchar(10), b varchar(10), c varchar(10))");
+    add_field_rows(*connection, "lkp",
+                   {{1, "甲", "a", "VARCHAR(10)"}, {2, "乙", "b", "VARCHAR(10)"}, {3, "丙", "c", "VARCHAR(10)"}});
+    const std::string join = "select x.CKMC from ckda x, ckda y where x.ID = y.ID";
+    connection->execute("update gridoption set xzfieldname = ?, xzfieldname1 = ? where tablename = 'lkp' and xh = 1",
+                        {join, "select x.CKMC from ckda x, ckda y where x.CKMC"});
+    connection->execute("update gridoption set xzfieldname = ?, xzfieldname1 = ? where tablename = 'lkp' and xh = 2",
+                        {join + " order by x.CKMC", "select CKMC from ckda where CKMC"});
+    auto problems = check_layouts(*connection);
+    std::vector<std::string> unordered;
+    for (auto& p : problems)
+        if (p.find("没有确定的行顺序") != std::string::npos) unordered.push_back(p);
+    EXPECT_EQ(unordered,
+              (std::vector<std::string>{"gridoption(lkp): 字段a的查找语句没有确定的行顺序: " + join,
+                                        "gridoption(lkp): 字段a的查找语句没有确定的行顺序: select x.CKMC from ckda x, "
+                                        "ckda y where x.CKMC LIKE ?"}));
+}
+
 // The internal stock documents' row sets and the contracts their windows,
 // postings and vouchers rely on beyond the general rules above.
 struct InternalKind {

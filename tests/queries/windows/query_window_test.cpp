@@ -272,6 +272,32 @@ TEST_P(QueryWindowTest, StockOutLinesShowTheirCostAmountsWithoutRewritingTheTabl
     EXPECT_EQ(stored(), Decimal(0));
 }
 
+// A document's lines come back in the order they were entered, also after
+// the first was written again (which the server on its own shows last): in
+// the stock-out's query, read through the select that prices its cost, and
+// in the stock-in's, read from the table itself.
+TEST_P(QueryWindowTest, ADocumentsLinesComeInTheOrderTheyWereEntered) {
+    QWidget opener;
+    for (const std::string table : {"CCD2", "JCD2"}) {
+        SCOPED_TRACE(table);
+        for (const char* model : {"L1", "L2", "L3"})
+            connection->execute("insert into " + table + " (dh, xh, sl, dj, je) values ('D1', ?, 1, 2, 2)", {model});
+        connection->execute("update " + table + " set sl = 2, je = 4 where xh = 'L1'");
+
+        QueryWindow* cx = open_query_window(catalog, &opener, table, "1", "出仓单");
+        ASSERT_NE(cx, nullptr);
+        ASSERT_TRUE(cx->run_query());
+        ui::Grid& grid = *result_window()->vsgrid1;
+        int model_column = -1;
+        for (int c = 0; c < grid.column_count(); ++c)
+            if (trim(grid.caption(c).toStdString()) == "型号") model_column = c;
+        ASSERT_GE(model_column, 0);
+        std::vector<std::string> models;
+        for (int r = 0; r < grid.row_count(); ++r) models.push_back(trim(grid.text(r, model_column).toStdString()));
+        EXPECT_EQ(models, (std::vector<std::string>{"L1", "L2", "L3"}));
+    }
+}
+
 TEST_P(QueryWindowTest, LookupListsTheValuesInUseOrAsksForAFieldFirst) {
     context.account_connection_string = context.account_connection->connection_string();
     session::LoginContext* ctx = &context;

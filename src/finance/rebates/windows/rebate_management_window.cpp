@@ -182,10 +182,11 @@ void RebateManagementWindow::load() {
 
 void RebateManagementWindow::show_result(RebateKindId kind, metadata::SelectMode mode,
                                          const metadata::SqlCondition& where) {
-    const std::string select =
-        metadata::build_grid_select(*context_.account_connection, rebate_kind(kind).result_table, mode);
+    const RebateKind& k = rebate_kind(kind);
+    const std::string select = metadata::build_grid_select(*context_.account_connection, k.result_table, mode);
     ui::DataControl& control = data_control(kind);
-    forms::open_data_control(control, context_, select + where.text, where.params);
+    forms::open_data_control(control, context_, select + where.text + " order by " + result_key_columns(k),
+                             where.params);
     grid(kind).bind(&control);
 }
 

@@ -5,6 +5,7 @@
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/db/bind_marks.h"
 #include "platform/db/connection.h"
+#include "platform/db/key_order.h"
 
 namespace morvantis::ledger {
 
@@ -45,7 +46,7 @@ namespace vwr = voucher_window_reading_detail;
 
 std::vector<CurrencyChoice> currency_choices(db::Connection& connection) {
     std::vector<CurrencyChoice> choices{{"RMB", "1"}};
-    for (auto& row : connection.query("select distinct mc, zsl from hbzd").rows) {
+    for (auto& row : connection.query(db::in_key_order(connection, "select distinct mc, zsl from hbzd")).rows) {
         if (row[0].is_null()) continue;
         auto rate = row[1].decimal();
         choices.push_back({trim(row[0].text()), !rate || rate->is_zero() ? "1" : general_number_text(*rate)});
@@ -55,7 +56,7 @@ std::vector<CurrencyChoice> currency_choices(db::Connection& connection) {
 
 std::vector<std::string> voucher_type_choices(db::Connection& connection) {
     std::vector<std::string> names;
-    for (auto& row : connection.query("select distinct mc from pzlb").rows)
+    for (auto& row : connection.query(db::in_key_order(connection, "select distinct mc from pzlb")).rows)
         if (!row[0].is_null()) names.push_back(trim(row[0].text()));
     if (names.empty()) names.emplace_back(" ");
     return names;
