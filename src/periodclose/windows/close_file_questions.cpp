@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "periodclose/business_close.h"
 #include "platform/ui/messages.h"
+#include "session/account_windows.h"
 
 namespace morvantis::periodclose {
 
@@ -20,6 +21,12 @@ bool close_confirmed_with_file(db::Connection& account, const std::string& file)
                                    ui::Icon::Question, ui::Answer::No))
         return false;
     return true;
+}
+
+bool close_other_windows_first(ui::WindowRegistry* open_windows, const char* close_window) {
+    if (!open_windows) return true;
+    return session::close_account_windows(
+        *open_windows, {ui::kSoftwareTitle, kCloseClosesWindowsNotice, kCloseWindowsRefused, close_window});
 }
 
 }  // namespace morvantis::periodclose

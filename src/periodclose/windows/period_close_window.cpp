@@ -102,8 +102,9 @@ std::string unbacked_question(const std::vector<std::string>& functions) {
 
 PeriodCloseWindow::~PeriodCloseWindow() { vsgrid1->detach_from(this); }
 
-PeriodCloseWindow::PeriodCloseWindow(session::LoginContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
+PeriodCloseWindow::PeriodCloseWindow(session::LoginContext& context, ui::WindowRegistry* open_windows,
+                                     QWidget* parent)
+    : QWidget(parent), context_(context), open_windows_(open_windows) {
     setObjectName(kPeriodCloseWindow);
     setWindowTitle(QStringLiteral("期末结转"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -211,6 +212,7 @@ bool PeriodCloseWindow::run_close() {
     if (!unbacked.empty() && !ui::messages().ask_yes_no(unbacked_question(unbacked), ui::kSoftwareTitle,
                                                         ui::Icon::Question, ui::Answer::No))
         return false;
+    if (!close_other_windows_first(open_windows_, kPeriodCloseWindow)) return false;
 
     BusinessCloseRequest request{context_.database_name,
                                  {context_.work_date, context_.current_user, file, Text2->text().toStdString()}};

@@ -18,6 +18,7 @@ namespace morvantis::session {
 struct LoginContext;
 }
 namespace morvantis::ui {
+class WindowRegistry;
 class DataControl;
 class Grid;
 class PictureButton;
@@ -33,7 +34,10 @@ inline constexpr const char* kPeriodCloseWindow = "frmqmjz";
 class PeriodCloseWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit PeriodCloseWindow(session::LoginContext& context, QWidget* parent = nullptr);
+    // `open_windows` holds the client's other windows, closed before the
+    // close runs.
+    explicit PeriodCloseWindow(session::LoginContext& context, ui::WindowRegistry* open_windows = nullptr,
+                                  QWidget* parent = nullptr);
     ~PeriodCloseWindow() override;
 
     // Title, the categories of 批选 and the grid.
@@ -66,6 +70,7 @@ private:
     void place_title();
 
     session::LoginContext& context_;
+    ui::WindowRegistry* open_windows_;
 };
 
 }  // namespace morvantis::periodclose

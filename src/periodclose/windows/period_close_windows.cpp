@@ -8,13 +8,13 @@ namespace morvantis::periodclose {
 
 void register_period_close_windows(session::WindowCatalog& catalog) {
     catalog.add(kPeriodCloseWindow, [](session::WindowCatalog& c) {
-        auto* window = new PeriodCloseWindow(c.context());
+        auto* window = new PeriodCloseWindow(c.context(), &c.registry());
         window->load();
         return window;
     });
     // Opened by no menu entry or spot; registered so that it can be opened by name.
     catalog.add(kWholeDatabaseCloseWindow,
-                [](session::WindowCatalog& c) { return new WholeDatabaseCloseWindow(c.context()); });
+                [](session::WindowCatalog& c) { return new WholeDatabaseCloseWindow(c.context(), &c.registry()); });
 }
 
 }  // namespace morvantis::periodclose

@@ -31,8 +31,9 @@ constexpr int kWholeCloseHeight = 7000;
 
 }  // namespace
 
-WholeDatabaseCloseWindow::WholeDatabaseCloseWindow(session::LoginContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
+WholeDatabaseCloseWindow::WholeDatabaseCloseWindow(session::LoginContext& context,
+                                                   ui::WindowRegistry* open_windows, QWidget* parent)
+    : QWidget(parent), context_(context), open_windows_(open_windows) {
     setObjectName(kWholeDatabaseCloseWindow);
     setWindowTitle(QStringLiteral("进销存期末结转"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -107,6 +108,7 @@ bool WholeDatabaseCloseWindow::run_close() {
     db::Connection& account = *context_.account_connection;
     const std::string file = trim(Text1->text().toStdString());
     if (!close_confirmed_with_file(account, file)) return false;
+    if (!close_other_windows_first(open_windows_, kWholeDatabaseCloseWindow)) return false;
     auto server = db::open_server(context_.server_name);
     setEnabled(false);
     WholeDatabaseCloseOutcome outcome;

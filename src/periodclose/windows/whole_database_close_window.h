@@ -16,6 +16,7 @@ namespace morvantis::session {
 struct LoginContext;
 }
 namespace morvantis::ui {
+class WindowRegistry;
 class PictureButton;
 }
 
@@ -28,7 +29,10 @@ inline constexpr const char* kWholeDatabaseCloseWindow = "frmqmjzbak";
 class WholeDatabaseCloseWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit WholeDatabaseCloseWindow(session::LoginContext& context, QWidget* parent = nullptr);
+    // `open_windows` holds the client's other windows, closed before the
+    // close runs.
+    explicit WholeDatabaseCloseWindow(session::LoginContext& context, ui::WindowRegistry* open_windows = nullptr,
+                                         QWidget* parent = nullptr);
 
     // uc_yes1: the questions, then the close; true when it succeeded.
     bool run_close();
@@ -47,6 +51,7 @@ public:
 
 private:
     session::LoginContext& context_;
+    ui::WindowRegistry* open_windows_;
 };
 
 }  // namespace morvantis::periodclose

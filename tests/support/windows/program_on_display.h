@@ -125,13 +125,16 @@ protected:
     static std::string answer_box_by(Driver& d, const std::function<void(QMessageBox*)>& answer) {
         QPointer<QMessageBox> box;
         std::string text;
+        // A key reaches the box once the display has given it the keyboard,
+        // which its activation shows; before, the key goes to the window
+        // that had it.
         d.wait_for([&] {
             auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (shown) {
                 box = shown;
                 text = shown->text().toStdString();
             }
-            return shown != nullptr;
+            return shown != nullptr && shown->isActiveWindow();
         });
         if (!box) return {};
         answer(box);
