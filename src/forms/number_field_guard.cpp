@@ -1,5 +1,6 @@
 #include "forms/number_field_guard.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -35,6 +36,10 @@ protected:
 private:
     void check() {
         if (!field_ || !field_->isVisible() || !field_->isEnabled() || field_->isReadOnly()) return;
+        // The focus left for a button whose work asks or tells something
+        // first (存盘 checks every number field itself): its box is up by
+        // now, and a second message would stand on top of it.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != field_->window()) return;
         const std::string text = trim(field_->text().toStdString());
         if (text.empty() || is_plain_number(text)) return;
         const std::optional<std::string> caption = number_caption_();

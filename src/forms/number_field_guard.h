@@ -7,7 +7,9 @@
 // passes: whether it may stay empty is the save's to say, and the save checks
 // every number field again. Leaving by switching windows (another window
 // activated, a pop-up) is no leaving: the field is checked when the focus
-// goes elsewhere in its own window.
+// goes elsewhere in its own window. Left for a button whose work has shown
+// a box by the time the check runs (the save's own check of the same field),
+// the field says nothing more: one message is enough.
 #include <functional>
 #include <optional>
 #include <string>

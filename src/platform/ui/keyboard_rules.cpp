@@ -12,7 +12,7 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "platform/ui/button_tab_order.h"
+#include "platform/ui/tab_stop_order.h"
 
 namespace morvantis::ui {
 
@@ -124,7 +124,7 @@ bool at_table_end(const QTableView& table, bool forward) {
     return true;
 }
 
-constexpr const char* kButtonsOrdered = "morvantisButtonsOrdered";
+constexpr const char* kTabStopsOrdered = "morvantisTabStopsOrdered";
 
 }  // namespace keyboard_rules
 
@@ -140,9 +140,9 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
     using namespace keyboard_rules;
     const QEvent::Type type = event->type();
     if (type == QEvent::Show) {
-        if (auto* w = qobject_cast<QWidget*>(watched); w && is_window_content(*w) && !w->property(kButtonsOrdered).toBool()) {
-            w->setProperty(kButtonsOrdered, true);
-            order_buttons_by_place(*w);
+        if (auto* w = qobject_cast<QWidget*>(watched); w && is_window_content(*w) && !w->property(kTabStopsOrdered).toBool()) {
+            w->setProperty(kTabStopsOrdered, true);
+            order_tab_stops_by_place(*w);
         }
         return false;
     }
