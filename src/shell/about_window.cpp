@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/picture_button.h"
+#include "platform/ui/window_keys.h"
 #include "platform/ui/document_background.h"
 #include "shell/main_window.h"
 
@@ -63,6 +64,8 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     column->addWidget(uc_yes1, 0, Qt::AlignRight);
     layout->addLayout(column);
     connect(uc_yes1, &ui::PictureButton::pressed, this, &QWidget::close);
+    // Esc closes the box, as its one button does.
+    ui::set_escape_button(*this, *uc_yes1->Command1);
 }
 
 }  // namespace morvantis::shell

@@ -6,13 +6,16 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTableView>
+#include <QTextEdit>
 #include <QToolButton>
 
 #include "platform/ui/tab_stop_order.h"
+#include "platform/ui/window_keys.h"
 
 namespace morvantis::ui {
 
@@ -124,6 +127,23 @@ bool at_table_end(const QTableView& table, bool forward) {
     return true;
 }
 
+bool is_escape(const QKeyEvent& key) { return key.key() == Qt::Key_Escape && modifiers_of(key) == Qt::NoModifier; }
+
+// A control that gives Enter a meaning of its own: a list or table (it picks
+// or moves there), a box of several lines (a new line).
+bool keeps_enter(QWidget& w) {
+    return enclosing<QAbstractItemView>(&w) || enclosing<QTextEdit>(&w) || enclosing<QPlainTextEdit>(&w);
+}
+
+// Presses the window's escape or default button (window_keys.h), if it has
+// one that may be pressed now; true when the key was taken.
+bool press_window_key(QWidget& focus, bool escape, const QKeyEvent& key) {
+    QAbstractButton* button = window_key_button(focus, escape);
+    if (!button || !button->isEnabled() || !button->isVisibleTo(button->window())) return false;
+    if (!key.isAutoRepeat()) button->click();
+    return true;
+}
+
 constexpr const char* kTabStopsOrdered = "morvantisTabStopsOrdered";
 
 }  // namespace keyboard_rules
@@ -161,11 +181,23 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
 
     if (is_enter(*key)) {
         auto* button = qobject_cast<QAbstractButton*>(watched);
-        if (!button || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button)) ||
-            !button->isEnabled())
-            return false;
-        if (!key->isAutoRepeat()) button->click();
-        return true;
+        if (button && (qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button))) {
+            if (!button->isEnabled()) return false;
+            if (!key->isAutoRepeat()) button->click();
+            return true;
+        }
+        // Elsewhere in a window with a default button (a condition window's
+        // 确定), Enter presses it, where the control gives Enter no meaning
+        // of its own.
+        auto* w = static_cast<QWidget*>(watched);
+        if (button || keeps_enter(*w)) return false;
+        return press_window_key(*w, false, *key);
+    }
+    if (is_escape(*key)) {
+        // A cell being typed in (its editor inside the table) takes Esc back,
+        // as the table's own.
+        if (auto* view = enclosing<QAbstractItemView>(watched); view && view != watched) return false;
+        return press_window_key(*static_cast<QWidget*>(watched), true, *key);
     }
     if (opens_list(*key)) {
         QWidget* drop_down = drop_down_of(watched);

@@ -8,6 +8,7 @@
 
 #include "platform/ui/document_background.h"
 #include "platform/ui/picture_button.h"
+#include "platform/ui/window_keys.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
@@ -48,6 +49,9 @@ ConditionButtons add_condition_buttons(QWidget& window, QFrame& frame, QVBoxLayo
     panel.addLayout(buttons);
     QObject::connect(yes, &ui::PictureButton::pressed, &window, ui::window_action(std::move(run)));
     QObject::connect(cancel, &ui::PictureButton::pressed, &window, [w = &window] { ui::close_window(w); });
+    // Esc cancels, Enter in a condition confirms, as the buttons do.
+    ui::set_escape_button(window, *cancel->Command1);
+    ui::set_default_button(window, *yes->Command1);
     return {yes, cancel};
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
+#include "platform/ui/window_keys.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
@@ -84,6 +85,8 @@ QueryResultWindow::QueryResultWindow(session::LoginContext& context, const Resul
     panel->addLayout(buttons);
     connect(uc_print1, &ui::PictureButton::pressed, this, ui::window_action([this] { print(); }));
     connect(uc_exit1, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
+    // Esc closes the result, as 退出 does.
+    ui::set_escape_button(*this, *uc_exit1->Command1);
 }
 
 void QueryResultWindow::hide_footer() {

@@ -14,6 +14,7 @@
 #include "platform/ui/document_background.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
+#include "platform/ui/window_keys.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
@@ -89,6 +90,9 @@ VoucherLineQueryWindow::VoucherLineQueryWindow(session::LoginContext& context, Q
                                            ui::kFaceButtonHeightTwips));
     connect(uc_yes1, &ui::PictureButton::pressed, this, ui::window_action([this] { run_query(); }));
     connect(uc_cancel1, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
+    // Esc cancels, Enter in a condition confirms, as the buttons do.
+    ui::set_escape_button(*this, *uc_cancel1->Command1);
+    ui::set_default_button(*this, *uc_yes1->Command1);
 
     if (context_.account_connection) {
         try {
