@@ -139,6 +139,37 @@ TEST_P(ChildWindowFocusOnDisplay, TheControlThatHadTheFocusHasItAgainWhenItsWind
     });
 }
 
+// The windows tiled side by side: a click on the other window's title, then
+// on this one's, gives the focus back to the control that had it.
+TEST_P(ChildWindowFocusOnDisplay, AClickOnTheTitleOfAWindowGivesTheFocusBackToItsControl) {
+    drive([&](Driver& d) {
+        show_main_window(d);
+        QWidget* other = open(d, "frmckda");
+        QWidget* window = open(d, "frmjcd");
+        QWidget* control = nullptr;
+        d.gui([&] {
+            main_window->tile_child_windows(false);
+            control = header_field(window, QString::fromUtf8("仓库"));
+            catalog->open("frmjcd");
+            control->setFocus(Qt::OtherFocusReason);
+        });
+        d.settle();
+        ASSERT_TRUE(control);
+        auto title_of = [](QWidget* w) {
+            return [w]() -> QWidget* { return w->parentWidget(); };
+        };
+        for (int twice = 0; twice < 2; ++twice) {
+            d.click(title_of(other), QPoint(40, 8));
+            ASSERT_TRUE(d.wait_for([&] { return active_child() == other; }));
+            d.click(title_of(window), QPoint(40, 8));
+            ASSERT_TRUE(d.wait_for([&] { return active_child() == window; }));
+            bool back = false;
+            d.gui([&] { back = control->hasFocus(); });
+            EXPECT_TRUE(back) << "round " << twice + 1 << ": the focus is on " << describe_focus();
+        }
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ChildWindowFocusOnDisplay, EngineValues(), EngineName);
 
 }  // namespace
