@@ -45,16 +45,15 @@ TEST_P(DocumentQuestionFocusOnDisplay, AfterTheNewDocumentQuestionTheKeysStayInT
                     }
                     QPointer<QWidget> question;
                     ASSERT_TRUE(d.wait_for([&] {
-                        return (question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+                        question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                        return question && question->isActiveWindow();
                     }));
                     d.key(answer.key);
                     ASSERT_TRUE(d.wait_for([&] { return !question || !question->isVisible(); }));
                     // The answer's own work (a line added to no document)
                     // may end with a message of its own.
-                    if (d.wait_for([] { return QApplication::activeModalWidget(); }, std::chrono::milliseconds(300))) {
-                        d.key("Return");
-                        ASSERT_TRUE(d.wait_for([] { return !QApplication::activeModalWidget(); }));
-                    }
+                    if (!box_text(d, std::chrono::milliseconds(300)).empty()) answer_box(d, "Return");
+                    ASSERT_TRUE(d.wait_for([&] { return main_window->isActiveWindow(); }));
                     auto takes_keys_in_window = [&] {
                         QWidget* focus = QApplication::focusWidget();
                         return focus && window->isAncestorOf(focus) && focus->focusPolicy() != Qt::NoFocus;

@@ -139,6 +139,9 @@ protected:
         if (!box) return {};
         answer(box);
         EXPECT_TRUE(d.wait_for([&] { return !box || !box->isVisible(); })) << "the box stays: " << text;
+        // The keys typed next go to the window the display gives the
+        // keyboard back to, once it has.
+        d.wait_for([] { return QApplication::activeWindow() != nullptr; });
         return text;
     }
 

@@ -72,6 +72,8 @@ TEST_P(ChildWindowFocusOnDisplay, TheControlThatHadTheFocusHasItAgainWhenItsWind
                                     QString number;
                                     d.gui([&] { number = menu_number(next); });
                                     d.key("alt+w");
+                                    // The menu has the keyboard once it is open.
+                                    ASSERT_TRUE(d.wait_for([] { return QApplication::activePopupWidget(); }));
                                     d.key(number.toStdString());
                                     ASSERT_TRUE(d.wait_for([&] { return active_child() == next; }))
                                         << "not in front: " << next->windowTitle().toStdString();
