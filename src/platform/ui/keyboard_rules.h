@@ -16,7 +16,7 @@
 //   Ctrl+Shift+Tab leave it, the text of an open cell taken as on any other
 //   change of focus. Tab on its last cell (Shift+Tab on its first) leaves it
 //   too, rather than going round to the table's other end.
-// - Tab goes round a window's controls in the order they stand on the screen
+// - Tab reaches a window's buttons in the order they stand on the screen
 //   (tab_stop_order.h), put so when the window is first shown.
 #include <QObject>
 #include <functional>
