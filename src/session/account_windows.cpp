@@ -6,6 +6,7 @@
 
 #include "platform/ui/messages.h"
 #include "platform/ui/unsaved_changes.h"
+#include "platform/ui/window_frame.h"
 #include "platform/ui/window_registry.h"
 
 namespace morvantis::session {
@@ -33,6 +34,10 @@ bool close_account_windows(ui::WindowRegistry& registry, const AccountWindowsClo
     const bool closed = registry.close_all(keep);
     // The closed windows are deleted now, before the old connection goes.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A closed window brings the window it was opened from forward (the
+    // navigation, as a rule); the window making the switch stays in front,
+    // once those have come.
+    if (!closing.switching_window.empty()) ui::activate_window_later(registry.find(closing.switching_window));
     if (!closed && !closing.refused.empty()) ui::messages().info(closing.refused, closing.title);
     return closed;
 }

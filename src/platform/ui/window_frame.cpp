@@ -25,7 +25,8 @@ void activate_window_later(QWidget* window) {
     if (!window) return;
     QPointer<QWidget> target(window);
     QTimer::singleShot(0, window, [target] {
-        if (!target) return;
+        // A window closed meanwhile is not brought back.
+        if (!target || !target->isVisible()) return;
         QWidget* frame = window_frame(target);
         if (auto* sub = qobject_cast<QMdiSubWindow*>(frame); sub && sub->mdiArea())
             sub->mdiArea()->setActiveSubWindow(sub);

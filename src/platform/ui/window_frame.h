@@ -10,7 +10,7 @@ QWidget* window_frame(QWidget* window);
 bool close_window(QWidget* window);
 // Brings the window to the front and makes it the active child window,
 // once the events now pending have run (so that a window closing meanwhile
-// does not hand the activation elsewhere).
+// does not hand the activation elsewhere), if it is still shown then.
 void activate_window_later(QWidget* window);
 
 }  // namespace morvantis::ui

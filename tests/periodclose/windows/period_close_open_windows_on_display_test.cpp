@@ -108,7 +108,8 @@ TEST_P(PeriodCloseOpenWindowsOnDisplay, TheOtherWindowsCloseFirstAndCancelRefuse
             d.gui([&] {
                 EXPECT_FALSE(sale);
                 EXPECT_FALSE(unchanged);
-                EXPECT_TRUE(catalog->registry().find(close_window));
+                // The close window stays in front of the navigation.
+                EXPECT_EQ(active_child(), catalog->registry().find(close_window));
                 EXPECT_TRUE(catalog->registry().find("frmmenu"));
             });
             EXPECT_EQ(history_rows(), before + 1);
