@@ -253,15 +253,24 @@ constexpr const char* kWritersLockKey = "1297044055";
 const std::string kWritersGate =
     std::string("select 1 / cast(pg_try_advisory_xact_lock_shared(") + kWritersLockKey + ") as integer)";
 
-// A held begin's check of a definition kept from before the transaction,
-// which its first statements are built on: the table named by the first
-// parameter (in lower case) and the kept signature, the second. Fails (a
-// division by zero) when that signature is not the catalogue's, so that
-// nothing after it in its pipeline runs. One a table, its parameters plain
-// values: the server keeps one plan of it, rather than plan it anew each time.
-const std::string kDefinitionsGuard =
-    "select 1 / cast(coalesce((select " + signature_of("t") + " from " + table_row("k.name") +
-    " as t), '') = k.kept as integer) from (select cast(? as text) as name, cast(? as text) as kept) as k";
+// A held begin's check of the definitions kept from before the transaction
+// that its first statements are built on: for each table (a row of two
+// parameters: the name in lower case, the kept signature) whether that
+// signature is still the catalogue's. Fails (a division by zero) when one
+// is not, so that nothing after it in its pipeline runs. Its parameters
+// plain values, its text one for each number of tables: the server keeps a
+// plan of it rather than plan it anew each time.
+constexpr std::string_view kDefinitionsGuardHead = "select 1 / cast(every(coalesce(s.signature, '') = k.kept) ";
+
+std::string definitions_guard(std::size_t tables) {
+    std::string rows;
+    for (std::size_t i = 0; i < tables; ++i) rows += std::string(i ? ", " : "") + "(cast(? as text), cast(? as text))";
+    return std::string(kDefinitionsGuardHead) + "as integer) from (values " + rows +
+           ") as k(name, kept) left join lateral (select " + signature_of("t") + " as signature from " +
+           table_row("k.name") + " as t) s on true";
+}
+
+bool is_definitions_guard(std::string_view sql) { return sql.substr(0, kDefinitionsGuardHead.size()) == kDefinitionsGuardHead; }
 
 // Where the first row of table_def_sql() holds the signature.
 constexpr std::size_t kSignatureColumn = 7;
@@ -721,7 +730,7 @@ std::vector<PgConnection::ResultPtr> PgConnection::run_pipeline(const std::vecto
     if (first_error) {
         const char* state = PQresultErrorField(first_error.get(), PG_DIAG_SQLSTATE);
         // The definitions the statements were built on changed: none of them ran.
-        if (error_sql == kDefinitionsGuard) {
+        if (is_definitions_guard(error_sql)) {
             for (const std::string& key : guarded) table_defs_.erase(key);
             throw DefinitionsChanged();
         }
@@ -1158,11 +1167,18 @@ std::shared_ptr<const TableDef> PgConnection::read_table_def(std::string_view ta
 bool PgConnection::guard_kept_def(const std::string& key) {
     auto kept = table_defs_.find(key);
     if (!guarding_ || !begin_held_ || kept == table_defs_.end()) return false;
-    // Held now, so ahead of every statement built on the definition.
+    // One guard, held right after the gate, so ahead of every statement
+    // built on a definition it covers.
     if (std::find(guarded_defs_.begin(), guarded_defs_.end(), key) == guarded_defs_.end()) {
-        held_.push_back({kDefinitionsGuard, {key, kept->second.signature}, true});
-        ++begin_statements_;
+        if (guarded_defs_.empty()) {
+            held_.insert(held_.begin() + 2, Held{{}, {}, true});
+            ++begin_statements_;
+        }
         guarded_defs_.push_back(key);
+        Held& guard = held_[2];
+        guard.sql = definitions_guard(guarded_defs_.size());
+        guard.params.emplace_back(key);
+        guard.params.emplace_back(kept->second.signature);
     }
     checked_defs_.insert(key);
     return true;

@@ -164,15 +164,15 @@ private:
     bool begin_held_ = false;
     // How many of the held statements are the held begin's own: the begin
     // alone; or, held by begin(tables), with the gate of the writers' share
-    // after it and a guard of each kept definition handed out since.
+    // after it and then the guard of the kept definitions handed out since.
     std::size_t begin_statements_ = 0;
     // The held begin is begin(tables)'s: definitions it hands out are
     // guarded, not read.
     bool guarding_ = false;
-    // The tables of the held guards.
+    // The tables the held guard (held_[2]) checks.
     std::vector<std::string> guarded_defs_;
-    // While begin(tables)'s begin is held: holds a guard of the kept
-    // definition of `key` (once) and notes it as made sure of; false, doing
+    // While begin(tables)'s begin is held: adds the kept definition of `key`
+    // to the guard (once) and notes it as made sure of; false, doing
     // nothing, otherwise or when nothing is kept of `key`.
     bool guard_kept_def(const std::string& key);
     // After a commit that failed in a pipeline: ends what the server kept open.
