@@ -50,8 +50,9 @@ std::optional<std::string> locked_posting_state(db::Connection& connection, cons
 
 db::Connection::BatchStatement locked_posting_state_select(db::Connection& connection, const DocumentKind& kind,
                                                           const std::string& number) {
-    connection.lock_rows_for_update(kind.header_table, " where dh = ?", {trim(number)});
-    return posting_state_select(connection, kind, number);
+    db::Connection::BatchStatement select = posting_state_select(connection, kind, number);
+    select.sql = connection.locking_select(select.sql);
+    return select;
 }
 
 void lock_unposted_document(db::Connection& connection, const DocumentKind& kind, const std::string& number,

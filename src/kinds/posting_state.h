@@ -49,9 +49,9 @@ std::optional<std::string> locked_posting_state(db::Connection& connection, cons
                                                 const std::string& number);
 
 // The same as a select for a batch of the caller's (the posting driver
-// reads it with its steps' first reads): the header row locked as
-// locked_posting_state locks it, ahead of the select; posting_state_of reads
-// the select's result as locked_posting_state gives it.
+// reads it with its steps' first reads), which locks the header row as it
+// reads it (db::Connection::locking_select); posting_state_of reads its
+// result as locked_posting_state gives it.
 db::Connection::BatchStatement locked_posting_state_select(db::Connection& connection, const DocumentKind& kind,
                                                           const std::string& number);
 std::optional<std::string> posting_state_of(const db::ResultSet& rows);

@@ -168,13 +168,15 @@ db::Connection::BatchStatement BalanceBook::stored_rows_of(const std::string& go
                                                            db::Params params) {
     // Names trimmed of blanks and compared without letter case (the
     // columns' citext), as key_of folds them. Each goods model looked up
-    // through the index of goods and warehouse, whatever the table's size:
-    // a plan the server keeps, not one it makes again for each document.
+    // through the index of goods and warehouse, whatever the table's size
+    // (the lateral select kept apart by its offset), the warehouses read
+    // once: a plan the server keeps, not one it makes again for each
+    // document.
     auto folded = [](const std::string& select) {
         return "select distinct cast(btrim(v, ' ' || chr(9)) as citext) as name from (" + select + ") as picked(v)";
     };
     return {"select b.* from (" + folded(goods) + ") as g cross join lateral (" + kBalanceSelect +
-                "xh = g.name and ck in (" + folded(warehouses) + ")) as b order by b.id",
+                "xh = g.name and ck = any(array(" + folded(warehouses) + ")) offset 0) as b order by b.id",
             std::move(params)};
 }
 

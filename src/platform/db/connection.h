@@ -226,6 +226,11 @@ public:
     // writers of other rows go on. The embedded engine again needs nothing;
     // the server engine locks the rows ("for update").
     virtual void lock_rows_for_update(std::string_view table, std::string_view condition, const Params& params) {}
+    // Inside a transaction: `select` (of the rows of one table) made to lock
+    // the rows it reads as lock_rows_for_update locks them, so that a guard
+    // is taken and read in one statement: the server engine reads them "for
+    // update"; the embedded engine, which needs no row locks, as it is.
+    virtual std::string locking_select(std::string_view select) const { return std::string(select); }
 
     // Catalogue.
     virtual std::vector<std::string> tables() = 0;

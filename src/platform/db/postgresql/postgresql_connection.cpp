@@ -163,24 +163,6 @@ ColumnType column_type_of(const std::string& type, int modifier, bool identity, 
 
 namespace {
 
-// One statement, one round trip: the table (its name matched without
-// regard to ASCII letter case, the last by name when two match, as a
-// search of tables() finds it) with the signature of its definition
-// (postgresql_connection.h); then, unless that signature is the third
-// parameter's (the kept definition's), its columns in order and its
-// indexes except the primary key (the identity's) and the partial and
-// expression indexes, which a TableDef cannot describe; an index's columns
-// in key order, included non-key columns left out.
-//
-// The name spelled in lower case, as this system makes every table, is
-// found through the catalogue's index and, being the last by name of all
-// spellings that match, is the answer when it is there; only a table
-// made otherwise costs the scan of the whole catalogue. The columns'
-// notes are joined, not asked for one by one. The signature reads each
-// catalogue row the definition is built from by its table's own index.
-// (Read whole for every table a posting touched, this read was once the
-// largest part of the posting's time on the server; its signature alone
-// costs a small part of that.)
 // The pg_class row of the table `name` (the value of that SQL expression:
 // a name in lower case) of the current schema, as tables() finds it: the
 // name in lower case, as this system makes every table, through the
@@ -270,7 +252,9 @@ std::string definitions_guard(std::size_t tables) {
            table_row("k.name") + " as t) s on true";
 }
 
-bool is_definitions_guard(std::string_view sql) { return sql.substr(0, kDefinitionsGuardHead.size()) == kDefinitionsGuardHead; }
+bool is_definitions_guard(std::string_view sql) {
+    return sql.substr(0, kDefinitionsGuardHead.size()) == kDefinitionsGuardHead;
+}
 
 // Where the first row of table_def_sql() holds the signature.
 constexpr std::size_t kSignatureColumn = 7;
@@ -1295,8 +1279,10 @@ void PgConnection::lock_table_for_update(std::string_view table) {
 void PgConnection::lock_rows_for_update(std::string_view table, std::string_view condition, const Params& params) {
     if (!in_transaction()) throw DbError(DbError::Kind::Invalid, "锁定记录需要在事务中进行: " + std::string(table));
     // Held, as a table lock: taken before anything after it runs.
-    held_.push_back({"select 1 from " + quote_identifier(table) + std::string(condition) + " for update", params, true});
+    held_.push_back({locking_select("select 1 from " + quote_identifier(table) + std::string(condition)), params, true});
 }
+
+std::string PgConnection::locking_select(std::string_view select) const { return std::string(select) + " for update"; }
 
 void PgConnection::engine_begin() {
     transaction_lost_ = false;
