@@ -28,9 +28,7 @@ test: build
 bench: deps
 	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVANTIS_BUILD_BENCH=ON -DMORVANTIS_BUILD_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD)-bench -j $(JOBS)
-	@for b in $(BUILD)-bench/bench/bench_*; do \
-		if [ -f $$b ] && [ -x $$b ]; then echo "== $$(basename $$b)"; $$b || exit 1; fi; \
-	done
+	@bash scripts/run-benchmarks.sh $(BUILD)-bench
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-bench

@@ -4,7 +4,8 @@
 // that run, so no page the run touches was touched before by a posting:
 //   posting/<engine>/<size>  the system's posting, one document a transaction
 //                            (on the server with the round trips it waited
-//                            for, a document)
+//                            for, a document); the small book also on a
+//                            durable server (durable_server)
 //   raw/embedded/<size>      raw sqlite3 calls doing the same writes in the
 //                            same book: per document 20 balance updates, 20
 //                            ledger inserts, the 20 lines and the header,
@@ -13,7 +14,15 @@
 // The small book holds 1 000 goods and an empty ledger; the large one 5 000
 // goods and 1 000 000 ledger rows. Both sides end on the same figures (a run
 // that does not is reported as failed). The closing ratios: posting / raw
-// calls in each book, large / small for each side, server / embedded.
+// calls in each book, large / small for each side, server / embedded (a
+// document on the server costs at most twice what it costs on the embedded
+// engine), and the same on the durable server, printed only.
+//
+// The test server syncs nothing to disk, while the embedded engine's
+// commits reach its log file; a durable server (fsync and synchronous_commit
+// on: scripts/start-test-postgres.sh FOLDER --durable) syncs every commit, as
+// an office's server does. It is MORVANTIS_BENCH_PG_DURABLE_URI; without one
+// its run is left out. `make bench` starts both servers when none is named.
 //
 // A book is built once per program run and copied for each run (the
 // embedded engine's file written to disk before the clock starts; on the
@@ -369,6 +378,8 @@ int main(int argc, char** argv) {
             each(benchmark::RegisterBenchmark(name_of("posting", engine, size).c_str(), run_posting, engine, size));
         each(benchmark::RegisterBenchmark(name_of("raw", BookEngine::Embedded, size).c_str(), run_raw, size));
     }
+    each(benchmark::RegisterBenchmark(name_of("posting", BookEngine::DurableServer, BookSize::Small).c_str(),
+                                      run_posting, BookEngine::DurableServer, BookSize::Small));
     std::vector<std::pair<std::string, std::string>> ratios;
     for (BookSize size : sizes)
         ratios.emplace_back(name_of("posting", BookEngine::Embedded, size), name_of("raw", BookEngine::Embedded, size));
@@ -379,5 +390,7 @@ int main(int argc, char** argv) {
                         name_of("posting", BookEngine::Server, BookSize::Small));
     for (BookSize size : sizes)
         ratios.emplace_back(name_of("posting", BookEngine::Server, size), name_of("posting", BookEngine::Embedded, size));
+    ratios.emplace_back(name_of("posting", BookEngine::DurableServer, BookSize::Small),
+                        name_of("posting", BookEngine::Embedded, BookSize::Small));
     return run_with_ratios(argc, argv, ratios, true);
 }

@@ -54,10 +54,30 @@ namespace morvantis::bench {
 
 namespace fs = std::filesystem;
 
-enum class BookEngine { Embedded, Server };
+// DurableServer: a server that syncs every commit to disk (fsync and
+// synchronous_commit on, MORVANTIS_BENCH_PG_DURABLE_URI), as an office's
+// server does, beside the test server, which syncs nothing.
+enum class BookEngine { Embedded, Server, DurableServer };
 enum class BookSize { Small, Large };
 
-inline const char* engine_name(BookEngine engine) { return engine == BookEngine::Embedded ? "embedded" : "server"; }
+inline const char* engine_name(BookEngine engine) {
+    switch (engine) {
+        case BookEngine::Embedded: return "embedded";
+        case BookEngine::Server: return "server";
+        case BookEngine::DurableServer: return "durable_server";
+    }
+    return "server";
+}
+inline bool on_server(BookEngine engine) { return engine != BookEngine::Embedded; }
+// The server of a server engine; empty when none is named.
+inline std::string server_uri_of(BookEngine engine) {
+    if (engine != BookEngine::DurableServer) return server_uri();
+    const char* uri = std::getenv("MORVANTIS_BENCH_PG_DURABLE_URI");
+    return uri ? uri : "";
+}
+inline const char* server_variable_of(BookEngine engine) {
+    return engine == BookEngine::DurableServer ? "MORVANTIS_BENCH_PG_DURABLE_URI" : "MORVANTIS_BENCH_PG_URI";
+}
 inline const char* size_name(BookSize size) { return size == BookSize::Small ? "small_book" : "large_book"; }
 
 namespace detail {
@@ -252,19 +272,20 @@ public:
             fs::create_directories(folder_);
             server_ = db::open_server(folder_);
         } else {
-            uri_ = server_uri();
-            if (uri_.empty()) throw std::runtime_error("no PostgreSQL server: set MORVANTIS_BENCH_PG_URI");
+            uri_ = server_uri_of(engine);
+            if (uri_.empty())
+                throw std::runtime_error(std::string("no PostgreSQL server: set ") + server_variable_of(engine));
             server_ = std::make_unique<db::PgServer>(uri_);
         }
         db::restore_database(*server_, name_, MORVANTIS_TEMPLATE_PATH, true);
         auto connection = server_->connect(name_);
         fill(*connection);
-        if (engine == BookEngine::Server) connection->execute("vacuum analyze");
+        if (on_server(engine)) connection->execute("vacuum analyze");
     }
     ~CopiedBook() {
         try {
             drop_copy();
-            if (engine_ == BookEngine::Server) pg().drop_forcefully(name_);
+            if (on_server(engine_)) pg().drop_forcefully(name_);
         } catch (...) {
         }
         server_.reset();

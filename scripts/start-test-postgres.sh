@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts a private PostgreSQL server for one test run and prints its URI.
 #
-#   scripts/start-test-postgres.sh FOLDER
+#   scripts/start-test-postgres.sh FOLDER [--durable]
 #
 # FOLDER (made if missing, e.g. from `mktemp -d`) holds everything of the
 # server: data/, the log, the socket and the file uri. The server runs as the
@@ -10,10 +10,19 @@
 # disk (it lives for one run). Its autovacuum looks at every database each
 # second, so that tests meet it at work on databases they have just filled,
 # as a server in use does. citext comes with Debian's server package.
+# With --durable it syncs every commit to disk (fsync, synchronous_commit
+# and full page writes on), as an office's server does: for the benchmarks'
+# figures on such a server, never for the tests.
 # scripts/stop-test-postgres.sh FOLDER stops it and removes the folder.
 set -euo pipefail
 
-folder="${1:?usage: start-test-postgres.sh FOLDER}"
+folder="${1:?usage: start-test-postgres.sh FOLDER [--durable]}"
+durability="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+case "${2:-}" in
+  "") ;;
+  --durable) durability="-c fsync=on -c synchronous_commit=on -c full_page_writes=on" ;;
+  *) echo "usage: start-test-postgres.sh FOLDER [--durable]" >&2; exit 2 ;;
+esac
 mkdir -p "$folder"
 folder="$(cd "$folder" && pwd)"
 
@@ -52,7 +61,7 @@ for attempt in 1 2 3 4 5 6 7 8; do
   port_in_use "$port" && continue
   if run "$bindir/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 -s start \
        -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories=$folder \
-           -c max_connections=300 -c fsync=off -c synchronous_commit=off -c full_page_writes=off \
+           -c max_connections=300 $durability \
            -c shared_buffers=128MB -c autovacuum_naptime=1" >/dev/null 2>&1; then
     for _ in $(seq 1 100); do
       if "$bindir/pg_isready" -q -h 127.0.0.1 -p "$port" -U postgres; then

@@ -10,15 +10,31 @@ namespace morvantis::kinds {
 
 bool is_posted_state(std::string_view state) { return trim(state) == kPosted; }
 
+namespace {
+
+// The select of the header row's posting state (its number when the header
+// keeps none, to tell whether the row is there).
+db::Connection::BatchStatement posting_state_select(db::Connection& connection, const DocumentKind& kind,
+                                                    const std::string& number) {
+    auto header = db::require_shared_table_def(connection, kind.header_table);
+    const db::ColumnDef* state = header->column(kPostingStateColumn);
+    return {"select " + connection.quote_identifier(state ? state->name : "dh") + " from " +
+                connection.quote_identifier(header->name) + " where dh = ?",
+            {trim(number)}};
+}
+
+}  // namespace
+
+std::optional<std::string> posting_state_of(const db::ResultSet& rows) {
+    if (rows.rows.empty()) return std::nullopt;
+    const bool kept = !rows.columns.empty() && iequals(rows.columns.front().name, kPostingStateColumn);
+    return kept ? trim(rows.rows.front().at(0).text()) : std::string();
+}
+
 std::optional<std::string> stored_posting_state(db::Connection& connection, const DocumentKind& kind,
                                                 const std::string& number) {
-    auto header = db::require_shared_table_def(connection, kind.header_table);
-    const db::ColumnDef* state = header->column("rzzt");
-    auto rows = connection.query("select " + connection.quote_identifier(state ? state->name : "dh") + " from " +
-                                     connection.quote_identifier(header->name) + " where dh = ?",
-                                 {trim(number)});
-    if (rows.rows.empty()) return std::nullopt;
-    return state ? trim(rows.rows.front().at(0).text()) : std::string();
+    const db::Connection::BatchStatement select = posting_state_select(connection, kind, number);
+    return posting_state_of(connection.query(select.sql, select.params));
 }
 
 bool document_is_posted(db::Connection& connection, const DocumentKind& kind, const std::string& number) {
@@ -28,8 +44,15 @@ bool document_is_posted(db::Connection& connection, const DocumentKind& kind, co
 
 std::optional<std::string> locked_posting_state(db::Connection& connection, const DocumentKind& kind,
                                                 const std::string& number) {
-    connection.lock_rows_for_update(kind.header_table, " where dh = ?", {trim(number)});
-    return stored_posting_state(connection, kind, number);
+    const db::Connection::BatchStatement select = locked_posting_state_select(connection, kind, number);
+    return posting_state_of(connection.query(select.sql, select.params));
+}
+
+db::Connection::BatchStatement locked_posting_state_select(db::Connection& connection, const DocumentKind& kind,
+                                                          const std::string& number) {
+    db::Connection::BatchStatement select = posting_state_select(connection, kind, number);
+    select.sql = connection.locking_select(select.sql);
+    return select;
 }
 
 void lock_unposted_document(db::Connection& connection, const DocumentKind& kind, const std::string& number,

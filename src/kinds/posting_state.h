@@ -9,9 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace morvantis::db {
-class Connection;
-}
+#include "platform/db/connection.h"
 
 namespace morvantis::kinds {
 
@@ -49,6 +47,14 @@ bool document_is_posted(db::Connection& connection, const DocumentKind& kind, co
 // deleted, a new line, a pull) before it writes.
 std::optional<std::string> locked_posting_state(db::Connection& connection, const DocumentKind& kind,
                                                 const std::string& number);
+
+// The same as a select for a batch of the caller's (the posting driver
+// reads it with its steps' first reads), which locks the header row as it
+// reads it (db::Connection::locking_select); posting_state_of reads its
+// result as locked_posting_state gives it.
+db::Connection::BatchStatement locked_posting_state_select(db::Connection& connection, const DocumentKind& kind,
+                                                          const std::string& number);
+std::optional<std::string> posting_state_of(const db::ResultSet& rows);
 
 // Inside the caller's transaction: locks the document as
 // locked_posting_state does and refuses (db::WriteRefused with `refusal`,

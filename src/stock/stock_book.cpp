@@ -159,9 +159,30 @@ void BalanceBook::want(const std::string& warehouse, const std::string& goods, c
     order_.push_back(key);
 }
 
-void BalanceBook::load(db::Connection& connection, Load what) {
+namespace {
+// The balance columns load() reads, in the order it reads them.
+const std::string kBalanceSelect = "select id, ck, xh, xysl, xydj, xyje, sl1, je1, sl2, je2 from spdamx where ";
+}  // namespace
+
+db::Connection::BatchStatement BalanceBook::stored_rows_of(const std::string& goods, const std::string& warehouses,
+                                                           db::Params params) {
+    // Names trimmed of blanks and compared without letter case (the
+    // columns' citext), as key_of folds them. Each goods model looked up
+    // through the index of goods and warehouse, whatever the table's size
+    // (the lateral select kept apart by its offset), the warehouses read
+    // once: a plan the server keeps, not one it makes again for each
+    // document.
+    auto folded = [](const std::string& select) {
+        return "select distinct cast(btrim(v, ' ' || chr(9)) as citext) as name from (" + select + ") as picked(v)";
+    };
+    return {"select b.* from (" + folded(goods) + ") as g cross join lateral (" + kBalanceSelect +
+                "xh = g.name and ck = any(array(" + folded(warehouses) + ")) offset 0) as b order by b.id",
+            std::move(params)};
+}
+
+void BalanceBook::load(db::Connection& connection, Load what, const db::ResultSet* stored) {
     if (rows_.empty()) return;
-    static const std::string columns = "select id, ck, xh, xysl, xydj, xyje, sl1, je1, sl2, je2 from spdamx where ";
+    const std::string& columns = kBalanceSelect;
     // An empty column counts as nothing; it is stored as 0 with the move.
     auto fill = [](StoredBalance& row, const db::Row& r) {
         row.id = r[0].integer();
@@ -170,7 +191,17 @@ void BalanceBook::load(db::Connection& connection, Load what) {
                        r[6].decimal_or_zero(), r[7].decimal_or_zero(), r[8].decimal_or_zero(),
                        r[9].decimal_or_zero()};
     };
-    if (connection.round_trips_are_cheap()) {
+    // The rows of a select over many pairs, by id: the first stored row of
+    // a pair is its row.
+    std::set<Key> found;
+    auto take = [&](const db::Row& r) {
+        Key key = key_of(r[1].text(), r[2].text());
+        auto it = rows_.find(key);
+        if (it != rows_.end() && found.insert(key).second) fill(it->second, r);
+    };
+    if (stored) {
+        for (const db::Row& r : stored->rows) take(r);
+    } else if (connection.round_trips_are_cheap()) {
         // A lookup a pair through the index of goods and warehouse, prepared
         // once: lists of values in one statement would have the engine build
         // and free a table of its own for each list. The engine compares as
@@ -181,13 +212,6 @@ void BalanceBook::load(db::Connection& connection, Load what) {
             if (!found.rows.empty()) fill(row, found.rows.front());
         }
     } else {
-        std::set<Key> found;
-        // The first stored row of a pair (by id) is its row.
-        auto take = [&](const db::Row& r) {
-            Key key = key_of(r[1].text(), r[2].text());
-            auto it = rows_.find(key);
-            if (it != rows_.end() && found.insert(key).second) fill(it->second, r);
-        };
         std::set<std::string> warehouses, goods;
         for (auto& [key, row] : rows_) {
             warehouses.insert(row.ck);

@@ -142,9 +142,20 @@ public:
     // Reads every wanted pair's row (one indexed lookup a pair where a
     // statement costs no round trip, else one statement for all), and
     // (unless only the stored rows are asked for) the goods master of the
-    // pairs without one in another.
+    // pairs without one in another. With `stored`, the result of a
+    // stored_rows_of select that covers every wanted pair, the pairs' rows
+    // are taken from it instead of read.
     enum class Load { WithMaster, StoredOnly };
-    void load(db::Connection& connection, Load what = Load::WithMaster);
+    void load(db::Connection& connection, Load what = Load::WithMaster, const db::ResultSet* stored = nullptr);
+    // Where a statement costs a round trip: the select of the stored rows of
+    // every pair whose goods model is one that the select `goods` gives and
+    // whose warehouse one that `warehouses` gives (each a select of one text
+    // column, such as a document's lines' goods; their parameters in
+    // `params`, in order), names matched as key_of matches them. Sent with
+    // the selects those come from, before the pairs are known, it saves
+    // load() its own round trip.
+    static db::Connection::BatchStatement stored_rows_of(const std::string& goods, const std::string& warehouses,
+                                                         db::Params params);
 
     // The row of a wanted pair after load(), stored or new.
     StoredBalance& row(const std::string& warehouse, const std::string& goods);

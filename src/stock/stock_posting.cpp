@@ -208,15 +208,50 @@ std::string_view lines_ledger_kind(const kinds::DocumentKind& kind, const kinds:
                          kind.kind + "的单据类型为\"" + header.type + "\"，" + allowed);
 }
 
-// Reads the stored document and runs every check of the stock that refuses
-// the operation (the posting state is the driver's).
-Document read_document(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
-                       Action action) {
-    // Header and lines read together: one round trip on the server.
+// Where a statement costs a round trip: the select of the stored balances
+// of the document's goods (its lines' and its product) in the warehouses of
+// its passes, from its own rows, to go with the reads of its header and
+// lines; nullopt when the tables lack a column it needs (load then reads
+// them itself).
+std::optional<db::Connection::BatchStatement> balances_select(db::Connection& connection,
+                                                              const kinds::DocumentKind& kind,
+                                                              const std::string& number) {
+    if (connection.round_trips_are_cheap()) return std::nullopt;
+    const kinds::StockPosting& stock = stock_of(kind);
+    const auto header = db::require_shared_table_def(connection, kind.header_table);
+    const auto lines = db::require_shared_table_def(connection, kind.lines_table);
+    db::Params params;
+    // "select <column> from <table> where dh=?", or nothing without it.
+    auto of = [&](const db::TableDef& table, std::string_view column) -> std::optional<std::string> {
+        const db::ColumnDef* found = table.column(column);
+        if (!found) return std::nullopt;
+        params.emplace_back(number);
+        return "select " + connection.quote_identifier(found->name) + " from " + table_name(connection, table.name) +
+               " where dh=?";
+    };
+    auto goods = of(*lines, "xh");
+    if (!goods) return std::nullopt;
+    if (stock.has_product()) {
+        auto product = of(*header, "zzxh");
+        if (!product) return std::nullopt;
+        *goods += " union all " + *product;
+    }
+    std::string warehouses;
+    for (const kinds::StockPass& pass : stock.passes) {
+        auto warehouse = of(*header, pass.warehouse_column);
+        if (!warehouse) return std::nullopt;
+        warehouses += (warehouses.empty() ? "" : " union all ") + *warehouse;
+    }
+    return BalanceBook::stored_rows_of(*goods, warehouses, std::move(params));
+}
+
+// The stored document, from the results of its header and lines selects,
+// and every check of the stock that refuses the operation (the posting
+// state is the driver's).
+Document read_document(const kinds::DocumentKind& kind, const std::string& number, Action action,
+                       const db::ResultSet& header_rows, const db::ResultSet& lines_rows) {
     const std::string trimmed = trim(number);
-    const std::vector<db::ResultSet> read =
-        connection.query_batch({header_select(connection, kind, trimmed), lines_select(connection, kind, trimmed)});
-    auto header = read_header(kind, trimmed, read[0]);
+    auto header = read_header(kind, trimmed, header_rows);
     if (!header)
         throw StockRefused(StockRefused::Reason::NoDocument, "找不到单号为" + trim(number) + "的" + kind.kind + "！");
     Document document;
@@ -230,7 +265,7 @@ Document read_document(db::Connection& connection, const kinds::DocumentKind& ki
                                              : std::string(message));
     }
     document.header = std::move(*header);
-    read_lines(kind, read[1], document);
+    read_lines(kind, lines_rows, document);
     return document;
 }
 
@@ -298,15 +333,17 @@ RecordedCosts recorded_costs(db::Connection& connection, const kinds::DocumentKi
 
 class Planner {
 public:
+    // `stored`: the result of balances_select, when it was read.
     Planner(db::Connection& connection, const kinds::DocumentKind& kind, const Document& document, Action action,
-            IssueCostAnswers& answers, bool ask_now)
+            IssueCostAnswers& answers, bool ask_now, const db::ResultSet* stored)
         : connection_(connection),
           kind_(kind),
           stock_(*kind.stock),
           document_(document),
           action_(action),
           answers_(answers),
-          ask_now_(ask_now) {}
+          ask_now_(ask_now),
+          stored_(stored) {}
 
     Plan plan() {
         Plan plan;
@@ -316,7 +353,7 @@ public:
                 if (!line.goods.empty()) plan.balances.want(header.warehouses[p], line.goods, line.attributes);
         if (stock_.has_product() && !header.product.empty())
             plan.balances.want(header.warehouses.front(), header.product, header.product_attributes);
-        plan.balances.load(connection_);
+        plan.balances.load(connection_, BalanceBook::Load::WithMaster, stored_);
         if (action_ == Action::Unpost) recorded_ = recorded_costs(connection_, kind_, document_);
 
         for (std::size_t p = 0; p < stock_.passes.size(); ++p) {
@@ -409,6 +446,7 @@ private:
     Action action_;
     IssueCostAnswers& answers_;
     bool ask_now_;
+    const db::ResultSet* stored_;
     RecordedCosts recorded_;
 };
 
@@ -542,12 +580,32 @@ StockMovement::StockMovement(StockMovement&&) noexcept = default;
 StockMovement& StockMovement::operator=(StockMovement&&) noexcept = default;
 StockMovement::~StockMovement() = default;
 
+std::vector<db::Connection::BatchStatement> StockMovement::reads(db::Connection& connection,
+                                                                 const kinds::DocumentKind& kind,
+                                                                 const std::string& number) {
+    const std::string trimmed = trim(number);
+    std::vector<db::Connection::BatchStatement> selects{header_select(connection, kind, trimmed),
+                                                        lines_select(connection, kind, trimmed)};
+    if (auto balances = balances_select(connection, kind, trimmed)) selects.push_back(std::move(*balances));
+    return selects;
+}
+
 StockMovement StockMovement::plan(db::Connection& connection, const kinds::DocumentKind& kind,
                                   const std::string& number, StockAction action, IssueCostAnswers& costs,
                                   bool ask_now) {
+    // Together: one round trip on the server.
+    return plan(connection, kind, number, action, costs, ask_now, connection.query_batch(reads(connection, kind, number)));
+}
+
+StockMovement StockMovement::plan(db::Connection& connection, const kinds::DocumentKind& kind,
+                                  const std::string& number, StockAction action, IssueCostAnswers& costs, bool ask_now,
+                                  std::vector<db::ResultSet> read) {
     stock_of(kind);
-    auto planned = std::make_unique<Planned>(Planned{kind, action, read_document(connection, kind, number, action), {}});
-    planned->plan = Planner(connection, kind, planned->document, action, costs, ask_now).plan();
+    if (read.size() < 2) throw std::invalid_argument("库存入帐缺少单据的读取结果");
+    auto planned =
+        std::make_unique<Planned>(Planned{kind, action, read_document(kind, number, action, read[0], read[1]), {}});
+    const db::ResultSet* stored = read.size() > 2 ? &read[2] : nullptr;
+    planned->plan = Planner(connection, kind, planned->document, action, costs, ask_now, stored).plan();
     return StockMovement(std::move(planned));
 }
 

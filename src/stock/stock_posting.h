@@ -41,10 +41,8 @@
 
 #include "common/decimal.h"
 #include "kinds/posting_state.h"
+#include "platform/db/connection.h"
 
-namespace morvantis::db {
-class Connection;
-}
 namespace morvantis::kinds {
 struct DocumentKind;
 enum class Direction;
@@ -157,6 +155,17 @@ public:
     // db::DbError, or what the cost prompt throws.
     static StockMovement plan(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
                               StockAction action, IssueCostAnswers& costs, bool ask_now);
+    // The selects plan reads first, for a caller to send with its own in
+    // one batch (one round trip on the server engine): the header, its lines
+    // and, where a statement costs a round trip, the stored balances of the
+    // goods of the lines (and the header's product) in the warehouses the
+    // header names. Reads nothing itself but the tables' definitions.
+    static std::vector<db::Connection::BatchStatement> reads(db::Connection& connection,
+                                                             const kinds::DocumentKind& kind, const std::string& number);
+    // plan, given the results of reads() in their order.
+    static StockMovement plan(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
+                              StockAction action, IssueCostAnswers& costs, bool ask_now,
+                              std::vector<db::ResultSet> read);
 
     // Writes the planned movement: balances, kept costs and cost total,
     // ledger rows. With a `posting_state`, the update of the header's cost

@@ -415,10 +415,11 @@ TEST_P(StockPostingTest, ReceiptsIntoNegativeStockKeepASoundUnitCost) {
     }
 }
 
-// On the server each step of a posting is one round trip: the begin with
-// the writers' lock; the locks and the tables' descriptions; the state;
-// header and lines; the balances; every write with the commit.
-TEST_P(StockPostingTest, OnTheServerAPostingTakesSixRoundTrips) {
+// A posting waits for the server three times: the begin with the writers'
+// share and the document tables' definitions (read the first time, then
+// only made sure of); the locks, the posting state, the header, the lines
+// and the balances they move; the writes with the commit.
+TEST_P(StockPostingTest, OnTheServerAPostingTakesAtMostThreeRoundTrips) {
     if (GetParam() != "postgresql") GTEST_SKIP() << "round trips are the server engine's";
     std::vector<TestLine> lines;
     for (int n = 1; n <= 20; ++n) {
@@ -432,7 +433,7 @@ TEST_P(StockPostingTest, OnTheServerAPostingTakesSixRoundTrips) {
         const std::int64_t before = server.round_trips();
         auto result = post_stock_document(c(), kStockOut, number);
         EXPECT_EQ(result.ledger_rows, 20);
-        EXPECT_EQ(server.round_trips() - before, 6) << number;
+        EXPECT_LE(server.round_trips() - before, 3) << number;
     }
     EXPECT_EQ(balance("总仓", "G7"), "94.00 2.000000 188.00 0.00 0.00 6.00 12.00 2024-03-05");
     EXPECT_EQ(text_of("select count(*) from CCD2 where rzzt='已入帐'"), "40");

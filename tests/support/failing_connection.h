@@ -50,6 +50,7 @@ public:
         check();
         inner_->lock_rows_for_update(table, condition, params);
     }
+    std::string locking_select(std::string_view select) const override { return inner_->locking_select(select); }
     std::vector<std::string> tables() override {
         check();
         return inner_->tables();

@@ -15,9 +15,8 @@ namespace {
 
 // The claim of the document: its stored state, read under the steps' locks
 // with the document itself locked against its other writers.
-void check_posting_state(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
-                         PostingAction action) {
-    auto state = kinds::locked_posting_state(connection, kind, number);
+void check_posting_state(const std::optional<std::string>& state, const kinds::DocumentKind& kind,
+                         const std::string& number, PostingAction action) {
     if (!state)
         throw PostingRefused(PostingRefused::Reason::NoDocument, "找不到单号为" + number + "的" + kind.kind + "！");
     if (action == PostingAction::Post && kinds::is_posted_state(*state))
@@ -79,15 +78,30 @@ PostingOutcome run_posting(db::Connection& connection, const kinds::DocumentKind
     const char* state = action == PostingAction::Unpost ? kinds::kNotPosted : kinds::kPosted;
     PostingRun run{connection, kind, trim(number), action, user, answers, costs, connection.in_transaction(), state};
     for (;;) {
-        db::Transaction transaction(connection);
+        // The document's tables described with the begin (on the server in
+        // its round trip, with the writers' share), for the state check and
+        // the steps.
+        db::Transaction transaction(connection, {kind.header_table, kind.lines_table});
         for (const auto& step : steps) step->lock(connection);
-        // The document's tables described at once (one round trip on the
-        // server, with the locks), for the state check and the steps.
-        connection.preload_table_defs({kind.header_table, kind.lines_table});
         try {
-            check_posting_state(connection, kind, run.number, action);
+            // The claim and what the steps read first, together (one round
+            // trip on the server, with the locks).
+            std::vector<db::Connection::BatchStatement> reads{
+                kinds::locked_posting_state_select(connection, kind, run.number)};
+            std::vector<std::size_t> firsts;
+            for (const auto& step : steps) {
+                firsts.push_back(reads.size());
+                for (auto& read : step->first_reads(run)) reads.push_back(std::move(read));
+            }
+            std::vector<db::ResultSet> read = connection.query_batch(reads);
+            check_posting_state(kinds::posting_state_of(read.front()), kind, run.number, action);
             costs.restart();
-            for (const auto& step : steps) step->prepare(run);
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                const auto first = read.begin() + static_cast<std::ptrdiff_t>(firsts[i]);
+                const auto last = i + 1 < steps.size() ? read.begin() + static_cast<std::ptrdiff_t>(firsts[i + 1])
+                                                       : read.end();
+                steps[i]->prepare_from(run, {std::make_move_iterator(first), std::make_move_iterator(last)});
+            }
         } catch (const PostingRefused&) {
             transaction.commit();  // nothing written: only the reads end
             throw;
@@ -97,6 +111,13 @@ PostingOutcome run_posting(db::Connection& connection, const kinds::DocumentKind
         } catch (const DocumentPostingRefused&) {
             transaction.commit();
             throw;
+        } catch (const db::DefinitionsChanged&) {
+            // A table changed since its definition was kept: nothing ran;
+            // the transaction rolls back and the posting begins again on
+            // the definitions read anew. Inside a caller's transaction the
+            // definitions were made sure of before anything was built on them.
+            if (run.ask_now) throw;
+            continue;
         } catch (const stock::IssueCostWanted& wanted) {
             transaction.commit();  // nothing written: ask with the stock book free
             ask_issue_cost(costs, wanted.goods);

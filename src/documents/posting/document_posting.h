@@ -6,13 +6,17 @@
 // stock posts through the same driver.
 //
 // Transaction: each document is one transaction (joining the caller's when
-// there is one): its balances, ledger rows, cost prices, vouchers and
+// there is one), begun with the document's tables (db::Connection::
+// begin(tables)): its balances, ledger rows, cost prices, vouchers and
 // posting state all change or none does. Lock: first in that transaction
 // every step takes the lock of the tables it writes (the stock book, the
 // voucher tables), always in the order of the steps, and the posting state
-// `rzzt` is read under them, so two clients cannot both post (or unpost)
-// one document: that read is the claim of the document. The driver writes
-// `rzzt` ("已入帐" / "未入帐") in the header and, when they keep it, the lines.
+// `rzzt` is read under them (with the steps' first reads, in one batch), so
+// two clients cannot both post (or unpost) one document: that read is the
+// claim of the document. The driver writes `rzzt` ("已入帐" / "未入帐") in the
+// header and, when they keep it, the lines. When a table's definition kept
+// from before changed meanwhile (db::DefinitionsChanged: nothing ran), the
+// driver begins again on the definitions read anew.
 //
 // Questions: the operator's answers are gathered before the transaction
 // begins (ask_posting_questions): whether each stored voucher the posting

@@ -2,9 +2,10 @@
 // One step of the document posting driver (document_posting.h): the part of
 // a posting that one facet of the kind owns (its stock, its vouchers; cash
 // and receivables can join the same way). The driver opens the transaction,
-// takes each step's lock, checks the posting state, prepares every step
-// (reads and refusals, nothing written), then writes every step and the
-// posting state, and commits. A step neither opens a transaction, nor
+// takes each step's lock, reads the posting state together with what the
+// steps read first (first_reads: one round trip on the server), checks the
+// state, prepares every step (reads and refusals, nothing written), then
+// writes every step and the posting state, and commits. A step neither opens a transaction, nor
 // reads the posting state, nor asks or shows anything; it writes the state
 // only along with its own update of the same rows (PostingRun::state), and
 // says so in PostingOutcome::state_written, so that the driver writes the
@@ -14,11 +15,9 @@
 #include <vector>
 
 #include "kinds/posting_state.h"
+#include "platform/db/connection.h"
 #include "stock/stock_posting.h"
 
-namespace morvantis::db {
-class Connection;
-}
 namespace morvantis::kinds {
 struct DocumentKind;
 }
@@ -76,6 +75,12 @@ public:
     // Reads what the step needs and throws its refusals; writes nothing. May
     // throw stock::IssueCostWanted, after which the driver starts again.
     virtual void prepare(const PostingRun& run) = 0;
+    // The selects the step reads first, which the driver sends with its read
+    // of the posting state in one batch, and whose results it hands to
+    // prepare_from in their order. None by default.
+    virtual std::vector<db::Connection::BatchStatement> first_reads(const PostingRun&) { return {}; }
+    // prepare, given the results of first_reads. By default prepare itself.
+    virtual void prepare_from(const PostingRun& run, std::vector<db::ResultSet>) { prepare(run); }
     // Writes what prepare planned; adds its figures and messages.
     virtual void write(const PostingRun& run, PostingOutcome& outcome) = 0;
 };

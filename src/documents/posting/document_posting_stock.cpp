@@ -22,10 +22,17 @@ class StockStep : public PostingStep {
 public:
     void lock(db::Connection& connection) override { stock::lock_stock_book(connection); }
 
-    void prepare(const PostingRun& run) override {
+    void prepare(const PostingRun& run) override { prepare_from(run, run.connection.query_batch(first_reads(run))); }
+
+    // The header, the lines and (on the server) the balances they move.
+    std::vector<db::Connection::BatchStatement> first_reads(const PostingRun& run) override {
+        return stock::StockMovement::reads(run.connection, run.kind, run.number);
+    }
+
+    void prepare_from(const PostingRun& run, std::vector<db::ResultSet> read) override {
         movement_.reset();
         movement_ = stock::StockMovement::plan(run.connection, run.kind, run.number, stock_action(run.action),
-                                                 run.costs, run.ask_now);
+                                                 run.costs, run.ask_now, std::move(read));
     }
 
     void write(const PostingRun& run, PostingOutcome& outcome) override {

@@ -56,13 +56,15 @@ std::chrono::milliseconds writers_wait() { return std::chrono::milliseconds(writ
 
 void set_writers_wait(std::chrono::milliseconds wait) { writers_wait_ms.store(wait.count()); }
 
-void Connection::await_writers_share(const std::function<bool()>& attempt) {
+void Connection::await_writers_share(const std::function<bool()>& attempt,
+                                     const std::function<void()>& before_retry) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + writers_wait();
     auto pause = std::chrono::milliseconds(5);
     while (!attempt()) {
         const auto now = Clock::now();
         if (now >= deadline) throw DbError(DbError::Kind::Busy, kWritersLockedOutMessage);
+        if (before_retry) before_retry();
         std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, std::chrono::milliseconds(100));
     }
@@ -75,14 +77,24 @@ std::unique_ptr<WritersLockout> Connection::lock_out_other_writers(std::chrono::
     return std::make_unique<MarkedLockout>(locks_out_writers_);
 }
 
-void Connection::begin() {
+void Connection::begin() { begin({}); }
+
+void Connection::begin(const std::vector<std::string>& tables) {
     if (depth_ == 0) {
         // This connection's own lockout keeps others out, not itself.
         if (locks_out_writers_) engine_begin();
-        else await_writers_share([this] { return engine_begin_writer(); });
+        else await_writers_share([&] { return engine_begin_writer(tables); });
         rollback_only_ = false;
     }
     ++depth_;
+    if (tables.empty()) return;
+    try {
+        preload_table_defs(tables);
+    } catch (...) {
+        // No transaction is left open behind a begin that failed.
+        rollback();
+        throw;
+    }
 }
 
 void Connection::commit() {

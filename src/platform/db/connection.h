@@ -187,6 +187,20 @@ public:
     // Transactions nest: only the outermost begin and commit reach the
     // engine; a rollback at any depth rolls the whole transaction back.
     void begin();
+    // The same, with the definitions of `tables` at hand for the rest of the
+    // transaction, as preload_table_defs gives them, at no round trip of
+    // their own. On the server engine, the outermost begin: when the
+    // connection keeps them all from earlier transactions, nothing waits for
+    // the begin; it goes with the transaction's first statements, and so do
+    // the writers' share (while another connection locks writers out, they
+    // are all sent again, up to writers_wait(), as a begin waits) and a check
+    // that the kept definitions are still the catalogue's. Should one have
+    // changed (by any client), none of those statements runs: the one that
+    // sent them throws DefinitionsChanged, the transaction can only roll
+    // back, and the caller begins again, on definitions read anew. Else the
+    // begin reads or checks them in its own round trip, and throws nothing of
+    // the kind. For a caller that can begin again.
+    void begin(const std::vector<std::string>& tables);
     void commit();
     void rollback();
     bool in_transaction() const { return depth_ > 0; }
@@ -212,10 +226,22 @@ public:
     // writers of other rows go on. The embedded engine again needs nothing;
     // the server engine locks the rows ("for update").
     virtual void lock_rows_for_update(std::string_view table, std::string_view condition, const Params& params) {}
+    // Inside a transaction: `select` (of the rows of one table) made to lock
+    // the rows it reads as lock_rows_for_update locks them, so that a guard
+    // is taken and read in one statement: the server engine reads them "for
+    // update"; the embedded engine, which needs no row locks, as it is.
+    virtual std::string locking_select(std::string_view select) const { return std::string(select); }
 
     // Catalogue.
     virtual std::vector<std::string> tables() = 0;
     bool has_table(std::string_view name);
+    // A table's definition is the catalogue's as of the transaction it is
+    // asked for in (as of the moment, outside one): a change of the table by
+    // any client (a rebuild, the metadata editor, the SQL box, a restore)
+    // committed before that transaction began is in it. Both engines keep
+    // definitions for the session and make sure of them rather than read
+    // them again: the embedded engine by its schema version, the server
+    // engine by the catalogue rows they were built from (postgresql_connection.h).
     virtual std::optional<TableDef> table_def(std::string_view table) = 0;
     // The same definition without a copy: the one the connection keeps of
     // the catalogue, unchanged for as long as it is held (a schema change
@@ -225,9 +251,10 @@ public:
         auto def = table_def(table);
         return def ? std::make_shared<const TableDef>(std::move(*def)) : nullptr;
     }
-    // Inside a transaction: reads the definitions of `tables` at once (one
-    // round trip on the server engine, which keeps a transaction's
-    // definitions), ahead of shared_table_def asking for them one by one.
+    // Inside a transaction: makes sure of the definitions of `tables` at
+    // once, ahead of shared_table_def asking for them one by one (on the
+    // server engine one round trip for all of them, none for those already
+    // made sure of in this transaction). begin(tables) does it with the begin.
     virtual void preload_table_defs(const std::vector<std::string>& tables) {}
 
     // Dialect helpers: the only places where the two engines differ.
@@ -298,15 +325,18 @@ protected:
     virtual void engine_rollback() = 0;
     // Begins a transaction that holds the shared side of the writers' lock;
     // false, with no transaction open, while another connection locks
-    // writers out.
-    virtual bool engine_begin_writer() {
+    // writers out. An engine may make sure of the definitions of `tables`
+    // with it (preload_table_defs); begin() asks preload_table_defs for them
+    // after it all the same.
+    virtual bool engine_begin_writer(const std::vector<std::string>& tables) {
         engine_begin();
         return true;
     }
     // Calls `attempt` until it gets the shared side of the writers' lock,
-    // for up to writers_wait(); then throws DbError(Busy)
-    // kWritersLockedOutMessage.
-    static void await_writers_share(const std::function<bool()>& attempt);
+    // for up to writers_wait(), `before_retry` before each call after the
+    // first; then throws DbError(Busy) kWritersLockedOutMessage.
+    static void await_writers_share(const std::function<bool()>& attempt,
+                                    const std::function<void()>& before_retry = {});
 
     std::string database_;
     std::string connection_string_;
@@ -346,6 +376,10 @@ std::unique_ptr<Connection> open_connection(std::string_view connection_string);
 class Transaction {
 public:
     explicit Transaction(Connection& connection) : connection_(connection) { connection_.begin(); }
+    // With the definitions of `tables` at hand (Connection::begin(tables)).
+    Transaction(Connection& connection, const std::vector<std::string>& tables) : connection_(connection) {
+        connection_.begin(tables);
+    }
     ~Transaction() {
         if (!done_) {
             try {

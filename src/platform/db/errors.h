@@ -26,6 +26,16 @@ private:
     std::string column_;
 };
 
+// The statements a transaction began with were built on table definitions
+// the connection kept from before it (Connection::begin(tables)), and one of
+// them had changed since: none of those statements ran, and the transaction
+// can only roll back. The connection reads the definitions anew; the caller
+// begins again.
+class DefinitionsChanged : public DbError {
+public:
+    DefinitionsChanged() : DbError(Kind::Statement, "表结构已被修改,请重试.") {}
+};
+
 // A write that a guard of the table's rows refused before anything was
 // written (a row a booked voucher covers, a line of a posted document):
 // `what()` is the whole message for the operator, shown as it is.

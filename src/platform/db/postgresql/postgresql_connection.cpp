@@ -161,6 +161,128 @@ ColumnType column_type_of(const std::string& type, int modifier, bool identity, 
 }
 }  // namespace
 
+namespace {
+
+// The pg_class row of the table `name` (the value of that SQL expression:
+// a name in lower case) of the current schema, as tables() finds it: the
+// name in lower case, as this system makes every table, through the
+// catalogue's index; else the last by name whose name matches without
+// regard to ASCII letter case, which only a table made otherwise costs the
+// scan of the whole catalogue for.
+std::string table_row(const std::string& name) {
+    const std::string found = "from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                              "where n.nspname = current_schema() and c.relkind in ('r', 'p') and ";
+    return "(select c.oid, c.relname, c.xmin " + found + "c.relname = cast(" + name + " as name) union all (" +
+           "select c.oid, c.relname, c.xmin " + found + "not exists (select 1 " + found +
+           "c.relname = cast(" + name + " as name)) and translate(c.relname, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', "
+           "'abcdefghijklmnopqrstuvwxyz') = " + name + " order by c.relname desc limit 1))";
+}
+
+// The signature (postgresql_connection.h) of the table whose pg_class row is
+// `t` (with its oid and xmin), each catalogue row read by the table's own
+// index.
+std::string signature_of(const std::string& t) {
+    return t + ".oid::text || '.' || " + t + ".xmin::text "
+           "|| ';' || coalesce((select string_agg(a.attnum::text || '.' || a.xmin::text, ',' order by a.attnum) "
+           "from pg_attribute a where a.attrelid = " + t + ".oid and a.attnum > 0), '') "
+           "|| ';' || coalesce((select string_agg(d.objsubid::text || '.' || d.xmin::text, ',' order by d.objsubid) "
+           "from pg_description d where d.objoid = " + t + ".oid and d.classoid = 'pg_class'::regclass), '') "
+           "|| ';' || coalesce((select string_agg(x.indexrelid::text || '.' || x.xmin::text || '.' || i.xmin::text, "
+           "',' order by x.indexrelid) from pg_index x join pg_class i on i.oid = x.indexrelid "
+           "where x.indrelid = " + t + ".oid), '')";
+}
+
+// One statement, one round trip: the table `?` (a name in lower case,
+// table_row) with the signature of its definition; then, unless that
+// signature is the second parameter (the kept definition's), its columns in
+// order and its indexes except the primary key (the identity's) and the
+// partial and expression indexes, which a TableDef cannot describe; an
+// index's columns in key order, included non-key columns left out. The
+// columns' notes are joined, not asked for one by one. (Read whole for
+// every table a posting touched, this read was once the largest part of the
+// posting's time on the server; its signature alone costs a small part of
+// that.)
+const std::string& table_def_sql() {
+    static const std::string sql =
+        "with k as (select cast(? as text) as name, cast(? as text) as kept), "
+        "s as (select t.oid, t.relname, " + signature_of("t") + " as signature "
+        "from k cross join lateral " + table_row("k.name") + " as t), "
+        "r as (select s.oid, s.relname from s, k where s.signature is distinct from k.kept) "
+        "select 0 as part, s.relname as name, 0::bigint as position, null::name as attname, null::name as typname, "
+        "null::int4 as atttypmod, null::text as attidentity, s.signature as note, null::bool as is_unique from s "
+        "union all "
+        "select 1, r.relname, a.attnum::bigint, a.attname, ty.typname, a.atttypmod, a.attidentity::text, "
+        "d.description, null from r join pg_attribute a on a.attrelid = r.oid "
+        "join pg_type ty on ty.oid = a.atttypid "
+        "left join pg_description d on d.objoid = a.attrelid and d.classoid = 'pg_class'::regclass "
+        "and d.objsubid = a.attnum where a.attnum > 0 and not a.attisdropped "
+        "union all "
+        "select 2, i.relname, k.position, a.attname, null, null, null, null, x.indisunique "
+        "from r join pg_index x on x.indrelid = r.oid join pg_class i on i.oid = x.indexrelid "
+        "cross join lateral unnest(x.indkey::int2[]) with ordinality as k(attnum, position) "
+        "left join pg_attribute a on a.attrelid = r.oid and a.attnum = k.attnum "
+        "where not x.indisprimary and x.indpred is null and x.indexprs is null and k.position <= x.indnkeyatts "
+        "order by part, name, position";
+    return sql;
+}
+
+// The writers' lock (connection.h) is an advisory lock of this number in
+// each database: any fixed number, the same for every client.
+constexpr const char* kWritersLockKey = "1297044055";
+
+// A held begin's share of the writers' lock: fails (a division by zero)
+// when the share is not free, so that nothing after it in its pipeline runs.
+const std::string kWritersGate =
+    std::string("select 1 / cast(pg_try_advisory_xact_lock_shared(") + kWritersLockKey + ") as integer)";
+
+// A held begin's check of the definitions kept from before the transaction
+// that its first statements are built on: for each table (a row of two
+// parameters: the name in lower case, the kept signature) whether that
+// signature is still the catalogue's. Fails (a division by zero) when one
+// is not, so that nothing after it in its pipeline runs. Its parameters
+// plain values, its text one for each number of tables: the server keeps a
+// plan of it rather than plan it anew each time.
+constexpr std::string_view kDefinitionsGuardHead = "select 1 / cast(every(coalesce(s.signature, '') = k.kept) ";
+
+std::string definitions_guard(std::size_t tables) {
+    std::string rows;
+    for (std::size_t i = 0; i < tables; ++i) rows += std::string(i ? ", " : "") + "(cast(? as text), cast(? as text))";
+    return std::string(kDefinitionsGuardHead) + "as integer) from (values " + rows +
+           ") as k(name, kept) left join lateral (select " + signature_of("t") + " as signature from " +
+           table_row("k.name") + " as t) s on true";
+}
+
+bool is_definitions_guard(std::string_view sql) {
+    return sql.substr(0, kDefinitionsGuardHead.size()) == kDefinitionsGuardHead;
+}
+
+// Where the first row of table_def_sql() holds the signature.
+constexpr std::size_t kSignatureColumn = 7;
+
+// The definition the rows of table_def_sql() describe; null when there are none.
+std::shared_ptr<const TableDef> table_def_from(const ResultSet& rows) {
+    if (rows.rows.empty()) return nullptr;
+    TableDef def;
+    for (auto& row : rows.rows) {
+        const std::int64_t part = row[0].integer().value_or(0);
+        if (part == 0) {
+            def.name = row[1].text();  // row[kSignatureColumn]: the signature
+        } else if (part == 1) {
+            def.columns.push_back({row[3].text(), column_type_of(row[4].text(),
+                                                                  static_cast<int>(row[5].integer().value_or(-1)),
+                                                                  !row[6].text().empty(), row[7].text())});
+        } else {
+            std::string name = row[1].text();
+            if (def.indexes.empty() || def.indexes.back().name != name)
+                def.indexes.push_back({name, {}, row[8].integer().value_or(0) != 0});
+            def.indexes.back().columns.push_back(row[3].text());
+        }
+    }
+    return std::make_shared<const TableDef>(std::move(def));
+}
+
+}  // namespace
+
 PgConnection::PgConnection(const std::string& uri, const std::string& dbname, const std::string& database,
                            const std::string& connection_string) {
     database_ = database;
@@ -182,7 +304,7 @@ void PgConnection::forget_session_state() {
     seen_once_.clear();
     identity_columns_.clear();
     table_names_.clear();
-    table_defs_.clear();
+    forget_table_defs();
 }
 
 void PgConnection::ensure_open(bool may_reconnect) {
@@ -252,7 +374,7 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
     if (!held_.empty() && !pg::translate_sql(sql).changes_schema) {
         // With what is held, in one round trip; prepared the second time,
         // as below.
-        const bool prepared = statements_.find(sql) != statements_.end() || seen_once_.find(sql) != seen_once_.end();
+        const bool prepared = seen_before(sql);
         auto results = run_pipeline({{sql, &params, prepared, true}}, nullptr);
         if (!prepared) seen_once_.emplace(sql);
         return std::move(results.front());
@@ -298,7 +420,7 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
         }
         identity_columns_.clear();
         table_names_.clear();
-        table_defs_.clear();
+        forget_table_defs();
         return result;
     }
 
@@ -318,7 +440,7 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
         const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
         bool stale_plan = state && std::strcmp(state, "0A000") == 0 && PQstatus(conn_) == CONNECTION_OK;
         if (stale_plan) {
-            table_defs_.clear();
+            forget_table_defs();
             std::string deallocate = "deallocate " + cached->second.name;
             statements_.erase(cached);
             cached = statements_.end();
@@ -460,123 +582,146 @@ std::vector<PgConnection::ResultPtr> PgConnection::run_pipeline(const std::vecto
     for (std::size_t i = 0; i < items.size(); ++i)
         item_steps.push_back(resolve(items[i].sql, items[i].params, items[i].prepared, i));
     const std::vector<Held> held = std::exchange(held_, {});
+    const std::vector<std::string> guarded = std::exchange(guarded_defs_, {});
+    const bool gated = begin_held_ && guarding_;
     begin_held_ = false;
+    guarding_ = false;
     std::vector<Step> steps;
     steps.reserve(held.size() + items.size());
     for (const Held& h : held) steps.push_back(resolve(h.sql, &h.params, h.prepared, kNone));
     for (Step& step : item_steps) steps.push_back(std::move(step));
 
-    if (PQenterPipelineMode(conn_) != 1) fail(nullptr, "pipeline");
     // Everything is sent, then every result read: one round trip. An error
     // ends the sending; the server skips what follows it up to the sync.
+    // A held begin whose share was refused (the gate failed: nothing after
+    // it ran) is sent again, whole, until writers_wait() has gone by.
     struct Sent {
         bool prepare;
         std::size_t index;  // in `made` or in `steps`
     };
-    std::vector<Sent> sent;
-    std::vector<bool> prepare_sent(made.size(), false);
-    bool sending = true;
-    try {
-        for (std::size_t s = 0; s < steps.size() && sending; ++s) {
-            const Step& step = steps[s];
-            if (step.made != kNone && !prepare_sent[step.made]) {
-                const NewStatement& m = made[step.made];
-                sending = PQsendPrepare(conn_, m.prepared.name.c_str(), m.text.c_str(), m.prepared.parameters,
-                                        nullptr) == 1;
-                if (!sending) break;
-                prepare_sent[step.made] = true;
-                sent.push_back({true, step.made});
-            }
-            const char* const* values = encode_parameters(*step.params);
-            const int count = static_cast<int>(step.params->size());
-            if (step.prepared)
-                sending = PQsendQueryPrepared(conn_, step.name.c_str(), count, values, nullptr, nullptr, 0) == 1;
-            else
-                sending = PQsendQueryParams(conn_, step.text.c_str(), count, nullptr, values, nullptr, nullptr, 0) == 1;
-            if (sending) sent.push_back({false, s});
-        }
-    } catch (...) {
-        // A parameter refused on this side (a number not kept exactly): what
-        // was sent runs to the sync and is thrown away with the caller's
-        // rollback; the statements prepared here are not kept, as their
-        // preparation was not confirmed.
-        if (PQpipelineSync(conn_) == 1) {
-            drain_pipeline();
-            PQexitPipelineMode(conn_);
-        }
-        if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF) lose_session();
-        throw;
-    }
-    if (sending) sending = PQpipelineSync(conn_) == 1;
-    if (sending) ++round_trips_;
-    if (!sending) {
-        // Nothing more can be read in order; the session cannot be trusted.
-        std::string message = pg::first_line_trimmed(PQerrorMessage(conn_));
-        if (PQstatus(conn_) != CONNECTION_OK) {
-            PQexitPipelineMode(conn_);
-            fail(nullptr, "pipeline");
-        }
-        lose_session();
-        throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,进行中的事务已被回滚: " + message);
-    }
-
     std::vector<ResultPtr> results;
-    results.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) results.emplace_back(nullptr, clear_result);
-    if (changed) changed->assign(items.size(), 0);
     ResultPtr first_error(nullptr, clear_result);
     std::string error_sql;
-    auto read = [&]() { return ResultPtr(PQgetResult(conn_), clear_result); };
-    // One result and its closing null per prepare and per statement.
-    auto take = [&](std::string_view sql) -> ResultPtr {
-        ResultPtr result = read();
-        if (!result) return result;
-        auto status = PQresultStatus(result.get());
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_PIPELINE_ABORTED &&
-            !first_error) {
-            error_sql = sql;
-            ResultPtr closing = read();
-            first_error = std::move(result);
-            return ResultPtr(nullptr, clear_result);
-        }
-        ResultPtr closing = read();
-        return result;
-    };
     bool lost = false;
+    // Prepared already, by an earlier try: a statement prepared before the
+    // gate failed stays prepared, as the session does.
     std::vector<bool> made_ok(made.size(), false);
-    for (std::size_t e = 0; e < sent.size() && !lost; ++e) {
-        if (sent[e].prepare) {
-            auto result = take(made[sent[e].index].sql);
-            made_ok[sent[e].index] = result && PQresultStatus(result.get()) == PGRES_COMMAND_OK;
-        } else {
-            const Step& step = steps[sent[e].index];
-            auto result = take(step.sql);
-            if (result && PQresultStatus(result.get()) != PGRES_PIPELINE_ABORTED && step.item != kNone) {
-                if (changed) {
-                    const char* rows = PQcmdTuples(result.get());
-                    (*changed)[step.item] = rows && *rows ? std::strtoll(rows, nullptr, 10) : 0;
+    auto attempt = [&]() -> bool {
+        if (PQenterPipelineMode(conn_) != 1) fail(nullptr, "pipeline");
+        std::vector<Sent> sent;
+        std::vector<bool> prepare_sent = made_ok;
+        bool sending = true;
+        try {
+            for (std::size_t s = 0; s < steps.size() && sending; ++s) {
+                const Step& step = steps[s];
+                if (step.made != kNone && !prepare_sent[step.made]) {
+                    const NewStatement& m = made[step.made];
+                    sending = PQsendPrepare(conn_, m.prepared.name.c_str(), m.text.c_str(), m.prepared.parameters,
+                                            nullptr) == 1;
+                    if (!sending) break;
+                    prepare_sent[step.made] = true;
+                    sent.push_back({true, step.made});
                 }
-                if (items[step.item].wanted) results[step.item] = std::move(result);
+                const char* const* values = encode_parameters(*step.params);
+                const int count = static_cast<int>(step.params->size());
+                if (step.prepared)
+                    sending = PQsendQueryPrepared(conn_, step.name.c_str(), count, values, nullptr, nullptr, 0) == 1;
+                else
+                    sending =
+                        PQsendQueryParams(conn_, step.text.c_str(), count, nullptr, values, nullptr, nullptr, 0) == 1;
+                if (sending) sent.push_back({false, s});
             }
+        } catch (...) {
+            // A parameter refused on this side (a number not kept exactly): what
+            // was sent runs to the sync and is thrown away with the caller's
+            // rollback; the statements prepared here are not kept, as their
+            // preparation was not confirmed.
+            if (PQpipelineSync(conn_) == 1) {
+                drain_pipeline();
+                PQexitPipelineMode(conn_);
+            }
+            if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF) lose_session();
+            throw;
         }
-        lost = PQstatus(conn_) != CONNECTION_OK;
-    }
-    if (!lost) lost = !drain_pipeline();
-    // Left whatever happened: a session still in pipeline mode refuses every
-    // later statement.
-    if (!lost && PQexitPipelineMode(conn_) != 1) lost = true;
-    for (std::size_t m = 0; m < made.size() && !lost; ++m)
-        if (made_ok[m]) statements_.emplace(std::move(made[m].sql), made[m].prepared);
+        if (sending) sending = PQpipelineSync(conn_) == 1;
+        if (sending) ++round_trips_;
+        if (!sending) {
+            // Nothing more can be read in order; the session cannot be trusted.
+            std::string message = pg::first_line_trimmed(PQerrorMessage(conn_));
+            if (PQstatus(conn_) != CONNECTION_OK) {
+                PQexitPipelineMode(conn_);
+                fail(nullptr, "pipeline");
+            }
+            lose_session();
+            throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,进行中的事务已被回滚: " + message);
+        }
+
+        results.clear();
+        for (std::size_t i = 0; i < items.size(); ++i) results.emplace_back(nullptr, clear_result);
+        if (changed) changed->assign(items.size(), 0);
+        first_error.reset();
+        error_sql.clear();
+        auto read = [&]() { return ResultPtr(PQgetResult(conn_), clear_result); };
+        // One result and its closing null per prepare and per statement.
+        auto take = [&](std::string_view sql) -> ResultPtr {
+            ResultPtr result = read();
+            if (!result) return result;
+            auto status = PQresultStatus(result.get());
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_PIPELINE_ABORTED &&
+                !first_error) {
+                error_sql = sql;
+                ResultPtr closing = read();
+                first_error = std::move(result);
+                return ResultPtr(nullptr, clear_result);
+            }
+            ResultPtr closing = read();
+            return result;
+        };
+        for (std::size_t e = 0; e < sent.size() && !lost; ++e) {
+            if (sent[e].prepare) {
+                auto result = take(made[sent[e].index].sql);
+                made_ok[sent[e].index] = result && PQresultStatus(result.get()) == PGRES_COMMAND_OK;
+            } else {
+                const Step& step = steps[sent[e].index];
+                auto result = take(step.sql);
+                if (result && PQresultStatus(result.get()) != PGRES_PIPELINE_ABORTED && step.item != kNone) {
+                    if (changed) {
+                        const char* rows = PQcmdTuples(result.get());
+                        (*changed)[step.item] = rows && *rows ? std::strtoll(rows, nullptr, 10) : 0;
+                    }
+                    if (items[step.item].wanted) results[step.item] = std::move(result);
+                }
+            }
+            lost = PQstatus(conn_) != CONNECTION_OK;
+        }
+        if (!lost) lost = !drain_pipeline();
+        // Left whatever happened: a session still in pipeline mode refuses every
+        // later statement.
+        if (!lost && PQexitPipelineMode(conn_) != 1) lost = true;
+        for (std::size_t m = 0; m < made.size() && !lost; ++m)
+            if (made_ok[m]) statements_.emplace(made[m].sql, made[m].prepared);
+        return lost || !first_error || error_sql != kWritersGate;
+    };
+    // Refused: the transaction the gate failed in ends before the next try;
+    // after the last it stays open, failed, for the caller's rollback, so
+    // that nothing of it can be committed.
+    if (gated) await_writers_share(attempt, [&] { ResultPtr done(counted(PQexec(conn_, "rollback")), clear_result); });
+    else attempt();
     if (lost && PQstatus(conn_) == CONNECTION_OK) {
         lose_session();
         throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,进行中的事务已被回滚.");
     }
     if (first_error) {
+        const char* state = PQresultErrorField(first_error.get(), PG_DIAG_SQLSTATE);
+        // The definitions the statements were built on changed: none of them ran.
+        if (is_definitions_guard(error_sql)) {
+            for (const std::string& key : guarded) table_defs_.erase(key);
+            throw DefinitionsChanged();
+        }
         // Another session changed a table under a cached plan: the
         // statement is prepared again the next time.
-        const char* state = PQresultErrorField(first_error.get(), PG_DIAG_SQLSTATE);
         if (state && std::strcmp(state, "0A000") == 0) {
-            table_defs_.clear();
+            forget_table_defs();
             statements_.erase(std::string(error_sql));
         }
         fail(first_error.get(), error_sql);
@@ -914,7 +1059,7 @@ void PgConnection::forget_session_state_after_script() {
     }
     identity_columns_.clear();
     table_names_.clear();
-    table_defs_.clear();
+    forget_table_defs();
 }
 
 std::string PgConnection::identity_column(std::string_view table) {
@@ -962,87 +1107,74 @@ std::optional<TableDef> PgConnection::table_def(std::string_view table) {
 }
 
 std::shared_ptr<const TableDef> PgConnection::shared_table_def(std::string_view table) {
-    // Outside a transaction every read is fresh: another session may have
-    // changed the table since, and nothing here would know.
-    if (!in_transaction()) return read_table_def(table);
-    std::string key = ascii_lower(table);
-    auto known = table_defs_.find(key);
-    if (known != table_defs_.end()) return known->second;
-    auto def = read_table_def(table);
-    if (def) table_defs_.emplace(std::move(key), def);
+    const std::string key = ascii_lower(table);
+    // Made sure of once a transaction (by the held guard, when it can still
+    // take it); outside one at every call.
+    if (in_transaction() && (checked_defs_.count(key) || guard_kept_def(key))) {
+        if (auto kept = table_defs_.find(key); kept != table_defs_.end()) return kept->second.def;
+    }
+    auto def = read_table_def(key);
+    if (def && in_transaction()) checked_defs_.insert(key);
     return def;
 }
 
-namespace {
 
-// One statement, one round trip: the table (its name matched without
-// regard to ASCII letter case, the last by name when two match, as a
-// search of tables() finds it), its columns in order, then its indexes
-// except the primary key (the identity's) and the partial and expression
-// indexes, which a TableDef cannot describe; an index's columns in key
-// order, included non-key columns left out.
-//
-// The name spelled in lower case, as this system makes every table, is
-// found through the catalogue's index and, being the last by name of all
-// spellings that match, is the answer when it is there; only a table
-// made otherwise costs the scan of the whole catalogue. The columns'
-// notes are joined, not asked for one by one. (Run for every table a
-// posting touches, this read was the largest part of the posting's time
-// on the server.)
-const std::string& table_def_sql() {
-    static const std::string sql =
-        "with exact as (select c.oid, c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
-        "where n.nspname = current_schema() and c.relkind in ('r', 'p') and c.relname = cast(? as name)), "
-        "t as (select oid, relname from exact union all (select c.oid, c.relname from pg_class c "
-        "join pg_namespace n on n.oid = c.relnamespace "
-        "where not exists (select 1 from exact) and n.nspname = current_schema() and c.relkind in ('r', 'p') "
-        "and translate(c.relname, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz') = ? "
-        "order by c.relname desc limit 1)) "
-        "select 0 as part, t.relname as name, 0::bigint as position, null::name as attname, null::name as typname, "
-        "null::int4 as atttypmod, null::text as attidentity, null::text as note, null::bool as is_unique from t "
-        "union all "
-        "select 1, t.relname, a.attnum::bigint, a.attname, ty.typname, a.atttypmod, a.attidentity::text, "
-        "d.description, null from t join pg_attribute a on a.attrelid = t.oid "
-        "join pg_type ty on ty.oid = a.atttypid "
-        "left join pg_description d on d.objoid = a.attrelid and d.classoid = 'pg_class'::regclass "
-        "and d.objsubid = a.attnum where a.attnum > 0 and not a.attisdropped "
-        "union all "
-        "select 2, i.relname, k.position, a.attname, null, null, null, null, x.indisunique "
-        "from t join pg_index x on x.indrelid = t.oid join pg_class i on i.oid = x.indexrelid "
-        "cross join lateral unnest(x.indkey::int2[]) with ordinality as k(attnum, position) "
-        "left join pg_attribute a on a.attrelid = t.oid and a.attnum = k.attnum "
-        "where not x.indisprimary and x.indpred is null and x.indexprs is null and k.position <= x.indnkeyatts "
-        "order by part, name, position";
-    return sql;
+Connection::BatchStatement PgConnection::table_def_read(const std::string& key) const {
+    auto kept = table_defs_.find(key);
+    return {table_def_sql(), {key, kept == table_defs_.end() ? Value() : Value(kept->second.signature)}};
 }
 
-// The definition the rows of table_def_sql() describe; null when there are none.
-std::shared_ptr<const TableDef> table_def_from(const ResultSet& rows) {
-    if (rows.rows.empty()) return nullptr;
-    TableDef def;
-    for (auto& row : rows.rows) {
-        const std::int64_t part = row[0].integer().value_or(0);
-        if (part == 0) {
-            def.name = row[1].text();
-        } else if (part == 1) {
-            def.columns.push_back({row[3].text(), column_type_of(row[4].text(),
-                                                                  static_cast<int>(row[5].integer().value_or(-1)),
-                                                                  !row[6].text().empty(), row[7].text())});
-        } else {
-            std::string name = row[1].text();
-            if (def.indexes.empty() || def.indexes.back().name != name)
-                def.indexes.push_back({name, {}, row[8].integer().value_or(0) != 0});
-            def.indexes.back().columns.push_back(row[3].text());
-        }
+std::shared_ptr<const TableDef> PgConnection::take_table_def(const std::string& key, const Value& sent,
+                                                             const ResultSet& rows) {
+    if (rows.rows.empty()) {
+        table_defs_.erase(key);
+        return nullptr;
     }
-    return std::make_shared<const TableDef>(std::move(def));
+    std::string signature = rows.rows.front()[kSignatureColumn].text();
+    if (!sent.is_null() && sent.text() == signature) {
+        // The signature alone: the kept definition is the catalogue's.
+        auto kept = table_defs_.find(key);
+        if (kept != table_defs_.end() && kept->second.signature == signature) return kept->second.def;
+        return read_table_def(key);  // forgotten meanwhile: read whole
+    }
+    auto def = table_def_from(rows);
+    table_defs_[key] = {def, std::move(signature)};
+    return def;
 }
-
-}  // namespace
 
 std::shared_ptr<const TableDef> PgConnection::read_table_def(std::string_view table) {
-    const std::string folded = ascii_lower(table);
-    return table_def_from(query(table_def_sql(), {folded, folded}));
+    const std::string key = ascii_lower(table);
+    const BatchStatement read = table_def_read(key);
+    return take_table_def(key, read.params[1], query(read.sql, read.params));
+}
+
+bool PgConnection::guard_kept_def(const std::string& key) {
+    auto kept = table_defs_.find(key);
+    if (!guarding_ || !begin_held_ || kept == table_defs_.end()) return false;
+    // One guard, held right after the gate, so ahead of every statement
+    // built on a definition it covers.
+    if (std::find(guarded_defs_.begin(), guarded_defs_.end(), key) == guarded_defs_.end()) {
+        if (guarded_defs_.empty()) {
+            held_.insert(held_.begin() + 2, Held{{}, {}, true});
+            ++begin_statements_;
+        }
+        guarded_defs_.push_back(key);
+        Held& guard = held_[2];
+        guard.sql = definitions_guard(guarded_defs_.size());
+        guard.params.emplace_back(key);
+        guard.params.emplace_back(kept->second.signature);
+    }
+    checked_defs_.insert(key);
+    return true;
+}
+
+void PgConnection::forget_table_defs() {
+    table_defs_.clear();
+    checked_defs_.clear();
+}
+
+bool PgConnection::seen_before(std::string_view sql) const {
+    return statements_.find(sql) != statements_.end() || seen_once_.find(sql) != seen_once_.end();
 }
 
 void PgConnection::preload_table_defs(const std::vector<std::string>& tables) {
@@ -1051,15 +1183,16 @@ void PgConnection::preload_table_defs(const std::vector<std::string>& tables) {
     std::vector<BatchStatement> reads;
     for (const std::string& table : tables) {
         std::string key = ascii_lower(table);
-        if (key.empty() || table_defs_.count(key) || std::find(wanted.begin(), wanted.end(), key) != wanted.end())
+        if (key.empty() || checked_defs_.count(key) || guard_kept_def(key) ||
+            std::find(wanted.begin(), wanted.end(), key) != wanted.end())
             continue;
-        reads.push_back({table_def_sql(), {key, key}});
+        reads.push_back(table_def_read(key));
         wanted.push_back(std::move(key));
     }
     if (reads.empty()) return;
     std::vector<ResultSet> results = query_batch(reads);
     for (std::size_t i = 0; i < results.size(); ++i)
-        if (auto def = table_def_from(results[i])) table_defs_.emplace(wanted[i], std::move(def));
+        if (take_table_def(wanted[i], reads[i].params[1], results[i])) checked_defs_.insert(wanted[i]);
 }
 
 std::string PgConnection::create_table_sql(const TableDef& table) const {
@@ -1146,43 +1279,86 @@ void PgConnection::lock_table_for_update(std::string_view table) {
 void PgConnection::lock_rows_for_update(std::string_view table, std::string_view condition, const Params& params) {
     if (!in_transaction()) throw DbError(DbError::Kind::Invalid, "锁定记录需要在事务中进行: " + std::string(table));
     // Held, as a table lock: taken before anything after it runs.
-    held_.push_back({"select 1 from " + quote_identifier(table) + std::string(condition) + " for update", params, true});
+    held_.push_back({locking_select("select 1 from " + quote_identifier(table) + std::string(condition)), params, true});
 }
+
+std::string PgConnection::locking_select(std::string_view select) const { return std::string(select) + " for update"; }
 
 void PgConnection::engine_begin() {
     transaction_lost_ = false;
-    table_defs_.clear();
+    checked_defs_.clear();
     // Sent with the transaction's first statement.
     held_ = {{"begin", {}, false}};
     begin_held_ = true;
+    begin_statements_ = 1;
+    guarding_ = false;
+    guarded_defs_.clear();
 }
 
-namespace {
 
-// The writers' lock (connection.h) is an advisory lock of this number in
-// each database: any fixed number, the same for every client.
-constexpr const char* kWritersLockKey = "1297044055";
-
-}  // namespace
-
-bool PgConnection::engine_begin_writer() {
+bool PgConnection::engine_begin_writer(const std::vector<std::string>& tables) {
     transaction_lost_ = false;
-    table_defs_.clear();
-    // One round trip, as a bare begin: the share or, while a lockout holds
-    // the lock (or waits for it), at once the answer that it is not free.
-    ResultPtr result(nullptr, clear_result);
+    checked_defs_.clear();
+    // One round trip: the begin; the share or, while a lockout holds the
+    // lock (or waits for it), at once the answer that it is not free; and
+    // what makes sure of the definitions of `tables`.
+    static const Params kNoParameters;
+    static const std::string kShare =
+        std::string("select pg_try_advisory_xact_lock_shared(") + kWritersLockKey + ")";
+    std::vector<std::string> keys;
+    for (const std::string& table : tables) {
+        std::string key = ascii_lower(table);
+        if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
+    }
+    const bool all_kept = std::all_of(keys.begin(), keys.end(), [&](const std::string& key) {
+        return table_defs_.count(key) != 0;
+    });
+    if (!keys.empty() && all_kept) {
+        // Nothing waits for this begin: it is held, to go with the
+        // transaction's first statements, and so are the share (the gate)
+        // and the check of the kept definitions those statements are built
+        // on (the guard), which stand before them. Refused, the gate makes
+        // the pipeline be sent again (run_pipeline); failed, the guard
+        // throws DefinitionsChanged.
+        held_ = {{"begin", {}, false}, {kWritersGate, {}, true}};
+        begin_held_ = true;
+        begin_statements_ = held_.size();
+        guarding_ = true;
+        guarded_defs_.clear();
+        for (const std::string& key : keys) guard_kept_def(key);
+        return true;
+    }
+    std::vector<BatchStatement> reads;
+    for (const std::string& key : keys) reads.push_back(table_def_read(key));
+    std::vector<PipelineItem> items{{"begin", &kNoParameters, false, false},
+                                    {kShare, &kNoParameters, seen_before(kShare), true}};
+    for (const BatchStatement& read : reads) items.push_back({read.sql, &read.params, seen_before(read.sql), true});
+    std::vector<ResultPtr> results;
     try {
-        result = run_plain(std::string("begin; select pg_try_advisory_xact_lock_shared(") + kWritersLockKey + ")", true);
+        results = run_pipeline(items, nullptr);
     } catch (...) {
         // No transaction is left open behind a failed begin.
         if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_IDLE)
             ResultPtr done(PQexec(conn_, "rollback"), clear_result);
         throw;
     }
-    const char* granted = PQntuples(result.get()) == 1 ? PQgetvalue(result.get(), 0, 0) : nullptr;
-    if (granted && granted[0] == 't') return true;
-    ResultPtr done(PQexec(conn_, "rollback"), clear_result);
-    return false;
+    for (const PipelineItem& item : items)
+        if (!item.prepared && item.sql != "begin") seen_once_.emplace(item.sql);
+    PGresult* share = results[1].get();
+    const char* granted = share && PQntuples(share) == 1 ? PQgetvalue(share, 0, 0) : nullptr;
+    if (!granted || granted[0] != 't') {
+        ResultPtr done(PQexec(conn_, "rollback"), clear_result);
+        return false;
+    }
+    try {
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (take_table_def(keys[i], reads[i].params[1], result_set(results[2 + i].get())))
+                checked_defs_.insert(keys[i]);
+    } catch (...) {
+        ResultPtr done(PQexec(conn_, "rollback"), clear_result);
+        throw;
+    }
+    return true;
 }
 
 class PgLockout final : public WritersLockout {
@@ -1224,6 +1400,7 @@ std::unique_ptr<WritersLockout> PgConnection::lock_out_other_writers(std::chrono
 }
 
 void PgConnection::engine_commit() {
+    checked_defs_.clear();
     // The new session would take the commit as a no-op.
     if (std::exchange(transaction_lost_, false)) {
         held_.clear();
@@ -1231,10 +1408,11 @@ void PgConnection::engine_commit() {
         throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,事务已被回滚,未能提交.");
     }
     // A begin and nothing else: nothing reached the server, nothing to commit.
-    if (begin_held_ && held_.size() == 1) {
+    if (begin_held_ && held_.size() == begin_statements_) {
         held_.clear();
+        guarded_defs_.clear();
         begin_held_ = false;
-        table_defs_.clear();
+        guarding_ = false;
         return;
     }
     ResultPtr result(nullptr, clear_result);
@@ -1244,7 +1422,6 @@ void PgConnection::engine_commit() {
         try {
             result = std::move(run_pipeline({{"commit", &kNoParameters, false, true}}, nullptr).front());
         } catch (...) {
-            table_defs_.clear();
             end_failed_transaction();
             throw;
         }
@@ -1253,7 +1430,6 @@ void PgConnection::engine_commit() {
             throw DbError(DbError::Kind::Connection, "与数据库服务器的连接已断开,事务已被回滚,未能提交.");
         result.reset(counted(PQexec(conn_, "commit")));
     }
-    table_defs_.clear();
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) fail(result.get(), "commit");
     // After a failed statement the server answers a commit with a rollback.
     if (std::strcmp(PQcmdStatus(result.get()), "ROLLBACK") == 0)
@@ -1270,11 +1446,14 @@ void PgConnection::end_failed_transaction() {
 
 void PgConnection::engine_rollback() {
     transaction_lost_ = false;
-    // A definition read inside the transaction may be of a change it undoes.
-    table_defs_.clear();
+    // A definition kept from inside the transaction may be of a change it
+    // undoes: its signature then is no longer the catalogue's.
+    checked_defs_.clear();
     const bool begun = !begin_held_;
     held_.clear();
+    guarded_defs_.clear();
     begin_held_ = false;
+    guarding_ = false;
     // Never throws: without a connection the server has rolled back already.
     if (!begun || PQstatus(conn_) != CONNECTION_OK) return;
     ResultPtr result(counted(PQexec(conn_, "rollback")), clear_result);
@@ -1286,9 +1465,7 @@ std::vector<ResultSet> PgConnection::query_batch(const std::vector<BatchStatemen
     std::vector<PipelineItem> items;
     items.reserve(statements.size());
     for (const BatchStatement& s : statements)
-        items.push_back({s.sql, &s.params,
-                         statements_.find(s.sql) != statements_.end() || seen_once_.find(s.sql) != seen_once_.end(),
-                         true});
+        items.push_back({s.sql, &s.params, seen_before(s.sql), true});
     auto results = run_pipeline(items, nullptr);
     std::vector<ResultSet> sets;
     sets.reserve(results.size());

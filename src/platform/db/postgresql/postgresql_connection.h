@@ -24,10 +24,31 @@
 //
 // Round trips: what needs no answer of its own is held and sent with the
 // next statement that does, in one pipeline (run_pipeline): a
-// transaction's begin, a table lock (taken before anything after it runs),
-// and the writes of defer_batch; a commit takes what is held along. A
-// transaction of nothing but a begin sends nothing. query_batch sends its
-// selects together.
+// transaction's begin (within a lockout of this connection's), a table
+// lock (taken before anything after it runs), and the writes of
+// defer_batch; a commit takes what is held along. A transaction of nothing
+// but a begin sends nothing. query_batch sends its selects together. A
+// writer's begin waits for its answer (whether it has the writers' share),
+// and carries the checks of the definitions begin(tables) names.
+//
+// Table definitions are kept for the session, each with the signature of
+// the catalogue rows it was built from: the identity and row version
+// (`xmin`) of the table's row in pg_class, of each of its columns' rows in
+// pg_attribute, of its comments in pg_description (where the lengths of
+// text columns are noted) and of each of its indexes' rows in pg_index and
+// pg_class. The server gives every row a change writes (an added column, a
+// length noted anew, an index made or dropped, a table dropped and made
+// again, whoever changes it and by whatever path) a new version, and a table
+// made again a new identity; what it changes in place (the sizes and counts
+// its maintenance keeps) a definition does not hold. So a kept definition
+// whose signature is still the catalogue's is the definition the catalogue
+// gives. The first time a transaction asks for a kept definition it is made
+// sure of: one statement reads the signature and, only when it differs (or
+// nothing is kept), the whole definition; begin(tables) sends those
+// statements with the begin, preload_table_defs all it is given in one
+// round trip. Within the transaction it is not asked again, as before;
+// outside one each call makes sure of it. A schema change this connection
+// makes, a new session and a plan the server found stale forget them all.
 #include <map>
 #include <memory>
 #include <string>
@@ -79,6 +100,7 @@ public:
     void lock_table_for_update(std::string_view table) override;
     std::unique_ptr<WritersLockout> lock_out_other_writers(std::chrono::milliseconds wait) override;
     void lock_rows_for_update(std::string_view table, std::string_view condition, const Params& params) override;
+    std::string locking_select(std::string_view select) const override;
     std::vector<ResultSet> query_batch(const std::vector<BatchStatement>& statements) override;
     void defer_batch(std::vector<BatchStatement> statements) override;
     // Through one "copy <table> (<columns>) from stdin", the rows sent as
@@ -100,7 +122,7 @@ protected:
     void engine_begin() override;
     void engine_commit() override;
     void engine_rollback() override;
-    bool engine_begin_writer() override;
+    bool engine_begin_writer(const std::vector<std::string>& tables) override;
 
 private:
     friend class PgLockout;
@@ -141,6 +163,19 @@ private:
     std::vector<Held> held_;
     // The transaction's begin is held: nothing of it reached the server yet.
     bool begin_held_ = false;
+    // How many of the held statements are the held begin's own: the begin
+    // alone; or, held by begin(tables), with the gate of the writers' share
+    // after it and then the guard of the kept definitions handed out since.
+    std::size_t begin_statements_ = 0;
+    // The held begin is begin(tables)'s: definitions it hands out are
+    // guarded, not read.
+    bool guarding_ = false;
+    // The tables the held guard (held_[2]) checks.
+    std::vector<std::string> guarded_defs_;
+    // While begin(tables)'s begin is held: adds the kept definition of `key`
+    // to the guard (once) and notes it as made sure of; false, doing
+    // nothing, otherwise or when nothing is kept of `key`.
+    bool guard_kept_def(const std::string& key);
     // After a commit that failed in a pipeline: ends what the server kept open.
     void end_failed_transaction();
     // Reads what is left of the pipeline up to its sync; false when the
@@ -186,15 +221,28 @@ private:
     std::vector<const char*> param_values_;
     std::unordered_map<unsigned, TableNames> table_names_;
     std::unordered_map<std::string, std::string> identity_columns_;
-    // The catalogue's definitions by lower-case table name, kept for the
-    // rest of the transaction that read them: a definition costs three round
-    // trips, and a posted document asks for its tables' several times.
-    // Forgotten when the transaction ends, with every schema change this
-    // connection makes, with a new session and when the server reports a
-    // plan made stale by another session's change; a table that is not there
-    // is not kept. Outside a transaction every read is fresh.
-    std::unordered_map<std::string, std::shared_ptr<const TableDef>> table_defs_;
+    // The catalogue's definitions by lower-case table name, with their
+    // signatures (above), kept for the session; a table that is not there
+    // is not kept. Those made sure of in the current transaction are named
+    // in checked_defs_.
+    struct KeptDef {
+        std::shared_ptr<const TableDef> def;
+        std::string signature;
+    };
+    std::unordered_map<std::string, KeptDef> table_defs_;
+    std::unordered_set<std::string> checked_defs_;
+    // The statement that makes sure of the definition of `key` (a lower-case
+    // table name): the signature alone when it is the kept one's, else the
+    // whole definition.
+    BatchStatement table_def_read(const std::string& key) const;
+    // What the rows of table_def_read, sent with the signature `sent` (its
+    // third parameter), tell of `key`, kept; null when there is no such table.
+    std::shared_ptr<const TableDef> take_table_def(const std::string& key, const Value& sent, const ResultSet& rows);
     std::shared_ptr<const TableDef> read_table_def(std::string_view table);
+    void forget_table_defs();
+    // Whether `sql` has been run before in this session (it is then sent
+    // prepared).
+    bool seen_before(std::string_view sql) const;
     bool resolving_origins_ = false;
     // The session was reset inside a transaction: its commit must fail.
     bool transaction_lost_ = false;

@@ -1026,7 +1026,7 @@ void SqliteConnection::engine_begin() {
     if (rc != SQLITE_OK) fail(rc, "begin immediate");
 }
 
-bool SqliteConnection::engine_begin_writer() {
+bool SqliteConnection::engine_begin_writer(const std::vector<std::string>&) {
     if (!try_writers_share()) return false;
     try {
         engine_begin();

@@ -64,7 +64,7 @@ protected:
     void engine_begin() override;
     void engine_commit() override;
     void engine_rollback() override;
-    bool engine_begin_writer() override;
+    bool engine_begin_writer(const std::vector<std::string>& tables) override;
 
 private:
     // The database's use, shared while the connection is open, on its lock
