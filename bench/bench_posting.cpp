@@ -42,6 +42,7 @@
 #include "book_builder.h"
 #include "documents/posting/document_posting.h"
 #include "documents/posting/document_posting_stock.h"
+#include "documents/posting/posted_tables.h"
 #include "kinds/document_kinds.h"
 #include "platform/db/postgresql/postgresql_connection.h"
 #include "platform/db/sqlite/sqlite_connection.h"
@@ -73,6 +74,8 @@ std::string document_number(int d) { return detail::code("C", 6, d + 1); }
 // (unposted, 20 distinct goods each, from the first warehouse), and in the
 // large book years of ledger rows over every goods item.
 void write_cold_book(db::Connection& c, const ColdShape& shape) {
+    // The account set as the login makes it ready.
+    documents::keep_room_in_posted_tables(c);
     db::Transaction transaction(c);
     c.execute("insert into ckda (ckbm, CKMC) values ('01', '一号库'), ('02', '二号库')");
     {

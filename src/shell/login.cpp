@@ -19,7 +19,16 @@ void login_info(const std::string& text) { ui::messages().info(text, kLoginTitle
 
 std::string text_of(const db::Value& v) { return v.is_null() ? std::string() : v.text(); }
 
+AccountSetPreparation& account_set_preparation() {
+    static AccountSetPreparation prepare;
+    return prepare;
+}
+
 }  // namespace login_detail
+
+void install_account_set_preparation(AccountSetPreparation prepare) {
+    login_detail::account_set_preparation() = std::move(prepare);
+}
 
 void LoginSession::load() {
     const std::string path = session::ini_path();
@@ -123,6 +132,7 @@ std::optional<PendingLogin> LoginSession::check(const LoginRequest& request) {
             return std::nullopt;
         }
         metadata::add_tables_added_to_template(*account, template_backup_path());
+        if (const AccountSetPreparation& prepare = login_detail::account_set_preparation()) prepare(*account);
         auto company = account->query("select gsmc from company order by ID");
         pending.company_name = "  ";
         if (!company.rows.empty() && !company.rows.front().at(0).is_null())

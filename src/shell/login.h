@@ -7,6 +7,7 @@
 // keeps what it reads and opens to itself, check() returns the pending login,
 // and commit_login() alone writes the login values. A failed or cancelled
 // login therefore leaves the program as it was.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,13 @@ namespace morvantis::shell {
 inline constexpr const char* kLoginTitle = "登录";
 inline constexpr const char* kWrongLoginMessage = "密码或用户名错误，再试一次！";
 inline constexpr const char* kNoAccountSetMessage = "请选择要登录的帐套！";
+
+// What the program does to an account set as a login makes it ready, once
+// the set is brought up to the template: the client keeps room on the pages
+// of the tables a posting rewrites (documents/posting/posted_tables.h). By
+// default nothing; a failure fails the login with its reason.
+using AccountSetPreparation = std::function<void(db::Connection&)>;
+void install_account_set_preparation(AccountSetPreparation prepare);
 
 struct AccountSet {
     std::string name;      // ztgl.mc

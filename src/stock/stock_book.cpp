@@ -30,6 +30,8 @@ std::string bound_list(const std::set<std::string>& values, db::Params& params) 
 
 void lock_stock_book(db::Connection& connection) { connection.lock_table_for_update("spdamx"); }
 
+std::vector<std::string> tables_rewritten_by_movements() { return {"spdamx"}; }
+
 namespace {
 const std::vector<std::string> kStockLedgerColumns{"ck", "zy",   "dh",   "ydh",  "xh",    "sl",   "dj",
                                                    "je", "jcsl", "JCDj", "jcje", "xh_id", "cbdj", "frz"};

@@ -40,6 +40,10 @@ namespace morvantis::stock {
 // Locks the stock book (balances and ledger) for the caller's transaction.
 void lock_stock_book(db::Connection& connection);
 
+// The tables every movement rewrites rows of (the balances; the ledger only
+// grows), for the storage that keeps room for rewrites.
+std::vector<std::string> tables_rewritten_by_movements();
+
 // One row of the stock ledger `sptz`.
 struct LedgerEntry {
     db::Value ck{};   // the warehouse

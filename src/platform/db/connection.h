@@ -232,6 +232,20 @@ public:
     // update"; the embedded engine, which needs no row locks, as it is.
     virtual std::string locking_select(std::string_view select) const { return std::string(select); }
 
+    // Keeps room on every page of each of `tables` for later versions of its
+    // rows, for tables whose rows are rewritten in place soon after they
+    // were written (a document's header and lines when it is posted, the
+    // stock balances at every movement). The server engine writes a row's
+    // new version beside the old one on its page when there is room, without
+    // a new entry in every index of the table, which costs several times
+    // more; it fills the new pages of such a table half, and its full pages
+    // stay as they are. Once per
+    // table: a table that keeps room already is left alone, one this role
+    // may not change (not its owner) too, as the room is only about speed.
+    // Outside a transaction. The embedded engine rewrites a page whole
+    // anyway and needs nothing.
+    virtual void keep_room_for_rewrites(const std::vector<std::string>& tables) {}
+
     // Catalogue.
     virtual std::vector<std::string> tables() = 0;
     bool has_table(std::string_view name);

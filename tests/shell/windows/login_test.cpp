@@ -169,6 +169,20 @@ TEST_P(LoginTest, ASetMadeFromAnEarlierTemplateGetsTheTablesTheTemplateGainedAtI
     EXPECT_EQ(acct->query("select ID from jzkmgs").rows.size(), 9u);
 }
 
+// The program's own preparation of the account set runs with a login that
+// succeeds, on the set's connection, and not with one that is refused.
+TEST_P(LoginTest, TheAccountSetIsPreparedAsTheLoginSucceeds) {
+    std::vector<std::string> prepared;
+    install_account_set_preparation([&](db::Connection& c) { prepared.push_back(c.database()); });
+    LoginSession session;
+    session.load();
+    EXPECT_FALSE(session.check(request("系统管理员", "wrong")));
+    EXPECT_TRUE(prepared.empty());
+    EXPECT_TRUE(session.check(request()));
+    install_account_set_preparation({});
+    EXPECT_EQ(prepared, std::vector<std::string>{account_name});
+}
+
 TEST_P(LoginTest, FailedAttemptEmptiesTheWorkTable) {
     auto acct = test_server->connect(account_name);
     LoginSession session;

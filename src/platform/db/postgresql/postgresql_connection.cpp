@@ -1276,6 +1276,28 @@ void PgConnection::lock_table_for_update(std::string_view table) {
     held_.push_back({"lock table " + quote_identifier(table) + " in share row exclusive mode", {}, false});
 }
 
+void PgConnection::keep_room_for_rewrites(const std::vector<std::string>& tables) {
+    if (tables.empty() || in_transaction()) return;
+    // Half of each page kept free: room for a new version of every row the
+    // page holds (a posting rewrites each line of a document once).
+    constexpr const char* kFill = "fillfactor=50";
+    std::vector<std::string> names;
+    for (const std::string& table : tables) names.push_back(ascii_lower(trim(table)));
+    const ResultSet lacking = query(
+        "select c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+        "where n.nspname = current_schema() and c.relkind = 'r' and c.relname = any(cast(? as name[])) "
+        "and not coalesce(c.reloptions @> cast(? as text[]), false)",
+        {array_parameter(names), array_parameter({kFill})});
+    for (const Row& row : lacking.rows) {
+        try {
+            execute("alter table " + quote_identifier(row[0].text()) + " set (" + kFill + ")", {});
+        } catch (const DbError&) {
+            // A table this role does not own keeps its pages as they are:
+            // the room is only about speed.
+        }
+    }
+}
+
 void PgConnection::lock_rows_for_update(std::string_view table, std::string_view condition, const Params& params) {
     if (!in_transaction()) throw DbError(DbError::Kind::Invalid, "锁定记录需要在事务中进行: " + std::string(table));
     // Held, as a table lock: taken before anything after it runs.

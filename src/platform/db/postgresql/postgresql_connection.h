@@ -100,6 +100,7 @@ public:
     void lock_table_for_update(std::string_view table) override;
     std::unique_ptr<WritersLockout> lock_out_other_writers(std::chrono::milliseconds wait) override;
     void lock_rows_for_update(std::string_view table, std::string_view condition, const Params& params) override;
+    void keep_room_for_rewrites(const std::vector<std::string>& tables) override;
     std::string locking_select(std::string_view select) const override;
     std::vector<ResultSet> query_batch(const std::vector<BatchStatement>& statements) override;
     void defer_batch(std::vector<BatchStatement> statements) override;
