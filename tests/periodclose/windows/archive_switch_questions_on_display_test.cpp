@@ -48,24 +48,6 @@ protected:
         ShellTest::TearDown();
     }
 
-    // A new document in the document window `name`, its 备注 typed in.
-    documents::BusinessDocumentWindow* document_with_changes(Driver& d, const std::string& name) {
-        auto* window = dynamic_cast<documents::BusinessDocumentWindow*>(open(d, name));
-        EXPECT_TRUE(window);
-        if (!window) return nullptr;
-        d.click([&] { return static_cast<QWidget*>(button(window, "新增")); });
-        answer_box(d, "n");  // a new document, not a line
-        d.click([&] { return static_cast<QWidget*>(remark(window)); });
-        d.type("abc");
-        d.gui([&] { EXPECT_TRUE(window->has_unsaved_changes()) << name; });
-        return window;
-    }
-    static QLineEdit* remark(QWidget* window) {
-        for (auto* label : window->findChildren<QLabel*>())
-            if (label->objectName().startsWith("Label1_") && label->text().trimmed() == "备注" && label->isVisible())
-                return window->findChild<QLineEdit*>("Text1_" + label->objectName().mid(7));
-        return nullptr;
-    }
     // The archive of the history list's row opened by a double-click.
     void open_the_archive(Driver& d) {
         QWidget* history = open(d, periodclose::kArchiveHistoryWindow);
@@ -87,8 +69,10 @@ TEST_P(ArchiveSwitchQuestionsOnDisplay, CancelOnAnyQuestionEndsTheRoundAtOnce) {
     drive([&](Driver& d) {
         show_main_window(d);
         QPointer<QWidget> unchanged = open(d, "frmspdamx");
-        QPointer<documents::BusinessDocumentWindow> sale = document_with_changes(d, "frmccd");
-        QPointer<documents::BusinessDocumentWindow> purchase = document_with_changes(d, "frmjcd");
+        QPointer<documents::BusinessDocumentWindow> sale =
+            dynamic_cast<documents::BusinessDocumentWindow*>(document_with_changes(d, "frmccd"));
+        QPointer<documents::BusinessDocumentWindow> purchase =
+            dynamic_cast<documents::BusinessDocumentWindow*>(document_with_changes(d, "frmjcd"));
         ASSERT_TRUE(sale && purchase && unchanged);
 
         struct Round {
@@ -116,8 +100,8 @@ TEST_P(ArchiveSwitchQuestionsOnDisplay, CancelOnAnyQuestionEndsTheRoundAtOnce) {
                 ASSERT_TRUE(sale && purchase && unchanged) << "a window was closed";
                 EXPECT_TRUE(sale->has_unsaved_changes());
                 EXPECT_TRUE(purchase->has_unsaved_changes());
-                EXPECT_EQ(remark(sale)->text(), "abc");
-                EXPECT_EQ(remark(purchase)->text(), "abc");
+                EXPECT_EQ(header_field(sale, "备注")->text(), "abc");
+                EXPECT_EQ(header_field(purchase, "备注")->text(), "abc");
                 EXPECT_FALSE(context.archive_open);
             });
             if (HasFatalFailure()) return;

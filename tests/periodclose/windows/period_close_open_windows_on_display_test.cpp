@@ -27,23 +27,6 @@ class PeriodCloseOpenWindowsOnDisplay : public ProgramOnDisplay {
 protected:
     long long history_rows() { return *account().scalar("select count(*) from history").integer(); }
 
-    // A new stock-out with its 备注 typed in.
-    QPointer<documents::BusinessDocumentWindow> stock_out_with_changes(Driver& d) {
-        auto* window = dynamic_cast<documents::BusinessDocumentWindow*>(open(d, "frmccd"));
-        EXPECT_TRUE(window);
-        if (!window) return nullptr;
-        d.click([&] { return static_cast<QWidget*>(button(window, "新增")); });
-        answer_box(d, "n");  // a new document, not a line
-        d.click([&] { return static_cast<QWidget*>(remark(window)); });
-        d.type("abc");
-        return window;
-    }
-    static QLineEdit* remark(QWidget* window) {
-        for (auto* label : window->findChildren<QLabel*>())
-            if (label->objectName().startsWith("Label1_") && label->text().trimmed() == "备注" && label->isVisible())
-                return window->findChild<QLineEdit*>("Text1_" + label->objectName().mid(7));
-        return nullptr;
-    }
     // Runs the close of the close window `name` with 确定, answering its
     // questions (Yes), its notice, and the question of the window with
     // changes with `changes_answer`; returns the texts of the boxes in
@@ -82,7 +65,8 @@ TEST_P(PeriodCloseOpenWindowsOnDisplay, TheOtherWindowsCloseFirstAndCancelRefuse
         drive([&](Driver& d) {
             show_main_window(d);
             QPointer<QWidget> unchanged = open(d, "frmspdamx");
-            QPointer<documents::BusinessDocumentWindow> sale = stock_out_with_changes(d);
+            QPointer<documents::BusinessDocumentWindow> sale =
+                dynamic_cast<documents::BusinessDocumentWindow*>(document_with_changes(d, "frmccd"));
             ASSERT_TRUE(sale && unchanged);
             const long long before = history_rows();
 
@@ -94,7 +78,7 @@ TEST_P(PeriodCloseOpenWindowsOnDisplay, TheOtherWindowsCloseFirstAndCancelRefuse
             d.gui([&] {
                 ASSERT_TRUE(sale && unchanged);
                 EXPECT_TRUE(sale->has_unsaved_changes());
-                EXPECT_EQ(remark(sale)->text(), "abc");
+                EXPECT_EQ(header_field(sale, "备注")->text(), "abc");
             });
             EXPECT_EQ(history_rows(), before);
 

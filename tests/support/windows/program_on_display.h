@@ -14,6 +14,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -97,6 +99,27 @@ protected:
         for (auto* b : window->findChildren<QAbstractButton*>())
             if ((b->text() == label || b->toolTip() == label) && b->isVisible()) return b;
         return nullptr;
+    }
+
+    // The header field captioned `caption` of a document window.
+    static QLineEdit* header_field(QWidget* window, const QString& caption) {
+        for (auto* label : window->findChildren<QLabel*>())
+            if (label->objectName().startsWith("Label1_") && label->text().trimmed() == caption && label->isVisible())
+                return window->findChild<QLineEdit*>("Text1_" + label->objectName().mid(7));
+        return nullptr;
+    }
+    // A new document in the document window `name` (新增, then 否 to its
+    // question), with "abc" typed into its 备注: a window with unsaved
+    // changes.
+    QWidget* document_with_changes(Driver& d, const std::string& name) {
+        QWidget* window = open(d, name);
+        EXPECT_TRUE(window) << name;
+        if (!window) return nullptr;
+        d.click([&] { return static_cast<QWidget*>(button(window, "新增")); });
+        answer_box(d, "n");
+        d.click([&] { return static_cast<QWidget*>(header_field(window, "备注")); });
+        d.type("abc");
+        return window;
     }
 
     // The text of the message box in front, once one is; empty when none

@@ -23,13 +23,6 @@ namespace {
 
 class ChildWindowFocusOnDisplay : public ProgramOnDisplay {
 protected:
-    // The header field captioned `caption` of a document window.
-    static QWidget* header_field(QWidget* window, const QString& caption) {
-        for (auto* label : window->findChildren<QLabel*>())
-            if (label->objectName().startsWith("Label1_") && label->text().trimmed() == caption && label->isVisible())
-                return window->findChild<QLineEdit*>("Text1_" + label->objectName().mid(7));
-        return nullptr;
-    }
     // The number of `window` in the 窗口 menu's list of windows.
     QString menu_number(QWidget* window) const {
         const auto frames = main_window->mdi_area()->subWindowList();
