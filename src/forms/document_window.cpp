@@ -467,8 +467,7 @@ ui::UnsavedChoice DocumentWindow::ask_before_closing() {
 }
 
 void DocumentWindow::closeEvent(QCloseEvent* event) {
-    if (!changes_let_go_ && has_unsaved_changes() &&
-        !ui::unsaved_changes_let_close(kind_.kind, [this] { return save_for_close(); })) {
+    if (!changes_let_go_ && ask_before_closing() == ui::UnsavedChoice::Stay) {
         event->ignore();
         return;
     }

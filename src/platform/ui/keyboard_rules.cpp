@@ -14,7 +14,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "platform/ui/tab_stop_order.h"
+#include "platform/ui/button_tab_order.h"
 #include "platform/ui/window_keys.h"
 
 namespace morvantis::ui {
@@ -144,7 +144,7 @@ bool press_window_key(QWidget& focus, bool escape, const QKeyEvent& key) {
     return true;
 }
 
-constexpr const char* kTabStopsOrdered = "morvantisTabStopsOrdered";
+constexpr const char* kButtonsOrdered = "morvantisButtonsOrdered";
 
 }  // namespace keyboard_rules
 
@@ -160,9 +160,9 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
     using namespace keyboard_rules;
     const QEvent::Type type = event->type();
     if (type == QEvent::Show) {
-        if (auto* w = qobject_cast<QWidget*>(watched); w && is_window_content(*w) && !w->property(kTabStopsOrdered).toBool()) {
-            w->setProperty(kTabStopsOrdered, true);
-            order_tab_stops_by_place(*w);
+        if (auto* w = qobject_cast<QWidget*>(watched); w && is_window_content(*w) && !w->property(kButtonsOrdered).toBool()) {
+            w->setProperty(kButtonsOrdered, true);
+            order_buttons_by_place(*w);
         }
         return false;
     }

@@ -17,7 +17,7 @@
 //   change of focus. Tab on its last cell (Shift+Tab on its first) leaves it
 //   too, rather than going round to the table's other end.
 // - Tab reaches a window's buttons in the order they stand on the screen
-//   (tab_stop_order.h), put so when the window is first shown.
+//   (button_tab_order.h), put so when the window is first shown.
 #include <QObject>
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "platform/ui/tab_stop_order.h"
+#include "platform/ui/button_tab_order.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -9,7 +9,7 @@
 
 namespace morvantis::ui {
 
-namespace tab_stop_order {
+namespace button_tab_order {
 
 bool takes_tab(const QWidget& w) { return (w.focusPolicy() & Qt::TabFocus) && !w.focusProxy(); }
 
@@ -34,10 +34,10 @@ void keep_around_before(QWidget* w, const QWidget& window) {
     }
 }
 
-}  // namespace tab_stop_order
+}  // namespace button_tab_order
 
-void order_tab_stops_by_place(QWidget& window) {
-    using namespace tab_stop_order;
+void order_buttons_by_place(QWidget& window) {
+    using namespace button_tab_order;
     const std::vector<QWidget*> chain = tab_chain(window);
     std::vector<QWidget*> buttons;
     for (QWidget* w : chain)

@@ -20,6 +20,6 @@ class QWidget;
 
 namespace morvantis::ui {
 
-void order_tab_stops_by_place(QWidget& window);
+void order_buttons_by_place(QWidget& window);
 
 }  // namespace morvantis::ui
