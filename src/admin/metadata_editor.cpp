@@ -57,6 +57,8 @@ void add_metadata_row(db::PagedRecordset& rows) {
 }
 
 std::int64_t clean_up_metadata(db::Connection& connection) {
+    // An archive is kept as it is: its rows are only looked at.
+    if (connection.read_only()) return 0;
     return connection.execute(
         "delete from gridoption where fieldname is null or fieldtype is null or trim(fieldname) = '' or "
         "trim(fieldtype) = ''");

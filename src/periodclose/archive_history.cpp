@@ -83,6 +83,9 @@ std::unique_ptr<db::Connection> restore_archive(db::Server& server, db::Connecti
     try {
         auto archive = server.connect(name);
         complete_archive(account, *archive);
+        // The record of a closed period: what a clerk would change in it
+        // would go with this copy.
+        archive->keep_read_only();
         return archive;
     } catch (...) {
         try {

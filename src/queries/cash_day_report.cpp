@@ -92,6 +92,8 @@ CashDayReport compute_cash_day_report(db::Connection& connection, const CivilDat
 
 CashDayReport refresh_cash_day_report(db::Connection& connection, const CivilDate& day) {
     CashDayReport report = compute_cash_day_report(connection, day);
+    // The report's own table: an archive shows its days too.
+    db::WorkTableWrites report_table(connection);
     db::Transaction transaction(connection);
     auto ids = day_report_row_ids(connection, kCashDayReportTable);
     write_day_report_rows(connection, kCashDayReportTable, ids,

@@ -79,6 +79,8 @@ SalesDayReport refresh_sales_day_report(db::Connection& connection, const CivilD
     auto figures = [](const SalesDayFigures& f) {
         return DayReportFigures{{"je", f.sales}, {"qkje", f.credit_sales}, {"osn", f.brand1}, {"flls", f.brand2}};
     };
+    // The report's own table and headings: an archive shows its days too.
+    db::WorkTableWrites report_table(connection);
     db::Transaction transaction(connection);
     auto ids = day_report_row_ids(connection, kSalesDayReportTable);
     write_day_report_rows(connection, kSalesDayReportTable, ids, figures(report.day), figures(report.cumulative));

@@ -136,6 +136,8 @@ void rebuild_statistic(db::Connection& connection, const PartnerSources& s) {
 }  // namespace
 
 void rebuild_partner_balances(db::Connection& connection) {
+    // The statistic's own tables: an archive shows its balances too.
+    db::WorkTableWrites statistic_tables(connection);
     db::Transaction transaction(connection);
     rebuild_statistic(connection, partner_sources(PartnerSide::Supplier));
     rebuild_statistic(connection, partner_sources(PartnerSide::Customer));

@@ -103,6 +103,8 @@ std::vector<Movement> movements(db::Connection& connection, const PartnerSources
 
 void build_partner_detail(db::Connection& connection, PartnerSide side, std::string_view code) {
     const PartnerSources& s = partner_sources(side);
+    // The detail's own table: an archive shows it too.
+    db::WorkTableWrites detail_table(connection);
     db::Transaction transaction(connection);
     metadata::create_table_from_gridoption(connection, s.detail_table);
 

@@ -109,6 +109,8 @@ std::string result_key_columns(const RebateKind& kind) { return "dq," + run_colu
 
 RebateRun compute_rebates(db::Connection& connection, const RebateKind& kind) {
     RebateRun run;
+    // The run's own work and result tables: an archive computes them too.
+    db::WorkTableWrites run_tables(connection);
     db::Transaction transaction(connection);
     metadata::create_table_from_gridoption(connection, kind.daily_table);
     insert_daily_sums(connection, kind, kind.delivery_type);

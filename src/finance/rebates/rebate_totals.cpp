@@ -55,6 +55,8 @@ std::unordered_map<std::string, std::optional<Decimal>> opening_rebates(db::Conn
 }  // namespace
 
 void total_rebates(db::Connection& connection, const RebateKind& kind) {
+    // The totals' own table: an archive computes it too.
+    db::WorkTableWrites totals_table(connection);
     db::Transaction transaction(connection);
     metadata::create_table_from_gridoption(connection, kind.totals_table);
 

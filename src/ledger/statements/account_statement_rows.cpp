@@ -38,6 +38,8 @@ Decimal StatementFormulas::figure(std::string_view formula) {
 
 void rewrite_result_table(db::Connection& connection, std::string_view table, const std::vector<std::string>& columns,
                           std::vector<db::Row> rows, const std::function<void()>& also) {
+    // The result table is the report's own: an archive shows it too.
+    db::WorkTableWrites result_table(connection);
     db::Transaction transaction(connection);
     // Without the lock a second rewrite's delete, begun before the first
     // committed, would miss the first one's rows and leave both sets.

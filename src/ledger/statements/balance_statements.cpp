@@ -93,6 +93,8 @@ RefreshOutcome refresh_formula_statement(db::Connection& connection, const Balan
         update += std::string(i == 0 ? "" : ",") + value + "=coalesce(" + parameter + "," + value + ")";
     }
     update += " where ID=?";
+    // The statement's own rows: an archive shows it too.
+    db::WorkTableWrites result_table(connection);
     db::Transaction transaction(connection);
     if (!writes.empty()) connection.execute_many(update, writes);
     transaction.commit();

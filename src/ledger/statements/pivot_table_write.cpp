@@ -16,6 +16,8 @@ void replace_pivot_table(db::Connection& connection, PivotTable table) {
         layout_rows.push_back({++xh, metadata::kPivotReportFormName, table.name, column.name, column.name,
                                column.fieldtype, 1, 1, 1, 1, "10", table.name});
 
+    // The pivot's own table and layout: an archive shows it too.
+    db::WorkTableWrites result_table(connection);
     db::Transaction transaction(connection);
     const bool exists = connection.has_table(table.name);
     if (exists) connection.lock_table_for_update(table.name);

@@ -47,6 +47,8 @@ RefreshOutcome refresh_slow_stock(db::Connection& connection, const ProgressRepo
         rows.push_back(std::move(row));
     }
 
+    // The report's own table: an archive shows it too.
+    db::WorkTableWrites result_table(connection);
     db::Transaction transaction(connection);
     connection.execute("delete from jyb");
     if (!rows.empty())

@@ -66,6 +66,22 @@ namespace morvantis::db {
 // What a write is refused with while another connection locks writers out.
 inline constexpr const char* kWritersLockedOutMessage = "正在进行期末结转，请稍后再试。";
 
+// A database kept read-only. An archive of a closed period is a copy that
+// goes when its client leaves it: a change written into it would be
+// reported and then lost. Once a database is kept read-only
+// (Connection::keep_read_only), the connection that kept it so and every
+// connection opened to it from then on, this process's or another's (a data
+// control's own, the command box's), refuse each statement that would
+// change it with ReadOnlyRefused (errors.h), before the statement changed
+// anything. The engines decide what writes, so no form of a statement gets
+// past (a data-modifying WITH, a function, a lock for update, a definition):
+// the embedded engine asks each prepared statement whether it writes the
+// database file, the server runs every transaction of such a database
+// read-only (its default for every session, set on the database).
+// What leaves the books as they are, the tables a report, statistic or
+// query fills to show its result and the usage log, writes while a
+// WorkTableWrites of the connection lives.
+
 // How long a write waits while another connection locks writers out, for
 // the whole process (3 seconds; tests shorten it).
 std::chrono::milliseconds writers_wait();
@@ -246,6 +262,13 @@ public:
     // anyway and needs nothing.
     virtual void keep_room_for_rewrites(const std::vector<std::string>& tables) {}
 
+    // Keeps the database read-only from now on, for every connection to it
+    // (see above); nothing undoes it. Outside a transaction.
+    // A connection that only wraps another (a test's) keeps nothing itself.
+    virtual void keep_read_only() {}
+    // Whether the database is kept read-only.
+    virtual bool read_only() const { return false; }
+
     // Catalogue.
     virtual std::vector<std::string> tables() = 0;
     bool has_table(std::string_view name);
@@ -309,6 +332,15 @@ public:
     void drop_table(std::string_view table);
 
 protected:
+    friend class WorkTableWrites;
+    // Whether a statement that writes is refused now: the database is kept
+    // read-only and no WorkTableWrites lives.
+    bool writes_refused() const { return work_table_writes_ == 0 && read_only(); }
+    // A WorkTableWrites began; an engine may let the transaction it holds
+    // unsent write.
+    virtual void work_table_writes_began() {}
+    int work_table_writes() const { return work_table_writes_; }
+
     // The table alone; an engine may add what its columns need beyond the
     // DDL (the embedded engine rounds decimals to their column's scale on write).
     virtual void create_bare_table(const TableDef& table) { execute(create_table_sql(table)); }
@@ -359,6 +391,25 @@ protected:
 private:
     int depth_ = 0;
     bool rollback_only_ = false;
+    int work_table_writes_ = 0;
+};
+
+// The writes of a report, statistic or query into the tables it fills to
+// show its result, and of the usage log, which leave the books as they are:
+// a database kept read-only takes them while this lives. Taken outside a
+// transaction, around the whole work (on the server a transaction that began
+// before it stays read-only). Elsewhere it changes nothing.
+class WorkTableWrites {
+public:
+    explicit WorkTableWrites(Connection& connection) : connection_(connection) {
+        if (connection_.work_table_writes_++ == 0) connection_.work_table_writes_began();
+    }
+    ~WorkTableWrites() { --connection_.work_table_writes_; }
+    WorkTableWrites(const WorkTableWrites&) = delete;
+    WorkTableWrites& operator=(const WorkTableWrites&) = delete;
+
+private:
+    Connection& connection_;
 };
 
 // The catalogue's definition of a table (name trimmed, letter case ignored);

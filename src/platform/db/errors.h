@@ -44,4 +44,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What a write is refused with on a database kept read-only (an archive).
+inline constexpr const char* kReadOnlyMessage = "历史数据只能查询，不能修改。";
+
+// A write on a database kept read-only (Connection::keep_read_only): refused
+// before it changed anything, by the engine itself, whatever its form.
+class ReadOnlyRefused : public WriteRefused {
+public:
+    ReadOnlyRefused() : WriteRefused(kReadOnlyMessage) {}
+};
+
 }  // namespace morvantis::db

@@ -25,6 +25,8 @@ bool holds_right(db::Connection& account, const std::string& user, const std::st
 
 void append_usage_log(db::Connection& account, const CivilDate& day, const std::string& right,
                       const std::string& user) {
+    // The log goes on in an archive too.
+    db::WorkTableWrites log(account);
     account.execute("insert into record (rectime, nr, recworkname) values (?, ?, ?)",
                     {format_date(day), right, trim(user)});
 }

@@ -239,14 +239,15 @@ TEST_P(ArchiveEntriesTest, SeveralClientsOpenArchivesSideBySideAndComeBack) {
     expect_usable(b, march, {"MARCH"});
     expect_usable(c, april, {"APRIL"});
 
-    // What one writes in its archive is its own; the others switch on,
-    // from and to the file it reads, and it reads on undisturbed.
-    b.context.account_connection->execute("insert into JCD1 (dh) values (?)", {"B"});
+    // An archive takes no change; the others switch on, from and to the
+    // file one reads, and it reads on undisturbed.
+    EXPECT_THROW(b.context.account_connection->execute("insert into JCD1 (dh) values (?)", {"B"}),
+                 db::ReadOnlyRefused);
     periodclose::open_archive(a.context, april);
     periodclose::open_archive(c.context, march);
     expect_usable(a, april, {"APRIL"});
     expect_usable(c, march, {"MARCH"});
-    expect_usable(b, march, {"B", "MARCH"});
+    expect_usable(b, march, {"MARCH"});
 
     // Two at the same instant, one of them onto the file it is on: made anew.
     std::string failures[2];

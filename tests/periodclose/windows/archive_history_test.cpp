@@ -67,9 +67,12 @@ TEST_P(ArchiveHistoryTest, ADoubleClickOpensTheRowsArchiveUntilTheNextLogin) {
     EXPECT_EQ(context.account_connection_string, context.connection_string_for(archive));
     EXPECT_TRUE(messages->shown.empty());
 
+    // The archive takes no change.
+    EXPECT_THROW(c().execute("delete from fkd"), db::ReadOnlyRefused);
+
     // Opened again from the archive itself: the archive is made anew.
-    c().execute("delete from fkd");
     open_archive(context, archive_file);
+    EXPECT_NE(c().database(), archive);
     EXPECT_EQ(archived_rows(), 1);
 }
 
@@ -90,8 +93,13 @@ TEST_P(ArchiveHistoryTest, AFailedSwitchFromAnArchiveKeepsThatArchiveAndSaysSo) 
     open_archive(context, archive_file);
     db::Connection* on = context.account_connection.get();
     { std::ofstream(folder.path() + "/damaged.bak") << "not a backup"; }
-    c().execute("delete from history");
-    c().execute("insert into history (FileName) values (?)", {folder.path() + "/damaged.bak"});
+    {
+        // The archive's history names a damaged file: planted, as the
+        // archive itself takes no change of its books.
+        db::WorkTableWrites planted(c());
+        c().execute("delete from history");
+        c().execute("insert into history (FileName) values (?)", {folder.path() + "/damaged.bak"});
+    }
     auto* window = dynamic_cast<ArchiveHistoryWindow*>(catalog->open(kArchiveHistoryWindow));
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->vsgrid1->row_count(), 1);
@@ -107,7 +115,6 @@ TEST_P(ArchiveHistoryTest, AFailedSwitchFromAnArchiveKeepsThatArchiveAndSaysSo) 
     EXPECT_EQ(window->vsgrid1->row_count(), 1) << "the list reads the connection it kept";
 
     // A good file from the archive: a new archive database takes it.
-    c().execute("delete from fkd");
     open_archive(context, archive_file);
     EXPECT_EQ(archived_rows(), 1);
     EXPECT_NE(context.account_connection.get(), on);

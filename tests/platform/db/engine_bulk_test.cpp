@@ -57,7 +57,7 @@ std::vector<Row> hostile_rows() {
     return rows;
 }
 
-std::vector<Row> all_rows(Connection& c, const std::string& table) {
+std::vector<Row> bulk_table_rows(Connection& c, const std::string& table) {
     return c.query("select * from " + c.quote_identifier(table) + " order by ID").rows;
 }
 
@@ -100,8 +100,8 @@ TEST_P(EngineBulk, ALoadStoresEveryValueAsTheSameRowsInserted) {
     load.load(rows_of(hostile_rows()));
     load.finish();
 
-    const auto loaded = all_rows(c(), "loaded");
-    expect_same_rows(all_rows(c(), "inserted"), loaded);
+    const auto loaded = bulk_table_rows(c(), "loaded");
+    expect_same_rows(bulk_table_rows(c(), "inserted"), loaded);
     // Null and the empty text stay apart; IDs are kept and numbering goes on after them.
     EXPECT_EQ(c().scalar("select count(*) from loaded where bz is null").integer(), 1);
     EXPECT_EQ(c().scalar("select count(*) from loaded where bz = ?", {""}).integer(), 1);
@@ -211,7 +211,7 @@ TEST_P(EngineBulk, HostileTextSurvivesABackupAndRestore) {
     const std::string name = test_server->unique_name("restored");
     restore_database(test_server->server(), name, folder.path() + "/t.bak", false);
     auto restored = test_server->connect(name);
-    expect_same_rows(all_rows(c(), "t"), all_rows(*restored, "t"));
+    expect_same_rows(bulk_table_rows(c(), "t"), bulk_table_rows(*restored, "t"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineBulk, morvantis::testing::EngineValues(), morvantis::testing::EngineName);

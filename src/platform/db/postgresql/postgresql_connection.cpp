@@ -287,7 +287,33 @@ PgConnection::PgConnection(const std::string& uri, const std::string& dbname, co
                            const std::string& connection_string) {
     database_ = database;
     connection_string_ = connection_string;
+    dbname_ = dbname;
     conn_ = pg::connect_to(uri, dbname);
+}
+
+void PgConnection::keep_read_only() {
+    if (in_transaction()) throw DbError(DbError::Kind::Invalid, "数据库只读的设置需要在事务之外进行");
+    // Every later session of the database is read-only by default; this
+    // one from now on. The server reports the setting to the client library
+    // at each session's start and change, so read_only() costs nothing.
+    run_plain("alter database " + pg::quote_name(dbname_) + " set default_transaction_read_only = on", true);
+    run_plain("set default_transaction_read_only = on", false);
+}
+
+bool PgConnection::read_only() const {
+    const char* setting = conn_ ? PQparameterStatus(conn_, "default_transaction_read_only") : nullptr;
+    return setting && std::strcmp(setting, "on") == 0;
+}
+
+std::string PgConnection::begin_statement() const {
+    // A session that is read-only by default writes only in a transaction
+    // begun read-write.
+    return work_table_writes() > 0 && read_only() ? "begin read write" : "begin";
+}
+
+void PgConnection::work_table_writes_began() {
+    // A begin not yet sent may still be made read-write.
+    if (begin_held_ && !held_.empty() && read_only()) held_.front().sql = begin_statement();
 }
 
 PgConnection::~PgConnection() {
@@ -335,6 +361,8 @@ void PgConnection::fail(pg_result* result, std::string_view sql) {
     bool lost = PQstatus(conn_) != CONNECTION_OK;
     auto kind = pg::error_kind(state, lost);
     std::string shown(sql.substr(0, 200));
+    // A write in a read-only transaction: the database is kept read-only.
+    if (!lost && state && std::strcmp(state, "25006") == 0) throw ReadOnlyRefused();
     if (!lost && state && std::strcmp(state, "23514") == 0) {
         // A decimal beyond what the column keeps on both engines.
         const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);
@@ -1277,7 +1305,7 @@ void PgConnection::lock_table_for_update(std::string_view table) {
 }
 
 void PgConnection::keep_room_for_rewrites(const std::vector<std::string>& tables) {
-    if (tables.empty() || in_transaction()) return;
+    if (tables.empty() || in_transaction() || read_only()) return;
     // Half of each page kept free: room for a new version of every row the
     // page holds (a posting rewrites each line of a document once).
     constexpr const char* kFill = "fillfactor=50";
@@ -1310,7 +1338,7 @@ void PgConnection::engine_begin() {
     transaction_lost_ = false;
     checked_defs_.clear();
     // Sent with the transaction's first statement.
-    held_ = {{"begin", {}, false}};
+    held_ = {{begin_statement(), {}, false}};
     begin_held_ = true;
     begin_statements_ = 1;
     guarding_ = false;
@@ -1342,7 +1370,7 @@ bool PgConnection::engine_begin_writer(const std::vector<std::string>& tables) {
         // on (the guard), which stand before them. Refused, the gate makes
         // the pipeline be sent again (run_pipeline); failed, the guard
         // throws DefinitionsChanged.
-        held_ = {{"begin", {}, false}, {kWritersGate, {}, true}};
+        held_ = {{begin_statement(), {}, false}, {kWritersGate, {}, true}};
         begin_held_ = true;
         begin_statements_ = held_.size();
         guarding_ = true;
@@ -1352,7 +1380,8 @@ bool PgConnection::engine_begin_writer(const std::vector<std::string>& tables) {
     }
     std::vector<BatchStatement> reads;
     for (const std::string& key : keys) reads.push_back(table_def_read(key));
-    std::vector<PipelineItem> items{{"begin", &kNoParameters, false, false},
+    const std::string begin = begin_statement();
+    std::vector<PipelineItem> items{{begin, &kNoParameters, false, false},
                                     {kShare, &kNoParameters, seen_before(kShare), true}};
     for (const BatchStatement& read : reads) items.push_back({read.sql, &read.params, seen_before(read.sql), true});
     std::vector<ResultPtr> results;
@@ -1365,7 +1394,7 @@ bool PgConnection::engine_begin_writer(const std::vector<std::string>& tables) {
         throw;
     }
     for (const PipelineItem& item : items)
-        if (!item.prepared && item.sql != "begin") seen_once_.emplace(item.sql);
+        if (!item.prepared && item.sql != begin) seen_once_.emplace(item.sql);
     PGresult* share = results[1].get();
     const char* granted = share && PQntuples(share) == 1 ? PQgetvalue(share, 0, 0) : nullptr;
     if (!granted || granted[0] != 't') {
@@ -1402,6 +1431,8 @@ private:
 };
 
 std::unique_ptr<WritersLockout> PgConnection::lock_out_other_writers(std::chrono::milliseconds wait) {
+    // What keeps others out while it clears and refills tables has nothing to do here.
+    if (writes_refused()) throw ReadOnlyRefused();
     if (in_transaction() || locks_out_writers_) return Connection::lock_out_other_writers(wait);
     // The session's lock, queued behind the writers under way; while it
     // waits, new writers are told it is not free, so it is not starved.

@@ -109,6 +109,12 @@ public:
     std::int64_t load_rows(std::string_view table, const std::vector<std::string>& columns,
                            const RowSource& next) override;
     void preload_table_defs(const std::vector<std::string>& tables) override;
+    // The database's sessions read-only by default (ALTER DATABASE ... SET
+    // default_transaction_read_only), this one too; a WorkTableWrites begins
+    // its transactions read-write. A write in a read-only transaction fails
+    // on the server (SQLSTATE 25006) and is thrown as ReadOnlyRefused.
+    void keep_read_only() override;
+    bool read_only() const override;
 
     // The server process of this session (pg_backend_pid), for tests.
     int backend_pid() const;
@@ -124,8 +130,14 @@ protected:
     void engine_commit() override;
     void engine_rollback() override;
     bool engine_begin_writer(const std::vector<std::string>& tables) override;
+    void work_table_writes_began() override;
 
 private:
+    // The begin of a transaction: read-write where the session is read-only
+    // by default and a WorkTableWrites lives.
+    std::string begin_statement() const;
+    // The database's name on the server.
+    std::string dbname_;
     friend class PgLockout;
     using ResultPtr = std::unique_ptr<pg_result, void (*)(pg_result*)>;
     ResultPtr run(std::string_view sql, const Params& params);

@@ -293,6 +293,24 @@ SqliteConnection::SqliteConnection(const std::string& file, const std::string& d
         throw DbError(DbError::Kind::Connection, "无法打开数据库 " + database + ": " + message);
     }
     configure(handle_, &range_note_);
+    read_only_ = application_id() == kReadOnlyApplicationId;
+}
+
+std::int32_t SqliteConnection::application_id() {
+    sqlite3_stmt* stmt = nullptr;
+    std::int32_t id = 0;
+    if (sqlite3_prepare_v2(handle_, "pragma application_id", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        id = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return id;
+}
+
+void SqliteConnection::keep_read_only() {
+    if (in_transaction()) throw DbError(DbError::Kind::Invalid, "数据库只读的设置需要在事务之外进行");
+    if (read_only_) return;
+    execute("pragma application_id = " + std::to_string(kReadOnlyApplicationId), {});
+    read_only_ = true;
 }
 
 SqliteConnection::~SqliteConnection() {
@@ -360,6 +378,8 @@ private:
 };
 
 std::unique_ptr<WritersLockout> SqliteConnection::lock_out_other_writers(std::chrono::milliseconds wait) {
+    // What keeps others out while it clears and refills tables has nothing to do here.
+    if (writes_refused()) throw ReadOnlyRefused();
     if (in_transaction() || locks_out_writers_ || writers_fd_ < 0) return Connection::lock_out_other_writers(wait);
     const auto deadline = std::chrono::steady_clock::now() + wait;
     // The gate first (writers hold it for an instant), then the share once
@@ -570,6 +590,9 @@ sqlite3_stmt* SqliteConnection::prepare(std::string_view sql, const Params& para
             last_rounds_ = rounding_statements_.count(stmt) > 0;
         }
     }
+    // The engine knows whether the statement writes the database file,
+    // whatever its form.
+    if (read_only_ && !sqlite3_stmt_readonly(stmt) && writes_refused()) throw ReadOnlyRefused();
     int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != static_cast<int>(params.size()))
         throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + std::string(sql.substr(0, 200)));
@@ -841,6 +864,8 @@ void SqliteConnection::query_typed(std::string_view sql, const Params& params, c
 }
 
 void SqliteConnection::execute_script(std::string_view sql) {
+    // A script makes or fills tables.
+    if (writes_refused()) throw ReadOnlyRefused();
     forget_decimal_columns();
     LoneWrite write(*this);
     std::string text(sql);

@@ -55,6 +55,12 @@ public:
     // the decimal check of the tables' triggers (noting into `note`).
     static void configure(sqlite3* handle, RangeNote* note = nullptr);
 
+    // The mark of the database file's header (its application id), which
+    // every connection reads as it opens the file; a statement that would
+    // write the file is refused before it runs (sqlite3_stmt_readonly).
+    void keep_read_only() override;
+    bool read_only() const override { return read_only_; }
+
 protected:
     void create_bare_table(const TableDef& table) override;
     std::vector<std::int64_t> run_batch(std::size_t count, const BatchItems& item) override;
@@ -67,6 +73,10 @@ protected:
     bool engine_begin_writer(const std::vector<std::string>& tables) override;
 
 private:
+    // The application id of a database kept read-only ("MRVR").
+    static constexpr std::int32_t kReadOnlyApplicationId = 0x4D525652;
+    std::int32_t application_id();
+    bool read_only_ = false;
     // The database's use, shared while the connection is open, on its lock
     // file (database_lock_file.h), taken before the engine opens the file.
     std::unique_ptr<sqlite::DatabaseUse> use_;
