@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -210,7 +211,23 @@ void DocumentWindow::build_header_slots() {
         texts_.push_back(text);
         buttons_.push_back(button);
     }
-    for (int i = 1; i < kind_.header_slots; ++i) setTabOrder(texts_[i - 1], texts_[i]);
+    // Tab goes through the header fields in the order they stand, the lines
+    // table in its place among them: after the fields above it, before the
+    // fields below it.
+    QWidget* previous = nullptr;
+    auto tab_to = [&](QWidget* next) {
+        if (previous) setTabOrder(previous, next);
+        previous = next;
+    };
+    bool lines_placed = false;
+    for (int i = 0; i < kind_.header_slots; ++i) {
+        if (!lines_placed && document_slot_geometry(i, kind_.header_slots).text_top > kGridTop) {
+            tab_to(vsgrid1->view());
+            lines_placed = true;
+        }
+        tab_to(texts_[i]);
+    }
+    if (!lines_placed) tab_to(vsgrid1->view());
 }
 
 void DocumentWindow::build_buttons() {
@@ -347,6 +364,24 @@ void DocumentWindow::open_without_document() {
     } catch (const std::exception& e) {
         ui::messages().info("打开" + kind_.kind + "失败:\n" + e.what());
     }
+}
+
+void DocumentWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Opened, the window has the keyboard on its first header field, where
+    // the clerk sees the cursor, not on the lines of no document; shown
+    // again (its frame hides for a moment at every switch of maximised
+    // windows) it keeps the control that had the focus.
+    if (!opened_) focus_first_header_field();
+    opened_ = true;
+}
+
+void DocumentWindow::focus_first_header_field() {
+    for (QLineEdit* text : texts_)
+        if (!text->isHidden() && text->isEnabled()) {
+            text->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 void DocumentWindow::bind_document_recordsets(const std::string& number) {

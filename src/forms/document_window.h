@@ -6,8 +6,10 @@
 // `Adodc1` (the kind's line procedure for the document on screen), the
 // header data control `Adodc2`, and the buttons along the edges.
 //
-// It opens with no document; a new document, the browse list, the previous
-// and next arrows and a pull put one on screen. The header fields run their
+// It opens with no document, the focus on its first header field the clerk
+// can type in; a new document, the browse list, the previous and next
+// arrows and a pull put one on screen. Tab goes through the header fields in
+// the order they stand, the lines grid in its place among them. The header fields run their
 // rules as the operator types (the header formula on every change, the
 // typed lookup on Enter, the pick list on the lookup button); the lines grid
 // refuses read-only cells, runs the line formulas after every edit, and
@@ -168,6 +170,7 @@ protected:
     void hide_empty_link_row();
 
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     session::WindowCatalog& catalog_;
@@ -203,6 +206,8 @@ private:
     QLabel* lcaption;
 
     void build_header_slots();
+    // The first header field the clerk can type in takes the focus.
+    void focus_first_header_field();
     void build_buttons();
     void header_text_changed(int slot);
     void header_enter(int slot);
@@ -230,6 +235,8 @@ private:
     // The changes on screen were let go in a round of closes: the close
     // that follows asks no more.
     bool changes_let_go_ = false;
+    // The window was shown once: its first header field had the focus.
+    bool opened_ = false;
 };
 
 // The header slot geometry of a window with `slots` slots: slot i stands in

@@ -13,6 +13,7 @@
 #include "platform/ui/document_background.h"
 #include "platform/ui/focus_return.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/window_keys.h"
 #include "session/account_windows.h"
 #include "shell/login_window.h"
 #include "shell/main_window.h"
@@ -61,6 +62,13 @@ ReloginWindow::ReloginWindow(session::WindowCatalog& catalog, QWidget* parent) :
     // The window opens with the focus on 确定: Enter confirms the chosen
     // option at once, the arrow keys and Tab reach the options.
     uc_yes1->setFocus();
+    // Esc goes back as the option 取消返回系统 does: the window closes and
+    // nothing changes.
+    ui::set_escape_action(*this, [this] { close(); });
+    // While the program's end or a new login is being decided, the windows
+    // behind take no clicks nor keys: modal to the whole program, which
+    // keeps them out also where no window manager does.
+    setWindowModality(Qt::ApplicationModal);
 }
 
 ReloginChoice ReloginWindow::choice() const {

@@ -1,6 +1,7 @@
 #pragma once
 // frmrelogin, the exit window of the toolbar button "退出系统": end the
-// program, log in again, or go back.
+// program, log in again, or go back (Esc goes back too). Modal to the whole
+// program while it is up.
 #include <QWidget>
 
 class QLabel;

@@ -16,6 +16,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/room_layout.h"
+#include "platform/ui/row_pick.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
@@ -59,8 +60,8 @@ ArchiveHistoryWindow::ArchiveHistoryWindow(session::WindowCatalog& catalog, QWid
     uc_exit1->setGeometry(ui::twips_rect(kHistoryFrameWidth - 1440, kHistoryFrameHeight - 720,
                                          ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
 
-    connect(vsgrid1, &ui::Grid::row_double_clicked, this,
-            ui::window_action([this] { open_current_archive(); }));
+    // A double-click on a row, or Enter on the current one, opens its archive.
+    ui::pick_rows(*vsgrid1->view(), [this](const QModelIndex&) { open_current_archive(); });
     connect(uc_exit1, &ui::PictureButton::pressed, this, [this] { ui::close_window(this); });
     ui::set_document_background(*this);
     resize(ui::twips_to_pixels(kHistoryFrameWidth + 240), ui::twips_to_pixels(kHistoryFrameHeight + 480));

@@ -1,8 +1,9 @@
 #pragma once
 // The archive history window `frmhistory`: the backups of the business
-// closes, one row each; a double-click closes the other windows of the data
-// set (each asking about its unsaved changes), opens the row's archive as the
-// login's account set until the next login, and the window closes. Brought
+// closes, one row each; a double-click on a row (or Enter on the current
+// row) closes the other windows of the data set (each asking about its
+// unsaved changes), opens the row's archive as the login's account set until
+// the next login, and the window closes. Brought
 // forward again, the list reads the rows anew.
 #include <QWidget>
 

@@ -135,15 +135,6 @@ bool keeps_enter(QWidget& w) {
     return enclosing<QAbstractItemView>(&w) || enclosing<QTextEdit>(&w) || enclosing<QPlainTextEdit>(&w);
 }
 
-// Presses the window's escape or default button (window_keys.h), if it has
-// one that may be pressed now; true when the key was taken.
-bool press_window_key(QWidget& focus, bool escape, const QKeyEvent& key) {
-    QAbstractButton* button = window_key_button(focus, escape);
-    if (!button || !button->isEnabled() || !button->isVisibleTo(button->window())) return false;
-    if (!key.isAutoRepeat()) button->click();
-    return true;
-}
-
 constexpr const char* kButtonsOrdered = "morvantisButtonsOrdered";
 
 }  // namespace keyboard_rules
@@ -191,13 +182,13 @@ bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
         // of its own.
         auto* w = static_cast<QWidget*>(watched);
         if (button || keeps_enter(*w)) return false;
-        return press_window_key(*w, false, *key);
+        return press_window_key(*w, false, key->isAutoRepeat());
     }
     if (is_escape(*key)) {
         // A cell being typed in (its editor inside the table) takes Esc back,
         // as the table's own.
         if (auto* view = enclosing<QAbstractItemView>(watched); view && view != watched) return false;
-        return press_window_key(*static_cast<QWidget*>(watched), true, *key);
+        return press_window_key(*static_cast<QWidget*>(watched), true, key->isAutoRepeat());
     }
     if (opens_list(*key)) {
         QWidget* drop_down = drop_down_of(watched);

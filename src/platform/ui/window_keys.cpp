@@ -8,17 +8,29 @@ namespace morvantis::ui {
 
 namespace window_keys {
 
-// What set_escape_button and set_default_button give a window: a child
-// naming the button.
+// What set_escape_button, set_default_button and set_escape_action give a
+// window: a child naming the button, or holding the action.
 class WindowKey final : public QObject {
 public:
-    WindowKey(QWidget& window, QAbstractButton& button, bool escape)
-        : QObject(&window), button_(&button), escape_(escape) {}
-    QAbstractButton* button() const { return button_.data(); }
+    WindowKey(QWidget& window, QAbstractButton* button, std::function<void()> action, bool escape)
+        : QObject(&window), button_(button), action_(std::move(action)), escape_(escape) {}
     bool escape() const { return escape_; }
+    // Presses the button or runs the action; false when the button can't
+    // be pressed now (gone, hidden or disabled).
+    bool press(bool auto_repeat) {
+        if (action_) {
+            if (!auto_repeat) action_();
+            return true;
+        }
+        QAbstractButton* button = button_.data();
+        if (!button || !button->isEnabled() || !button->isVisibleTo(button->window())) return false;
+        if (!auto_repeat) button->click();
+        return true;
+    }
 
 private:
     QPointer<QAbstractButton> button_;
+    std::function<void()> action_;
     bool escape_;
 };
 
@@ -28,22 +40,25 @@ WindowKey* key_of(const QWidget& window, bool escape) {
     return nullptr;
 }
 
-void set_key(QWidget& window, QAbstractButton& button, bool escape) {
+void set_key(QWidget& window, QAbstractButton* button, std::function<void()> action, bool escape) {
     delete key_of(window, escape);
-    new WindowKey(window, button, escape);
+    new WindowKey(window, button, std::move(action), escape);
 }
 
 }  // namespace window_keys
 
-void set_escape_button(QWidget& window, QAbstractButton& button) { window_keys::set_key(window, button, true); }
-void set_default_button(QWidget& window, QAbstractButton& button) { window_keys::set_key(window, button, false); }
+void set_escape_button(QWidget& window, QAbstractButton& button) { window_keys::set_key(window, &button, {}, true); }
+void set_default_button(QWidget& window, QAbstractButton& button) { window_keys::set_key(window, &button, {}, false); }
+void set_escape_action(QWidget& window, std::function<void()> action) {
+    window_keys::set_key(window, nullptr, std::move(action), true);
+}
 
-QAbstractButton* window_key_button(const QWidget& focus, bool escape) {
-    for (const QWidget* w = &focus; w; w = w->parentWidget()) {
-        if (auto* key = window_keys::key_of(*w, escape)) return key->button();
+bool press_window_key(QWidget& focus, bool escape, bool auto_repeat) {
+    for (QWidget* w = &focus; w; w = w->parentWidget()) {
+        if (auto* key = window_keys::key_of(*w, escape)) return key->press(auto_repeat);
         if (w->isWindow()) break;
     }
-    return nullptr;
+    return false;
 }
 
 }  // namespace morvantis::ui

@@ -6,6 +6,8 @@
 // edits, the questions and their answers all go through the X server.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <functional>
@@ -117,6 +119,53 @@ TEST_P(ArchiveSwitchQuestionsOnDisplay, CancelOnAnyQuestionEndsTheRoundAtOnce) {
             EXPECT_FALSE(purchase);
             EXPECT_FALSE(unchanged);
             EXPECT_TRUE(context.archive_open);
+        });
+    });
+}
+
+// Enter on the list's current row opens that archive as a double-click does:
+// the same notice, the same question of each window with unsaved changes,
+// the same refusal after 取消, and the switch once every question was let
+// go. The row is chosen with a click, the keys come through the display.
+TEST_P(ArchiveSwitchQuestionsOnDisplay, EnterOnARowOpensItsArchiveAsADoubleClickDoes) {
+    drive([&](Driver& d) {
+        show_main_window(d);
+        QPointer<documents::BusinessDocumentWindow> purchase =
+            dynamic_cast<documents::BusinessDocumentWindow*>(document_with_changes(d, "frmjcd"));
+        ASSERT_TRUE(purchase);
+        QPointer<QWidget> history = open(d, periodclose::kArchiveHistoryWindow);
+        ASSERT_TRUE(history);
+        auto list = [&]() -> QWidget* {
+            auto* grid = history ? history->findChild<ui::Grid*>("vsgrid1") : nullptr;
+            return grid ? grid->view() : nullptr;
+        };
+        d.click([&] { return list() ? static_cast<QAbstractItemView*>(list())->viewport() : nullptr; }, QPoint(40, 10));
+        d.gui([&] { ASSERT_EQ(QApplication::focusWidget(), list()) << describe_focus(); });
+        if (HasFatalFailure()) return;
+
+        d.key("Return");
+        EXPECT_EQ(answer_box(d, "Return"), kNotice);
+        EXPECT_EQ(answer_box(d, "Escape"), question_of("进仓单"));
+        EXPECT_EQ(answer_box(d, "Return"), kRefused);
+        EXPECT_EQ(box_text(d, std::chrono::milliseconds(300)), "");
+        d.gui([&] {
+            ASSERT_TRUE(purchase && history) << "a window was closed";
+            EXPECT_TRUE(purchase->has_unsaved_changes());
+            EXPECT_FALSE(context.archive_open);
+        });
+        if (HasFatalFailure()) return;
+
+        // The history list has the keyboard again: Enter once more.
+        ASSERT_TRUE(d.wait_for([&] { return QApplication::focusWidget() == list(); })) << describe_focus();
+        d.key("Return");
+        EXPECT_EQ(answer_box(d, "Return"), kNotice);
+        EXPECT_EQ(answer_box(d, "n"), question_of("进仓单"));
+        EXPECT_EQ(box_text(d, std::chrono::milliseconds(300)), "");
+        d.gui([&] {
+            EXPECT_FALSE(purchase);
+            EXPECT_FALSE(history) << "the history window stays after the switch";
+            EXPECT_TRUE(context.archive_open);
+            EXPECT_EQ(context.archive_file, archive_file);
         });
     });
 }
