@@ -1,5 +1,7 @@
 #include "metadata/table_rebuild.h"
 
+#include <optional>
+
 #include "common/text.h"
 #include "metadata/metadata_error.h"
 #include "metadata/gridoption.h"
@@ -87,6 +89,10 @@ void copy_table_rows_in(db::Connection& source, db::Connection& target, std::str
     if (!source_def) throw MetadataError("源数据库中没有表" + std::string(source_table));
     auto target_def = target.table_def(target_table);
     if (!target_def) throw MetadataError("目标数据库中没有表" + std::string(target_table));
+    // The target's other writers wait for the copy: what it deletes, the
+    // count that decides whether the rows keep their `ID`s and what it
+    // writes are one step to them.
+    target.lock_table_for_update(target_def->name);
     const db::ColumnDef* id = source_def->column("ID");
     // Within one database, or without a key to page by, everything is read
     // before the target is touched.
@@ -158,7 +164,14 @@ void keep_indexes(const db::TableDef& old, db::TableDef& def, std::vector<std::s
 // before the indexes are built: once over all rows is cheaper than row by row.
 void drop_and_create_table(db::Connection& target, db::TableDef def, std::vector<std::string>& notices,
                            db::Connection* elsewhere = nullptr, bool keep_rows = false) {
-    auto replaced = target.table_def(def.name);
+    // Every other client is kept off the table before it is read, until the
+    // transaction ends: a write committed between the read of its rows and
+    // its drop would go with the old table.
+    std::optional<db::TableDef> replaced;
+    if (target.has_table(def.name)) {
+        target.lock_table_for_replacing(def.name);
+        replaced = target.table_def(def.name);
+    }
     auto indexed = replaced || !elsewhere ? replaced : elsewhere->table_def(def.name);
     if (indexed) keep_indexes(*indexed, def, notices);
     db::ResultSet rows;

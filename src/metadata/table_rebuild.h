@@ -7,6 +7,14 @@
 // each failure listed) and leaves the target as it was: the work on the
 // target runs in one transaction, so a failed create keeps the old table.
 //
+// Other clients: a table that is dropped and made again is kept from every
+// other client (Connection::lock_table_for_replacing) from before its
+// definition and rows are read until the transaction ends, so a write that
+// another client commits meanwhile is either read and carried over (Keep)
+// or waits for the new table; a write under way when the rebuild starts is
+// waited for. A table rows are copied into is kept from other writers
+// (lock_table_for_update) from before its rows are deleted or counted.
+//
 // A re-created table keeps the indexes of the table it replaces, as far as
 // their columns are still there; the procedures that re-create tables return
 // a line for each index that went with a column, for the operator.

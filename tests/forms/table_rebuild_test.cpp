@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <exception>
+#include <functional>
+#include <thread>
 
 #include "common/text.h"
 #include "forms/records/forms_error.h"
@@ -8,6 +11,7 @@
 #include "metadata/gridoption.h"
 #include "metadata/line_procedure.h"
 #include "metadata/table_rebuild.h"
+#include "support/concurrent_clients.h"
 
 using namespace morvantis;
 using namespace morvantis::forms;
@@ -207,6 +211,52 @@ TEST_P(TableRebuildTest, WorkTablesAreMadeWithoutIdentityUnderTheirStoredName) {
     connection->execute("insert into yfktj values ('g', 1)");
     create_table_from_gridoption(*connection, "yfktj");
     EXPECT_EQ(connection->scalar("select count(*) from yfktj").integer(), 0);
+}
+
+// A row another client inserted in a transaction still open when a rebuild
+// that keeps the rows, or a copy into the table, starts, and that it
+// commits while the operation waits for it (on the server seen waiting),
+// is in the table afterwards: the rebuild carries it over, the copy appends
+// to it rather than taking its `ID`.
+TEST_P(TableRebuildTest, RowsAnotherClientCommitsMeanwhileAreKept) {
+    rebuild_table_group(*connection, *other, "G1", "0000000");
+    connection->execute("insert into lsda (bm) values (?)", {"A"});
+    struct Case {
+        std::string operation;
+        std::string database;  // where the other client writes lsda
+        std::function<void()> run;
+        std::vector<std::string> codes;  // lsda's afterwards, in `ID` order
+    };
+    const std::vector<Case> cases{
+        {"copy into an empty table", other->database(),
+         [&] { copy_table_rows(*connection, *other, "lsda", "lsda", {}, "02"); }, {"late", "A"}},
+        {"rebuild keeping the rows", database,
+         [&] { rebuild_table(*connection, *connection, "lsda", RebuildData::Keep); }, {"A", "late"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        auto theirs = test_server->connect(c.database);
+        auto watcher = test_server->connect(c.database);
+        std::string failure;
+        {
+            db::Transaction transaction(*theirs);
+            theirs->execute("insert into lsda (bm) values (?)", {"late"});
+            std::thread operation([&] {
+                try {
+                    c.run();
+                } catch (const std::exception& e) {
+                    failure = e.what();
+                }
+            });
+            morvantis::testing::wait_for_blocked_session(*watcher);
+            transaction.commit();
+            operation.join();
+        }
+        EXPECT_EQ(failure, "");
+        std::vector<std::string> codes;
+        for (auto& [id, code] : ids_and_codes(*watcher, "lsda", "bm")) codes.push_back(code);
+        EXPECT_EQ(codes, c.codes);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TableRebuildTest, morvantis::testing::EngineValues(),

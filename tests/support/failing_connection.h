@@ -51,6 +51,10 @@ public:
         inner_->lock_rows_for_update(table, condition, params);
     }
     std::string locking_select(std::string_view select) const override { return inner_->locking_select(select); }
+    void lock_table_for_replacing(std::string_view table) override {
+        check();
+        inner_->lock_table_for_replacing(table);
+    }
     std::vector<std::string> tables() override {
         check();
         return inner_->tables();

@@ -307,7 +307,12 @@ bool restore_into(Server& server, std::string_view name, const std::string& path
         {
             auto connection = server.connect(loading);
             FileProgress filling(progress, kCheckShare, kPerMille);
+            // The mark inside goes with the rows' commit: from then on the
+            // mark by name alone covers the database, until the move.
+            Transaction transaction(*connection);
             load_tables(*connection, path, filling);
+            server.unmark_inside(*connection);
+            transaction.commit();
         }
         server.move_database(loading, name, replace);
     } catch (...) {

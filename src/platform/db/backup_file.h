@@ -107,7 +107,8 @@ std::vector<std::string> add_missing_tables(Connection& target, const std::strin
 // drops the new database again and reaches the caller. Without `replace`,
 // an existing database `name` is refused (DbError(Invalid)) before step 2.
 // The loading database is marked as a work database under its own name
-// (Server::create_work_database): it becomes `name` unmarked.
+// (Server::create_work_database; a mark inside it goes in the transaction
+// that loads the rows, Server::unmark_inside): it becomes `name` unmarked.
 bool restore_database(Server& server, std::string_view name, const std::string& path, bool replace,
                       const ProgressFn& progress = {},
                       const std::function<bool(const BackupContents&)>& accept = {});

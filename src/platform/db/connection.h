@@ -247,6 +247,15 @@ public:
     // is taken and read in one statement: the server engine reads them "for
     // update"; the embedded engine, which needs no row locks, as it is.
     virtual std::string locking_select(std::string_view select) const { return std::string(select); }
+    // Inside a transaction: keeps every other client off the table, readers
+    // too, until this transaction ends, as dropping it does; for a
+    // transaction that reads a table (its definition, its rows) and then
+    // drops it and makes it again, so that no other client's write falls
+    // between the read and the drop. The embedded engine already keeps
+    // every other writer out from the transaction's start (its readers go
+    // on reading the table as it was); the server engine locks the table
+    // "in access exclusive mode", taken before anything after it runs.
+    virtual void lock_table_for_replacing(std::string_view table) {}
 
     // Keeps room on every page of each of `tables` for later versions of its
     // rows, for tables whose rows are rewritten in place soon after they

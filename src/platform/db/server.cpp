@@ -15,7 +15,10 @@ std::unique_ptr<Server> open_server(std::string_view data_source) {
 
 bool is_valid_database_name(std::string_view name) {
     if (!is_plain_identifier(name) || name.size() > 60) return false;
-    static const char* reserved[] = {"master", "model", "msdb", "tempdb", "postgres", "template0", "template1"};
+    // The servers' own, and the template the server engine copies its work
+    // databases from (postgresql_server.h).
+    static const char* reserved[] = {"master",    "model",     "msdb",     "tempdb", "postgres",
+                                     "template0", "template1", "morvantis_work_template"};
     for (auto* r : reserved)
         if (iequals(name, r)) return false;
     return true;

@@ -65,12 +65,23 @@ public:
     // only what is marked, never a database by its name alone.
     //
     // An empty database `name`, marked under each of `marked_as` (which
-    // holds `name`) in the step that makes it: whoever is killed after it
-    // leaves a marked database behind. Throws as create_empty does.
+    // holds `name`) in the step that makes it: whoever is killed after it,
+    // or while the engine makes it, leaves a marked database behind. An
+    // engine may mark it inside as well, in the same step (the server
+    // engine: postgresql_server.h); such a mark says it is a work database
+    // under the name it was made under, and stays until unmark_inside.
+    // Throws as create_empty does.
     virtual void create_work_database(std::string_view name, const std::vector<std::string>& marked_as) = 0;
     // Whether the database `name` is one of the program's own under that
     // name. False for every database made before marks were given.
     virtual bool is_marked_work_database(std::string_view name) = 0;
+    // On a connection to a database create_work_database made, inside the
+    // transaction that fills it: takes off the mark the engine gave it
+    // inside, so that from that transaction's commit on it is marked by
+    // names alone, and a move to a name they do not name leaves it
+    // unmarked. A work database is filled so before it is moved. The
+    // embedded engine marks nothing inside.
+    virtual void unmark_inside(Connection& filling) {}
     virtual std::unique_ptr<Connection> connect(std::string_view name) = 0;
 
     std::string connection_string(std::string_view name) const {

@@ -7,7 +7,8 @@
 // behind, as large as the account set.
 //
 // Each is marked as the program's own in the step that makes it
-// (Server::create_work_database; the set-aside one by the move), and only a
+// (Server::create_work_database, also when the server finishes that step
+// after its maker was killed; the set-aside one by the move), and only a
 // marked database is ever taken for left behind: an account set whose name
 // looks like a work database's (made by an older version, or before such
 // names were refused) is never one, and neither is anything an older

@@ -1304,6 +1304,13 @@ void PgConnection::lock_table_for_update(std::string_view table) {
     held_.push_back({"lock table " + quote_identifier(table) + " in share row exclusive mode", {}, false});
 }
 
+void PgConnection::lock_table_for_replacing(std::string_view table) {
+    if (!in_transaction()) throw DbError(DbError::Kind::Invalid, "锁定表需要在事务中进行: " + std::string(table));
+    // What a drop of the table takes, taken before the table is read: no
+    // lock of the transaction's own has to grow into it later.
+    held_.push_back({"lock table " + quote_identifier(table) + " in access exclusive mode", {}, false});
+}
+
 void PgConnection::keep_room_for_rewrites(const std::vector<std::string>& tables) {
     if (tables.empty() || in_transaction() || read_only()) return;
     // Half of each page kept free: room for a new version of every row the

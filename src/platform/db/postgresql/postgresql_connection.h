@@ -98,6 +98,7 @@ public:
                                    std::string_view column) const override;
     void reset_identity(std::string_view table) override;
     void lock_table_for_update(std::string_view table) override;
+    void lock_table_for_replacing(std::string_view table) override;
     std::unique_ptr<WritersLockout> lock_out_other_writers(std::chrono::milliseconds wait) override;
     void lock_rows_for_update(std::string_view table, std::string_view condition, const Params& params) override;
     void keep_room_for_rewrites(const std::vector<std::string>& tables) override;

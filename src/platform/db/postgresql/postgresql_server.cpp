@@ -29,6 +29,9 @@ std::string server_name_of(std::string_view name) { return ascii_lower(name); }
 // they meet no other advisory lock of the maintenance database.
 const std::string kHoldClass = "1297041476";
 
+// What a failure to make a database says of the extension it needs.
+constexpr const char* kCitextHint = " (服务器需要citext扩展, Debian: postgresql-contrib): ";
+
 // A statement's text as a literal (the names in it are checked plain names).
 std::string text_literal(std::string_view text) {
     std::string out = "'";
@@ -36,10 +39,23 @@ std::string text_literal(std::string_view text) {
     return out + "'";
 }
 
-// The mark of a work database (Server::create_work_database): the
+// The mark of a work database by name (Server::create_work_database): the
 // database's comment, which no table holds and no backup or restore copies,
 // naming the names it is a work database under.
 constexpr std::string_view kWorkMark = "morvantis work database:";
+
+// The work databases' template (postgresql_server.h): its name, and its
+// comment once it is whole, which names what it holds, so that a template
+// made short of that is made whole again before anything is copied from it.
+constexpr const char* kWorkTemplate = "morvantis_work_template";
+constexpr const char* kWorkTemplateWhole = "morvantis work template: citext, marked inside";
+
+// The mark inside a work database, copied with it from the template in its
+// create statement: the comment of its schema "public" (owned by the
+// database's owner, whoever made the copy), until the transaction that fills
+// the database sets it back to what template0 gives it.
+constexpr const char* kInsideMark = "morvantis work database";
+constexpr const char* kPublicSchemaComment = "standard public schema";
 
 std::string work_mark(const std::vector<std::string>& names) {
     std::string mark(kWorkMark);
@@ -143,30 +159,126 @@ void PgServer::create(std::string_view name, const std::vector<std::string>& mar
     require_valid_database_name(name);
     if (exists(name)) throw DbError(DbError::Kind::Invalid, "数据库已存在: " + std::string(name));
     const std::string actual = server_name_of(name);
-    // The name is checked above and reaches the statement only as a quoted identifier.
-    run_admin("create database " + pg::quote_name(actual) +
-              " template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'");
     auto drop_made = [&] {
         try {
             run_admin("drop database if exists " + pg::quote_name(actual));
         } catch (...) {
         }
     };
-    // CREATE DATABASE runs in no transaction: the mark follows at once,
-    // before anything is loaded into the database.
-    if (!marked_as.empty()) try {
-            run_admin("comment on database " + pg::quote_name(actual) + " is " + text_literal(work_mark(marked_as)));
+    if (marked_as.empty()) {
+        // The name is checked above and reaches the statement only as a quoted identifier.
+        run_admin("create database " + pg::quote_name(actual) +
+                  " template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'");
+        try {
+            PgConnection connection(uri_, actual, std::string(name), connection_string(name));
+            connection.execute("create extension if not exists citext", {});
         } catch (const std::exception& e) {
             drop_made();
-            throw DbError(DbError::Kind::Io, "无法建立数据库 " + std::string(name) + ": " + e.what());
+            throw DbError(DbError::Kind::Io, "无法建立数据库 " + std::string(name) + kCitextHint + e.what());
         }
+        return;
+    }
+    // A copy of the template, its inside mark and citext with it: the server
+    // may finish this statement after its client has died, and what it makes
+    // is marked all the same.
+    require_work_template();
+    run_admin("create database " + pg::quote_name(actual) + " template " + pg::quote_name(kWorkTemplate));
+    // CREATE DATABASE runs in no transaction: the mark by name follows at
+    // once, before anything is loaded into the database.
     try {
-        PgConnection connection(uri_, actual, std::string(name), connection_string(name));
-        connection.execute("create extension if not exists citext", {});
+        run_admin("comment on database " + pg::quote_name(actual) + " is " + text_literal(work_mark(marked_as)));
     } catch (const std::exception& e) {
         drop_made();
-        throw DbError(DbError::Kind::Io, "无法建立数据库 " + std::string(name) +
-                                             " (服务器需要citext扩展, Debian: postgresql-contrib): " + e.what());
+        throw DbError(DbError::Kind::Io, "无法建立数据库 " + std::string(name) + ": " + e.what());
+    }
+}
+
+void PgServer::require_work_template() {
+    if (work_template_whole_) return;
+    // Whether it is there, is a template, and is whole ("" when not there).
+    auto state = [&] {
+        return run_admin(
+            "select case when not datistemplate then 'other' when coalesce(shobj_description(oid, 'pg_database'), "
+            "'') = $2 then 'whole' else 'part' end from pg_database where datname = $1",
+            {kWorkTemplate, kWorkTemplateWhole});
+    };
+    std::string found = state();
+    if (found != "whole") {
+        // One maker at a time, under the template's name: another process
+        // making it now is waited for (a few seconds at most, once a server).
+        std::unique_ptr<NameHold> hold;
+        for (int waited = 0; !(hold = try_hold(kWorkTemplate)); waited += 20) {
+            if (waited >= 60000) throw DbError(DbError::Kind::Busy, "无法建立工作数据库的模板: 另一个程序正在建立它");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        found = state();
+        if (found == "other")
+            throw DbError(DbError::Kind::Invalid, std::string("服务器上已有不属于本系统的数据库 ") + kWorkTemplate +
+                                                      ",无法建立还原用的工作数据库");
+        if (found.empty())
+            // A template from its create statement on: whoever is killed
+            // after it leaves a database of this name, always this
+            // program's own, which the next maker makes whole.
+            run_admin(std::string("create database ") + pg::quote_name(kWorkTemplate) +
+                      " template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C' is_template true");
+        if (found != "whole") make_work_template_whole();
+    }
+    work_template_whole_ = true;
+}
+
+void PgServer::make_work_template_whole() {
+    int session = 0;
+    try {
+        std::unique_ptr<pg_conn, void (*)(pg_conn*)> inside(pg::connect_to(uri_, kWorkTemplate), PQfinish);
+        session = PQbackendPID(inside.get());
+        for (const std::string& sql :
+             {std::string("create extension if not exists citext"),
+              std::string("comment on schema public is ") + text_literal(kInsideMark)}) {
+            std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexec(inside.get(), sql.c_str()), PQclear);
+            if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+                throw DbError(DbError::Kind::Statement, PQresultErrorMessage(result.get()));
+        }
+    } catch (const std::exception& e) {
+        throw DbError(DbError::Kind::Io, std::string("无法建立工作数据库的模板 ") + kWorkTemplate + kCitextHint + e.what());
+    }
+    // Nobody may be connected to a template it is copied from: its whole
+    // mark comes once this session has ended.
+    wait_until_session_ended(session);
+    run_admin(std::string("comment on database ") + pg::quote_name(kWorkTemplate) + " is " +
+              text_literal(kWorkTemplateWhole));
+}
+
+void PgServer::unmark_inside(Connection& filling) {
+    filling.execute(std::string("comment on schema public is ") + text_literal(kPublicSchemaComment));
+}
+
+bool PgServer::marked_inside(const std::string& actual) {
+    if (run_admin("select 1 from pg_database where datname = $1 and datallowconn", {actual}).empty()) return false;
+    bool marked = false;
+    int session = 0;
+    try {
+        std::unique_ptr<pg_conn, void (*)(pg_conn*)> inside(pg::connect_to(uri_, actual), PQfinish);
+        session = PQbackendPID(inside.get());
+        const std::string sql = "select coalesce(obj_description(oid, 'pg_namespace'), '') = " +
+                                text_literal(kInsideMark) + " from pg_namespace where nspname = 'public'";
+        std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexec(inside.get(), sql.c_str()), PQclear);
+        marked = PQresultStatus(result.get()) == PGRES_TUPLES_OK && PQntuples(result.get()) == 1 &&
+                 std::string_view(PQgetvalue(result.get(), 0, 0)) == "t";
+    } catch (const DbError&) {
+        // Not reached (dropped meanwhile, or closed to clients): no mark seen.
+        return false;
+    }
+    // The look inside is no client of the database: whoever drops it next
+    // must not find it there.
+    wait_until_session_ended(session);
+    return marked;
+}
+
+void PgServer::wait_until_session_ended(int session) {
+    const std::string pid = std::to_string(session);
+    for (int waited = 0, pause = 1; waited < 5000; waited += pause, pause = std::min(pause * 2, 20)) {
+        if (run_admin("select 1 from pg_stat_activity where pid = $1::integer", {pid}).empty()) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
     }
 }
 
@@ -267,7 +379,8 @@ std::string PgServer::work_comment(const std::string& actual) {
 
 bool PgServer::is_marked_work_database(std::string_view name) {
     if (!is_valid_database_name(name)) return false;
-    return marks_name(work_comment(server_name_of(name)), name);
+    const std::string actual = server_name_of(name);
+    return marks_name(work_comment(actual), name) || marked_inside(actual);
 }
 
 bool PgServer::drop_if_unused(std::string_view name) {

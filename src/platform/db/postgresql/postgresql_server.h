@@ -24,10 +24,35 @@ public:
     // CREATE DATABASE in UTF-8 with the C locale (text orders and folds case
     // as on the embedded engine), then the citext extension in it.
     void create_empty(std::string_view name) override;
-    // The mark is the database's comment, set right after CREATE DATABASE
-    // (which runs in no transaction), before anything is loaded into it.
+    // A work database has two marks. Inside it, the comment of its schema
+    // "public": it is made as a copy of the program's own template database,
+    // `morvantis_work_template`, which carries that mark (and the citext
+    // extension), in its one CREATE DATABASE, so that it has the mark from
+    // the moment it exists, even when the server finishes the statement
+    // after its client was killed; unmark_inside takes it off in the
+    // transaction that fills it. By name, the database's comment, which
+    // names the names it is a work database under; set right after CREATE
+    // DATABASE (which runs in no transaction), before anything is loaded,
+    // and taken off by the move to a name it does not name. Either makes it
+    // a work database: the inside mark under the name it was made under,
+    // which it keeps until it is filled; the comment under the names it
+    // names.
+    //
+    // The template is made once a server, by the first process that needs
+    // it, under its name's hold: a template from its own create statement
+    // on (never listed, nor dropped), then the extension and the mark inside
+    // it, then its comment that says it is whole, once the maker's session
+    // in it has ended (nothing may be connected to a database that is being
+    // copied). A making killed midway leaves a template of that name that
+    // is not whole, which the next maker makes whole. A database of that
+    // name that is no template is not the program's: work databases are
+    // then refused.
     void create_work_database(std::string_view name, const std::vector<std::string>& marked_as) override;
+    // The comment first; a database it does not mark is looked into (a
+    // session of a moment, waited for until it has ended).
     bool is_marked_work_database(std::string_view name) override;
+    // Sets the comment of the schema "public" back to template0's.
+    void unmark_inside(Connection& filling) override;
     // Refuses with DbError(InUse) while other clients' sessions use the
     // database. The server's background workers (autovacuum, busy for a
     // while on a database just filled) are not clients: DROP DATABASE stops
@@ -52,6 +77,16 @@ public:
 private:
     // An empty database, marked under `marked_as` unless that is empty.
     void create(std::string_view name, const std::vector<std::string>& marked_as);
+    // Makes sure the work databases' template is there and whole, making
+    // it (or making it whole) when it is not; then once per object.
+    void require_work_template();
+    void make_work_template_whole();
+    // Whether the database (by its name on the server) carries the mark
+    // inside; false when it cannot be reached.
+    bool marked_inside(const std::string& actual);
+    // Waits (5 s at most) until the server has ended the session of
+    // process `session`.
+    void wait_until_session_ended(int session);
     // The comment of the database (by its name on the server); "" for none.
     std::string work_comment(const std::string& actual);
     // A session on the maintenance database, opened on first use.
@@ -77,6 +112,7 @@ private:
     pg_conn* admin_ = nullptr;
     int admin_session_ = 0;  // counts the maintenance sessions opened
     std::set<std::string> held_;
+    bool work_template_whole_ = false;
 };
 
 }  // namespace morvantis::db
