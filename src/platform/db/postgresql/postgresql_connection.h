@@ -61,10 +61,12 @@
 // each is prepared again with its next run, in the same round trip, so no
 // plan made on the old table is used again. The statement that met the
 // change runs again, prepared anew, where nothing of its transaction had
-// run (outside a transaction; or in the round trip that carried the held
-// begin, which is sent again whole after the failed transaction's
-// rollback); after other statements of its transaction ran it throws
-// DefinitionsChanged, never the server's own text.
+// run: outside a transaction; in the transaction of its own that a write
+// outside one takes (Connection::in_own_transaction, which begins it
+// again); or in the round trip that carried the held begin, which is sent
+// again whole after the failed transaction's rollback. After other
+// statements of its transaction ran it throws DefinitionsChanged, never
+// the server's own text.
 #include <map>
 #include <memory>
 #include <string>
