@@ -305,4 +305,6 @@ std::int64_t BalanceBook::append_new_rows(const db::Connection& connection,
     return count;
 }
 
+std::vector<std::string> stock_book_tables() { return {"spdamx", "sptz"}; }
+
 }  // namespace morvantis::stock

@@ -44,6 +44,12 @@ void lock_stock_book(db::Connection& connection);
 // grows), for the storage that keeps room for rewrites.
 std::vector<std::string> tables_rewritten_by_movements();
 
+// The book's tables, the balances and the ledger, for the begin of a
+// writer's transaction (db::Connection::begin(tables)): a change of either
+// by another client then makes the writer begin again before anything of
+// it runs.
+std::vector<std::string> stock_book_tables();
+
 // One row of the stock ledger `sptz`.
 struct LedgerEntry {
     db::Value ck{};   // the warehouse

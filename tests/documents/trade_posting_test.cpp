@@ -169,6 +169,29 @@ TEST_P(TradePostingTest, TheBatchRepostAsksBeforeReplacingAVoucherAndPostsOnAnsw
     EXPECT_EQ(count("select count(*) from jzpz1 where j1 = 'CC1'"), 1);
 }
 
+// Another client adds a column to the voucher templates, which a posting
+// reads whole, after its first statements ran, through statements prepared
+// on the table as it was: the next posting begins again and posts, with its
+// vouchers, once.
+TEST_P(TradePostingTest, ATemplateTableChangedByAnotherClientNeverFailsTheNextPosting) {
+    for (const char* dh : {"J1", "J2", "J3"})
+        store_stock_document("JCD1", dh, "入库单", "正常入库", {{"A100", "10", "5"}}, "50", "银行存款", "102");
+    post(stock_in(), "J1");
+    post(stock_in(), "J2");
+    test_server->connect(name)->execute("alter table jzpzgs add column bz2 varchar(20)");
+    try {
+        EXPECT_EQ(post(stock_in(), "J3"),
+                  (Lines{"产生进仓单*正常入库记帐凭证转入完毕！", "产生付款单*银行存款记帐凭证转入完毕！"}));
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+    }
+    EXPECT_EQ(balance(), (Lines{"30.00", "150.00", "5.000000", "30.00", "150.00", "0.00", "0.00"}));
+    EXPECT_EQ(voucher_lines("JJ3"), (Lines{"123 50.00 0.00 未审核", "202 0.00 50.00 未审核"}));
+    EXPECT_EQ(voucher_lines("FJ3"), (Lines{"202 50.00 0.00 未审核", "102 0.00 50.00 未审核"}));
+    EXPECT_EQ(count("select count(*) from sptz"), 3);
+    EXPECT_EQ(count("select count(*) from jzpz1 where j1 in ('JJ3', 'FJ3')"), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TradePostingTest, EngineValues(), EngineName);
 
 }  // namespace

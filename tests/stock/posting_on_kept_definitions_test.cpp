@@ -92,6 +92,45 @@ TEST_P(PostingOnKeptDefinitionsTest, AnIndexOrALengthChangedThroughTheSqlBoxIsSe
     EXPECT_EQ(balance("总仓", "A1"), "90.00 2.000000 180.00 0.00 0.00 10.00 20.00 2024-03-05");
 }
 
+// Another client changes in place a table that a posting reads or writes (a
+// column's type, a column added), after this client's postings prepared
+// their statements on it as it was: the next posting posts, once, with the
+// right figures, as if nothing had changed.
+TEST_P(PostingOnKeptDefinitionsTest, ATableChangedInPlaceByAnotherClientNeverFailsTheNextPosting) {
+    std::vector<std::string> changes{"alter table spdamx add column ph varchar(20)",
+                                     "alter table sptz add column ph varchar(20)",
+                                     "alter table CCD2 add column ph varchar(20)"};
+    // A type changed in place is the server's alone (the embedded engine's
+    // tables are rebuilt, as above).
+    if (GetParam() == "postgresql")
+        changes.insert(changes.end(), {"alter table spdamx alter column xyje type numeric(22,2)",
+                                       "alter table CCD2 alter column sl type numeric(22,2)",
+                                       "alter table spdamx alter column xysl type numeric(24,2)"});
+    int posted = 1;  // C001
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(changes[i]);
+        const std::string before = "D" + std::to_string(2 * i), after = "D" + std::to_string(2 * i + 1);
+        for (const std::string& number : {before, after})
+            make_document(kStockOut, number, "出仓单", "总仓", "2024-03-05", {{"A1", "5", "9", "45"}});
+        // Posted on the table as it is: its statements prepared.
+        post_stock_document(c(), kStockOut, before);
+        other->execute(changes[i]);
+        try {
+            EXPECT_EQ(post_stock_document(c(), kStockOut, after).ledger_rows, 1);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        posted += 2;
+        EXPECT_FALSE(c().in_transaction());
+    }
+    const std::string out = std::to_string(5 * posted), left = std::to_string(100 - 5 * posted);
+    EXPECT_EQ(balance("总仓", "A1"), left + ".00 2.000000 " + std::to_string(2 * (100 - 5 * posted)) +
+                                         ".00 0.00 0.00 " + out + ".00 " + std::to_string(10 * posted) +
+                                         ".00 2024-03-05");
+    EXPECT_EQ(text_of("select count(*) from sptz where zy='出仓蓝单'"), std::to_string(posted));
+    EXPECT_EQ(text_of("select count(*) from CCD2 where rzzt='已入帐' and cbdj=2"), std::to_string(posted));
+}
+
 TEST_P(PostingOnKeptDefinitionsTest, APostingWaitsForAnotherClientsLockoutOfWriters) {
     db::set_writers_wait(100ms);
     auto lockout = other->lock_out_other_writers(1000ms);

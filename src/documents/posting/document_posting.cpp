@@ -77,11 +77,13 @@ PostingOutcome run_posting(db::Connection& connection, const kinds::DocumentKind
     stock::IssueCostAnswers costs(answers.ask_cost);
     const char* state = action == PostingAction::Unpost ? kinds::kNotPosted : kinds::kPosted;
     PostingRun run{connection, kind, trim(number), action, user, answers, costs, connection.in_transaction(), state};
+    std::vector<std::string> tables{kind.header_table, kind.lines_table};
+    for (const auto& step : steps)
+        for (std::string& table : step->tables()) tables.push_back(std::move(table));
     for (;;) {
-        // The document's tables described with the begin (on the server in
-        // its round trip, with the writers' share), for the state check and
-        // the steps.
-        db::Transaction transaction(connection, {kind.header_table, kind.lines_table});
+        // The tables described with the begin (on the server in its round
+        // trip, with the writers' share), for the state check and the steps.
+        db::Transaction transaction(connection, tables);
         for (const auto& step : steps) step->lock(connection);
         try {
             // The claim and what the steps read first, together (one round
@@ -112,10 +114,10 @@ PostingOutcome run_posting(db::Connection& connection, const kinds::DocumentKind
             transaction.commit();
             throw;
         } catch (const db::DefinitionsChanged&) {
-            // A table changed since its definition was kept: nothing ran;
-            // the transaction rolls back and the posting begins again on
-            // the definitions read anew. Inside a caller's transaction the
-            // definitions were made sure of before anything was built on them.
+            // A table changed since its definition was kept, or under a
+            // statement: the transaction rolls back and the posting begins
+            // again on the definitions read anew. Inside a caller's
+            // transaction, which can only roll back now, the caller decides.
             if (run.ask_now) throw;
             continue;
         } catch (const stock::IssueCostWanted& wanted) {
@@ -124,9 +126,15 @@ PostingOutcome run_posting(db::Connection& connection, const kinds::DocumentKind
             continue;
         }
         PostingOutcome outcome;
-        for (const auto& step : steps) step->write(run, outcome);
-        kinds::write_posting_state(connection, kind, run.number, state, outcome.state_written);
-        transaction.commit();
+        try {
+            for (const auto& step : steps) step->write(run, outcome);
+            kinds::write_posting_state(connection, kind, run.number, state, outcome.state_written);
+            transaction.commit();
+        } catch (const db::DefinitionsChanged&) {
+            // A table first met by the writes changed: nothing of them is kept.
+            if (run.ask_now) throw;
+            continue;
+        }
         return outcome;
     }
 }

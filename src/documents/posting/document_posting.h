@@ -7,7 +7,8 @@
 //
 // Transaction: each document is one transaction (joining the caller's when
 // there is one), begun with the document's tables (db::Connection::
-// begin(tables)): its balances, ledger rows, cost prices, vouchers and
+// begin(tables), with the tables the steps read and write besides,
+// PostingStep::tables): its balances, ledger rows, cost prices, vouchers and
 // posting state all change or none does. Lock: first in that transaction
 // every step takes the lock of the tables it writes (the stock book, the
 // voucher tables), always in the order of the steps, and the posting state
@@ -15,8 +16,11 @@
 // two clients cannot both post (or unpost) one document: that read is the
 // claim of the document. The driver writes `rzzt` ("已入帐" / "未入帐") in the
 // header and, when they keep it, the lines. When a table's definition kept
-// from before changed meanwhile (db::DefinitionsChanged: nothing ran), the
-// driver begins again on the definitions read anew.
+// from before changed meanwhile, or a statement met a table another client
+// changed after the transaction's first statements ran
+// (db::DefinitionsChanged: nothing is kept of the transaction), the driver
+// begins again, on the definitions read anew and statements prepared anew;
+// inside a caller's transaction it throws it on.
 //
 // Questions: the operator's answers are gathered before the transaction
 // begins (ask_posting_questions): whether each stored voucher the posting

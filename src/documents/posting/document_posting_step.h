@@ -70,6 +70,11 @@ struct PostingRun {
 class PostingStep {
 public:
     virtual ~PostingStep() = default;
+    // The tables its statements read or write besides the document's own,
+    // whose definitions the driver's transaction begins with
+    // (db::Connection::begin(tables)), so that a change of one by another
+    // client makes the posting begin again before anything of it runs.
+    virtual std::vector<std::string> tables() const { return {}; }
     // First in the driver's transaction: the locks of the tables it writes.
     virtual void lock(db::Connection& connection) = 0;
     // Reads what the step needs and throws its refusals; writes nothing. May

@@ -20,6 +20,8 @@ stock::StockAction stock_action(PostingAction action) {
 
 class StockStep : public PostingStep {
 public:
+    std::vector<std::string> tables() const override { return stock::stock_book_tables(); }
+
     void lock(db::Connection& connection) override { stock::lock_stock_book(connection); }
 
     void prepare(const PostingRun& run) override { prepare_from(run, run.connection.query_batch(first_reads(run))); }

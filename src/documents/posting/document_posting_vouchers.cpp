@@ -85,6 +85,8 @@ void refuse_booked(db::Connection& connection, const std::vector<std::string>& v
 
 class VoucherStep : public PostingStep {
 public:
+    std::vector<std::string> tables() const override { return ledger::voucher_tables(); }
+
     void lock(db::Connection& connection) override { ledger::lock_voucher_tables(connection); }
 
     void prepare(const PostingRun& run) override {

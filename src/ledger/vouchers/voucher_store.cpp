@@ -413,4 +413,6 @@ std::int64_t move_voucher_states(db::Connection& connection, const std::vector<s
 
 void lock_voucher_tables(db::Connection& connection) { connection.lock_table_for_update("jzpz1"); }
 
+std::vector<std::string> voucher_tables() { return {"jzpz1", "jzpz2"}; }
+
 }  // namespace morvantis::ledger

@@ -39,6 +39,12 @@ namespace morvantis::ledger {
 
 inline constexpr int kMaxVoucherNumberLength = 20;  // characters
 
+// The voucher tables, headers and lines, for the begin of a writer's
+// transaction (db::Connection::begin(tables)): a change of either by
+// another client then makes the writer begin again before anything of it
+// runs.
+std::vector<std::string> voucher_tables();
+
 // The operator's messages of the number rules.
 inline constexpr const char* kEmptyVoucherNumberMessage = "请输入凭证编号!";
 inline constexpr const char* kVoucherNumberTooLongMessage = "凭证编号不能超过20位!";

@@ -145,9 +145,8 @@ std::string Connection::insert_sql(std::string_view table, const std::vector<std
 
 std::int64_t Connection::execute_many(std::string_view sql, const std::vector<Params>& rows) {
     if (rows.empty()) return 0;
-    Transaction transaction(*this);
-    auto counts = run_batch(rows.size(), [&](std::size_t i) { return BatchItem{sql, &rows[i]}; });
-    transaction.commit();
+    auto counts = in_own_transaction(
+        [&] { return run_batch(rows.size(), [&](std::size_t i) { return BatchItem{sql, &rows[i]}; }); });
     std::int64_t total = 0;
     for (auto n : counts) total += n;
     return total;
@@ -162,11 +161,10 @@ std::vector<ResultSet> Connection::query_batch(const std::vector<BatchStatement>
 
 std::vector<std::int64_t> Connection::execute_batch(const std::vector<BatchStatement>& statements) {
     if (statements.empty()) return {};
-    Transaction transaction(*this);
-    auto counts = run_batch(statements.size(),
-                            [&](std::size_t i) { return BatchItem{statements[i].sql, &statements[i].params}; });
-    transaction.commit();
-    return counts;
+    return in_own_transaction([&] {
+        return run_batch(statements.size(),
+                         [&](std::size_t i) { return BatchItem{statements[i].sql, &statements[i].params}; });
+    });
 }
 
 namespace {

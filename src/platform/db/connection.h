@@ -10,6 +10,16 @@
 // and run: write a statement's text the same way each time, with its values
 // as parameters, never spelled into the text.
 //
+// A kept statement that meets a table another client has changed since is
+// prepared again: the embedded engine does so itself; the server engine,
+// where the change alters what the statement's rows are made of (a
+// column's type changed in place), runs it again, prepared anew, where
+// nothing of its transaction had run (a statement outside a transaction,
+// in the transaction of its own that a write outside one takes, or among
+// the first statements of a transaction whose begin was held to go with
+// them, below), and otherwise throws DefinitionsChanged (errors.h): the
+// transaction can only roll back, and the caller may begin it again.
+//
 // Set-based work (a document's writes in a few statements rather than a
 // statement per line) has three tools here, on both engines:
 // - execute_many: one statement for many parameter rows in one round trip;
@@ -213,7 +223,8 @@ public:
     // that the kept definitions are still the catalogue's. Should one have
     // changed (by any client), none of those statements runs: the one that
     // sent them throws DefinitionsChanged, the transaction can only roll
-    // back, and the caller begins again, on definitions read anew. Else the
+    // back, and the caller begins again, on definitions read anew and
+    // statements prepared anew (none prepared before is used again). Else the
     // begin reads or checks them in its own round trip, and throws nothing of
     // the kind. For a caller that can begin again.
     void begin(const std::vector<std::string>& tables);
@@ -387,6 +398,13 @@ protected:
         engine_begin();
         return true;
     }
+    // `work` (which returns a value) in a transaction, nested in the
+    // caller's or of its own: all or nothing. In one of its own, a statement
+    // of it that met a changed table (DefinitionsChanged) had nothing of the
+    // caller's before it: the whole runs again, once, its statements
+    // prepared anew.
+    template <typename Work>
+    auto in_own_transaction(const Work& work) -> decltype(work());
     // Calls `attempt` until it gets the shared side of the writers' lock,
     // for up to writers_wait(), `before_retry` before each call after the
     // first; then throws DbError(Busy) kWritersLockedOutMessage.
@@ -477,5 +495,20 @@ private:
     Connection& connection_;
     bool done_ = false;
 };
+
+template <typename Work>
+auto Connection::in_own_transaction(const Work& work) -> decltype(work()) {
+    for (bool again = false;; again = true) {
+        const bool own = !in_transaction();
+        try {
+            Transaction transaction(*this);
+            auto result = work();
+            transaction.commit();
+            return result;
+        } catch (const DefinitionsChanged&) {
+            if (again || !own) throw;
+        }
+    }
+}
 
 }  // namespace morvantis::db

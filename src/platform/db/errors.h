@@ -28,9 +28,12 @@ private:
 
 // The statements a transaction began with were built on table definitions
 // the connection kept from before it (Connection::begin(tables)), and one of
-// them had changed since: none of those statements ran, and the transaction
-// can only roll back. The connection reads the definitions anew; the caller
-// begins again.
+// them had changed since: none of those statements ran. Or a statement met
+// a table that another client changed under the plan the connection had
+// prepared of it, after other statements of its transaction had run
+// (connection.h). Either way the transaction can only roll back; the
+// connection reads the definitions anew and prepares its statements anew,
+// and the caller begins again.
 class DefinitionsChanged : public DbError {
 public:
     DefinitionsChanged() : DbError(Kind::Statement, "表结构已被修改,请重试.") {}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/db/postgresql/postgresql_connection.h"
@@ -126,6 +127,123 @@ TEST_F(PostgresqlConnection, ATableChangedByAnotherClientIsReadAgain) {
     auto result = client->query("select * from sales");
     EXPECT_EQ(result.columns.size(), 3u);
     EXPECT_TRUE(iequals(result.columns[2].origin_column, "bz"));
+}
+
+// Another client changes a column's type in place under statements this
+// client has prepared, whose results then change type. Where nothing of the
+// statement's transaction has run (outside a transaction, in the
+// transaction of its own a write takes, or among the first statements of a
+// transaction whose begin went with them) it is prepared again and runs;
+// otherwise it is refused as a changed definition, never with the server's
+// own text, and the transaction begun again runs it.
+TEST_F(PostgresqlConnection, AStatementMeetingATableChangedByAnotherClientIsPreparedAgainOrRefused) {
+    client->create_table({"notes", {{"ID", ColumnType::identity()}, {"bz", ColumnType::text(20)}}});
+    client->execute("insert into sales (je) values (?)", {Decimal::from("1.50")});
+    const std::string select = "select je from sales where ID = ?";
+    const std::string rewrite = "update sales set je = je where ID = ? returning je";
+    auto first = [](const ResultSet& rows) { return rows.rows.at(0).at(0).text(); };
+    auto stored = [&] { return first(killer->query("select je from sales")); };
+    // In a transaction whose begin goes with its first statements: one
+    // begun with the definitions of a table it keeps (not the changed one).
+    auto begun_with_notes = [&] { return std::make_unique<Transaction>(*client, std::vector<std::string>{"notes"}); };
+    struct Path {
+        const char* name;
+        std::function<std::string()> run;
+        bool refused;  // after the change
+    };
+    const std::vector<Path> paths{
+        {"a select outside a transaction", [&] { return first(client->query(select, {1})); }, false},
+        {"a write outside a transaction", [&] { return first(client->query(rewrite, {1})); }, false},
+        {"a write of many rows outside a transaction",
+         [&] {
+             client->execute_many(rewrite, {{1}, {2}});
+             return stored();
+         },
+         false},
+        {"selects together first in a transaction",
+         [&] {
+             auto transaction = begun_with_notes();
+             auto results = client->query_batch({{select, {1}}, {"select count(*) from notes", {}}});
+             transaction->commit();
+             return first(results.at(0));
+         },
+         false},
+        {"a write held for the commit, nothing before it",
+         [&] {
+             auto transaction = begun_with_notes();
+             client->defer_batch({{rewrite, {1}}});
+             transaction->commit();
+             return stored();
+         },
+         false},
+        {"a select first in a transaction begun with the changed table's definition",
+         [&] {
+             Transaction transaction(*client, {"sales"});
+             std::string je = first(client->query(select, {1}));
+             transaction.commit();
+             return je;
+         },
+         true},
+        {"a select first in a transaction whose begin was answered alone",
+         [&] {
+             Transaction transaction(*client);
+             std::string je = first(client->query(select, {1}));
+             transaction.commit();
+             return je;
+         },
+         true},
+        {"a select after another statement of its transaction",
+         [&] {
+             auto transaction = begun_with_notes();
+             client->execute("update notes set bz = bz where ID = ?", {1});
+             std::string je = first(client->query(select, {1}));
+             transaction->commit();
+             return je;
+         },
+         true},
+        {"selects together after another statement of their transaction",
+         [&] {
+             auto transaction = begun_with_notes();
+             client->execute("update notes set bz = bz where ID = ?", {1});
+             auto results = client->query_batch({{"select count(*) from notes", {}}, {select, {1}}});
+             transaction->commit();
+             return first(results.at(1));
+         },
+         true},
+        {"a write of many rows after another statement of its transaction",
+         [&] {
+             auto transaction = begun_with_notes();
+             client->execute("update notes set bz = bz where ID = ?", {1});
+             client->execute_many(rewrite, {{1}, {2}});
+             transaction->commit();
+             return stored();
+         },
+         true},
+    };
+    int precision = 18;
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        try {
+            // Run twice, so that its statements are prepared on the table as it is.
+            EXPECT_EQ(path.run(), "1.50");
+            EXPECT_EQ(path.run(), "1.50");
+            killer->execute("alter table sales alter column je type numeric(" + std::to_string(++precision) + ",2)");
+            if (path.refused) {
+                try {
+                    path.run();
+                    ADD_FAILURE() << "ran on a changed table";
+                } catch (const DefinitionsChanged& e) {
+                    EXPECT_STREQ(e.what(), "表结构已被修改,请重试.");
+                }
+                EXPECT_FALSE(client->in_transaction());
+            }
+            EXPECT_EQ(path.run(), "1.50");
+            EXPECT_EQ(path.run(), "1.50");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    EXPECT_EQ(killer->scalar("select count(*) from sales").integer(), 1);
 }
 
 TEST_F(PostgresqlConnection, WhatNeedsNoAnswerTravelsWithTheNextRoundTrip) {

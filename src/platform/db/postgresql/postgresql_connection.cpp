@@ -328,9 +328,44 @@ void PgConnection::forget_session_state() {
     locks_out_writers_ = false;
     statements_.clear();
     seen_once_.clear();
+    forgotten_on_server_ = false;
     identity_columns_.clear();
     table_names_.clear();
     forget_table_defs();
+}
+
+bool PgConnection::stale_plan(const pg_result* result) {
+    // The server's refusal of a prepared statement whose result would now
+    // differ; the caller knows the statement was prepared before.
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    return state && std::strcmp(state, "0A000") == 0;
+}
+
+void PgConnection::forget_changed_tables() {
+    forget_prepared();
+    identity_columns_.clear();
+    table_names_.clear();
+    forget_table_defs();
+}
+
+void PgConnection::forget_prepared() {
+    // Prepared again, not run unprepared first, when they come again.
+    if (seen_once_.size() + statements_.size() > 2000) seen_once_.clear();
+    for (const auto& [sql, prepared] : statements_) seen_once_.insert(sql);
+    if (!statements_.empty()) forgotten_on_server_ = true;
+    statements_.clear();
+    deallocate_forgotten();
+}
+
+void PgConnection::deallocate_forgotten() {
+    if (!forgotten_on_server_ || PQstatus(conn_) != CONNECTION_OK ||
+        PQpipelineStatus(conn_) != PQ_PIPELINE_OFF || PQtransactionStatus(conn_) == PQTRANS_INERROR)
+        return;
+    ResultPtr done(counted(PQexec(conn_, "deallocate all")), clear_result);
+    // What was prepared since is gone with them.
+    for (const auto& [sql, prepared] : statements_) seen_once_.insert(sql);
+    statements_.clear();
+    forgotten_on_server_ = false;
 }
 
 void PgConnection::ensure_open(bool may_reconnect) {
@@ -393,12 +428,8 @@ PgConnection::ResultPtr PgConnection::run_plain(const std::string& sql, bool rec
 PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& params) {
     // A write outside a transaction takes the writers' lock in a
     // transaction of its own.
-    if (!in_transaction() && !locks_out_writers_ && is_write_statement(sql)) {
-        Transaction transaction(*this);
-        ResultPtr result = run(sql, params);
-        transaction.commit();
-        return result;
-    }
+    if (!in_transaction() && !locks_out_writers_ && is_write_statement(sql))
+        return in_own_transaction([&] { return run(sql, params); });
     if (!held_.empty() && !pg::translate_sql(sql).changes_schema) {
         // With what is held, in one round trip; prepared the second time,
         // as below.
@@ -452,7 +483,7 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
         return result;
     }
 
-    for (int attempt = 0;; ++attempt) {
+    for (;;) {
         if (cached == statements_.end()) {
             // Prepared and run in one round trip, not one each.
             auto results = run_pipeline({{sql, &params, true, true}}, nullptr);
@@ -463,21 +494,14 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
             clear_result);
         auto status = PQresultStatus(result.get());
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
-        // Another session changed a table under a cached plan: prepare it
-        // again, once, where no transaction was lost by the error.
-        const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
-        bool stale_plan = state && std::strcmp(state, "0A000") == 0 && PQstatus(conn_) == CONNECTION_OK;
-        if (stale_plan) {
-            forget_table_defs();
-            std::string deallocate = "deallocate " + cached->second.name;
-            statements_.erase(cached);
+        if (PQstatus(conn_) == CONNECTION_OK && stale_plan(result.get())) {
+            // Another session changed a table under the plan: prepared anew
+            // and run again outside a transaction, where the failure ended
+            // nothing but itself; inside one, its earlier statements ran.
+            forget_changed_tables();
+            if (in_transaction()) throw DefinitionsChanged();
             cached = statements_.end();
-            if (PQtransactionStatus(conn_) != PQTRANS_INERROR)
-                ResultPtr done(counted(PQexec(conn_, deallocate.c_str())), clear_result);
-            if (attempt == 0 && !in_transaction()) {
-                translated = pg::translate_sql(sql);
-                continue;
-            }
+            continue;
         }
         fail(result.get(), sql);
     }
@@ -548,7 +572,8 @@ std::vector<PgConnection::ResultPtr> PgConnection::run_pipeline(const std::vecto
     // Nothing of a transaction whose begin is held reached the server: its
     // session may be connected again. Otherwise, in a transaction, a lost
     // connection is final.
-    check_open(!in_transaction() || begin_held_);
+    const bool nothing_ran = !in_transaction() || begin_held_;
+    check_open(nothing_ran);
     if (statements_.size() >= 400 && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
         ResultPtr done(counted(PQexec(conn_, "deallocate all")), clear_result);
         statements_.clear();
@@ -612,6 +637,7 @@ std::vector<PgConnection::ResultPtr> PgConnection::run_pipeline(const std::vecto
     const std::vector<Held> held = std::exchange(held_, {});
     const std::vector<std::string> guarded = std::exchange(guarded_defs_, {});
     const bool gated = begin_held_ && guarding_;
+    const bool begin_was_held = begin_held_;
     begin_held_ = false;
     guarding_ = false;
     std::vector<Step> steps;
@@ -630,6 +656,7 @@ std::vector<PgConnection::ResultPtr> PgConnection::run_pipeline(const std::vecto
     std::vector<ResultPtr> results;
     ResultPtr first_error(nullptr, clear_result);
     std::string error_sql;
+    std::size_t error_step = kNone;  // in `steps`; kNone for a prepare
     bool lost = false;
     // Prepared already, by an earlier try: a statement prepared before the
     // gate failed stays prepared, as the session does.
@@ -689,6 +716,7 @@ std::vector<PgConnection::ResultPtr> PgConnection::run_pipeline(const std::vecto
         if (changed) changed->assign(items.size(), 0);
         first_error.reset();
         error_sql.clear();
+        error_step = kNone;
         auto read = [&]() { return ResultPtr(PQgetResult(conn_), clear_result); };
         // One result and its closing null per prepare and per statement.
         auto take = [&](std::string_view sql) -> ResultPtr {
@@ -711,7 +739,9 @@ std::vector<PgConnection::ResultPtr> PgConnection::run_pipeline(const std::vecto
                 made_ok[sent[e].index] = result && PQresultStatus(result.get()) == PGRES_COMMAND_OK;
             } else {
                 const Step& step = steps[sent[e].index];
+                const bool failed_before = first_error != nullptr;
                 auto result = take(step.sql);
+                if (!failed_before && first_error) error_step = sent[e].index;
                 if (result && PQresultStatus(result.get()) != PGRES_PIPELINE_ABORTED && step.item != kNone) {
                     if (changed) {
                         const char* rows = PQcmdTuples(result.get());
@@ -740,17 +770,30 @@ std::vector<PgConnection::ResultPtr> PgConnection::run_pipeline(const std::vecto
         throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,进行中的事务已被回滚.");
     }
     if (first_error) {
-        const char* state = PQresultErrorField(first_error.get(), PG_DIAG_SQLSTATE);
-        // The definitions the statements were built on changed: none of them ran.
+        // The definitions the statements were built on changed: none of
+        // them ran, and none prepared on them runs again.
         if (is_definitions_guard(error_sql)) {
             for (const std::string& key : guarded) table_defs_.erase(key);
+            forget_prepared();
             throw DefinitionsChanged();
         }
-        // Another session changed a table under a cached plan: the
-        // statement is prepared again the next time.
-        if (state && std::strcmp(state, "0A000") == 0) {
-            forget_table_defs();
-            statements_.erase(std::string(error_sql));
+        // Another session changed a table under a plan prepared before.
+        if (error_step != kNone && steps[error_step].prepared && steps[error_step].made == kNone &&
+            stale_plan(first_error.get())) {
+            forget_changed_tables();
+            if (!nothing_ran) throw DefinitionsChanged();
+            // Nothing of the transaction had run before this round trip, and
+            // nothing of it is left: it is sent again, whole (the held begin,
+            // its gate and guard, what was held), every statement prepared
+            // anew. Once: none of them can meet a stale plan again.
+            if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
+                ResultPtr done(counted(PQexec(conn_, "rollback")), clear_result);
+            deallocate_forgotten();
+            held_ = held;
+            begin_held_ = begin_was_held;
+            guarding_ = gated;
+            guarded_defs_ = guarded;
+            return run_pipeline(items, changed);
         }
         fail(first_error.get(), error_sql);
     }
@@ -1492,8 +1535,10 @@ void PgConnection::engine_commit() {
     }
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) fail(result.get(), "commit");
     // After a failed statement the server answers a commit with a rollback.
-    if (std::strcmp(PQcmdStatus(result.get()), "ROLLBACK") == 0)
+    if (std::strcmp(PQcmdStatus(result.get()), "ROLLBACK") == 0) {
+        deallocate_forgotten();
         throw DbError(DbError::Kind::Statement, "事务中有语句失败,事务已回滚,未能提交.");
+    }
 }
 
 void PgConnection::end_failed_transaction() {
@@ -1502,6 +1547,7 @@ void PgConnection::end_failed_transaction() {
     if (PQstatus(conn_) == CONNECTION_OK && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF &&
         PQtransactionStatus(conn_) != PQTRANS_IDLE)
         ResultPtr done(counted(PQexec(conn_, "rollback")), clear_result);
+    deallocate_forgotten();
 }
 
 void PgConnection::engine_rollback() {
@@ -1517,6 +1563,7 @@ void PgConnection::engine_rollback() {
     // Never throws: without a connection the server has rolled back already.
     if (!begun || PQstatus(conn_) != CONNECTION_OK) return;
     ResultPtr result(counted(PQexec(conn_, "rollback")), clear_result);
+    deallocate_forgotten();
 }
 
 std::vector<ResultSet> PgConnection::query_batch(const std::vector<BatchStatement>& statements) {

@@ -49,6 +49,24 @@
 // round trip. Within the transaction it is not asked again, as before;
 // outside one each call makes sure of it. A schema change this connection
 // makes, a new session and a plan the server found stale forget them all.
+//
+// A table changed by another client under statements this connection has
+// prepared: the server plans such a statement again by itself, unless the
+// change alters what its rows are made of (a column's type changed in
+// place, a column added to what a "select *" reads), which it refuses
+// (SQLSTATE 0A000, "cached plan must not change result type"), failing
+// the transaction. Then, as when the guard of begin(tables) finds a kept
+// definition changed, every statement prepared so far is forgotten, and
+// deallocated on the server once no failed transaction stands in the way:
+// each is prepared again with its next run, in the same round trip, so no
+// plan made on the old table is used again. The statement that met the
+// change runs again, prepared anew, where nothing of its transaction had
+// run: outside a transaction; in the transaction of its own that a write
+// outside one takes (Connection::in_own_transaction, which begins it
+// again); or in the round trip that carried the held begin, which is sent
+// again whole after the failed transaction's rollback. After other
+// statements of its transaction ran it throws DefinitionsChanged, never
+// the server's own text.
 #include <map>
 #include <memory>
 #include <string>
@@ -209,6 +227,19 @@ private:
     void check_open(bool may_reconnect);
     void forget_session_state();
     void forget_session_state_after_script();
+    // Whether `result` is the refusal of a statement prepared before whose
+    // plan a change of its tables by another client made stale (above).
+    static bool stale_plan(const pg_result* result);
+    // After a stale plan: every prepared statement, the kept definitions and
+    // the names read of the catalogue are forgotten (forget_prepared).
+    void forget_changed_tables();
+    // Forgets every prepared statement; each is prepared again at its next
+    // run. The server's copies are deallocated at once, or, inside a failed
+    // transaction, after its rollback (deallocate_forgotten).
+    void forget_prepared();
+    // Deallocates on the server what forget_prepared forgot, when the
+    // session can (not inside a failed transaction).
+    void deallocate_forgotten();
     [[noreturn]] void fail(pg_result* result, std::string_view sql);
     std::string identity_column(std::string_view table);
     struct TableNames {
@@ -230,6 +261,8 @@ private:
     std::unordered_map<std::string, Prepared, SqlTextHash, std::equal_to<>> statements_;
     int statement_counter_ = 0;
     std::unordered_set<std::string, SqlTextHash, std::equal_to<>> seen_once_;
+    // Statements forgotten by forget_prepared are still prepared on the server.
+    bool forgotten_on_server_ = false;
     std::string param_text_;
     std::vector<std::size_t> param_offsets_;
     std::vector<const char*> param_values_;
