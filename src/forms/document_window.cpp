@@ -581,6 +581,10 @@ std::optional<DocumentWindow::NewChoice> DocumentWindow::add_document_or_line() 
         std::string number;
         try {
             number = create_document(connection, kind_, context_.work_date);
+        } catch (const db::ReadOnlyRefused& refused) {
+            // An archive: no failure, the data are only to be read.
+            ui::messages().info(refused.what());
+            return std::nullopt;
         } catch (const std::exception& e) {
             ui::messages().info("新增单据失败:\n" + std::string(e.what()));
             return std::nullopt;
@@ -611,6 +615,9 @@ std::optional<DocumentWindow::NewChoice> DocumentWindow::add_document_or_line() 
             if (refusal->blank_line) vsgrid1->set_current(*refusal->blank_line, 0);
             return NewChoice::Line;
         }
+    } catch (const db::ReadOnlyRefused& refused) {
+        ui::messages().info(refused.what());
+        return NewChoice::Line;
     } catch (const std::exception& e) {
         ui::messages().info("新增记录失败:\n" + std::string(e.what()));
         return NewChoice::Line;

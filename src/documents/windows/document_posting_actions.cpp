@@ -88,6 +88,10 @@ bool post_from_window(forms::DocumentForm& form) {
         // Posted by another client while the questions were open: shown as stored.
         if (refusal.reason() == documents::PostingRefused::Reason::AlreadyPosted) form.load_document(dh);
         return false;
+    } catch (const db::ReadOnlyRefused& refused) {
+        // An archive: no failure, the data are only to be read.
+        ui::messages().info(refused.what());
+        return false;
     } catch (const std::exception& e) {
         ui::messages().info(std::string("入帐失败,单据没有入帐:\n") + e.what());
         return false;
@@ -116,6 +120,9 @@ bool unpost_from_window(forms::DocumentForm& form, bool ask_access_code) {
         form.load_document(dh);
         ui::messages().info("保存成功!");
         return true;
+    } catch (const db::ReadOnlyRefused& refused) {
+        ui::messages().info(refused.what());
+        return false;
     } catch (const std::exception& e) {
         ui::messages().info(std::string("反入帐失败,单据没有改动:\n") + e.what());
         return false;

@@ -71,12 +71,16 @@ protected:
                            std::to_string(*c().scalar(std::string("select count(*) from ") + table).integer()));
         return rows;
     }
-    // Each text shown since the last clear that says the archive refused.
+    // The texts shown since the last clear that say the archive refused, each
+    // all the box says: nothing failed.
     int refusals() {
         const auto texts = messages->texts();
-        return static_cast<int>(std::count_if(texts.begin(), texts.end(), [](const std::string& text) {
-            return text.find(db::kReadOnlyMessage) != std::string::npos;
-        }));
+        for (const std::string& text : texts) {
+            if (text != db::kReadOnlyMessage) {
+                EXPECT_EQ(text.find(db::kReadOnlyMessage), std::string::npos) << text;
+            }
+        }
+        return static_cast<int>(std::count(texts.begin(), texts.end(), std::string(db::kReadOnlyMessage)));
     }
 
     std::string account_database;
