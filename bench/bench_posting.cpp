@@ -11,9 +11,12 @@
 //                            also on a durable server (durable_server)
 //   posting_beside_vacuum/server/small
 //                            the same while another client vacuums the
-//                            stock balances over and over, as the server's
-//                            own upkeep does under steady posting: a posting
-//                            that waited for a vacuum shows as the slowest
+//                            stock balances, 200 ms after the end of its
+//                            last vacuum, each at the pace of a vacuum the
+//                            server paces to spare its disks (as its own
+//                            upkeep does under steady posting): a posting
+//                            that waited for a vacuum shows as the slowest;
+//                            `vacuums`, how many ran
 //   raw/embedded/<size>      raw sqlite3 calls doing the same writes in the
 //                            same book: per document 20 balance updates, 20
 //                            ledger inserts, the 20 lines and the header,
@@ -200,8 +203,9 @@ void check_figures(benchmark::State& state, const std::string& side, BookSize si
 
 // --- The system's posting ---
 
-// `vacuum spdamx` on a client of its own, one after another, from its start
-// until it goes.
+// `vacuum spdamx` on a client of its own, paced (a pause of 10 ms after
+// the work of every few pages, as the server's own vacuum pauses on a busy
+// book), one 200 ms after the other, from its start until it goes.
 class VacuumLoop {
 public:
     explicit VacuumLoop(std::unique_ptr<db::Connection> client)
@@ -222,9 +226,12 @@ public:
 private:
     void run() {
         try {
+            client_->execute("set vacuum_cost_delay = 10");
+            client_->execute("set vacuum_cost_limit = 20");
             while (!stop_) {
                 client_->execute("vacuum spdamx");
                 ++vacuums_;
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
             }
         } catch (const std::exception& e) {
             failure_ = e.what();
