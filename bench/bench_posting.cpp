@@ -4,8 +4,19 @@
 // that run, so no page the run touches was touched before by a posting:
 //   posting/<engine>/<size>  the system's posting, one document a transaction
 //                            (on the server with the round trips it waited
-//                            for, a document); the small book also on a
-//                            durable server (durable_server)
+//                            for, a document), with the median and the
+//                            slowest document's time (median_ms,
+//                            slowest_ms; the aggregate "max" row gives the
+//                            slowest of every repetition); the small book
+//                            also on a durable server (durable_server)
+//   posting_beside_vacuum/server/small
+//                            the same while another client vacuums the
+//                            stock balances, 200 ms after the end of its
+//                            last vacuum, each at the pace of a vacuum the
+//                            server paces to spare its disks (as its own
+//                            upkeep does under steady posting): a posting
+//                            that waited for a vacuum shows as the slowest;
+//                            `vacuums`, how many ran
 //   raw/embedded/<size>      raw sqlite3 calls doing the same writes in the
 //                            same book: per document 20 balance updates, 20
 //                            ledger inserts, the 20 lines and the header,
@@ -32,11 +43,15 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "book_builder.h"
@@ -141,6 +156,8 @@ public:
         return book_.connect();
     }
     std::string copy_file() const { return book_.copy_file(); }
+    // Another client of the current copy.
+    std::unique_ptr<db::Connection> client() { return book_.connect(); }
 
 private:
     std::chrono::steady_clock::time_point start_;
@@ -186,7 +203,49 @@ void check_figures(benchmark::State& state, const std::string& side, BookSize si
 
 // --- The system's posting ---
 
-void run_posting(benchmark::State& state, BookEngine engine, BookSize size) {
+// `vacuum spdamx` on a client of its own, paced (a pause of 10 ms after
+// the work of every few pages, as the server's own vacuum pauses on a busy
+// book), one 200 ms after the other, from its start until it goes.
+class VacuumLoop {
+public:
+    explicit VacuumLoop(std::unique_ptr<db::Connection> client)
+        : client_(std::move(client)), thread_([this] { run(); }) {}
+    ~VacuumLoop() { stop(); }
+    VacuumLoop(const VacuumLoop&) = delete;
+    VacuumLoop& operator=(const VacuumLoop&) = delete;
+    // Ends the loop after its vacuum under way.
+    void stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    // After stop(): the vacuums run, and the failure that ended the loop
+    // (empty when none did).
+    int vacuums() const { return vacuums_; }
+    const std::string& failure() const { return failure_; }
+
+private:
+    void run() {
+        try {
+            client_->execute("set vacuum_cost_delay = 10");
+            client_->execute("set vacuum_cost_limit = 20");
+            while (!stop_) {
+                client_->execute("vacuum spdamx");
+                ++vacuums_;
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+        } catch (const std::exception& e) {
+            failure_ = e.what();
+        }
+    }
+
+    std::unique_ptr<db::Connection> client_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> vacuums_{0};
+    std::string failure_;
+    std::thread thread_;
+};
+
+void run_posting(benchmark::State& state, BookEngine engine, BookSize size, bool beside_vacuum) {
     std::string why;
     MasterBook* book = master(engine, size, why);
     if (!book) {
@@ -199,20 +258,43 @@ void run_posting(benchmark::State& state, BookEngine engine, BookSize size) {
     steps.push_back(documents::stock_posting_step());
     auto* server = dynamic_cast<db::PgConnection*>(connection.get());
     const std::int64_t trips_before = server ? server->round_trips() : 0;
+    // Each document's time, from the call to its return.
+    std::vector<double> document_ms;
+    document_ms.reserve(kDocuments);
+    std::unique_ptr<VacuumLoop> vacuum;
+    if (beside_vacuum) vacuum = std::make_unique<VacuumLoop>(book->client());
     for (auto _ : state) {
         try {
-            for (int d = 0; d < kDocuments; ++d)
+            for (int d = 0; d < kDocuments; ++d) {
+                const auto start = std::chrono::steady_clock::now();
                 documents::run_posting(*connection, stock_out, document_number(d), documents::PostingAction::Post,
                                        "张三", {}, steps);
+                document_ms.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            }
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             return;
         }
     }
+    if (vacuum) {
+        vacuum->stop();
+        if (!vacuum->failure().empty()) {
+            state.SkipWithError(("the vacuum failed: " + vacuum->failure()).c_str());
+            return;
+        }
+        state.counters["vacuums"] = vacuum->vacuums();
+    }
     if (server)
         state.counters["round_trips_per_document"] =
             static_cast<double>(server->round_trips() - trips_before) / kDocuments;
-    check_figures(state, std::string("posting/") + engine_name(engine), size, figures_of(*connection));
+    std::sort(document_ms.begin(), document_ms.end());
+    if (!document_ms.empty()) {
+        state.counters["median_ms"] = document_ms[document_ms.size() / 2];
+        state.counters["slowest_ms"] = document_ms.back();
+    }
+    check_figures(state, std::string(beside_vacuum ? "posting_beside_vacuum/" : "posting/") + engine_name(engine),
+                  size, figures_of(*connection));
     state.SetItemsProcessed(kDocuments);
 }
 
@@ -374,15 +456,20 @@ std::string name_of(const char* side, BookEngine engine, BookSize size) { return
 int main(int argc, char** argv) {
     const BookSize sizes[] = {BookSize::Small, BookSize::Large};
     auto each = [](benchmark::internal::Benchmark* b) {
+        // The slowest of every repetition beside their median.
         b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions)->DisplayAggregatesOnly(true);
+        b->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
     };
     for (BookSize size : sizes) {
         for (BookEngine engine : {BookEngine::Embedded, BookEngine::Server})
-            each(benchmark::RegisterBenchmark(name_of("posting", engine, size).c_str(), run_posting, engine, size));
+            each(benchmark::RegisterBenchmark(name_of("posting", engine, size).c_str(), run_posting, engine, size,
+                                              false));
         each(benchmark::RegisterBenchmark(name_of("raw", BookEngine::Embedded, size).c_str(), run_raw, size));
     }
+    each(benchmark::RegisterBenchmark(name_of("posting_beside_vacuum", BookEngine::Server, BookSize::Small).c_str(),
+                                      run_posting, BookEngine::Server, BookSize::Small, true));
     each(benchmark::RegisterBenchmark(name_of("posting", BookEngine::DurableServer, BookSize::Small).c_str(),
-                                      run_posting, BookEngine::DurableServer, BookSize::Small));
+                                      run_posting, BookEngine::DurableServer, BookSize::Small, false));
     std::vector<std::pair<std::string, std::string>> ratios;
     for (BookSize size : sizes)
         ratios.emplace_back(name_of("posting", BookEngine::Embedded, size), name_of("raw", BookEngine::Embedded, size));

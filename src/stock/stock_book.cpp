@@ -28,7 +28,20 @@ std::string bound_list(const std::set<std::string>& values, db::Params& params) 
 
 }  // namespace
 
-void lock_stock_book(db::Connection& connection) { connection.lock_table_for_update("spdamx"); }
+// A named section, not a lock of the tables: the server's vacuum of the
+// balances, which every posting rewrites, runs beside the stock book's
+// writers instead of being stopped by each of them.
+void lock_stock_book(db::Connection& connection) { connection.lock_named_section("stock book"); }
+
+namespace {
+// The stock book locked, and every other writer of its tables kept out
+// too, for the operations that rewrite the whole book: no other client's
+// write of the tables falls between their statements.
+void lock_whole_stock_book(db::Connection& connection) {
+    lock_stock_book(connection);
+    for (const char* table : {"spdamx", "sptz"}) connection.lock_table_for_update(table);
+}
+}  // namespace
 
 std::vector<std::string> tables_rewritten_by_movements() { return {"spdamx"}; }
 
@@ -121,7 +134,7 @@ void append_opening_rows(db::Connection& connection, const std::string& ledger_k
 
 void open_stock_book(db::Connection& connection, const std::string& ledger_kind) {
     db::Transaction transaction(connection);
-    lock_stock_book(connection);
+    lock_whole_stock_book(connection);
     connection.execute(
         "update spdamx set xysl=coalesce(qcsl,0), xydj=coalesce(qcdj,0), xyje=coalesce(qcje,0), "
         "sl1=0, je1=0, sl2=0, je2=0");
@@ -131,7 +144,7 @@ void open_stock_book(db::Connection& connection, const std::string& ledger_kind)
 
 void roll_stock_book(db::Connection& connection, const std::string& ledger_kind) {
     db::Transaction transaction(connection);
-    lock_stock_book(connection);
+    lock_whole_stock_book(connection);
     connection.execute("update spdamx set qcsl=xysl, qcdj=xydj, qcje=xyje, sl1=0, je1=0, sl2=0, je2=0");
     connection.execute("delete from sptz");
     append_opening_rows(connection, ledger_kind);
@@ -140,7 +153,7 @@ void roll_stock_book(db::Connection& connection, const std::string& ledger_kind)
 
 void clear_stock_book(db::Connection& connection) {
     db::Transaction transaction(connection);
-    lock_stock_book(connection);
+    lock_whole_stock_book(connection);
     connection.execute("update spdamx set xysl=0, xydj=0, xyje=0, sl1=0, je1=0, sl2=0, je2=0");
     connection.execute("delete from sptz");
     transaction.commit();
@@ -166,8 +179,8 @@ namespace {
 const std::string kBalanceSelect = "select id, ck, xh, xysl, xydj, xyje, sl1, je1, sl2, je2 from spdamx where ";
 }  // namespace
 
-db::Connection::BatchStatement BalanceBook::stored_rows_of(const std::string& goods, const std::string& warehouses,
-                                                           db::Params params) {
+db::Connection::BatchStatement BalanceBook::stored_rows_of(const db::Connection& connection, const std::string& goods,
+                                                           const std::string& warehouses, db::Params params) {
     // Names trimmed of blanks and compared without letter case (the
     // columns' citext), as key_of folds them. Each goods model looked up
     // through the index of goods and warehouse, whatever the table's size
@@ -177,8 +190,11 @@ db::Connection::BatchStatement BalanceBook::stored_rows_of(const std::string& go
     auto folded = [](const std::string& select) {
         return "select distinct cast(btrim(v, ' ' || chr(9)) as citext) as name from (" + select + ") as picked(v)";
     };
-    return {"select b.* from (" + folded(goods) + ") as g cross join lateral (" + kBalanceSelect +
-                "xh = g.name and ck = any(array(" + folded(warehouses) + ")) offset 0) as b order by b.id",
+    // The rows locked as they are read (load()'s ToMove).
+    return {"select b.* from (" + folded(goods) + ") as g cross join lateral (" +
+                connection.locking_select(kBalanceSelect + "xh = g.name and ck = any(array(" + folded(warehouses) +
+                                          ")) offset 0") +
+                ") as b order by b.id",
             std::move(params)};
 }
 
@@ -209,8 +225,9 @@ void BalanceBook::load(db::Connection& connection, Load what, const db::ResultSe
         // and free a table of its own for each list. The engine compares as
         // key_of folds, so the row found is the pair's.
         static const std::string by_pair = columns + "xh=? and ck=? order by id limit 1";
+        const std::string select = what == Load::ToMove ? connection.locking_select(by_pair) : by_pair;
         for (auto& [key, row] : rows_) {
-            const db::ResultSet found = connection.query(by_pair, {row.xh, row.ck});
+            const db::ResultSet found = connection.query(select, {row.xh, row.ck});
             if (!found.rows.empty()) fill(row, found.rows.front());
         }
     } else {
@@ -225,7 +242,8 @@ void BalanceBook::load(db::Connection& connection, Load what, const db::ResultSe
             columns + "xh = any(cast(? as citext[])) and ck = any(cast(? as citext[])) order by id";
         const db::Params params{db::array_parameter({goods.begin(), goods.end()}),
                                 db::array_parameter({warehouses.begin(), warehouses.end()})};
-        for (const db::Row& r : connection.query(by_lists, params).rows) take(r);
+        const std::string select = what == Load::ToMove ? connection.locking_select(by_lists) : by_lists;
+        for (const db::Row& r : connection.query(select, params).rows) take(r);
     }
     std::set<std::string> missing;
     for (auto& [key, row] : rows_)

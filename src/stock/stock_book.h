@@ -37,7 +37,14 @@
 
 namespace morvantis::stock {
 
-// Locks the stock book (balances and ledger) for the caller's transaction.
+// Locks the stock book (balances and ledger) for the caller's transaction:
+// its writers' named section (db::Connection::lock_named_section), which
+// keeps waiting no one but another writer of the stock book. What a writer
+// reads to move, it reads with the rows locked (BalanceBook::Load::ToMove),
+// so that a write of them that does not go through here (the SQL box)
+// waits for its end rather than fall between its read and its write. The
+// system start, its undoing and the period roll-over, which rewrite the
+// whole book, lock its tables as well, keeping every other writer out.
 void lock_stock_book(db::Connection& connection);
 
 // The tables every movement rewrites rows of (the balances; the ledger only
@@ -150,22 +157,25 @@ public:
     // are those a new row takes when the pair has none.
     void want(const std::string& warehouse, const std::string& goods, const GoodsAttributes& attributes);
     // Reads every wanted pair's row (one indexed lookup a pair where a
-    // statement costs no round trip, else one statement for all), and
-    // (unless only the stored rows are asked for) the goods master of the
-    // pairs without one in another. With `stored`, the result of a
+    // statement costs no round trip, else one statement for all). ToMove,
+    // for a writer that moves them: the rows locked until the transaction
+    // ends (db::Connection::locking_select), and the goods master of the
+    // pairs without one read in another statement; StoredOnly: the stored
+    // rows alone, as they are. With `stored`, the result of a
     // stored_rows_of select that covers every wanted pair, the pairs' rows
     // are taken from it instead of read.
-    enum class Load { WithMaster, StoredOnly };
-    void load(db::Connection& connection, Load what = Load::WithMaster, const db::ResultSet* stored = nullptr);
+    enum class Load { ToMove, StoredOnly };
+    void load(db::Connection& connection, Load what = Load::ToMove, const db::ResultSet* stored = nullptr);
     // Where a statement costs a round trip: the select of the stored rows of
     // every pair whose goods model is one that the select `goods` gives and
     // whose warehouse one that `warehouses` gives (each a select of one text
     // column, such as a document's lines' goods; their parameters in
-    // `params`, in order), names matched as key_of matches them. Sent with
-    // the selects those come from, before the pairs are known, it saves
-    // load() its own round trip.
-    static db::Connection::BatchStatement stored_rows_of(const std::string& goods, const std::string& warehouses,
-                                                         db::Params params);
+    // `params`, in order), names matched as key_of matches them, the rows
+    // locked as load()'s ToMove locks them. Sent with the selects those
+    // come from, before the pairs are known, it saves load() its own round
+    // trip.
+    static db::Connection::BatchStatement stored_rows_of(const db::Connection& connection, const std::string& goods,
+                                                         const std::string& warehouses, db::Params params);
 
     // The row of a wanted pair after load(), stored or new.
     StoredBalance& row(const std::string& warehouse, const std::string& goods);

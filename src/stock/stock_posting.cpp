@@ -242,7 +242,7 @@ std::optional<db::Connection::BatchStatement> balances_select(db::Connection& co
         if (!warehouse) return std::nullopt;
         warehouses += (warehouses.empty() ? "" : " union all ") + *warehouse;
     }
-    return BalanceBook::stored_rows_of(*goods, warehouses, std::move(params));
+    return BalanceBook::stored_rows_of(connection, *goods, warehouses, std::move(params));
 }
 
 // The stored document, from the results of its header and lines selects,
@@ -353,7 +353,7 @@ public:
                 if (!line.goods.empty()) plan.balances.want(header.warehouses[p], line.goods, line.attributes);
         if (stock_.has_product() && !header.product.empty())
             plan.balances.want(header.warehouses.front(), header.product, header.product_attributes);
-        plan.balances.load(connection_, BalanceBook::Load::WithMaster, stored_);
+        plan.balances.load(connection_, BalanceBook::Load::ToMove, stored_);
         if (action_ == Action::Unpost) recorded_ = recorded_costs(connection_, kind_, document_);
 
         for (std::size_t p = 0; p < stock_.passes.size(); ++p) {

@@ -46,6 +46,10 @@ public:
         check();
         inner_->lock_table_for_update(table);
     }
+    void lock_named_section(std::string_view name) override {
+        check();
+        inner_->lock_named_section(name);
+    }
     void lock_rows_for_update(std::string_view table, std::string_view condition, const db::Params& params) override {
         check();
         inner_->lock_rows_for_update(table, condition, params);

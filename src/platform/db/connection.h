@@ -248,6 +248,19 @@ public:
     // The embedded engine already serialises every writer from the
     // transaction's start; the server engine locks the table.
     virtual void lock_table_for_update(std::string_view table) {}
+    // Inside a transaction: keeps every other connection that locks the
+    // same `name` here waiting until this transaction ends, so that the
+    // writers that agree on a name (the owner of some tables and every
+    // writer through it) run one after another. Unlike a table lock it
+    // keeps no one else waiting: neither the server's own upkeep of the
+    // tables (its vacuum, which a table lock held under steady writing
+    // would keep stopping) nor a statement that writes the tables without
+    // taking it; such a writer's rows are kept by row locks
+    // (locking_select). The embedded engine already serialises every
+    // writer from the transaction's start; the server engine takes a
+    // transaction-level advisory lock keyed by the name, held for the next
+    // round trip as a table lock is.
+    virtual void lock_named_section(std::string_view name) {}
     // Inside a transaction: the same for the rows of `table` that
     // `condition` (" where ...", its values in `params`) selects, so that
     // writers of other rows go on. The embedded engine again needs nothing;

@@ -339,6 +339,37 @@ TEST_F(PostgresqlConnection, AHeldLockIsTakenBeforeTheNextStatementRuns) {
     EXPECT_EQ(client->scalar("select count(*) from sales").integer(), 1);
 }
 
+// A named section keeps waiting another transaction that asks for the same
+// name, and no one else: not another name, not a writer of the tables, not
+// a lock of a vacuum's strength.
+TEST_F(PostgresqlConnection, ANamedSectionKeepsWaitingOnlyItsOwnName) {
+    killer->execute("set lock_timeout = '200ms'");
+    auto section_in_killer = [&](const std::string& name) {
+        Transaction transaction(*killer);
+        killer->lock_named_section(name);
+        killer->execute("insert into sales (je) values (?)", {Decimal(1)});
+        transaction.commit();
+    };
+    Transaction transaction(*client);
+    client->lock_named_section("stock book");
+    EXPECT_EQ(client->scalar("select count(*) from sales").integer(), 0);
+    try {
+        section_in_killer("stock book");
+        FAIL() << "entered a section held by another transaction";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::Busy) << e.what();
+    }
+    EXPECT_NO_THROW(section_in_killer("voucher book"));
+    EXPECT_NO_THROW(killer->execute("insert into sales (je) values (?)", {Decimal(1)}));
+    {
+        Transaction vacuum_lock(*killer);
+        EXPECT_NO_THROW(killer->execute("lock table sales in share update exclusive mode"));
+    }
+    transaction.commit();
+    EXPECT_NO_THROW(section_in_killer("stock book"));
+    EXPECT_EQ(client->scalar("select count(*) from sales").integer(), 3);
+}
+
 TEST_F(PostgresqlConnection, LayoutOnTheServer) {
     client->create_table({"Layout", {{"ID", ColumnType::identity()}, {"BM", ColumnType::text(20)},
                                      {"RQ", ColumnType::date()}, {"JE", ColumnType::decimal(18, 2)}}});

@@ -1354,6 +1354,21 @@ void PgConnection::lock_table_for_replacing(std::string_view table) {
     held_.push_back({"lock table " + quote_identifier(table) + " in access exclusive mode", {}, false});
 }
 
+// The named sections' advisory locks take two keys: this class, any fixed
+// number, and the name's hash as the server computes it, so that every
+// client finds one key for one name. Two keys are a space of their own,
+// apart from the writers' lock's single key.
+constexpr const char* kSectionClass = "1297044083";
+
+void PgConnection::lock_named_section(std::string_view name) {
+    if (!in_transaction()) throw DbError(DbError::Kind::Invalid, "锁定需要在事务中进行: " + std::string(name));
+    // Waits only for the same lock of another transaction. Held, as a table
+    // lock: taken before anything after it runs.
+    static const std::string kSectionLock =
+        std::string("select pg_advisory_xact_lock(") + kSectionClass + ", hashtext(?))";
+    held_.push_back({kSectionLock, {std::string(name)}, true});
+}
+
 void PgConnection::keep_room_for_rewrites(const std::vector<std::string>& tables) {
     if (tables.empty() || in_transaction() || read_only()) return;
     // Half of each page kept free: room for a new version of every row the

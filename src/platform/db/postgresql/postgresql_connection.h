@@ -25,7 +25,7 @@
 // Round trips: what needs no answer of its own is held and sent with the
 // next statement that does, in one pipeline (run_pipeline): a
 // transaction's begin (within a lockout of this connection's), a table
-// lock (taken before anything after it runs), and the writes of
+// lock or a named section's (taken before anything after it runs), and the writes of
 // defer_batch; a commit takes what is held along. A transaction of nothing
 // but a begin sends nothing. query_batch sends its selects together. A
 // writer's begin waits for its answer (whether it has the writers' share),
@@ -117,6 +117,7 @@ public:
     void reset_identity(std::string_view table) override;
     void lock_table_for_update(std::string_view table) override;
     void lock_table_for_replacing(std::string_view table) override;
+    void lock_named_section(std::string_view name) override;
     std::unique_ptr<WritersLockout> lock_out_other_writers(std::chrono::milliseconds wait) override;
     void lock_rows_for_update(std::string_view table, std::string_view condition, const Params& params) override;
     void keep_room_for_rewrites(const std::vector<std::string>& tables) override;
