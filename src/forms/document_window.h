@@ -7,15 +7,15 @@
 // header data control `Adodc2`, and the buttons along the edges.
 //
 // It opens with no document, the focus on its first header field the clerk
-// can type in; a new document, the browse list, the previous and next
-// arrows and a pull put one on screen. Tab goes through the header fields in
-// the order they stand, the lines grid in its place among them. The header fields run their
-// rules as the operator types (the header formula on every change, the
-// typed lookup on Enter, the pick list on the lookup button); the lines grid
-// refuses read-only cells, runs the line formulas after every edit, and
-// walks with Enter from the goods code to the next editable cell. What a
-// kind does on save, delete, print, post and the like is its own window's
-// (a subclass); the steps all kinds share are here.
+// can type in; a new document, the browse list, the previous and next arrows
+// and a pull put one on screen. Tab goes through the header fields in the
+// order they stand, the lines grid in its place among them. The header
+// fields run their rules as the operator types (the header formula on every
+// change, the typed lookup on Enter, the pick list on the lookup button);
+// the lines grid refuses read-only cells, runs the line formulas after every
+// edit, and walks with Enter from the goods code to the next editable cell.
+// What a kind does on save, delete, print, post and the like is its own
+// window's (a subclass); the steps all kinds share are here.
 #include <QStringList>
 #include <QWidget>
 #include <functional>

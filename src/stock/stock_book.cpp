@@ -39,7 +39,7 @@ namespace {
 // write of the tables falls between their statements.
 void lock_whole_stock_book(db::Connection& connection) {
     lock_stock_book(connection);
-    for (const char* table : {"spdamx", "sptz"}) connection.lock_table_for_update(table);
+    for (const std::string& table : stock_book_tables()) connection.lock_table_for_update(table);
 }
 }  // namespace
 

@@ -227,23 +227,14 @@ void PgServer::require_work_template() {
 }
 
 void PgServer::make_work_template_whole() {
-    int session = 0;
     try {
-        std::unique_ptr<pg_conn, void (*)(pg_conn*)> inside(pg::connect_to(uri_, kWorkTemplate), PQfinish);
-        session = PQbackendPID(inside.get());
-        for (const std::string& sql :
-             {std::string("create extension if not exists citext"),
-              std::string("comment on schema public is ") + text_literal(kInsideMark)}) {
-            std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexec(inside.get(), sql.c_str()), PQclear);
-            if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
-                throw DbError(DbError::Kind::Statement, PQresultErrorMessage(result.get()));
-        }
+        run_inside(kWorkTemplate, {"create extension if not exists citext",
+                                   std::string("comment on schema public is ") + text_literal(kInsideMark)});
     } catch (const std::exception& e) {
         throw DbError(DbError::Kind::Io, std::string("无法建立工作数据库的模板 ") + kWorkTemplate + kCitextHint + e.what());
     }
     // Nobody may be connected to a template it is copied from: its whole
-    // mark comes once this session has ended.
-    wait_until_session_ended(session);
+    // mark comes once that session has ended.
     run_admin(std::string("comment on database ") + pg::quote_name(kWorkTemplate) + " is " +
               text_literal(kWorkTemplateWhole));
 }
@@ -254,24 +245,33 @@ void PgServer::unmark_inside(Connection& filling) {
 
 bool PgServer::marked_inside(const std::string& actual) {
     if (run_admin("select 1 from pg_database where datname = $1 and datallowconn", {actual}).empty()) return false;
-    bool marked = false;
-    int session = 0;
     try {
-        std::unique_ptr<pg_conn, void (*)(pg_conn*)> inside(pg::connect_to(uri_, actual), PQfinish);
-        session = PQbackendPID(inside.get());
-        const std::string sql = "select coalesce(obj_description(oid, 'pg_namespace'), '') = " +
-                                text_literal(kInsideMark) + " from pg_namespace where nspname = 'public'";
-        std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexec(inside.get(), sql.c_str()), PQclear);
-        marked = PQresultStatus(result.get()) == PGRES_TUPLES_OK && PQntuples(result.get()) == 1 &&
-                 std::string_view(PQgetvalue(result.get(), 0, 0)) == "t";
+        // The look inside is no client of the database once it has an
+        // answer: whoever drops it next does not find it there.
+        return run_inside(actual, {"select coalesce(obj_description(oid, 'pg_namespace'), '') = " +
+                                   text_literal(kInsideMark) + " from pg_namespace where nspname = 'public'"}) == "t";
     } catch (const DbError&) {
         // Not reached (dropped meanwhile, or closed to clients): no mark seen.
         return false;
     }
-    // The look inside is no client of the database: whoever drops it next
-    // must not find it there.
+}
+
+std::string PgServer::run_inside(const std::string& actual, const std::vector<std::string>& statements) {
+    std::string value;
+    int session = 0;
+    {
+        std::unique_ptr<pg_conn, void (*)(pg_conn*)> inside(pg::connect_to(uri_, actual), PQfinish);
+        session = PQbackendPID(inside.get());
+        for (const std::string& sql : statements) {
+            std::unique_ptr<PGresult, void (*)(PGresult*)> result(PQexec(inside.get(), sql.c_str()), PQclear);
+            const ExecStatusType status = PQresultStatus(result.get());
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+                throw DbError(DbError::Kind::Statement, PQresultErrorMessage(result.get()));
+            value = PQntuples(result.get()) > 0 ? PQgetvalue(result.get(), 0, 0) : "";
+        }
+    }
     wait_until_session_ended(session);
-    return marked;
+    return value;
 }
 
 void PgServer::wait_until_session_ended(int session) {

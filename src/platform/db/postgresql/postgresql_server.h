@@ -84,6 +84,11 @@ private:
     // Whether the database (by its name on the server) carries the mark
     // inside; false when it cannot be reached.
     bool marked_inside(const std::string& actual);
+    // Runs `statements`, one after the other, in a session of its own inside
+    // the database (by its name on the server), which the server has ended
+    // when this returns; the first value of the last statement's first row
+    // ("" for none). Throws DbError on the first that fails.
+    std::string run_inside(const std::string& actual, const std::vector<std::string>& statements);
     // Waits (5 s at most) until the server has ended the session of
     // process `session`.
     void wait_until_session_ended(int session);
