@@ -176,10 +176,17 @@ void commit_login(session::LoginContext& context, PendingLogin pending) {
 
 bool close_windows_for_login(const session::LoginContext& running, const PendingLogin& pending,
                              ui::WindowRegistry& registry) {
-    if (!running.account_connection || running.account_connection_string == pending.account_connection_string)
-        return true;
+    if (!running.account_connection) return true;
+    const bool same_set = running.account_connection_string == pending.account_connection_string;
+    // The user is compared as the rights tables compare it, so the same user
+    // typed in other case or with trailing blanks keeps the windows.
+    const bool same_user = database_text_equal(running.current_user, pending.current_user);
+    if (same_set && same_user) return true;
+    // The windows were opened under the rights of the login before; another
+    // user would otherwise work in them with rights of someone else.
     const std::string notice = running.archive_open ? "将离开历史数据，已打开的功能窗口将全部关闭。"
-                                                    : "将登录到另一个帐套，已打开的功能窗口将全部关闭。";
+                               : !same_set          ? "将登录到另一个帐套，已打开的功能窗口将全部关闭。"
+                                                    : "将以另一用户登录，已打开的功能窗口将全部关闭。";
     return session::close_account_windows(registry,
                                           {kLoginTitle, notice, "有窗口未能关闭，请先关闭所有功能窗口再重新登录。", ""});
 }

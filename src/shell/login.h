@@ -112,11 +112,12 @@ private:
 // connection, because the windows still open work on it.
 void commit_login(session::LoginContext& context, PendingLogin pending);
 
-// Before a re-login into another account set is committed, the open windows
-// built on the old set (or on an archive) are closed, after saying so, each
+// Before a re-login into another account set, or as another user, is
+// committed, the open windows built on the old set (or on an archive) or
+// opened under the old user's rights are closed, after saying so, each
 // asking about its unsaved changes; returns false when one of them kept them
-// (the re-login then does not go on). A re-login into the same set closes
-// nothing.
+// (the re-login then does not go on, the old login stays). The same user
+// logging in again to the same set closes nothing.
 bool close_windows_for_login(const session::LoginContext& running, const PendingLogin& pending,
                              ui::WindowRegistry& registry);
 

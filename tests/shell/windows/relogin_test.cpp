@@ -112,21 +112,76 @@ TEST_P(ReloginTest, BackFromAnArchiveClosesTheWindowsOpenOnItFirst) {
     EXPECT_EQ(context.account_connection->database(), account_name);
 }
 
-TEST_P(ReloginTest, TheSameAccountSetKeepsItsWindowsAndItsConnection) {
+// The same user logging in again to the same set keeps the windows and the
+// connection they work on.
+TEST_P(ReloginTest, TheSameUserOfTheSameSetKeepsItsWindowsAndItsConnection) {
     QPointer<QWidget> document = catalog->open("frmccd");
     db::Connection* running = context.account_connection.get();
     auto acct = test_server->connect(account_name);
     grant(*acct, "张三", "", "x1", "出仓单");
 
     auto window = login_window();
-    window->TxtUserName->setCurrentIndex(window->TxtUserName->findText("张三"));
+    window->TxtUserName->setCurrentIndex(window->TxtUserName->findText("系统管理员"));
     window->confirm();
     EXPECT_TRUE(window->ok());
     EXPECT_TRUE(messages->shown.empty());
     EXPECT_TRUE(document);
     // The windows still open work on the connection they know.
     EXPECT_EQ(context.account_connection.get(), running);
+    EXPECT_EQ(context.current_user, "系统管理员");
+}
+
+// A window holding changes its save cannot store, asked in the round of
+// closes before any window closes, as the document windows are.
+class WindowHoldingChanges : public QWidget, public ui::HoldsUnsavedChanges {
+public:
+    ui::UnsavedChoice ask_before_closing() override {
+        return let_go_ ? ui::UnsavedChoice::LetGo : ui::ask_about_unsaved_changes("进仓单", [] { return false; });
+    }
+    void let_unsaved_changes_go() override { let_go_ = true; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (!let_go_ && !ui::unsaved_changes_let_close("进仓单", [] { return false; })) event->ignore();
+    }
+
+private:
+    bool let_go_ = false;
+};
+
+// Another user of the same set never inherits the windows the rights of the
+// one before opened: they close first, as for another set, each with unsaved
+// changes asked; 取消 keeps every window and the old login.
+TEST_P(ReloginTest, AnotherUserOfTheSameSetClosesTheOpenWindowsFirst) {
+    catalog->add("frmjcd", [](session::WindowCatalog&) { return new WindowHoldingChanges; });
+    QPointer<QWidget> unsaved = catalog->open("frmjcd");
+    QPointer<QWidget> document = catalog->open("frmccd");
+    QPointer<QWidget> navigation = catalog->open("frmmenu");
+    auto acct = test_server->connect(account_name);
+    grant(*acct, "张三", "", "x1", "仓库资料");
+    const std::string notice = "将以另一用户登录，已打开的功能窗口将全部关闭。";
+    const std::string question = std::string("【进仓单】") + ui::kUnsavedChangesQuestion;
+
+    auto window = login_window();
+    window->TxtUserName->setCurrentIndex(window->TxtUserName->findText("张三"));
+    messages->answers = {ui::Answer::Ok, ui::Answer::Cancel};
+    window->confirm();
+    EXPECT_FALSE(window->ok());
+    EXPECT_EQ(messages->texts(),
+              (std::vector<std::string>{notice, question, "有窗口未能关闭，请先关闭所有功能窗口再重新登录。"}));
+    EXPECT_TRUE(unsaved && document);
+    EXPECT_EQ(context.current_user, "系统管理员");
+
+    messages->clear();
+    messages->answers = {ui::Answer::Ok, ui::Answer::No};
+    window->confirm();
+    EXPECT_TRUE(window->ok());
+    EXPECT_EQ(messages->texts(), (std::vector<std::string>{notice, question}));
+    EXPECT_FALSE(unsaved);
+    EXPECT_FALSE(document);
+    EXPECT_TRUE(navigation);  // holds no account-set data; its entries check the new user's rights
     EXPECT_EQ(context.current_user, "张三");
+    EXPECT_EQ(context.database_name, account_name);
 }
 
 TEST_P(ReloginTest, FailedOrAbandonedReloginChangesNothing) {
