@@ -15,6 +15,8 @@
 #include "platform/db/column_range.h"
 #include "platform/db/connection_refused.h"
 #include "platform/db/postgresql/postgresql_copy.h"
+#include "platform/db/postgresql/postgresql_kept_definitions.h"
+#include "platform/db/postgresql/postgresql_pipeline.h"
 #include "platform/db/postgresql/postgresql_sql.h"
 #include "platform/db/select_text.h"
 
@@ -35,12 +37,6 @@ DbError::Kind error_kind(const char* sqlstate, bool lost) {
     if (state == "40001" || state == "40P01" || state == "55P03") return DbError::Kind::Busy;
     if (state == "55006") return DbError::Kind::InUse;
     return DbError::Kind::Statement;
-}
-
-std::string first_line_trimmed(const char* text) {
-    std::string s = text ? text : "";
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-    return s;
 }
 
 // Makes `into` the value of the server's text form, `length` bytes ended by
@@ -81,6 +77,14 @@ Value field_value(const PGresult* result, int row, int column, Oid type, int mod
 }
 
 }  // namespace
+
+std::string first_line_trimmed(const char* text) {
+    std::string s = text ? text : "";
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+void clear_result(pg_result* result) { PQclear(result); }
 
 namespace {
 
@@ -138,93 +142,9 @@ pg_conn* connect_to(const std::string& uri, const std::string& dbname) {
 
 }  // namespace pg
 
-namespace {
-void clear_result(pg_result* r) { PQclear(r); }
-
-// The column type of a stored column: its server type and modifier, whether
-// it is the identity, and the type noted in its comment (the text length or
-// the date kept as text).
-ColumnType column_type_of(const std::string& type, int modifier, bool identity, const std::string& note) {
-    auto noted = ColumnType::parse(note);
-    if (identity) return ColumnType::identity();
-    if (type == "int2" || type == "int4" || type == "int8" || type == "bool") return ColumnType::integer();
-    if (type == "numeric") {
-        if (modifier >= 4) return ColumnType::decimal(((modifier - 4) >> 16) & 0xffff, (modifier - 4) & 0xffff);
-        return ColumnType::decimal(18, 0);
-    }
-    if (type == "float4" || type == "float8") return ColumnType::decimal(28, 6);
-    if (type == "citext") return noted && noted->kind == ColumnType::Kind::Text ? *noted : ColumnType::text();
-    if (type == "varchar" || type == "bpchar") return ColumnType::text(modifier >= 4 ? modifier - 4 : 0);
-    if (type == "date" || type == "timestamp" || type == "timestamptz") return ColumnType::date();
-    if (type == "text" && noted && noted->kind == ColumnType::Kind::Date) return ColumnType::date();
-    return ColumnType::text();
-}
-}  // namespace
+using pg::clear_result;
 
 namespace {
-
-// The pg_class row of the table `name` (the value of that SQL expression:
-// a name in lower case) of the current schema, as tables() finds it: the
-// name in lower case, as this system makes every table, through the
-// catalogue's index; else the last by name whose name matches without
-// regard to ASCII letter case, which only a table made otherwise costs the
-// scan of the whole catalogue for.
-std::string table_row(const std::string& name) {
-    const std::string found = "from pg_class c join pg_namespace n on n.oid = c.relnamespace "
-                              "where n.nspname = current_schema() and c.relkind in ('r', 'p') and ";
-    return "(select c.oid, c.relname, c.xmin " + found + "c.relname = cast(" + name + " as name) union all (" +
-           "select c.oid, c.relname, c.xmin " + found + "not exists (select 1 " + found +
-           "c.relname = cast(" + name + " as name)) and translate(c.relname, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', "
-           "'abcdefghijklmnopqrstuvwxyz') = " + name + " order by c.relname desc limit 1))";
-}
-
-// The signature (postgresql_connection.h) of the table whose pg_class row is
-// `t` (with its oid and xmin), each catalogue row read by the table's own
-// index.
-std::string signature_of(const std::string& t) {
-    return t + ".oid::text || '.' || " + t + ".xmin::text "
-           "|| ';' || coalesce((select string_agg(a.attnum::text || '.' || a.xmin::text, ',' order by a.attnum) "
-           "from pg_attribute a where a.attrelid = " + t + ".oid and a.attnum > 0), '') "
-           "|| ';' || coalesce((select string_agg(d.objsubid::text || '.' || d.xmin::text, ',' order by d.objsubid) "
-           "from pg_description d where d.objoid = " + t + ".oid and d.classoid = 'pg_class'::regclass), '') "
-           "|| ';' || coalesce((select string_agg(x.indexrelid::text || '.' || x.xmin::text || '.' || i.xmin::text, "
-           "',' order by x.indexrelid) from pg_index x join pg_class i on i.oid = x.indexrelid "
-           "where x.indrelid = " + t + ".oid), '')";
-}
-
-// One statement, one round trip: the table `?` (a name in lower case,
-// table_row) with the signature of its definition; then, unless that
-// signature is the second parameter (the kept definition's), its columns in
-// order and its indexes except the primary key (the identity's) and the
-// partial and expression indexes, which a TableDef cannot describe; an
-// index's columns in key order, included non-key columns left out. The
-// columns' notes are joined, not asked for one by one. (Read whole for
-// every table a posting touched, this read was once the largest part of the
-// posting's time on the server; its signature alone costs a small part of
-// that.)
-const std::string& table_def_sql() {
-    static const std::string sql =
-        "with k as (select cast(? as text) as name, cast(? as text) as kept), "
-        "s as (select t.oid, t.relname, " + signature_of("t") + " as signature "
-        "from k cross join lateral " + table_row("k.name") + " as t), "
-        "r as (select s.oid, s.relname from s, k where s.signature is distinct from k.kept) "
-        "select 0 as part, s.relname as name, 0::bigint as position, null::name as attname, null::name as typname, "
-        "null::int4 as atttypmod, null::text as attidentity, s.signature as note, null::bool as is_unique from s "
-        "union all "
-        "select 1, r.relname, a.attnum::bigint, a.attname, ty.typname, a.atttypmod, a.attidentity::text, "
-        "d.description, null from r join pg_attribute a on a.attrelid = r.oid "
-        "join pg_type ty on ty.oid = a.atttypid "
-        "left join pg_description d on d.objoid = a.attrelid and d.classoid = 'pg_class'::regclass "
-        "and d.objsubid = a.attnum where a.attnum > 0 and not a.attisdropped "
-        "union all "
-        "select 2, i.relname, k.position, a.attname, null, null, null, null, x.indisunique "
-        "from r join pg_index x on x.indrelid = r.oid join pg_class i on i.oid = x.indexrelid "
-        "cross join lateral unnest(x.indkey::int2[]) with ordinality as k(attnum, position) "
-        "left join pg_attribute a on a.attrelid = r.oid and a.attnum = k.attnum "
-        "where not x.indisprimary and x.indpred is null and x.indexprs is null and k.position <= x.indnkeyatts "
-        "order by part, name, position";
-    return sql;
-}
 
 // The writers' lock (connection.h) is an advisory lock of this number in
 // each database: any fixed number, the same for every client.
@@ -235,50 +155,9 @@ constexpr const char* kWritersLockKey = "1297044055";
 const std::string kWritersGate =
     std::string("select 1 / cast(pg_try_advisory_xact_lock_shared(") + kWritersLockKey + ") as integer)";
 
-// A held begin's check of the definitions kept from before the transaction
-// that its first statements are built on: for each table (a row of two
-// parameters: the name in lower case, the kept signature) whether that
-// signature is still the catalogue's. Fails (a division by zero) when one
-// is not, so that nothing after it in its pipeline runs. Its parameters
-// plain values, its text one for each number of tables: the server keeps a
-// plan of it rather than plan it anew each time.
-constexpr std::string_view kDefinitionsGuardHead = "select 1 / cast(every(coalesce(s.signature, '') = k.kept) ";
-
-std::string definitions_guard(std::size_t tables) {
-    std::string rows;
-    for (std::size_t i = 0; i < tables; ++i) rows += std::string(i ? ", " : "") + "(cast(? as text), cast(? as text))";
-    return std::string(kDefinitionsGuardHead) + "as integer) from (values " + rows +
-           ") as k(name, kept) left join lateral (select " + signature_of("t") + " as signature from " +
-           table_row("k.name") + " as t) s on true";
-}
-
-bool is_definitions_guard(std::string_view sql) {
-    return sql.substr(0, kDefinitionsGuardHead.size()) == kDefinitionsGuardHead;
-}
-
-// Where the first row of table_def_sql() holds the signature.
-constexpr std::size_t kSignatureColumn = 7;
-
-// The definition the rows of table_def_sql() describe; null when there are none.
-std::shared_ptr<const TableDef> table_def_from(const ResultSet& rows) {
-    if (rows.rows.empty()) return nullptr;
-    TableDef def;
-    for (auto& row : rows.rows) {
-        const std::int64_t part = row[0].integer().value_or(0);
-        if (part == 0) {
-            def.name = row[1].text();  // row[kSignatureColumn]: the signature
-        } else if (part == 1) {
-            def.columns.push_back({row[3].text(), column_type_of(row[4].text(),
-                                                                  static_cast<int>(row[5].integer().value_or(-1)),
-                                                                  !row[6].text().empty(), row[7].text())});
-        } else {
-            std::string name = row[1].text();
-            if (def.indexes.empty() || def.indexes.back().name != name)
-                def.indexes.push_back({name, {}, row[8].integer().value_or(0) != 0});
-            def.indexes.back().columns.push_back(row[3].text());
-        }
-    }
-    return std::make_shared<const TableDef>(std::move(def));
+// The reads of the kept definitions, through the session's own query.
+pg::KeptDefinitions::Query catalogue_query(PgConnection& session) {
+    return [&session](const Connection::BatchStatement& read) { return session.query(read.sql, read.params); };
 }
 
 }  // namespace
@@ -288,6 +167,8 @@ PgConnection::PgConnection(const std::string& uri, const std::string& dbname, co
     database_ = database;
     connection_string_ = connection_string;
     dbname_ = dbname;
+    kept_defs_ = std::make_unique<pg::KeptDefinitions>();
+    pipeline_ = std::make_unique<pg::Pipeline>(*this);
     conn_ = pg::connect_to(uri, dbname);
 }
 
@@ -313,7 +194,7 @@ std::string PgConnection::begin_statement() const {
 
 void PgConnection::work_table_writes_began() {
     // A begin not yet sent may still be made read-write.
-    if (begin_held_ && !held_.empty() && read_only()) held_.front().sql = begin_statement();
+    if (pipeline_->holds_begin() && read_only()) pipeline_->renew_begin(begin_statement());
 }
 
 PgConnection::~PgConnection() {
@@ -331,7 +212,7 @@ void PgConnection::forget_session_state() {
     forgotten_on_server_ = false;
     identity_columns_.clear();
     table_names_.clear();
-    forget_table_defs();
+    kept_defs_->forget_all();
 }
 
 bool PgConnection::stale_plan(const pg_result* result) {
@@ -345,7 +226,7 @@ void PgConnection::forget_changed_tables() {
     forget_prepared();
     identity_columns_.clear();
     table_names_.clear();
-    forget_table_defs();
+    kept_defs_->forget_all();
 }
 
 void PgConnection::forget_prepared() {
@@ -370,8 +251,8 @@ void PgConnection::deallocate_forgotten() {
 
 void PgConnection::ensure_open(bool may_reconnect) {
     // What is held goes first, so that whatever comes next runs after it.
-    if (!held_.empty()) {
-        send_held();
+    if (pipeline_->holds_anything()) {
+        pipeline_->send_held();
         return;
     }
     check_open(may_reconnect);
@@ -430,11 +311,11 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
     // transaction of its own.
     if (!in_transaction() && !locks_out_writers_ && is_write_statement(sql))
         return in_own_transaction([&] { return run(sql, params); });
-    if (!held_.empty() && !pg::translate_sql(sql).changes_schema) {
+    if (pipeline_->holds_anything() && !pg::translate_sql(sql).changes_schema) {
         // With what is held, in one round trip; prepared the second time,
         // as below.
         const bool prepared = seen_before(sql);
-        auto results = run_pipeline({{sql, &params, prepared, true}}, nullptr);
+        auto results = pipeline_->run({{sql, &params, prepared, true}}, nullptr);
         if (!prepared) seen_once_.emplace(sql);
         return std::move(results.front());
     }
@@ -479,14 +360,14 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
         }
         identity_columns_.clear();
         table_names_.clear();
-        forget_table_defs();
+        kept_defs_->forget_all();
         return result;
     }
 
     for (;;) {
         if (cached == statements_.end()) {
             // Prepared and run in one round trip, not one each.
-            auto results = run_pipeline({{sql, &params, true, true}}, nullptr);
+            auto results = pipeline_->run({{sql, &params, true, true}}, nullptr);
             return std::move(results.front());
         }
         ResultPtr result(
@@ -551,7 +432,7 @@ std::vector<std::int64_t> PgConnection::run_batch(std::size_t count, const Batch
     // Chunks bound what the pipeline holds on either side; each costs one
     // round trip (the first takes what is held along).
     constexpr std::size_t kChunk = 1000;
-    std::vector<PipelineItem> items;
+    std::vector<pg::Pipeline::Item> items;
     std::vector<std::int64_t> chunk_changed;
     for (std::size_t first = 0; first < count; first += kChunk) {
         const std::size_t last = std::min(count, first + kChunk);
@@ -560,265 +441,10 @@ std::vector<std::int64_t> PgConnection::run_batch(std::size_t count, const Batch
             BatchItem next = item(i);
             items.push_back({next.sql, next.params, true, false});
         }
-        run_pipeline(items, &chunk_changed);
+        pipeline_->run(items, &chunk_changed);
         std::copy(chunk_changed.begin(), chunk_changed.end(), changed.begin() + static_cast<std::ptrdiff_t>(first));
     }
     return changed;
-}
-
-std::vector<PgConnection::ResultPtr> PgConnection::run_pipeline(const std::vector<PipelineItem>& items,
-                                                               std::vector<std::int64_t>* changed) {
-    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    // Nothing of a transaction whose begin is held reached the server: its
-    // session may be connected again. Otherwise, in a transaction, a lost
-    // connection is final.
-    const bool nothing_ran = !in_transaction() || begin_held_;
-    check_open(nothing_ran);
-    if (statements_.size() >= 400 && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
-        ResultPtr done(counted(PQexec(conn_, "deallocate all")), clear_result);
-        statements_.clear();
-    }
-
-    // What is sent, in order: the held statements, then the items; a
-    // statement not prepared before is prepared just ahead of its first use.
-    struct NewStatement {
-        std::string sql;
-        Prepared prepared;
-        std::string text;
-    };
-    struct Step {
-        std::string_view sql;
-        const Params* params;
-        bool prepared;
-        std::size_t item;  // in `items`, kNone for a held one
-        std::string text;  // translated, for one sent as it is
-        std::string name;  // of the prepared statement
-        std::size_t made = kNone;
-    };
-    std::vector<NewStatement> made;
-    auto resolve = [&](std::string_view sql, const Params* params, bool prepared, std::size_t item) {
-        Step step{sql, params, prepared, item, {}, {}};
-        int parameters = 0;
-        if (auto cached = prepared ? statements_.find(sql) : statements_.end(); cached != statements_.end()) {
-            step.name = cached->second.name;
-            parameters = cached->second.parameters;
-        } else {
-            for (std::size_t m = 0; prepared && m < made.size() && step.made == kNone; ++m)
-                if (made[m].sql == sql) step.made = m;
-            if (step.made == kNone) {
-                auto translated = pg::translate_sql(sql);
-                if (translated.changes_schema)
-                    throw DbError(DbError::Kind::Invalid,
-                                  "成批执行的语句不能改变表结构: " + std::string(sql.substr(0, 200)));
-                if (!prepared) {
-                    step.text = std::move(translated.text);
-                    parameters = translated.parameters;
-                } else {
-                    made.push_back({std::string(sql),
-                                    {"m" + std::to_string(++statement_counter_), translated.parameters},
-                                    std::move(translated.text)});
-                    step.made = made.size() - 1;
-                }
-            }
-            if (step.made != kNone) {
-                step.name = made[step.made].prepared.name;
-                parameters = made[step.made].prepared.parameters;
-            }
-        }
-        if (parameters != static_cast<int>(params->size()))
-            throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + std::string(sql.substr(0, 200)));
-        return step;
-    };
-    // The items first, so that one refused here leaves what is held as it was.
-    std::vector<Step> item_steps;
-    item_steps.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        item_steps.push_back(resolve(items[i].sql, items[i].params, items[i].prepared, i));
-    const std::vector<Held> held = std::exchange(held_, {});
-    const std::vector<std::string> guarded = std::exchange(guarded_defs_, {});
-    const bool gated = begin_held_ && guarding_;
-    const bool begin_was_held = begin_held_;
-    begin_held_ = false;
-    guarding_ = false;
-    std::vector<Step> steps;
-    steps.reserve(held.size() + items.size());
-    for (const Held& h : held) steps.push_back(resolve(h.sql, &h.params, h.prepared, kNone));
-    for (Step& step : item_steps) steps.push_back(std::move(step));
-
-    // Everything is sent, then every result read: one round trip. An error
-    // ends the sending; the server skips what follows it up to the sync.
-    // A held begin whose share was refused (the gate failed: nothing after
-    // it ran) is sent again, whole, until writers_wait() has gone by.
-    struct Sent {
-        bool prepare;
-        std::size_t index;  // in `made` or in `steps`
-    };
-    std::vector<ResultPtr> results;
-    ResultPtr first_error(nullptr, clear_result);
-    std::string error_sql;
-    std::size_t error_step = kNone;  // in `steps`; kNone for a prepare
-    bool lost = false;
-    // Prepared already, by an earlier try: a statement prepared before the
-    // gate failed stays prepared, as the session does.
-    std::vector<bool> made_ok(made.size(), false);
-    auto attempt = [&]() -> bool {
-        if (PQenterPipelineMode(conn_) != 1) fail(nullptr, "pipeline");
-        std::vector<Sent> sent;
-        std::vector<bool> prepare_sent = made_ok;
-        bool sending = true;
-        try {
-            for (std::size_t s = 0; s < steps.size() && sending; ++s) {
-                const Step& step = steps[s];
-                if (step.made != kNone && !prepare_sent[step.made]) {
-                    const NewStatement& m = made[step.made];
-                    sending = PQsendPrepare(conn_, m.prepared.name.c_str(), m.text.c_str(), m.prepared.parameters,
-                                            nullptr) == 1;
-                    if (!sending) break;
-                    prepare_sent[step.made] = true;
-                    sent.push_back({true, step.made});
-                }
-                const char* const* values = encode_parameters(*step.params);
-                const int count = static_cast<int>(step.params->size());
-                if (step.prepared)
-                    sending = PQsendQueryPrepared(conn_, step.name.c_str(), count, values, nullptr, nullptr, 0) == 1;
-                else
-                    sending =
-                        PQsendQueryParams(conn_, step.text.c_str(), count, nullptr, values, nullptr, nullptr, 0) == 1;
-                if (sending) sent.push_back({false, s});
-            }
-        } catch (...) {
-            // A parameter refused on this side (a number not kept exactly): what
-            // was sent runs to the sync and is thrown away with the caller's
-            // rollback; the statements prepared here are not kept, as their
-            // preparation was not confirmed.
-            if (PQpipelineSync(conn_) == 1) {
-                drain_pipeline();
-                PQexitPipelineMode(conn_);
-            }
-            if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF) lose_session();
-            throw;
-        }
-        if (sending) sending = PQpipelineSync(conn_) == 1;
-        if (sending) ++round_trips_;
-        if (!sending) {
-            // Nothing more can be read in order; the session cannot be trusted.
-            std::string message = pg::first_line_trimmed(PQerrorMessage(conn_));
-            if (PQstatus(conn_) != CONNECTION_OK) {
-                PQexitPipelineMode(conn_);
-                fail(nullptr, "pipeline");
-            }
-            lose_session();
-            throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,进行中的事务已被回滚: " + message);
-        }
-
-        results.clear();
-        for (std::size_t i = 0; i < items.size(); ++i) results.emplace_back(nullptr, clear_result);
-        if (changed) changed->assign(items.size(), 0);
-        first_error.reset();
-        error_sql.clear();
-        error_step = kNone;
-        auto read = [&]() { return ResultPtr(PQgetResult(conn_), clear_result); };
-        // One result and its closing null per prepare and per statement.
-        auto take = [&](std::string_view sql) -> ResultPtr {
-            ResultPtr result = read();
-            if (!result) return result;
-            auto status = PQresultStatus(result.get());
-            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_PIPELINE_ABORTED &&
-                !first_error) {
-                error_sql = sql;
-                ResultPtr closing = read();
-                first_error = std::move(result);
-                return ResultPtr(nullptr, clear_result);
-            }
-            ResultPtr closing = read();
-            return result;
-        };
-        for (std::size_t e = 0; e < sent.size() && !lost; ++e) {
-            if (sent[e].prepare) {
-                auto result = take(made[sent[e].index].sql);
-                made_ok[sent[e].index] = result && PQresultStatus(result.get()) == PGRES_COMMAND_OK;
-            } else {
-                const Step& step = steps[sent[e].index];
-                const bool failed_before = first_error != nullptr;
-                auto result = take(step.sql);
-                if (!failed_before && first_error) error_step = sent[e].index;
-                if (result && PQresultStatus(result.get()) != PGRES_PIPELINE_ABORTED && step.item != kNone) {
-                    if (changed) {
-                        const char* rows = PQcmdTuples(result.get());
-                        (*changed)[step.item] = rows && *rows ? std::strtoll(rows, nullptr, 10) : 0;
-                    }
-                    if (items[step.item].wanted) results[step.item] = std::move(result);
-                }
-            }
-            lost = PQstatus(conn_) != CONNECTION_OK;
-        }
-        if (!lost) lost = !drain_pipeline();
-        // Left whatever happened: a session still in pipeline mode refuses every
-        // later statement.
-        if (!lost && PQexitPipelineMode(conn_) != 1) lost = true;
-        for (std::size_t m = 0; m < made.size() && !lost; ++m)
-            if (made_ok[m]) statements_.emplace(made[m].sql, made[m].prepared);
-        return lost || !first_error || error_sql != kWritersGate;
-    };
-    // Refused: the transaction the gate failed in ends before the next try;
-    // after the last it stays open, failed, for the caller's rollback, so
-    // that nothing of it can be committed.
-    if (gated) await_writers_share(attempt, [&] { ResultPtr done(counted(PQexec(conn_, "rollback")), clear_result); });
-    else attempt();
-    if (lost && PQstatus(conn_) == CONNECTION_OK) {
-        lose_session();
-        throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,进行中的事务已被回滚.");
-    }
-    if (first_error) {
-        // The definitions the statements were built on changed: none of
-        // them ran, and none prepared on them runs again.
-        if (is_definitions_guard(error_sql)) {
-            for (const std::string& key : guarded) table_defs_.erase(key);
-            forget_prepared();
-            throw DefinitionsChanged();
-        }
-        // Another session changed a table under a plan prepared before.
-        if (error_step != kNone && steps[error_step].prepared && steps[error_step].made == kNone &&
-            stale_plan(first_error.get())) {
-            forget_changed_tables();
-            if (!nothing_ran) throw DefinitionsChanged();
-            // Nothing of the transaction had run before this round trip, and
-            // nothing of it is left: it is sent again, whole (the held begin,
-            // its gate and guard, what was held), every statement prepared
-            // anew. Once: none of them can meet a stale plan again.
-            if (PQtransactionStatus(conn_) != PQTRANS_IDLE)
-                ResultPtr done(counted(PQexec(conn_, "rollback")), clear_result);
-            deallocate_forgotten();
-            held_ = held;
-            begin_held_ = begin_was_held;
-            guarding_ = gated;
-            guarded_defs_ = guarded;
-            return run_pipeline(items, changed);
-        }
-        fail(first_error.get(), error_sql);
-    }
-    if (lost || PQstatus(conn_) != CONNECTION_OK) fail(nullptr, "pipeline");
-    return results;
-}
-
-void PgConnection::send_held() {
-    if (!held_.empty()) run_pipeline({}, nullptr);
-}
-
-bool PgConnection::drain_pipeline() {
-    // Results, their closing nulls and the aborted items' results, up to the
-    // sync; nothing more is queued after it.
-    for (int empty = 0; empty < 2;) {
-        ResultPtr result(PQgetResult(conn_), clear_result);
-        if (!result) {
-            ++empty;
-            continue;
-        }
-        empty = 0;
-        if (PQresultStatus(result.get()) == PGRES_PIPELINE_SYNC) return true;
-        if (PQstatus(conn_) != CONNECTION_OK) return false;
-    }
-    return false;
 }
 
 void PgConnection::lose_session() {
@@ -891,7 +517,7 @@ void PgConnection::query_typed(std::string_view sql, const Params& params, const
 void PgConnection::query_each(std::string_view sql, const Params& params, const RowHandler& each) {
     ensure_open(!in_transaction());
     // Held locks and writes are taken and made before the rows are read.
-    send_held();
+    pipeline_->send_held();
     const pg::TranslatedSql translated = pg::translate_sql(sql);
     if (translated.parameters != static_cast<int>(params.size()))
         throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + std::string(sql.substr(0, 200)));
@@ -1130,7 +756,7 @@ void PgConnection::forget_session_state_after_script() {
     }
     identity_columns_.clear();
     table_names_.clear();
-    forget_table_defs();
+    kept_defs_->forget_all();
 }
 
 std::string PgConnection::identity_column(std::string_view table) {
@@ -1181,67 +807,19 @@ std::shared_ptr<const TableDef> PgConnection::shared_table_def(std::string_view 
     const std::string key = ascii_lower(table);
     // Made sure of once a transaction (by the held guard, when it can still
     // take it); outside one at every call.
-    if (in_transaction() && (checked_defs_.count(key) || guard_kept_def(key))) {
-        if (auto kept = table_defs_.find(key); kept != table_defs_.end()) return kept->second.def;
+    if (in_transaction() && (kept_defs_->made_sure_of(key) || guard_kept_def(key))) {
+        if (auto kept = kept_defs_->kept(key)) return kept;
     }
-    auto def = read_table_def(key);
-    if (def && in_transaction()) checked_defs_.insert(key);
+    auto def = kept_defs_->read_now(key, catalogue_query(*this));
+    if (def && in_transaction()) kept_defs_->note_made_sure_of(key);
     return def;
-}
-
-
-Connection::BatchStatement PgConnection::table_def_read(const std::string& key) const {
-    auto kept = table_defs_.find(key);
-    return {table_def_sql(), {key, kept == table_defs_.end() ? Value() : Value(kept->second.signature)}};
-}
-
-std::shared_ptr<const TableDef> PgConnection::take_table_def(const std::string& key, const Value& sent,
-                                                             const ResultSet& rows) {
-    if (rows.rows.empty()) {
-        table_defs_.erase(key);
-        return nullptr;
-    }
-    std::string signature = rows.rows.front()[kSignatureColumn].text();
-    if (!sent.is_null() && sent.text() == signature) {
-        // The signature alone: the kept definition is the catalogue's.
-        auto kept = table_defs_.find(key);
-        if (kept != table_defs_.end() && kept->second.signature == signature) return kept->second.def;
-        return read_table_def(key);  // forgotten meanwhile: read whole
-    }
-    auto def = table_def_from(rows);
-    table_defs_[key] = {def, std::move(signature)};
-    return def;
-}
-
-std::shared_ptr<const TableDef> PgConnection::read_table_def(std::string_view table) {
-    const std::string key = ascii_lower(table);
-    const BatchStatement read = table_def_read(key);
-    return take_table_def(key, read.params[1], query(read.sql, read.params));
 }
 
 bool PgConnection::guard_kept_def(const std::string& key) {
-    auto kept = table_defs_.find(key);
-    if (!guarding_ || !begin_held_ || kept == table_defs_.end()) return false;
-    // One guard, held right after the gate, so ahead of every statement
-    // built on a definition it covers.
-    if (std::find(guarded_defs_.begin(), guarded_defs_.end(), key) == guarded_defs_.end()) {
-        if (guarded_defs_.empty()) {
-            held_.insert(held_.begin() + 2, Held{{}, {}, true});
-            ++begin_statements_;
-        }
-        guarded_defs_.push_back(key);
-        Held& guard = held_[2];
-        guard.sql = definitions_guard(guarded_defs_.size());
-        guard.params.emplace_back(key);
-        guard.params.emplace_back(kept->second.signature);
-    }
-    checked_defs_.insert(key);
+    const std::string* signature = kept_defs_->signature(key);
+    if (!signature || !pipeline_->guard(key, *signature)) return false;
+    kept_defs_->note_made_sure_of(key);
     return true;
-}
-
-void PgConnection::forget_table_defs() {
-    table_defs_.clear();
-    checked_defs_.clear();
 }
 
 bool PgConnection::seen_before(std::string_view sql) const {
@@ -1254,16 +832,17 @@ void PgConnection::preload_table_defs(const std::vector<std::string>& tables) {
     std::vector<BatchStatement> reads;
     for (const std::string& table : tables) {
         std::string key = ascii_lower(table);
-        if (key.empty() || checked_defs_.count(key) || guard_kept_def(key) ||
+        if (key.empty() || kept_defs_->made_sure_of(key) || guard_kept_def(key) ||
             std::find(wanted.begin(), wanted.end(), key) != wanted.end())
             continue;
-        reads.push_back(table_def_read(key));
+        reads.push_back(kept_defs_->read(key));
         wanted.push_back(std::move(key));
     }
     if (reads.empty()) return;
     std::vector<ResultSet> results = query_batch(reads);
     for (std::size_t i = 0; i < results.size(); ++i)
-        if (take_table_def(wanted[i], reads[i].params[1], results[i])) checked_defs_.insert(wanted[i]);
+        if (kept_defs_->take(wanted[i], reads[i].params[1], results[i], catalogue_query(*this)))
+            kept_defs_->note_made_sure_of(wanted[i]);
 }
 
 std::string PgConnection::create_table_sql(const TableDef& table) const {
@@ -1344,14 +923,14 @@ void PgConnection::lock_table_for_update(std::string_view table) {
     if (!in_transaction()) throw DbError(DbError::Kind::Invalid, "锁定表需要在事务中进行: " + std::string(table));
     // Conflicts with itself and with every writer, not with readers. Held
     // for the next round trip: it is taken before anything after it runs.
-    held_.push_back({"lock table " + quote_identifier(table) + " in share row exclusive mode", {}, false});
+    pipeline_->hold("lock table " + quote_identifier(table) + " in share row exclusive mode", {}, false);
 }
 
 void PgConnection::lock_table_for_replacing(std::string_view table) {
     if (!in_transaction()) throw DbError(DbError::Kind::Invalid, "锁定表需要在事务中进行: " + std::string(table));
     // What a drop of the table takes, taken before the table is read: no
     // lock of the transaction's own has to grow into it later.
-    held_.push_back({"lock table " + quote_identifier(table) + " in access exclusive mode", {}, false});
+    pipeline_->hold("lock table " + quote_identifier(table) + " in access exclusive mode", {}, false);
 }
 
 // The named sections' advisory locks take two keys: this class, any fixed
@@ -1366,7 +945,7 @@ void PgConnection::lock_named_section(std::string_view name) {
     // lock: taken before anything after it runs.
     static const std::string kSectionLock =
         std::string("select pg_advisory_xact_lock(") + kSectionClass + ", hashtext(?))";
-    held_.push_back({kSectionLock, {std::string(name)}, true});
+    pipeline_->hold(kSectionLock, {std::string(name)}, true);
 }
 
 void PgConnection::keep_room_for_rewrites(const std::vector<std::string>& tables) {
@@ -1394,26 +973,21 @@ void PgConnection::keep_room_for_rewrites(const std::vector<std::string>& tables
 void PgConnection::lock_rows_for_update(std::string_view table, std::string_view condition, const Params& params) {
     if (!in_transaction()) throw DbError(DbError::Kind::Invalid, "锁定记录需要在事务中进行: " + std::string(table));
     // Held, as a table lock: taken before anything after it runs.
-    held_.push_back({locking_select("select 1 from " + quote_identifier(table) + std::string(condition)), params, true});
+    pipeline_->hold(locking_select("select 1 from " + quote_identifier(table) + std::string(condition)), params, true);
 }
 
 std::string PgConnection::locking_select(std::string_view select) const { return std::string(select) + " for update"; }
 
 void PgConnection::engine_begin() {
     transaction_lost_ = false;
-    checked_defs_.clear();
+    kept_defs_->new_transaction();
     // Sent with the transaction's first statement.
-    held_ = {{begin_statement(), {}, false}};
-    begin_held_ = true;
-    begin_statements_ = 1;
-    guarding_ = false;
-    guarded_defs_.clear();
+    pipeline_->hold_begin(begin_statement());
 }
-
 
 bool PgConnection::engine_begin_writer(const std::vector<std::string>& tables) {
     transaction_lost_ = false;
-    checked_defs_.clear();
+    kept_defs_->new_transaction();
     // One round trip: the begin; the share or, while a lockout holds the
     // lock (or waits for it), at once the answer that it is not free; and
     // what makes sure of the definitions of `tables`.
@@ -1426,39 +1000,35 @@ bool PgConnection::engine_begin_writer(const std::vector<std::string>& tables) {
         if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
     }
     const bool all_kept = std::all_of(keys.begin(), keys.end(), [&](const std::string& key) {
-        return table_defs_.count(key) != 0;
+        return kept_defs_->signature(key) != nullptr;
     });
     if (!keys.empty() && all_kept) {
         // Nothing waits for this begin: it is held, to go with the
         // transaction's first statements, and so are the share (the gate)
         // and the check of the kept definitions those statements are built
         // on (the guard), which stand before them. Refused, the gate makes
-        // the pipeline be sent again (run_pipeline); failed, the guard
-        // throws DefinitionsChanged.
-        held_ = {{begin_statement(), {}, false}, {kWritersGate, {}, true}};
-        begin_held_ = true;
-        begin_statements_ = held_.size();
-        guarding_ = true;
-        guarded_defs_.clear();
+        // the pipeline be sent again (postgresql_pipeline.h); failed, the
+        // guard throws DefinitionsChanged.
+        pipeline_->hold_gated_begin(begin_statement(), kWritersGate);
         for (const std::string& key : keys) guard_kept_def(key);
         return true;
     }
     std::vector<BatchStatement> reads;
-    for (const std::string& key : keys) reads.push_back(table_def_read(key));
+    for (const std::string& key : keys) reads.push_back(kept_defs_->read(key));
     const std::string begin = begin_statement();
-    std::vector<PipelineItem> items{{begin, &kNoParameters, false, false},
-                                    {kShare, &kNoParameters, seen_before(kShare), true}};
+    std::vector<pg::Pipeline::Item> items{{begin, &kNoParameters, false, false},
+                                          {kShare, &kNoParameters, seen_before(kShare), true}};
     for (const BatchStatement& read : reads) items.push_back({read.sql, &read.params, seen_before(read.sql), true});
     std::vector<ResultPtr> results;
     try {
-        results = run_pipeline(items, nullptr);
+        results = pipeline_->run(items, nullptr);
     } catch (...) {
         // No transaction is left open behind a failed begin.
         if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_IDLE)
             ResultPtr done(PQexec(conn_, "rollback"), clear_result);
         throw;
     }
-    for (const PipelineItem& item : items)
+    for (const pg::Pipeline::Item& item : items)
         if (!item.prepared && item.sql != begin) seen_once_.emplace(item.sql);
     PGresult* share = results[1].get();
     const char* granted = share && PQntuples(share) == 1 ? PQgetvalue(share, 0, 0) : nullptr;
@@ -1468,8 +1038,9 @@ bool PgConnection::engine_begin_writer(const std::vector<std::string>& tables) {
     }
     try {
         for (std::size_t i = 0; i < keys.size(); ++i)
-            if (take_table_def(keys[i], reads[i].params[1], result_set(results[2 + i].get())))
-                checked_defs_.insert(keys[i]);
+            if (kept_defs_->take(keys[i], reads[i].params[1], result_set(results[2 + i].get()),
+                                 catalogue_query(*this)))
+                kept_defs_->note_made_sure_of(keys[i]);
     } catch (...) {
         ResultPtr done(PQexec(conn_, "rollback"), clear_result);
         throw;
@@ -1518,27 +1089,23 @@ std::unique_ptr<WritersLockout> PgConnection::lock_out_other_writers(std::chrono
 }
 
 void PgConnection::engine_commit() {
-    checked_defs_.clear();
+    kept_defs_->new_transaction();
     // The new session would take the commit as a no-op.
     if (std::exchange(transaction_lost_, false)) {
-        held_.clear();
-        begin_held_ = false;
+        pipeline_->drop_held();
         throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,事务已被回滚,未能提交.");
     }
     // A begin and nothing else: nothing reached the server, nothing to commit.
-    if (begin_held_ && held_.size() == begin_statements_) {
-        held_.clear();
-        guarded_defs_.clear();
-        begin_held_ = false;
-        guarding_ = false;
+    if (pipeline_->holds_begin_alone()) {
+        pipeline_->drop_held();
         return;
     }
     ResultPtr result(nullptr, clear_result);
-    if (!held_.empty()) {
+    if (pipeline_->holds_anything()) {
         // What is held and the commit, in one round trip.
         static const Params kNoParameters;
         try {
-            result = std::move(run_pipeline({{"commit", &kNoParameters, false, true}}, nullptr).front());
+            result = std::move(pipeline_->run({{"commit", &kNoParameters, false, true}}, nullptr).front());
         } catch (...) {
             end_failed_transaction();
             throw;
@@ -1569,12 +1136,9 @@ void PgConnection::engine_rollback() {
     transaction_lost_ = false;
     // A definition kept from inside the transaction may be of a change it
     // undoes: its signature then is no longer the catalogue's.
-    checked_defs_.clear();
-    const bool begun = !begin_held_;
-    held_.clear();
-    guarded_defs_.clear();
-    begin_held_ = false;
-    guarding_ = false;
+    kept_defs_->new_transaction();
+    const bool begun = !pipeline_->holds_begin();
+    pipeline_->drop_held();
     // Never throws: without a connection the server has rolled back already.
     if (!begun || PQstatus(conn_) != CONNECTION_OK) return;
     ResultPtr result(counted(PQexec(conn_, "rollback")), clear_result);
@@ -1584,11 +1148,11 @@ void PgConnection::engine_rollback() {
 std::vector<ResultSet> PgConnection::query_batch(const std::vector<BatchStatement>& statements) {
     // Outside a transaction each select on its own, as query() runs it.
     if (!in_transaction() || statements.empty()) return Connection::query_batch(statements);
-    std::vector<PipelineItem> items;
+    std::vector<pg::Pipeline::Item> items;
     items.reserve(statements.size());
     for (const BatchStatement& s : statements)
         items.push_back({s.sql, &s.params, seen_before(s.sql), true});
-    auto results = run_pipeline(items, nullptr);
+    auto results = pipeline_->run(items, nullptr);
     std::vector<ResultSet> sets;
     sets.reserve(results.size());
     for (std::size_t i = 0; i < results.size(); ++i) {
@@ -1617,7 +1181,7 @@ void PgConnection::defer_batch(std::vector<BatchStatement> statements) {
         if (parameters != static_cast<int>(s.params.size()))
             throw DbError(DbError::Kind::Invalid, "SQL参数个数不符: " + s.sql.substr(0, 200));
     }
-    for (BatchStatement& s : statements) held_.push_back({std::move(s.sql), std::move(s.params), true});
+    for (BatchStatement& s : statements) pipeline_->hold(std::move(s.sql), std::move(s.params), true);
 }
 
 }  // namespace morvantis::db

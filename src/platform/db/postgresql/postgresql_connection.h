@@ -23,30 +23,26 @@
 // too. Outside a transaction the next statement connects again.
 //
 // Round trips: what needs no answer of its own is held and sent with the
-// next statement that does, in one pipeline (run_pipeline): a
+// next statement that does, in one pipeline (postgresql_pipeline.h): a
 // transaction's begin (within a lockout of this connection's), a table
-// lock or a named section's (taken before anything after it runs), and the writes of
-// defer_batch; a commit takes what is held along. A transaction of nothing
-// but a begin sends nothing. query_batch sends its selects together. A
-// writer's begin waits for its answer (whether it has the writers' share),
-// and carries the checks of the definitions begin(tables) names.
+// lock or a named section's (taken before anything after it runs), and the
+// writes of defer_batch; a commit takes what is held along. A transaction
+// of nothing but a begin sends nothing. query_batch sends its selects
+// together. A writer's begin, begin(tables), is held as well when every
+// definition it names is kept, with the gate of the writers' share and the
+// guard of those definitions; otherwise it waits for its answer (whether it
+// has the writers' share) and carries the reads of the definitions it names.
 //
 // Table definitions are kept for the session, each with the signature of
-// the catalogue rows it was built from: the identity and row version
-// (`xmin`) of the table's row in pg_class, of each of its columns' rows in
-// pg_attribute, of its comments in pg_description (where the lengths of
-// text columns are noted) and of each of its indexes' rows in pg_index and
-// pg_class. The server gives every row a change writes (an added column, a
-// length noted anew, an index made or dropped, a table dropped and made
-// again, whoever changes it and by whatever path) a new version, and a table
-// made again a new identity; what it changes in place (the sizes and counts
-// its maintenance keeps) a definition does not hold. So a kept definition
-// whose signature is still the catalogue's is the definition the catalogue
-// gives. The first time a transaction asks for a kept definition it is made
-// sure of: one statement reads the signature and, only when it differs (or
-// nothing is kept), the whole definition; begin(tables) sends those
-// statements with the begin, preload_table_defs all it is given in one
-// round trip. Within the transaction it is not asked again, as before;
+// the catalogue rows it was built from (postgresql_kept_definitions.h): a
+// kept definition whose signature is still the catalogue's is the
+// definition the catalogue gives, whoever changed the table and by
+// whatever path. The first time a transaction asks for a kept definition
+// it is made sure of: one statement reads the signature and, only when it
+// differs (or nothing is kept), the whole definition; begin(tables) sends
+// those statements with the begin, preload_table_defs all it is given in
+// one round trip, and while begin(tables)'s begin is held its guard makes
+// sure of them instead. Within the transaction it is not asked again;
 // outside one each call makes sure of it. A schema change this connection
 // makes, a new session and a plan the server found stale forget them all.
 //
@@ -80,6 +76,20 @@ struct pg_conn;
 struct pg_result;
 
 namespace morvantis::db {
+
+namespace pg {
+class KeptDefinitions;
+class Pipeline;
+
+// A result of the client library's, cleared when dropped (clear_result).
+void clear_result(pg_result* result);
+using ResultPtr = std::unique_ptr<pg_result, void (*)(pg_result*)>;
+// The client library's message without the line feed and blanks it ends in.
+std::string first_line_trimmed(const char* text);
+// Opens a libpq connection to database `dbname` of the server `uri` (the
+// URI's own database name, if any, is replaced); throws DbError(Connection).
+pg_conn* connect_to(const std::string& uri, const std::string& dbname);
+}  // namespace pg
 
 class PgConnection final : public Connection {
 public:
@@ -159,7 +169,9 @@ private:
     // The database's name on the server.
     std::string dbname_;
     friend class PgLockout;
-    using ResultPtr = std::unique_ptr<pg_result, void (*)(pg_result*)>;
+    // The round trips that send what is held (postgresql_pipeline.h).
+    friend class pg::Pipeline;
+    using ResultPtr = pg::ResultPtr;
     ResultPtr run(std::string_view sql, const Params& params);
     // The rows of `select` (translated, without parameters) through the
     // server's copy, read as `types` and `modifiers` describe its columns.
@@ -173,47 +185,14 @@ private:
     ResultPtr end_copy();
     ResultSet result_set(pg_result* result);
 
-    // One statement of a pipeline.
-    struct PipelineItem {
-        std::string_view sql;  // in the common dialect
-        const Params* params;
-        bool prepared;  // false: sent as it is (a begin, a lock, a statement not run before)
-        bool wanted;    // its result is handed back
-    };
-    // The held statements, then `items`, in one pipeline: one round trip.
-    // Returns the result of each wanted item (null for the others) and, in
-    // `changed` when given, each item's rows changed. Throws the first
-    // failure, after reading every result.
-    std::vector<ResultPtr> run_pipeline(const std::vector<PipelineItem>& items, std::vector<std::int64_t>* changed);
-    // What is held, now, in a round trip of its own.
-    void send_held();
-    // The statements held back for the next round trip.
-    struct Held {
-        std::string sql;
-        Params params;
-        bool prepared;
-    };
-    std::vector<Held> held_;
-    // The transaction's begin is held: nothing of it reached the server yet.
-    bool begin_held_ = false;
-    // How many of the held statements are the held begin's own: the begin
-    // alone; or, held by begin(tables), with the gate of the writers' share
-    // after it and then the guard of the kept definitions handed out since.
-    std::size_t begin_statements_ = 0;
-    // The held begin is begin(tables)'s: definitions it hands out are
-    // guarded, not read.
-    bool guarding_ = false;
-    // The tables the held guard (held_[2]) checks.
-    std::vector<std::string> guarded_defs_;
+    // What is held for the next round trip, and the round trips.
+    std::unique_ptr<pg::Pipeline> pipeline_;
     // While begin(tables)'s begin is held: adds the kept definition of `key`
-    // to the guard (once) and notes it as made sure of; false, doing
+    // to its guard (once) and notes it as made sure of; false, doing
     // nothing, otherwise or when nothing is kept of `key`.
     bool guard_kept_def(const std::string& key);
     // After a commit that failed in a pipeline: ends what the server kept open.
     void end_failed_transaction();
-    // Reads what is left of the pipeline up to its sync; false when the
-    // connection was lost or the sync never came.
-    bool drain_pipeline();
     // Gives up a session whose state is not known (a pipeline it could not
     // leave): connects again and forgets what the old session held.
     void lose_session();
@@ -269,25 +248,8 @@ private:
     std::vector<const char*> param_values_;
     std::unordered_map<unsigned, TableNames> table_names_;
     std::unordered_map<std::string, std::string> identity_columns_;
-    // The catalogue's definitions by lower-case table name, with their
-    // signatures (above), kept for the session; a table that is not there
-    // is not kept. Those made sure of in the current transaction are named
-    // in checked_defs_.
-    struct KeptDef {
-        std::shared_ptr<const TableDef> def;
-        std::string signature;
-    };
-    std::unordered_map<std::string, KeptDef> table_defs_;
-    std::unordered_set<std::string> checked_defs_;
-    // The statement that makes sure of the definition of `key` (a lower-case
-    // table name): the signature alone when it is the kept one's, else the
-    // whole definition.
-    BatchStatement table_def_read(const std::string& key) const;
-    // What the rows of table_def_read, sent with the signature `sent` (its
-    // third parameter), tell of `key`, kept; null when there is no such table.
-    std::shared_ptr<const TableDef> take_table_def(const std::string& key, const Value& sent, const ResultSet& rows);
-    std::shared_ptr<const TableDef> read_table_def(std::string_view table);
-    void forget_table_defs();
+    // The catalogue's definitions kept for the session (postgresql_kept_definitions.h).
+    std::unique_ptr<pg::KeptDefinitions> kept_defs_;
     // Whether `sql` has been run before in this session (it is then sent
     // prepared).
     bool seen_before(std::string_view sql) const;
@@ -295,11 +257,5 @@ private:
     // The session was reset inside a transaction: its commit must fail.
     bool transaction_lost_ = false;
 };
-
-namespace pg {
-// Opens a libpq connection to database `dbname` of the server `uri` (the
-// URI's own database name, if any, is replaced); throws DbError(Connection).
-pg_conn* connect_to(const std::string& uri, const std::string& dbname);
-}  // namespace pg
 
 }  // namespace morvantis::db
