@@ -4,7 +4,7 @@
 // template), what it does with its documents (DocumentRules), and the
 // window facet every kind carries (window_facet.h), and the optional facets
 // of the kinds that have them: how it posts to stock, the issue cost its
-// lines keep, its vouchers. Generic code asks the facet it needs
+// lines keep, its vouchers, the mark of a voucher made by its own command. Generic code asks the facet it needs
 // (`kind.stock`, `kind.rules.negates_returns`); it never asks which kind it
 // has, nor spells a kind's tables.
 //
@@ -20,6 +20,7 @@ namespace morvantis::kinds {
 struct StockPosting;      // stock_facet.h
 struct IssueCost;         // stock_facet.h
 struct DocumentVouchers;  // voucher_facet.h
+struct VoucherMark;       // voucher_facet.h
 
 // Which lines count as blank, for the save and the tidy that remove them,
 // in terms of the kind's blank-line columns (BlankLineColumns).
@@ -82,6 +83,7 @@ struct DocumentKind {
     const StockPosting* stock = nullptr;         // posts to the stock balance and ledger
     const IssueCost* issue_cost = nullptr;       // its lines keep the cost they went out at
     const DocumentVouchers* vouchers = nullptr;  // posting makes vouchers of it
+    const VoucherMark* voucher_mark = nullptr;   // its voucher is made by its own command, and marked
 };
 
 }  // namespace morvantis::kinds

@@ -54,6 +54,9 @@ const DocumentVouchers kStockInVouchers{{"进仓单", "J", "进仓单", "jhxs"},
 const DocumentVouchers kStockOutVouchers{{"出仓单", "C", "出仓单", "jhxs"}, {"收款单", "S", "出仓单收款", "jsfs"}};
 // The damage voucher: one case, no payment.
 const DocumentVouchers kDamageVouchers{{"破损单", "P", "破损单", "", "破损单"}, {}};
+// The expense kinds post nothing: their voucher is made by 产生凭证 and
+// marked on the document.
+const VoucherMark kExpenseVoucherMark{};
 
 // --- The windows: the family, the print templates of the query of the
 // lines and of the document list, and the signature of the print ---
@@ -191,6 +194,7 @@ std::vector<DocumentKind> make_kinds() {
                        DocumentWindowFacet window) {
         DocumentKind expense_kind = row(kind, form, header, lines, procedure, 22, settings, right, print_template);
         expense_kind.blank_line_columns = kAccountLines;
+        expense_kind.voucher_mark = &kExpenseVoucherMark;
         expense_kind.window = window;
         kinds.push_back(expense_kind);
     };

@@ -1,8 +1,10 @@
 #pragma once
-// The voucher facet of a document kind: the vouchers its posting makes,
+// The voucher facets of a document kind: the vouchers its posting makes,
 // each numbered by a prefix and the document number, made from the voucher
 // templates (`jzpzgs`) of its template kind and case, with the summary "转" +
-// the number + the summary word.
+// the number + the summary word (DocumentVouchers); and, for a kind whose
+// voucher is made from the stored document by its own command, not by a
+// posting, the mark the document keeps of it (VoucherMark).
 #include <string_view>
 
 namespace morvantis::kinds {
@@ -26,6 +28,17 @@ struct DocumentVouchers {
     std::string_view payment_column = "fkje";
     std::string_view account_column = "ccode";
     bool has_money() const { return !money.prefix.empty(); }
+};
+
+// The voucher state of a document whose voucher is made by its own command
+// (产生凭证): the header (and lines) column, "已转入" once the voucher is
+// made, "未转入" (or nothing) until then and again after each save.
+inline constexpr const char* kVoucherMade = "已转入";
+inline constexpr const char* kVoucherNotMade = "未转入";
+
+struct VoucherMark {
+    std::string_view column = "PZZT";
+    std::string_view made = kVoucherMade;
 };
 
 }  // namespace morvantis::kinds

@@ -42,6 +42,11 @@ BusinessCloseOutcome close_business_period(db::Server& server, db::Connection& a
         outcome.refusal = kWritersBusyMessage;
         return outcome;
     }
+    if (request.unfinished_agreed)
+        if (auto refusal = unfinished_beyond_agreed(account, *request.unfinished_agreed)) {
+            outcome.refusal = refusal;
+            return outcome;
+        }
     const std::vector<std::string> groups = admin::marked_backup_groups(account);
     std::vector<std::string> saved_and_cleared;
     for (const std::string& group : cleared_table_groups(account))

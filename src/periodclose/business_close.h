@@ -21,11 +21,12 @@
 // Refusals, before anything is dropped or written: an empty path or one
 // without a file name, a file that a `history` row names, the lock held
 // elsewhere, other clients' writes that do not end within the request's
-// wait. After the backup, before anything is cleared: a backed-up table of
+// wait, an unfinished document the operator was not asked about
+// (unfinished_documents.h, read under the lockout). After the backup, before anything is cleared: a backed-up table of
 // the cleared groups that changed since (close_guard.h). The caller asks
 // its questions (the confirmation, overwriting
-// another existing file, the groups emptied without a backup) before it
-// calls; nothing is asked or shown here.
+// another existing file, the groups emptied without a backup, the
+// unfinished documents) before it calls; nothing is asked or shown here.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -35,6 +36,7 @@
 #include "admin/server_operation_lock.h"
 #include "admin/temporary_database.h"
 #include "periodclose/period_rollover.h"
+#include "periodclose/unfinished_documents.h"
 #include "platform/db/backup_file.h"
 
 namespace morvantis::db {
@@ -57,6 +59,11 @@ struct BusinessCloseRequest {
     std::string lock_name = admin::kServerOperationLockName;
     // How long the close waits for other clients' writes under way.
     std::chrono::milliseconds wait_for_writers = kCloseWaitForWriters;
+    // The unfinished documents the operator was shown and agreed to take
+    // away (unfinished_documents.h): under its lockout the close refuses
+    // when it finds any other. nullopt: nobody was asked (a caller without
+    // an operator), the close takes what it finds.
+    std::optional<std::vector<UnfinishedDocuments>> unfinished_agreed = std::nullopt;
 };
 
 struct BusinessCloseProgress {

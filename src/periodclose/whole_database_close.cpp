@@ -11,9 +11,9 @@
 
 namespace morvantis::periodclose {
 
-WholeDatabaseCloseOutcome close_whole_database_period(db::Server& server, db::Connection& account,
-                                                      const ArchiveEntry& entry, std::string_view lock_name,
-                                                      const CloseStatusFn& status) {
+WholeDatabaseCloseOutcome close_whole_database_period(
+    db::Server& server, db::Connection& account, const ArchiveEntry& entry, std::string_view lock_name,
+    const CloseStatusFn& status, const std::optional<std::vector<UnfinishedDocuments>>& unfinished_agreed) {
     WholeDatabaseCloseOutcome outcome;
     auto lock = admin::try_lock_server_operations(server, lock_name);
     if (!lock) {
@@ -31,6 +31,11 @@ WholeDatabaseCloseOutcome close_whole_database_period(db::Server& server, db::Co
         outcome.refusal = kWritersBusyMessage;
         return outcome;
     }
+    if (unfinished_agreed)
+        if (auto refusal = unfinished_beyond_agreed(account, *unfinished_agreed)) {
+            outcome.refusal = refusal;
+            return outcome;
+        }
     const std::vector<BackedUpTable> backed_up = read_backed_up_tables(account, cleared_table_groups(account));
     // As every backup, restore and close on the server does: what killed
     // restores left goes, unless someone is in it.

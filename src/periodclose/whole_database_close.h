@@ -14,17 +14,20 @@
 // process killed) leaves the account set as it was.
 // Refusals, before any file is written: an empty path or one without a file
 // name, a file that a `history` row names, the lock held elsewhere, other
-// clients' writes that do not end within kCloseWaitForWriters. After the
-// backup, before anything is cleared: a table of the cleared groups that
+// clients' writes that do not end within kCloseWaitForWriters, an
+// unfinished document beyond `unfinished_agreed` (as the business close's
+// request carries it, business_close.h). After the backup, before anything is cleared: a table of the cleared groups that
 // changed since it was backed up (close_guard.h). The
-// caller asks the confirmation and the overwrite of another existing file
-// first; nothing is asked or shown here.
+// caller asks the confirmation, the overwrite of another existing file and
+// the unfinished documents first; nothing is asked or shown here.
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "admin/server_operation_lock.h"
 #include "periodclose/period_rollover.h"
+#include "periodclose/unfinished_documents.h"
 
 namespace morvantis::db {
 class Connection;
@@ -39,9 +42,9 @@ struct WholeDatabaseCloseOutcome {
 };
 
 // `status` hears the steps (the window shows none).
-WholeDatabaseCloseOutcome close_whole_database_period(db::Server& server, db::Connection& account,
-                                                      const ArchiveEntry& entry,
-                                                      std::string_view lock_name = admin::kServerOperationLockName,
-                                                      const CloseStatusFn& status = {});
+WholeDatabaseCloseOutcome close_whole_database_period(
+    db::Server& server, db::Connection& account, const ArchiveEntry& entry,
+    std::string_view lock_name = admin::kServerOperationLockName, const CloseStatusFn& status = {},
+    const std::optional<std::vector<UnfinishedDocuments>>& unfinished_agreed = std::nullopt);
 
 }  // namespace morvantis::periodclose

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "forms/records/header_values.h"
+#include "kinds/voucher_facet.h"
 #include "metadata/gridoption.h"
 #include "platform/db/value.h"
 
@@ -76,8 +77,8 @@ void copy_header_to_lines(db::Connection& connection, const metadata::Layout& he
 // instead, and the result is the refusal to tell the operator, so the save
 // stops with nothing changed. The vouchers are the ledger's: the kind's window
 // passes the ledger's removal (ledger::delete_unbooked_voucher) in.
-inline constexpr const char* kVoucherMadeState = "已转入";
-inline constexpr const char* kVoucherNotMadeState = "未转入";
+inline constexpr const char* kVoucherMadeState = kinds::kVoucherMade;
+inline constexpr const char* kVoucherNotMadeState = kinds::kVoucherNotMade;
 // The refusal to change a document whose own voucher is booked:
 // "该单据的记帐凭证" + the voucher number + its state + ",不能删除,单据不能修改！".
 std::string booked_document_voucher_refusal(std::string_view voucher_number, std::string_view state);

@@ -36,6 +36,13 @@ UncoveredCondition uncovered_condition(const std::string& number, bool stored_cl
     return {"coalesce(pzjz, 0) = 0 and (pzh is null or trim(pzh) <> ?)", {number}};
 }
 
+std::string unsummed_rows_condition() { return "coalesce(pzjz, 0) = 0 and coalesce(trim(pzh), '') = ''"; }
+
+bool keeps_voucher_cover(db::Connection& connection, const std::string& table) {
+    auto def = connection.shared_table_def(table);
+    return def && def->column("pzh") && def->column("pzjz");
+}
+
 bool stored_voucher_closed(db::Connection& connection, const std::string& number) {
     return voucher_booked_state(connection, number) == kClosed;
 }

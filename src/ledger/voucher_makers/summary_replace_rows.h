@@ -49,6 +49,15 @@ struct UncoveredCondition {
 };
 UncoveredCondition uncovered_condition(const std::string& number, bool stored_closed);
 
+// The condition (SQL text over the cover columns) that keeps the rows no
+// summary voucher has summed yet: none records a voucher on them, none is
+// sealed. The one reading of what a register's row still waits for.
+std::string unsummed_rows_condition();
+
+// Whether `table` keeps the cover columns: its rows are summed by a
+// summary voucher. False for a table that does not exist.
+bool keeps_voucher_cover(db::Connection& connection, const std::string& table);
+
 // Whether the stored voucher of the number is closed.
 bool stored_voucher_closed(db::Connection& connection, const std::string& number);
 

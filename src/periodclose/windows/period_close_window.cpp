@@ -8,6 +8,8 @@
 #include <QResizeEvent>
 #include <QTreeView>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "common/text.h"
 #include "forms/list_source.h"
@@ -15,6 +17,7 @@
 #include "admin/backup_selection.h"
 #include "periodclose/business_close.h"
 #include "periodclose/windows/close_file_questions.h"
+#include "periodclose/windows/unfinished_documents_question.h"
 #include "platform/db/server.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/document_background.h"
@@ -212,10 +215,13 @@ bool PeriodCloseWindow::run_close() {
     if (!unbacked.empty() && !ui::messages().ask_yes_no(unbacked_question(unbacked), ui::kSoftwareTitle,
                                                         ui::Icon::Question, ui::Answer::No))
         return false;
+    std::optional<std::vector<UnfinishedDocuments>> unfinished = agreed_unfinished_documents(account);
+    if (!unfinished) return false;
     if (!close_other_windows_first(open_windows_, kPeriodCloseWindow)) return false;
 
     BusinessCloseRequest request{context_.database_name,
                                  {context_.work_date, context_.current_user, file, Text2->text().toStdString()}};
+    request.unfinished_agreed = std::move(unfinished);
     BusinessCloseOutcome outcome;
     {
         PeriodCloseRunning running(*this, *frame1, *Frame3);

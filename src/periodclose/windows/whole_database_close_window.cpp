@@ -6,11 +6,14 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QTreeView>
+#include <optional>
+#include <vector>
 
 #include "common/text.h"
 #include "periodclose/windows/backup_folder_lists.h"
 #include "periodclose/business_close.h"
 #include "periodclose/windows/close_file_questions.h"
+#include "periodclose/windows/unfinished_documents_question.h"
 #include "periodclose/whole_database_close.h"
 #include "platform/db/server.h"
 #include "platform/ui/document_background.h"
@@ -108,13 +111,16 @@ bool WholeDatabaseCloseWindow::run_close() {
     db::Connection& account = *context_.account_connection;
     const std::string file = trim(Text1->text().toStdString());
     if (!close_confirmed_with_file(account, file)) return false;
+    const std::optional<std::vector<UnfinishedDocuments>> unfinished = agreed_unfinished_documents(account);
+    if (!unfinished) return false;
     if (!close_other_windows_first(open_windows_, kWholeDatabaseCloseWindow)) return false;
     auto server = db::open_server(context_.server_name);
     setEnabled(false);
     WholeDatabaseCloseOutcome outcome;
     try {
         outcome = close_whole_database_period(
-            *server, account, {context_.work_date, context_.current_user, file, Text2->text().toStdString()});
+            *server, account, {context_.work_date, context_.current_user, file, Text2->text().toStdString()},
+            admin::kServerOperationLockName, {}, unfinished);
     } catch (...) {
         setEnabled(true);
         throw;
