@@ -52,15 +52,21 @@ void DesktopPrintOutput::preview(const std::string& workbook_path, const std::st
     std::string pdf;
     auto folder = convert(workbook_path, "打印预览", pdf);
     if (!folder) return;
+    // Started from a modal window (a query's result, a dialog), the preview
+    // is modal over it and goes with it: a free window would stand behind
+    // it, taking no key nor click until every modal window had closed.
+    QWidget* opener = QApplication::activeModalWidget();
+    if (opener && !opener->isVisible()) opener = nullptr;
     auto* window = new PdfPreviewWindow(std::move(folder), QString::fromStdString(pdf),
                                         QString::fromStdString(workbook_path), QString::fromStdString(caption),
-                                        QString::fromStdString(report_name));
+                                        QString::fromStdString(report_name), opener);
     if (window->page_count() <= 0) {
         delete window;
         report_output_failure("打印预览文件无法读取", "打印预览", workbook_path);
         return;
     }
     window->setAttribute(Qt::WA_DeleteOnClose);
+    if (opener) window->setWindowModality(Qt::ApplicationModal);
     window->show();
     window->raise();
     window->activateWindow();

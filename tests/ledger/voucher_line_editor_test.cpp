@@ -240,6 +240,45 @@ TEST_F(VoucherLineEditorTest, ArrowsEscAndClicks) {
     EXPECT_FALSE(editor.enter().placed);  // hidden: no key reaches it
 }
 
+// Shift+Tab: from the line's last column back through each column the
+// layout shows (the account by its code, as a click shows it), keeping the
+// keyboard in the box; on the account it stays. A text not entered is let
+// go, as by any move.
+TEST_F(VoucherLineEditorTest, BackGoesOneShownColumnLeft) {
+    struct Case {
+        VoucherLayout layout;
+        std::vector<int> columns;  // from the price (or the credit) back
+    };
+    const Case cases[] = {
+        {VoucherLayout::Amount, {6, 5, 2, 1}},
+        {VoucherLayout::CurrencyAmount, {6, 5, 4, 3, 2, 1}},
+        {VoucherLayout::QuantityAmount, {8, 7, 6, 5, 3, 2, 1}},
+        {VoucherLayout::CurrencyQuantityAmount, {8, 7, 6, 5, 4, 3, 2, 1}},
+    };
+    for (auto& k : cases) {
+        SCOPED_TRACE(static_cast<int>(k.layout));
+        host.layout_ = k.layout;
+        editor.set_lines({line_of({{1, "现金"}, {2, "一"}, {5, "5.0000"}, {8, "2.50"}, {11, "101"}})});
+        editor.click(0, k.columns.front());
+        editor.set_text("9");
+        for (std::size_t i = 1; i < k.columns.size(); ++i) {
+            const EditorStep step = editor.back();
+            EXPECT_TRUE(step.placed);
+            EXPECT_EQ(step.focus, Focus::Editor);
+            EXPECT_EQ(editor.column(), k.columns[i]);
+        }
+        EXPECT_EQ(editor.text(), "101");
+        const EditorStep step = editor.back();
+        EXPECT_FALSE(step.placed);
+        EXPECT_EQ(editor.column(), kAccountNameColumn);
+        EXPECT_EQ(editor.text(), "101");
+        EXPECT_EQ(editor.lines()[0][kPriceColumn], "2.50");
+        EXPECT_EQ(editor.lines()[0][kCreditColumn], "");
+    }
+    editor.escape();
+    EXPECT_FALSE(editor.back().placed);  // hidden: no key reaches it
+}
+
 // At the start of a line, in a layout with the currency frame, the line's
 // own currency and rate go to the frame; a rate of 0 or an empty currency
 // does not.

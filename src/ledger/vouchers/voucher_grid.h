@@ -43,6 +43,19 @@ inline bool shows_currency(VoucherLayout layout) {
     return layout == VoucherLayout::CurrencyAmount || layout == VoucherLayout::CurrencyQuantityAmount;
 }
 
+// The twelve column widths of a layout, in twips; a column of width 0 is not
+// shown (the line ID, currency, rate and account code never are).
+using VoucherColumnWidths = std::array<int, kVoucherColumnCount>;
+inline VoucherColumnWidths voucher_column_widths(VoucherLayout layout) {
+    switch (layout) {
+    case VoucherLayout::Amount: return {0, 2800, 3600, 0, 0, 2400, 2400, 0, 0, 0, 0, 0};
+    case VoucherLayout::CurrencyAmount: return {0, 1500, 2700, 1000, 2000, 2000, 2000, 0, 0, 0, 0, 0};
+    case VoucherLayout::QuantityAmount: return {0, 1200, 2600, 1000, 0, 2000, 2000, 1200, 1200, 0, 0, 0};
+    case VoucherLayout::CurrencyQuantityAmount: break;
+    }
+    return {0, 1400, 2400, 900, 1550, 1550, 1550, 1100, 1310, 0, 0, 0};
+}
+
 // The account a line names: its code and its name ("" when it has none).
 struct LineAccount {
     std::string code;

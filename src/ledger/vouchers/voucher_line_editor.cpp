@@ -173,6 +173,18 @@ EditorStep VoucherLineEditor::end_of_line() {
     return place(kAccountNameColumn, row()[kAccountCodeColumn]);
 }
 
+EditorStep VoucherLineEditor::back() {
+    if (!visible_ || !on_line()) return {};
+    const VoucherColumnWidths widths = voucher_column_widths(host_.layout());
+    for (int column = column_ - 1; column >= kAccountNameColumn; --column) {
+        if (widths[static_cast<std::size_t>(column)] == 0) continue;
+        EditorStep step = click(line_, column);
+        step.focus = Focus::Editor;
+        return step;
+    }
+    return {};
+}
+
 EditorStep VoucherLineEditor::down() {
     if (!visible_ || !on_line() || line_ == static_cast<int>(lines_.size()) - 1) return {};
     ++line_;

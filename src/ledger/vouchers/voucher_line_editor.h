@@ -12,7 +12,8 @@
 //   "外币/数量/金额"  as "外币/金额", then quantity, price
 //
 // At the end of a line the editor goes back to the line's account, or, on
-// the last line, hides and hands over to the add-line button. Up and Down
+// the last line, hides and hands over to the add-line button. Tab is Enter;
+// Shift+Tab goes back to the column shown left of the box. Up and Down
 // move to the line above or below, Esc hides the editor; only Enter writes
 // a cell, in its column's one form (voucher_cell_text). The window draws
 // the lines and the box from this state after each
@@ -76,6 +77,10 @@ public:
     // the line's own currency and rate go to the currency frame.
     void focus_received();
     EditorStep enter();
+    // Shift+Tab: the box on the column the layout shows left of it, as a
+    // click there puts it (what was typed and not entered is let go); on
+    // the line's first column nothing happens.
+    EditorStep back();
     EditorStep escape();
     EditorStep up();
     EditorStep down();

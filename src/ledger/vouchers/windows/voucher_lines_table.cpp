@@ -17,17 +17,6 @@ const char* const kVoucherColumnCaptions[kVoucherColumnCount] = {
 
 }  // namespace voucher_lines_table_detail
 
-VoucherColumnWidths voucher_column_widths(VoucherLayout layout) {
-    // The hidden columns (line ID, currency, rate, account code) have no width.
-    switch (layout) {
-    case VoucherLayout::Amount: return {0, 2800, 3600, 0, 0, 2400, 2400, 0, 0, 0, 0, 0};
-    case VoucherLayout::CurrencyAmount: return {0, 1500, 2700, 1000, 2000, 2000, 2000, 0, 0, 0, 0, 0};
-    case VoucherLayout::QuantityAmount: return {0, 1200, 2600, 1000, 0, 2000, 2000, 1200, 1200, 0, 0, 0};
-    case VoucherLayout::CurrencyQuantityAmount: break;
-    }
-    return {0, 1400, 2400, 900, 1550, 1550, 1550, 1100, 1310, 0, 0, 0};
-}
-
 VoucherLinesTable::VoucherLinesTable(VoucherLineEditor& editor, QWidget* parent)
     : QTableWidget(0, kVoucherColumnCount, parent), editor_(editor) {
     setObjectName("MSF1");
@@ -115,7 +104,9 @@ void VoucherLinesTable::press_key(int key) {
     editor_.set_text(txtmove->text().toStdString());
     switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: apply(editor_.enter()); break;
+    case Qt::Key_Enter:
+    case Qt::Key_Tab: apply(editor_.enter()); break;
+    case Qt::Key_Backtab: apply(editor_.back()); break;
     case Qt::Key_Escape: apply(editor_.escape()); break;
     case Qt::Key_Up: apply(editor_.up()); break;
     case Qt::Key_Down: apply(editor_.down()); break;
@@ -128,9 +119,13 @@ bool VoucherLinesTable::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusIn) {
             editor_.focus_received();
         } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Up ||
-                key == Qt::Key_Down) {
+            const auto* press = static_cast<QKeyEvent*>(event);
+            int key = press->key();
+            // Tab and Shift+Tab move the box, never the table's current cell
+            // alone: the highlight and the box stay on one cell.
+            if (key == Qt::Key_Tab && (press->modifiers() & Qt::ShiftModifier)) key = Qt::Key_Backtab;
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab ||
+                key == Qt::Key_Escape || key == Qt::Key_Up || key == Qt::Key_Down) {
                 ui::run_window_action([this, key] { press_key(key); });
                 return true;
             }

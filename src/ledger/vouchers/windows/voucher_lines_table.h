@@ -2,11 +2,10 @@
 // The lines grid of the voucher windows (MSF1) with its line editor
 // (txtmove): a table that takes no typing of its own and a text box laid
 // over one cell at a time. The table only shows the editor's lines and
-// box and hands it the operator's clicks and keys (Enter, Esc, Up, Down);
-// what a key does is the editor's (voucher_line_editor.h). When the last
+// box and hands it the operator's clicks and keys (Enter, Tab, Shift+Tab,
+// Esc, Up, Down); what a key does is the editor's (voucher_line_editor.h). When the last
 // line is finished the table says so, for the window's add-line button.
 #include <QTableWidget>
-#include <array>
 
 #include "ledger/vouchers/voucher_grid.h"
 
@@ -16,10 +15,6 @@ namespace morvantis::ledger {
 
 class VoucherLineEditor;
 struct EditorStep;
-
-// The twelve column widths of a layout, in twips.
-using VoucherColumnWidths = std::array<int, kVoucherColumnCount>;
-VoucherColumnWidths voucher_column_widths(VoucherLayout layout);
 
 class VoucherLinesTable : public QTableWidget {
     Q_OBJECT
