@@ -143,6 +143,21 @@ TEST_P(VoucherLineKeysOnDisplay, TabMovesTheEditorAsEnterDoesAndShiftTabGoesBack
         QPoint account_cell;
         d.gui([&] { account_cell = table->visualRect(table->model()->index(0, kAccountNameColumn)).center(); });
         d.click([&] { return table->viewport(); }, account_cell);
+        // The click leaves the keyboard in the table; its arrows take the
+        // editor along with the highlight, as a click on that cell would.
+        auto box_on_current_cell = [&](int line) {
+            return d.wait_for([&] {
+                return table->txtmove->isVisible() && table->currentRow() == line &&
+                       table->currentColumn() == kAccountNameColumn && review->line_editor().line() == line &&
+                       review->line_editor().column() == kAccountNameColumn &&
+                       table->txtmove->geometry() == table->visualRect(table->model()->index(line, kAccountNameColumn));
+            });
+        };
+        ASSERT_TRUE(box_on_current_cell(0));
+        d.key("Down");
+        EXPECT_TRUE(box_on_current_cell(1)) << "the editor stayed while the table's highlight moved";
+        d.key("Up");
+        EXPECT_TRUE(box_on_current_cell(0));
         d.click([&] { return static_cast<QWidget*>(table->txtmove); });
         ASSERT_TRUE(editor_at(d, review, 0, kAccountNameColumn, "101"));
         d.key("Tab");

@@ -114,6 +114,15 @@ void VoucherLinesTable::press_key(int key) {
     }
 }
 
+void VoucherLinesTable::keyPressEvent(QKeyEvent* event) {
+    QTableWidget::keyPressEvent(event);
+    const int line = currentRow();
+    const int column = currentColumn();
+    if (!editor_.visible() || line < 0 || column < 0) return;
+    if (line != editor_.line() || column != editor_.column())
+        ui::run_window_action([this, line, column] { click_cell(line, column); });
+}
+
 bool VoucherLinesTable::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtmove) {
         if (event->type() == QEvent::FocusIn) {

@@ -42,6 +42,10 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The table's own keys (its arrows, after a click left the keyboard
+    // in it) take the editor along, as a click on the cell reached would:
+    // the highlight never leaves the editor's cell.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void place_box();
