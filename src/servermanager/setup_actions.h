@@ -15,16 +15,23 @@ class Connection;
 
 namespace morvantis::servermanager {
 
-// Status lines and progress of a running operation.
+// Status lines and progress of a running operation, and the end of their
+// display: an operation that succeeded is told once the display has
+// stopped, with no step left under the fields as if one still ran; a
+// failure is told beside the step it failed at, the display stopping after.
 struct OperationProgress {
     std::function<void(const std::string&)> status;
     std::function<void(int done, int total)> step;
+    std::function<void()> stop;
 
     void say(const std::string& text) const {
         if (status) status(text);
     }
     void advance(int done, int total) const {
         if (step) step(done, total);
+    }
+    void stop_display() const {
+        if (stop) stop();
     }
 };
 

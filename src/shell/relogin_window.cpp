@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -60,8 +61,10 @@ ReloginWindow::ReloginWindow(session::WindowCatalog& catalog, QWidget* parent) :
     layout->addLayout(column);
     connect(uc_yes1, &ui::PictureButton::pressed, this, ui::window_action(this, &ReloginWindow::confirm));
     // The window opens with the focus on 确定: Enter confirms the chosen
-    // option at once, the arrow keys and Tab reach the options.
+    // option at once, the arrow keys and Tab reach the options. On an
+    // option chosen with the arrow keys, Enter confirms it as 确定 does.
     uc_yes1->setFocus();
+    ui::set_default_button(*this, *uc_yes1->Command1);
     // Esc goes back as the option 取消返回系统 does: the window closes and
     // nothing changes.
     ui::set_escape_action(*this, [this] { close(); });

@@ -1,7 +1,8 @@
 #pragma once
 // frmrelogin, the exit window of the toolbar button "退出系统": end the
-// program, log in again, or go back (Esc goes back too). Modal to the whole
-// program while it is up.
+// program, log in again, or go back (Esc goes back too). Enter confirms the
+// chosen option, on 确定 as on an option reached with the arrow keys. Modal
+// to the whole program while it is up.
 #include <QWidget>
 
 class QLabel;

@@ -25,6 +25,10 @@ namespace stock_posting_detail {
 
 using kinds::Direction;
 
+// The header column of the document type (单据类型), which a posting kind
+// with types reads.
+constexpr std::string_view kTypeColumn = "djlx";
+
 // A typed cost must fit a unit-cost column, numeric(20,6).
 const Decimal kLargestUnitCost = Decimal::from("99999999999999.999999");
 
@@ -120,7 +124,7 @@ std::string select_list(db::Connection& connection, std::string_view table,
 db::Connection::BatchStatement header_select(db::Connection& connection, const kinds::DocumentKind& kind,
                                              const std::string& number) {
     const kinds::StockPosting& stock = stock_of(kind);
-    std::vector<std::string_view> wanted{"djlx", "rq"};
+    std::vector<std::string_view> wanted{kTypeColumn, "rq"};
     for (const kinds::StockPass& pass : stock.passes) wanted.push_back(pass.warehouse_column);
     if (stock.has_product())
         wanted.insert(wanted.end(),
@@ -138,7 +142,7 @@ std::optional<Header> read_header(const kinds::DocumentKind& kind, const std::st
     if (rows.rows.empty()) return std::nullopt;
     Fields fields(rows, rows.rows.front());
     for (const kinds::StockPass& pass : stock.passes) header.warehouses.push_back(trim(fields.text(pass.warehouse_column)));
-    header.type = trim(fields.text("djlx"));
+    header.type = trim(fields.text(kTypeColumn));
     if (auto date = parse_date(fields.text("rq"))) header.date = format_date(*date);
     if (stock.has_product()) {
         header.product = trim(fields.text("zzxh"));
@@ -203,9 +207,10 @@ std::string_view lines_ledger_kind(const kinds::DocumentKind& kind, const kinds:
     std::string allowed = "只有\"" + std::string(stock.normal_type) + "\"和\"" + std::string(stock.return_type) +
                           "\"可以" + word + "！";
     if (header.type.empty())
-        throw StockRefused(StockRefused::Reason::InvalidType, kind.kind + "没有单据类型，" + allowed);
-    throw StockRefused(StockRefused::Reason::InvalidType,
-                         kind.kind + "的单据类型为\"" + header.type + "\"，" + allowed);
+        throw StockRefused(StockRefused::Reason::InvalidType, kind.kind + "没有单据类型，" + allowed,
+                           std::string(kTypeColumn));
+    throw StockRefused(StockRefused::Reason::InvalidType, kind.kind + "的单据类型为\"" + header.type + "\"，" + allowed,
+                       std::string(kTypeColumn));
 }
 
 // Where a statement costs a round trip: the select of the stored balances
@@ -257,12 +262,13 @@ Document read_document(const kinds::DocumentKind& kind, const std::string& numbe
     Document document;
     for (const kinds::StockPass& pass : kind.stock->passes)
         document.ledger_kinds.push_back(lines_ledger_kind(kind, pass, *header, action));
-    for (const std::string& warehouse : header->warehouses) {
-        if (!warehouse.empty()) continue;
+    for (std::size_t p = 0; p < header->warehouses.size(); ++p) {
+        if (!header->warehouses[p].empty()) continue;
         std::string_view message = kind.stock->no_warehouse_message;
         throw StockRefused(StockRefused::Reason::NoWarehouse,
-                             message.empty() ? std::string("仓库为空，不能") + action_word(action) + "！"
-                                             : std::string(message));
+                           message.empty() ? std::string("仓库为空，不能") + action_word(action) + "！"
+                                           : std::string(message),
+                           std::string(kind.stock->passes[p].warehouse_column));
     }
     document.header = std::move(*header);
     read_lines(kind, lines_rows, document);

@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "common/decimal.h"
+#include "kinds/field_refusal.h"
 #include "kinds/posting_state.h"
 #include "platform/db/connection.h"
 
@@ -60,8 +61,10 @@ std::string_view direction_text(kinds::Direction direction);
 
 // Why the stock movement of a document was refused. Nothing was written.
 // The posting driver hands it on as its own refusal
-// (documents::PostingRefused), with the same reason and text.
-class StockRefused : public std::runtime_error {
+// (documents::PostingRefused), with the same reason, text and field: a
+// refusal over an empty warehouse names the warehouse's column, one over
+// the document type the type's.
+class StockRefused : public std::runtime_error, public kinds::NamesField {
 public:
     enum class Reason {
         NoDocument,   // no header record of that number
@@ -69,7 +72,8 @@ public:
         NoWarehouse,  // a warehouse the kind's passes name is empty
         InvalidCost,  // a typed issue cost too large to be stored
     };
-    StockRefused(Reason reason, const std::string& message) : std::runtime_error(message), reason_(reason) {}
+    StockRefused(Reason reason, const std::string& message, std::string field_column = {})
+        : std::runtime_error(message), kinds::NamesField(std::move(field_column)), reason_(reason) {}
     Reason reason() const { return reason_; }
 
 private:

@@ -150,6 +150,21 @@ TEST_P(FamilySavesTest, TheSplitSpreadsItsAmountByQuantityAndABlankBrandOrAPoste
     EXPECT_EQ(number("select ZJE from CFD1 where dh = 'F1'"), Decimal(100));
 }
 
+// The split's amount that is no number is refused over its field, where
+// the window puts the focus once it has told the refusal.
+TEST_P(FamilySavesTest, TheSplitsAmountThatIsNoNumberNamesItsField) {
+    const kinds::DocumentKind& kind = *kinds::find_document_kind("拆分单");
+    c().execute("insert into CFD1 (dh, rq, ck, ZZXH, ZZSL, rzzt) values ('F1', '2024-03-15', '一号库', 'A100', 1, '未入帐')");
+    c().execute("insert into CFD2 (dh, xh, pp, sl, dj, je) values ('F1', 'B200', '雅居', 1, 9, 0)");
+    forms::HeaderValues values = header(kind, {{"dh", "F1"}, {"rq", "2024-03-15"}, {"ck", "一号库"}, {"zje", "abc"}});
+    try {
+        documents::store_internal_document(context(), kind, values, true, {"F1", "abc"});
+        ADD_FAILURE() << "saved";
+    } catch (const documents::InternalSaveRefused& refused) {
+        EXPECT_EQ(refused.field_column(), "zje") << refused.what();
+    }
+}
+
 TEST_P(FamilySavesTest, TheClaimIsCutToItsAccountsMonthlyLimitAndABookedVoucherKeepsItAsItWas) {
     const kinds::DocumentKind& kind = *kinds::find_document_kind("报销单");
     c().execute("update km_code1 set kmsx = 500 where CCODE = '551002'");

@@ -279,6 +279,38 @@ TEST_P(InternalPostingTest, RefusalsChangeNothing) {
     }
 }
 
+// A refusal over a header field left empty or wrong names the field's
+// column, where the window puts the focus once it has told the refusal; a
+// refusal over no field names none.
+TEST_P(InternalPostingTest, ARefusalOverAHeaderFieldNamesItsColumn) {
+    open_stock("总仓", "A1", "10", "10", "100");
+    const std::vector<TestLine> line{{"A1", "1", "10", "10"}};
+    make_transfer("T1", " ", "分仓", "2024-05-01", line);
+    make_transfer("T2", "总仓", "", "2024-05-01", line);
+    make_transfer("T4", "总仓", "分仓", "2024-05-01", line, "已入帐");
+    make_document(kDamage, "P1", "", "", "2024-05-01", line);
+    make_document(kStockOut, "C1", "", "总仓", "2024-05-01", line);
+    make_document(kStockOut, "C2", "调拨单", "总仓", "2024-05-01", line);
+    struct Case {
+        const kinds::DocumentKind& kind;
+        const char* number;
+        const char* column;
+    };
+    const Case cases[] = {
+        {kTransfer, "T1", "ck1"}, {kTransfer, "T2", "ck2"}, {kTransfer, "T4", ""},
+        {kDamage, "P1", "ck"},    {kStockOut, "C1", "djlx"}, {kStockOut, "C2", "djlx"},
+    };
+    for (const Case& test_case : cases) {
+        SCOPED_TRACE(test_case.number);
+        try {
+            post_stock_document(c(), test_case.kind, test_case.number);
+            ADD_FAILURE() << "not refused";
+        } catch (const documents::PostingRefused& refused) {
+            EXPECT_EQ(refused.field_column(), test_case.column) << refused.what();
+        }
+    }
+}
+
 // A failure after part of the work was written leaves every table as it was.
 TEST_P(InternalPostingTest, AFailureInTheMiddleLeavesEveryTableAsItWas) {
     open_stock("总仓", "A1", "10", "10", "100");

@@ -22,7 +22,9 @@ constexpr int kPricePlaces = 6;
 // own message for a field that is none.
 Decimal spread_amount_of(const InternalSteps& window, const std::string& text) {
     auto amount = Decimal::parse(trim(text));
-    if (!amount) throw InternalSaveRefused(std::string(window.spread_amount_name) + rules::kNumberMessage, false);
+    if (!amount)
+        throw InternalSaveRefused(std::string(window.spread_amount_name) + rules::kNumberMessage, false,
+                                  std::string(window.spread_amount_column));
     return amount->rounded(kAmountPlaces);
 }
 

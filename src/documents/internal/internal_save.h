@@ -8,9 +8,11 @@
 // questions and messages around it are internal_save_actions.h.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "common/decimal.h"
 #include "forms/records/header_values.h"
+#include "kinds/field_refusal.h"
 
 namespace morvantis::db {
 class Connection;
@@ -26,10 +28,12 @@ namespace morvantis::documents {
 
 inline constexpr const char* kInvalidLinesMessage = "存在无效数据，请确认";
 
-// Why nothing was saved. `plain`: the message is shown without an icon.
-class InternalSaveRefused : public std::runtime_error {
+// Why nothing was saved. `plain`: the message is shown without an icon. An
+// amount to spread that is no number names its field.
+class InternalSaveRefused : public std::runtime_error, public kinds::NamesField {
 public:
-    InternalSaveRefused(const std::string& message, bool plain) : std::runtime_error(message), plain_(plain) {}
+    InternalSaveRefused(const std::string& message, bool plain, std::string field_column = {})
+        : std::runtime_error(message), kinds::NamesField(std::move(field_column)), plain_(plain) {}
     bool plain() const { return plain_; }
 
 private:

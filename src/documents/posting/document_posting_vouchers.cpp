@@ -99,7 +99,8 @@ public:
         }
         header_ = read_voucher_header(run.connection, run.kind, run.number);
         if (!header_.has_total()) return;
-        if (header_.has_payment() && header_.account.empty()) throw DocumentPostingRefused(kChooseAccountMessage);
+        if (header_.has_payment() && header_.account.empty())
+            throw DocumentPostingRefused(kChooseAccountMessage, std::string(vouchers_of(run.kind).account_column));
         plan_ = plan_of(run.kind, run.number, header_);
         std::erase_if(plan_.deleted,
                       [&](const std::string& voucher) { return !ledger::voucher_exists(run.connection, voucher); });

@@ -8,7 +8,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "kinds/field_refusal.h"
 
 namespace morvantis::db {
 class Connection;
@@ -24,10 +27,12 @@ class PostingStep;
 inline constexpr const char* kNoVoucherDataMessage = "无数据转入记帐凭证？";
 inline constexpr const char* kChooseAccountMessage = "请选择科目代码！";
 
-// A refusal of the whole operation; nothing was written.
-class DocumentPostingRefused : public std::runtime_error {
+// A refusal of the whole operation; nothing was written. A payment without
+// its account names the account's field.
+class DocumentPostingRefused : public std::runtime_error, public kinds::NamesField {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DocumentPostingRefused(const std::string& message, std::string field_column = {})
+        : std::runtime_error(message), kinds::NamesField(std::move(field_column)) {}
 };
 
 // The numbers of a document's two vouchers (the kind has a voucher facet).
@@ -35,8 +40,9 @@ std::string goods_voucher_number(const kinds::DocumentKind& kind, const std::str
 std::string money_voucher_number(const kinds::DocumentKind& kind, const std::string& number);
 
 // Why the stored document's vouchers cannot be made, before anything is
-// written: a payment (fkje not 0) without its account (ccode). nullopt when
-// they can, and for a kind without vouchers.
+// written: a payment (fkje not 0) without its account (ccode), a refusal
+// over the account's field (the facet's account_column). nullopt when they
+// can, and for a kind without vouchers.
 std::optional<std::string> voucher_problem(db::Connection& connection, const kinds::DocumentKind& kind,
                                            const std::string& number);
 

@@ -9,9 +9,12 @@
 #include "forms/document_busy.h"
 #include "forms/document_form.h"
 #include "forms/document_window.h"
+#include "forms/refusal_at_field.h"
 #include "kinds/document_kind.h"
+#include "kinds/field_refusal.h"
 #include "kinds/posting_state.h"
 #include "kinds/stock_facet.h"
+#include "kinds/voucher_facet.h"
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
 #include "session/access_code.h"
@@ -69,7 +72,7 @@ bool post_from_window(forms::DocumentForm& form) {
         if (!ui::messages().ask_yes_no(documents::kPostQuestion, ui::kSoftwareTitle, ui::Icon::Information))
             return false;
         if (auto problem = voucher_problem(connection, kind, dh)) {
-            ui::messages().info(*problem);
+            forms::tell_refusal_at_field(form, *problem, kind.vouchers->account_column);
             return false;
         }
         PostingAnswers answers =
@@ -84,7 +87,8 @@ bool post_from_window(forms::DocumentForm& form) {
         show_all(messages);
         return true;
     } catch (const documents::PostingRefused& refusal) {
-        ui::messages().info(std::string("入帐失败,单据没有入帐:\n") + refusal.what());
+        forms::tell_refusal_at_field(form, std::string("入帐失败,单据没有入帐:\n") + refusal.what(),
+                                     refusal.field_column());
         // Posted by another client while the questions were open: shown as stored.
         if (refusal.reason() == documents::PostingRefused::Reason::AlreadyPosted) form.load_document(dh);
         return false;
@@ -93,7 +97,7 @@ bool post_from_window(forms::DocumentForm& form) {
         ui::messages().info(refused.what());
         return false;
     } catch (const std::exception& e) {
-        ui::messages().info(std::string("入帐失败,单据没有入帐:\n") + e.what());
+        forms::tell_refusal_at_field(form, std::string("入帐失败,单据没有入帐:\n") + e.what(), kinds::field_column_of(e));
         return false;
     }
 }
@@ -124,7 +128,8 @@ bool unpost_from_window(forms::DocumentForm& form, bool ask_access_code) {
         ui::messages().info(refused.what());
         return false;
     } catch (const std::exception& e) {
-        ui::messages().info(std::string("反入帐失败,单据没有改动:\n") + e.what());
+        forms::tell_refusal_at_field(form, std::string("反入帐失败,单据没有改动:\n") + e.what(),
+                                     kinds::field_column_of(e));
         return false;
     }
 }

@@ -2,7 +2,9 @@
 // The posting buttons of the document windows around the services of
 // document_posting.h: the guards and questions first (all of them before
 // the posting's transaction begins), then the service, then the messages it
-// handed back and the reload.
+// handed back and the reload. A refusal over a header field (a payment
+// without its account, a warehouse left empty) leaves the focus on that
+// field (forms/refusal_at_field.h).
 namespace morvantis::forms {
 class DocumentForm;
 class DocumentWindow;

@@ -6,8 +6,10 @@
 #include "forms/document_busy.h"
 #include "forms/document_form.h"
 #include "forms/records/document_header.h"
+#include "forms/refusal_at_field.h"
 #include "forms/rule_messages.h"
 #include "kinds/document_kind.h"
+#include "kinds/field_refusal.h"
 #include "kinds/posting_state.h"
 #include "platform/db/errors.h"
 #include "platform/db/paged_recordset.h"
@@ -109,7 +111,10 @@ bool save_document_with(forms::DocumentForm& form, FamilySave& family) {
         form.rebind_lines();
         return false;
     } catch (const std::exception& e) {
-        if (family.tell_refusal(e)) return false;
+        if (family.tell_refusal(e)) {
+            forms::focus_column_field(form, kinds::field_column_of(e));
+            return false;
+        }
         tell_failed_save(e.what());
         form.rebind_lines();
         return false;

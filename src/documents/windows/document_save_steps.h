@@ -66,8 +66,8 @@ public:
                                      forms::HeaderValues& header, bool lines_shown, const std::string& number) = 0;
     // Told after the document is shown as stored, before "保存成功!".
     virtual void tell_after_store() {}
-    // The family's own refusal from its store: told, and true; false for
-    // any other error.
+    // The family's own refusal from its store: told, and true (the focus
+    // then goes to the field it names, if any); false for any other error.
     virtual bool tell_refusal(const std::exception&) { return false; }
     // Whether a write the database refused is told as such (the lines
     // shown again), not as a failed save.

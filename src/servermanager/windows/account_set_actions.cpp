@@ -17,7 +17,7 @@ SetupOutcome create_account_set(session::LoginContext& context, db::Server& serv
         return ui::messages().ask_yes_no(question, ui::kSoftwareTitle, ui::Icon::Question, ui::Answer::Yes);
     };
     return tell_setup_report(
-        make_account_set(main_database_of(context), server, entries, register_again, progress, contents));
+        make_account_set(main_database_of(context), server, entries, register_again, progress, contents), progress);
 }
 
 SetupOutcome delete_account_set(session::LoginContext& context, db::Server& server, std::int64_t id,

@@ -112,9 +112,7 @@ void NewAccountSetWindow::save() {
     progress_->start();
     NewAccountSet entries{Text1[0]->text().toStdString(), Text1[1]->text().toStdString(),
                           Text1[2]->text().toStdString(), Text1[3]->text().toStdString()};
-    auto outcome = create_account_set(context_, server_, entries,
-                                      {[this](const std::string& s) { progress_->set_status(s); },
-                                       [this](int done, int total) { progress_->set_step(done, total); }});
+    auto outcome = create_account_set(context_, server_, entries, progress_shown_in(*progress_));
     progress_->stop();
     if (outcome == SetupOutcome::Succeeded) {
         emit saved();

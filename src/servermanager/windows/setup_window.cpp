@@ -77,16 +77,9 @@ SetupWindow::SetupWindow(session::LoginContext& context, QWidget* parent) : QDia
     connect(Command3, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-namespace {
-OperationProgress progress_of(ui::ProgressPanel* panel) {
-    return {[panel](const std::string& s) { panel->set_status(s); },
-            [panel](int done, int total) { panel->set_step(done, total); }};
-}
-}  // namespace
-
 void SetupWindow::confirm() {
     progress_->start();
-    auto outcome = confirm_server(context_, Text1[1]->text().toStdString(), progress_of(progress_));
+    auto outcome = confirm_server(context_, Text1[1]->text().toStdString(), progress_shown_in(*progress_));
     progress_->stop();
     show_server_taken();
     if (outcome == SetupOutcome::Succeeded) accept();
@@ -97,7 +90,7 @@ void SetupWindow::recreate() {
     RestoreMode mode = Option1->isChecked() ? RestoreMode::One
                        : Option2->isChecked() ? RestoreMode::Two
                                               : RestoreMode::Three;
-    recreate_main_database(context_, Text1[1]->text().toStdString(), mode, progress_of(progress_));
+    recreate_main_database(context_, Text1[1]->text().toStdString(), mode, progress_shown_in(*progress_));
     progress_->stop();
     show_server_taken();
 }

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/connection_string.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/progress_panel.h"
 #include "session/ini_file.h"
 
 namespace morvantis::servermanager {
@@ -37,7 +38,13 @@ bool take_server_name(session::LoginContext& context, const std::string& typed, 
 
 }  // namespace
 
-SetupOutcome tell_setup_report(const SetupReport& report) {
+OperationProgress progress_shown_in(ui::ProgressPanel& panel) {
+    return {[&panel](const std::string& s) { panel.set_status(s); },
+            [&panel](int done, int total) { panel.set_step(done, total); }, [&panel] { panel.stop(); }};
+}
+
+SetupOutcome tell_setup_report(const SetupReport& report, const OperationProgress& progress) {
+    if (report.outcome == SetupOutcome::Succeeded) progress.stop_display();
     if (!report.message.empty()) {
         if (report.plain) plain(report.message);
         else ui::messages().info(report.message);
@@ -84,7 +91,7 @@ SetupOutcome recreate_main_database(session::LoginContext& context, const std::s
         return ui::messages().ask_yes_no(question, ui::kSoftwareTitle, ui::Icon::Information, ui::Answer::No);
     };
     return tell_setup_report(
-        make_main_database(context.server_name, name, context.main_connection, drop_existing, progress));
+        make_main_database(context.server_name, name, context.main_connection, drop_existing, progress), progress);
 }
 
 }  // namespace morvantis::servermanager

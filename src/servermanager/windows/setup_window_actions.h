@@ -9,11 +9,18 @@
 #include "servermanager/setup_actions.h"
 #include "session/login_context.h"
 
+namespace morvantis::ui {
+class ProgressPanel;
+}
+
 namespace morvantis::servermanager {
 
+// The progress of an operation as a window's progress display shows it.
+OperationProgress progress_shown_in(ui::ProgressPanel& panel);
+
 // Tells what a service reported (nothing when it has nothing to say) and
-// hands its outcome on.
-SetupOutcome tell_setup_report(const SetupReport& report);
+// hands its outcome on; a success once `progress` has stopped its display.
+SetupOutcome tell_setup_report(const SetupReport& report, const OperationProgress& progress = {});
 
 // The typed server name: the name as the setup window shows it (a server
 // URI without its password) stands for the configured one, password and all.

@@ -4,12 +4,15 @@
 #include <fstream>
 
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "common/program_folder.h"
 #include "platform/db/connection_string.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/progress_panel.h"
 #include "servermanager/windows/account_set_actions.h"
 #include "servermanager/windows/manager_startup.h"
+#include "servermanager/windows/new_account_set_window.h"
 #include "servermanager/windows/setup_window_actions.h"
 #include "servermanager/windows/setup_window.h"
 #include "session/ini_file.h"
@@ -383,6 +386,56 @@ TEST_P(ServerManagerTest, DeleteOfAMissingDatabaseTakesTheRowAndNeverTheMain) {
 
     EXPECT_EQ(delete_account_set(context, server(), 0, "主", main_name), SetupOutcome::Refused);
     EXPECT_TRUE(server().exists(main_name));
+}
+
+// Each box of a window, with the step its progress display showed under the
+// fields while the box was up (empty when the display was hidden).
+class BoxesBesideTheStep final : public ui::Messages {
+public:
+    explicit BoxesBesideTheStep(QWidget& window) : window_(window), before_(ui::messages()) {
+        ui::install_messages(this);
+    }
+    ~BoxesBesideTheStep() override { ui::install_messages(&before_); }
+    ui::Answer show(const ui::Message& message) override {
+        auto* panel = window_.findChild<ui::ProgressPanel*>("Frame3");
+        const bool shown = panel && panel->isVisible();
+        seen.push_back({message.text, shown ? panel->status_text().toStdString() : ""});
+        return message.default_answer.value_or(message.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok);
+    }
+    std::optional<std::string> input(const std::string&, const std::string&, const std::string& text) override {
+        return text;
+    }
+    std::vector<std::pair<std::string, std::string>> seen;
+
+private:
+    QWidget& window_;
+    ui::Messages& before_;
+};
+
+// When 新建(&B) ends with "新建成功!", and a new account set with
+// "新建帐套完成!", the step under the fields ("系统正在恢复解压包.......")
+// is gone: the display stopped before the box, as nothing runs any more.
+TEST_P(ServerManagerTest, ASuccessIsToldWithTheStepsGoneFromTheWindow) {
+    using Seen = std::vector<std::pair<std::string, std::string>>;
+    {
+        SetupWindow window(context);
+        window.show();
+        BoxesBesideTheStep boxes(window);
+        window.Command4->click();
+        EXPECT_EQ(boxes.seen, (Seen{{"新建成功!", ""}}));
+        EXPECT_TRUE(server().exists(main_name));
+    }
+    ASSERT_EQ(confirm_server(context, context.server_name), SetupOutcome::Succeeded);
+    std::string database = test_server->unique_name("set");
+    NewAccountSetWindow window(context, server());
+    window.show();
+    window.Text1[0]->setText("一号帐套");
+    window.folder_chosen(QString::fromStdString(program.path() + "/sets"));
+    window.Text1[3]->setText(QString::fromStdString(database));
+    BoxesBesideTheStep boxes(window);
+    window.Command1->click();
+    EXPECT_EQ(boxes.seen, (Seen{{"新建帐套完成!", ""}}));
+    EXPECT_TRUE(server().exists(database));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ServerManagerTest, morvantis::testing::EngineValues(),

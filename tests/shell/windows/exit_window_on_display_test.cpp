@@ -4,12 +4,14 @@
 // option 取消返回系统 does: nothing changes, and the windows behind take
 // clicks again. The clicks and keys come through the X server, on a display
 // without a window manager, where only the program's own modality keeps
-// the clicks out.
+// the clicks out. Chosen with the arrow keys, an option is confirmed with
+// Enter as with 确定.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRadioButton>
 #include <QToolBar>
 #include <functional>
 #include <optional>
@@ -90,6 +92,58 @@ TEST_P(ExitWindowOnDisplay, WhileItIsUpTheWindowsBehindTakeNoClicksAndEscClosesI
         // Gone, it holds nothing: the document's 新增 asks its question.
         d.click([&] { return static_cast<QWidget*>(button(document, "新增")); });
         EXPECT_EQ(answer_box(d, "Escape"), forms::kNewDocumentOrLineQuestion);
+    });
+}
+
+// 返回到WINDOWS操作系统 would end the test's program: the options tried are
+// 重新登陆本系统 (its login window then closed with Esc, which keeps the
+// running login) and 取消返回系统.
+TEST_P(ExitWindowOnDisplay, EnterConfirmsTheOptionChosenWithTheArrowKeys) {
+    drive([&](Driver& d) {
+        show_main_window(d);
+        const std::string database = context.database_name;
+        for (const std::string option : {"Option2", "Option3"}) {
+            SCOPED_TRACE(option);
+            d.click([&] { return tool_button("退出系统"); });
+            QPointer<QWidget> exit;
+            ASSERT_TRUE(d.wait_for([&] { return (exit = exit_window()) && exit->isActiveWindow(); }))
+                << describe_focus();
+            QPointer<QRadioButton> chosen;
+            d.gui([&] { chosen = exit->findChild<QRadioButton*>(QString::fromStdString(option)); });
+            ASSERT_TRUE(chosen);
+            // From 确定, where the window opens, down into the options and
+            // on to the one wanted.
+            auto on_it = [&] { return chosen && chosen->isChecked() && chosen->hasFocus(); };
+            bool there = false;
+            for (int i = 0; i < 6 && !there; ++i) {
+                d.key("Down");
+                d.gui([&] { there = on_it(); });
+            }
+            // Never Enter on another option: the first ends the program.
+            ASSERT_TRUE(there) << describe_focus();
+
+            d.key("Return");
+            EXPECT_TRUE(d.wait_for([&] { return !exit || !exit->isVisible(); })) << "Enter left the exit window up";
+            if (exit && exit->isVisible()) {
+                d.key("Escape");
+                ASSERT_TRUE(d.wait_for([&] { return !exit || !exit->isVisible(); }));
+                continue;
+            }
+            if (option == "Option2") {
+                QPointer<QWidget> login;
+                EXPECT_TRUE(d.wait_for([&] {
+                    login = QApplication::activeModalWidget();
+                    return login && login->objectName() == "frmLogin" && login->isActiveWindow();
+                })) << "no login window after 重新登陆本系统: "
+                    << describe_focus();
+                if (login) {
+                    d.key("Escape");
+                    EXPECT_TRUE(d.wait_for([&] { return !login || !login->isVisible(); }));
+                }
+            }
+            EXPECT_TRUE(d.wait_for([&] { return main_window->isActiveWindow(); })) << describe_focus();
+            d.gui([&] { EXPECT_EQ(context.database_name, database); });
+        }
     });
 }
 

@@ -8,8 +8,8 @@
 #include "documents/internal/windows/internal_save_actions.h"
 #include "forms/goods_fill.h"
 #include "forms/goods_picker_window.h"
+#include "forms/refusal_at_field.h"
 #include "kinds/document_kind.h"
-#include "platform/ui/messages.h"
 #include "rules/rule_host.h"
 #include "session/login_context.h"
 
@@ -21,11 +21,16 @@ const InternalSteps& internal_steps_of(const BusinessDocumentWindow& window) {
     return *internal_steps(window.document_kind());
 }
 
+// The kind's refusal of a warehouse left empty, over the field of `column`.
+void refuse_without_warehouse(BusinessDocumentWindow& window, std::string_view column) {
+    forms::tell_refusal_at_field(window, std::string(internal_steps_of(window).no_warehouse_message), column);
+}
+
 // The split's product field: the stock of the header's warehouse.
 void look_up_product(BusinessDocumentWindow& window, int slot) {
     const std::string warehouse = stock_warehouse(window);
     if (warehouse.empty()) {
-        ui::messages().info(kChooseWarehouseFirstMessage);
+        forms::tell_refusal_at_field(window, kChooseWarehouseFirstMessage, internal_steps_of(window).warehouse_column);
         return;
     }
     auto shown = window.header_layout().shown();
@@ -45,7 +50,7 @@ public:
         if (!context.account_connection) return false;
         const std::string warehouse = stock_warehouse(window);
         if (warehouse.empty()) {
-            ui::messages().info(std::string(internal_steps_of(window).no_warehouse_message));
+            refuse_without_warehouse(window, internal_steps_of(window).warehouse_column);
             return false;
         }
         rules::LineHost* line = window.lines();
@@ -59,7 +64,7 @@ public:
     void open_goods_picker(BusinessDocumentWindow& window) const override {
         const std::string warehouse = stock_warehouse(window);
         if (warehouse.empty()) {
-            ui::messages().info(std::string(internal_steps_of(window).no_warehouse_message));
+            refuse_without_warehouse(window, internal_steps_of(window).warehouse_column);
             return;
         }
         const kinds::DocumentKind& kind = window.document_kind();
@@ -84,10 +89,12 @@ public:
         if (!window.document_number()) return false;
         const InternalSteps& steps = internal_steps_of(window);
         if (steps.target_warehouse_column.empty()) return true;
-        if (!stock_warehouse(window).empty() && !header_text(window, steps.target_warehouse_column).empty())
-            return true;
-        ui::messages().info(std::string(steps.no_warehouse_message));
-        return false;
+        for (std::string_view column : {steps.warehouse_column, steps.target_warehouse_column}) {
+            if (!header_text(window, column).empty()) continue;
+            refuse_without_warehouse(window, column);
+            return false;
+        }
+        return true;
     }
 
     bool unpost_asks_access_code(const kinds::DocumentKind&) const override { return true; }

@@ -17,6 +17,7 @@
 #include "forms/document_pull_actions.h"
 #include "forms/goods_fill.h"
 #include "forms/goods_picker_window.h"
+#include "forms/refusal_at_field.h"
 #include "kinds/document_kind.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
@@ -103,7 +104,7 @@ public:
             int issue = window.slot_of_column(kTradeSaleFormColumn);
             if (issue < 0) return;
             if (trim(window.field_text(issue)) != kNormalSale && header_text(window, kTradeWarehouseColumn).empty()) {
-                ui::messages().info("请先选择仓库名称");
+                forms::tell_refusal_at_field(window, "请先选择仓库名称", kTradeWarehouseColumn);
                 return;
             }
         }

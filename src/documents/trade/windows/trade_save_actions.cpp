@@ -4,6 +4,7 @@
 #include "documents/windows/document_save_steps.h"
 #include "forms/document_form.h"
 #include "forms/records/header_values.h"
+#include "forms/refusal_at_field.h"
 #include "kinds/document_kind.h"
 #include "kinds/posting_state.h"
 #include "documents/trade/trade_kinds.h"
@@ -45,7 +46,7 @@ public:
     bool prepare(forms::DocumentForm& form) override {
         if (const TradeSteps* steps = trade_steps(*kind_); steps && steps->rereads_lines_before_save) form.rebind_lines();
         if (kind_->rules.checks_sale_prices && values_.department.empty()) {
-            ui::messages().info(kChooseDepartmentMessage);
+            forms::tell_refusal_at_field(form, kChooseDepartmentMessage, kTradeDepartmentColumn);
             return false;
         }
         return true;
