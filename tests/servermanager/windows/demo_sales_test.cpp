@@ -71,7 +71,8 @@ TEST_P(DemoSalesTest, ADistributorsSaleEarnsItsRebateAndEachSaleShowsInItsReport
 
     auto run = finance::rebates::compute_rebates(c(), finance::rebates::rebate_kind(RebateKindId::Distributor));
     EXPECT_TRUE(run.notices.empty()) << run.notices.front();
-    auto earned = c().query("select khmc, pp, chje, je from jxsfl");
+    // The other distributor's rate keeps its row, with nothing sold.
+    auto earned = c().query("select khmc, pp, chje, je from jxsfl where chje <> 0");
     ASSERT_EQ(earned.rows.size(), 1u);
     EXPECT_EQ(earned.rows[0][0].text(), "城北建材商行");
     EXPECT_EQ(earned.rows[0][1].text(), "恒远");
@@ -80,7 +81,7 @@ TEST_P(DemoSalesTest, ADistributorsSaleEarnsItsRebateAndEachSaleShowsInItsReport
 
     using ledger::statements::SalesPivot;
     for (auto pivot : {SalesPivot::Distributor, SalesPivot::Shop}) {
-        auto outcome = ledger::statements::refresh_sales_pivot(c(), pivot, {});
+        auto outcome = ledger::statements::refresh_sales_pivot(c(), pivot, [](const std::string&) {});
         EXPECT_TRUE(outcome.refreshed) << outcome.refusal;
     }
     EXPECT_EQ(first_pivot_row("分销商业绩表"), std::make_pair(std::string("城北建材商行"), Decimal::from("6000")));
