@@ -14,7 +14,11 @@
 --   lookup over the chart, a SELECT ending in a WHERE clause to which the
 --   window appends the typed code; its columns fill the line by position;
 -- - the partner headers (应付往来费用, 应收往来费用) name the supplier or the
---   customer right after the date, the typed code bringing the name.
+--   customer right after the date, the typed code bringing the name; the
+--   partner lookups return the code and the name only, since the balancing
+--   account follows them and their columns fill the fields by position.
+--   Account sets made before take these lookups at their login
+--   (metadata/template_upgrade: lookups_corrected_in_template).
 
 -- 报销单
 insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vshow,appnull,onlyone,appreadonly,xz,calc,calc1,calc2,xzfieldname,xzfieldname1,mr_data,show_module,printstring) values
@@ -74,7 +78,7 @@ insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vs
 insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vshow,appnull,onlyone,appreadonly,xz,calc,calc1,calc2,xzfieldname,xzfieldname1,mr_data,show_module,printstring) values
 (1,null,'WLFY1','单号','dh','VARCHAR(20)',1,1,1,1,null,null,null,null,null,null,null,'001','TA3'),
 (2,null,'WLFY1','日期','rq','DATETIME',1,1,0,0,null,null,null,null,null,null,'#WORKTIME','002','TD3'),
-(3,null,'WLFY1','供应商编码','gysbm','VARCHAR(20)',1,1,0,0,'gysda',null,null,null,'select gysbm as 供应商编码,gysmc as 供应商名称,dq as 地区 from gysda order by gysbm','select gysbm as 供应商编码,gysmc as 供应商名称,dq as 地区 from gysda where gysbm',null,'000','TA4'),
+(3,null,'WLFY1','供应商编码','gysbm','VARCHAR(20)',1,1,0,0,'gysda',null,null,null,'select gysbm as 供应商编码,gysmc as 供应商名称 from gysda order by gysbm','select gysbm as 供应商编码,gysmc as 供应商名称 from gysda where gysbm',null,'000','TA4'),
 (4,null,'WLFY1','供应商名称','gysmc','VARCHAR(60)',1,0,0,0,null,null,null,null,null,null,null,'000','TD4'),
 (5,null,'WLFY1','结算科目代码','ZZCODE','VARCHAR(20)',1,1,0,0,'km_code1',null,null,null,'select CCODE as 科目代码,ccode_name as 科目名称 from km_code1 order by CCODE','select CCODE as 科目代码,ccode_name as 科目名称 from km_code1 where CCODE','202','000','TG3'),
 (6,null,'WLFY1','结算科目名称','ZZNAME','VARCHAR(60)',1,0,0,0,null,null,null,null,null,null,'应付帐款','000','TJ3'),
@@ -103,7 +107,7 @@ insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vs
 insert into gridoption (xh,formname,tablename,gridcaption,fieldname,fieldtype,vshow,appnull,onlyone,appreadonly,xz,calc,calc1,calc2,xzfieldname,xzfieldname1,mr_data,show_module,printstring) values
 (1,null,'WLFYkh1','单号','dh','VARCHAR(20)',1,1,1,1,null,null,null,null,null,null,null,'001','TA3'),
 (2,null,'WLFYkh1','日期','rq','DATETIME',1,1,0,0,null,null,null,null,null,null,'#WORKTIME','002','TD3'),
-(3,null,'WLFYkh1','客户编码','khbm','VARCHAR(20)',1,1,0,0,'khda',null,null,null,'select khbm as 客户编码,khmc as 客户名称,lb as 客户类别,dq as 地区 from khda order by lb,khbm','select khbm as 客户编码,khmc as 客户名称,lb as 客户类别,dq as 地区 from khda where khbm',null,'000','TA4'),
+(3,null,'WLFYkh1','客户编码','khbm','VARCHAR(20)',1,1,0,0,'khda',null,null,null,'select khbm as 客户编码,khmc as 客户名称 from khda order by khbm','select khbm as 客户编码,khmc as 客户名称 from khda where khbm',null,'000','TA4'),
 (4,null,'WLFYkh1','客户名称','khmc','VARCHAR(60)',1,0,0,0,null,null,null,null,null,null,null,'000','TD4'),
 (5,null,'WLFYkh1','结算科目代码','ZZCODE','VARCHAR(20)',1,1,0,0,'km_code1',null,null,null,'select CCODE as 科目代码,ccode_name as 科目名称 from km_code1 order by CCODE','select CCODE as 科目代码,ccode_name as 科目名称 from km_code1 where CCODE','113','000','TG3'),
 (6,null,'WLFYkh1','结算科目名称','ZZNAME','VARCHAR(60)',1,0,0,0,null,null,null,null,null,null,'应收帐款','000','TJ3'),

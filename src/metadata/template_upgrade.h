@@ -1,14 +1,23 @@
 #pragma once
-// An account set made from an earlier template lacks the tables the template
-// gained since. Each is made in it, with the template's rows, when the set
-// is logged into, so what reads them (the close reads its carry-forward
-// accounts) finds them in every set. Only the tables named here: a table an
-// operator dropped from a set on purpose is not brought back.
+// An account set made from an earlier template lacks what the template
+// gained or corrected since; both reach the set when it is logged into.
 //
-// Transaction: the tables are made and filled in one (db::add_missing_tables);
-// a second client logging in meanwhile finds them made. Failures (the
-// template file missing or damaged, the database refusing) throw
-// db::DbError and leave the set as it was.
+// Tables the template gained: each is made in the set, with the template's
+// rows, so what reads them (the close reads its carry-forward accounts)
+// finds them in every set. Only the tables named here: a table an operator
+// dropped from a set on purpose is not brought back. The tables are made and
+// filled in one transaction (db::add_missing_tables); a second client
+// logging in meanwhile finds them made.
+//
+// Lookups the template corrected: a field row (gridoption) whose list and
+// typed lookup texts are still exactly the ones the template had before its
+// correction takes the template's texts; a row whose texts an operator
+// changed keeps them. The template file is read only when a row still holds
+// the old texts; the rows are written in one transaction, each only while it
+// still holds them, so a second client mending meanwhile changes nothing.
+//
+// Failures (the template file missing or damaged when it is needed, the
+// database refusing) throw db::DbError and leave the set as it was.
 #include <string>
 #include <vector>
 
@@ -27,5 +36,21 @@ const std::vector<std::string>& tables_added_to_template();
 
 // Makes those `account` lacks from the template backup `template_path`.
 void add_tables_added_to_template(db::Connection& account, const std::string& template_path);
+
+// A field's lookup the template corrected after account sets were made from
+// it: the gridoption row of `table` and `field`, and the list and typed
+// lookup texts (xzfieldname, xzfieldname1) it had before.
+struct CorrectedLookup {
+    const char* table;
+    const char* field;
+    const char* list;
+    const char* typed;
+};
+const std::vector<CorrectedLookup>& lookups_corrected_in_template();
+
+// Gives each row of `account` that still holds exactly a corrected lookup's
+// old texts the template's texts, read from the template backup
+// `template_path`; returns the rows mended.
+int mend_lookups_corrected_in_template(db::Connection& account, const std::string& template_path);
 
 }  // namespace morvantis::metadata

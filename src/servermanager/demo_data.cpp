@@ -49,11 +49,15 @@ void load_demo_data(db::Connection& connection) {
                 {{"G001", "恒远陶瓷有限公司", "华南", "黄志勇", "0757-82001001", "佛山市陶瓷产业园", ""},
                  {"G002", "雅石卫浴制品厂", "华东", "吴涛", "0574-87002002", "宁波市北仑区", ""},
                  {"G003", "森本木业有限公司", "华北", "郑宏", "022-83003003", "天津市武清区", ""}});
+    // The customer classes are those the rebates and the sales reports read:
+    // 经销商 (分销商返利, 分销商业绩表) and 门市 (门市业绩表, by the shop's
+    // department); the sales documents carry a customer's class into their lines.
     insert_rows(connection, "khda", {"lb", "khbm", "khmc", "dq", "lxr", "dh", "dz", "bz"},
-                {{"分销商", "K001", "城北建材商行", "华东", "钱进", "13800000101", "城北路12号", ""},
-                 {"分销商", "K002", "南湖装饰材料店", "华东", "冯亮", "13800000102", "南湖大道56号", ""},
+                {{"经销商", "K001", "城北建材商行", "华东", "钱进", "13800000101", "城北路12号", ""},
+                 {"经销商", "K002", "南湖装饰材料店", "华东", "冯亮", "13800000102", "南湖大道56号", ""},
                  {"工程客户", "K003", "明达建设集团", "华东", "蒋伟", "13800000103", "滨江区江南大道", ""},
-                 {"家装公司", "K004", "美居家装设计", "华东", "韩雪", "13800000104", "文三路199号", ""}});
+                 {"家装公司", "K004", "美居家装设计", "华东", "韩雪", "13800000104", "文三路199号", ""},
+                 {"门市", "K005", "门市散客", "华东", "李海燕", "0571-86002001", "建设路88号", ""}});
     std::vector<std::string> goods_columns = {"xh", "pp", "gg", "jb", "sh", "dw", "lb", "gys", "kcxx", "kcsx",
                                               "sj", "sj1", "sj2", "sj3", "sj4", "bz"};
     auto goods = [](const char* xh, const char* pp, const char* gg, const char* sh, const char* dw, const char* lb,

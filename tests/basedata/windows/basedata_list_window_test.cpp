@@ -84,8 +84,8 @@ TEST_P(BaseDataWindowTest, EveryListOpensFromItsMenuEntryWithItsRowsInOrder) {
         }
     }
     auto* customers = dynamic_cast<BaseDataListWindow*>(catalog->registry().find("frmkhda"));
-    EXPECT_EQ(customers->vsgrid1->text(0, 0).toStdString(), "分销商");
-    EXPECT_EQ(customers->vsgrid1->text(0, 1).toStdString(), "K001");
+    EXPECT_EQ(customers->vsgrid1->text(0, 0).toStdString(), "家装公司");
+    EXPECT_EQ(customers->vsgrid1->text(0, 1).toStdString(), "K004");
     auto* limits = dynamic_cast<BaseDataListWindow*>(catalog->registry().find("frmfyxe"));
     EXPECT_EQ(limits->vsgrid1->text(0, 0).toStdString(), "5501");
     EXPECT_EQ(limits->add_record1, nullptr);

@@ -124,6 +124,42 @@ TEST_P(GridSelectTest, LookupTextsWithoutADefinedRowOrderAreCaught) {
                                         "ckda y where x.CKMC LIKE ?"}));
 }
 
+// A lookup's columns fill its field and the fields after it: a partner
+// lookup whose class lands on an account field (looked up by its own typed
+// code in the chart) is caught, as is one with more columns than fields; a
+// region the partner brings into a region field that has only a list of
+// its own passes.
+TEST_P(GridSelectTest, LookupColumnsThatRunIntoAnotherKeyOrPastTheLastFieldAreCaught) {
+    connection->execute("create table spn (ID integer primary key, a varchar(10), b varchar(10), c varchar(10), "
+                        "d varchar(10), e varchar(10))");
+    add_field_rows(*connection, "spn",
+                   {{1, "客户编码", "a", "VARCHAR(10)"},
+                    {2, "客户名称", "b", "VARCHAR(10)"},
+                    {3, "地区", "c", "VARCHAR(10)"},
+                    {4, "科目代码", "d", "VARCHAR(10)"},
+                    {5, "科目名称", "e", "VARCHAR(10)"}});
+    auto lookup = [&](const char* field, const char* xz, const std::string& list, const std::string& typed) {
+        connection->execute("update gridoption set xz = ?, xzfieldname = ?, xzfieldname1 = ? "
+                            "where tablename = 'spn' and fieldname = ?",
+                            {std::string(xz), list, typed, std::string(field)});
+    };
+    const std::string partner = "select khbm as 客户编码,khmc as 客户名称,dq as 地区,lb as 客户类别 from khda";
+    lookup("a", "khda", partner + " order by khbm", partner + " where khbm");
+    lookup("c", "dq", "select MC as 地区 from dq order by MC", "");
+    lookup("d", "km_code1", "select CCODE as 科目代码,ccode_name as 科目名称,x1 as 借方 from km_code1 order by CCODE",
+           "select CCODE as 科目代码,ccode_name as 科目名称 from km_code1 where CCODE");
+    std::vector<std::string> spans;
+    for (auto& p : check_layouts(*connection))
+        if (p.rfind("gridoption(spn)", 0) == 0) spans.push_back(p);
+    EXPECT_EQ(spans, (std::vector<std::string>{
+                         "gridoption(spn): 字段a的查找语句把客户类别填入字段d,该字段由它自己的查找填入: " + partner +
+                             " order by khbm",
+                         "gridoption(spn): 字段a的查找语句把客户类别填入字段d,该字段由它自己的查找填入: " + partner +
+                             " where khbm",
+                         "gridoption(spn): 字段d的查找语句有3列,多于它及其后的字段: select CCODE as 科目代码,"
+                         "ccode_name as 科目名称,x1 as 借方 from km_code1 order by CCODE"}));
+}
+
 // The internal stock documents' row sets and the contracts their windows,
 // postings and vouchers rely on beyond the general rules above.
 struct InternalKind {

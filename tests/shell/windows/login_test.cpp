@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "common/text.h"
+#include "metadata/template_upgrade.h"
 #include "platform/db/connection_string.h"
 #include "shell/login.h"
 #include "shell/startup.h"
@@ -167,6 +168,37 @@ TEST_P(LoginTest, ASetMadeFromAnEarlierTemplateGetsTheTablesTheTemplateGainedAtI
     acct->execute("delete from jzkmgs where km_code = '556'");
     ASSERT_TRUE(session.check(request()));
     EXPECT_EQ(acct->query("select ID from jzkmgs").rows.size(), 9u);
+}
+
+// A set whose partner lookups of the expense documents are still the ones
+// the template had before its correction gets the template's at its login.
+TEST_P(LoginTest, ASetMadeBeforeTheTemplateCorrectedALookupGetsTheCorrectionAtItsLogin) {
+    auto acct = test_server->connect(account_name);
+    const auto lookup = [&](const metadata::CorrectedLookup& row) {
+        return acct->query("select xzfieldname, xzfieldname1 from gridoption where tablename = ? and fieldname = ?",
+                           {std::string(row.table), std::string(row.field)})
+            .rows;
+    };
+    std::vector<std::vector<db::Row>> corrected;
+    for (const auto& row : metadata::lookups_corrected_in_template()) {
+        corrected.push_back(lookup(row));
+        acct->execute("update gridoption set xzfieldname = ?, xzfieldname1 = ? where tablename = ? and fieldname = ?",
+                      {std::string(row.list), std::string(row.typed), std::string(row.table), std::string(row.field)});
+    }
+    std::filesystem::create_directories(program.path() + "/maindata");
+    std::filesystem::copy_file(morvantis::testing::template_path(), program.path() + "/maindata/morvantisbak");
+    LoginSession session;
+    session.load();
+    ASSERT_TRUE(session.check(request()));
+    EXPECT_TRUE(messages->shown.empty());
+    for (std::size_t i = 0; i < corrected.size(); ++i) {
+        const auto& row = metadata::lookups_corrected_in_template()[i];
+        auto now = lookup(row);
+        ASSERT_EQ(now.size(), 1u) << row.table;
+        ASSERT_EQ(corrected[i].size(), 1u) << row.table;
+        EXPECT_EQ(now[0][0].text(), corrected[i][0][0].text()) << row.table;
+        EXPECT_EQ(now[0][1].text(), corrected[i][0][1].text()) << row.table;
+    }
 }
 
 // The program's own preparation of the account set runs with a login that
