@@ -98,6 +98,7 @@ std::vector<std::string> granted_names(const UserRights& rights, int level, cons
 
 UserRights grant_rights(db::Connection& account, const UserRights& shown, int level, const std::string& item,
                         const std::string& user, const std::string& password) {
+    db::require_writable(account);
     check_rights_level(level);
     const std::string name = trim(user);
     if (name.empty()) throw RightsRefusal(kEmptyUserNameMessage);

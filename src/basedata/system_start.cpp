@@ -33,6 +33,7 @@ StartedFlag read_started_flag(db::Connection& connection) {
 }
 
 StartOutcome open_opening_stock(db::Connection& connection) {
+    db::require_writable(connection);
     db::Transaction transaction(connection);
     // Without the flag row a start could never be refused, and every start
     // would add another set of opening rows.

@@ -7,6 +7,7 @@ namespace morvantis::documents {
 
 bool save_stored_document(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
                           DocumentSaveSteps& steps) {
+    db::require_writable(connection);
     if (!steps.may_change(connection, number)) return false;
     if (!forms::document_header_exists(connection, kind, number)) {
         steps.tell_not_stored(forms::kDocumentGoneNoSaveMessage);

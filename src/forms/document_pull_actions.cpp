@@ -7,6 +7,7 @@
 #include "kinds/posting_state.h"
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "session/login_context.h"
 
 namespace morvantis::forms {
@@ -30,6 +31,7 @@ std::optional<PullList> prepare_pull_list(DocumentForm& form, const std::string&
     try {
         std::optional<std::string> prefix = pull_source_prefix(connection, kind.header_table, field_name);
         if (!prefix) return std::nullopt;
+        if (ui::tell_if_read_only(connection)) return std::nullopt;
         if (document_is_posted(form)) {
             ui::messages().info(kPostedDocumentMessage);
             return std::nullopt;

@@ -28,6 +28,7 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
+#include "platform/ui/read_only_refusal.h"
 #include "platform/ui/link_label.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/picture_button.h"
@@ -563,7 +564,12 @@ void DocumentWindow::refresh_lines() { vsgrid1->refresh_rows(); }
 
 void DocumentWindow::new_command() { add_document_or_line(); }
 
+bool DocumentWindow::refused_as_read_only() {
+    return context_.account_connection && ui::tell_if_read_only(*context_.account_connection);
+}
+
 std::optional<DocumentWindow::NewChoice> DocumentWindow::add_document_or_line() {
+    if (refused_as_read_only()) return std::nullopt;
     std::string key = " ";
     if (auto* line = lines(); line && line->has_current_line() && line->line_field_count() > 0) {
         db::Value first = line->line_value(0);
@@ -738,6 +744,10 @@ bool DocumentWindow::enter_in_cell(int row, int column) {
             recordset.move_to(row);
             recordset.set_value(vsgrid1->model()->field_of(0), db::Value(code));
             recordset.update();
+        } catch (const db::WriteRefused& refusal) {
+            recordset.cancel_update();
+            ui::messages().info(refusal.what());
+            return false;
         } catch (const std::exception& e) {
             recordset.cancel_update();
             ui::messages().info("保存失败,请确认数据的正确性和数据的长度:\n" + std::string(e.what()));

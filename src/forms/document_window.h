@@ -66,9 +66,13 @@ public:
     // The read-only rule on every laid-out header field.
     void apply_read_only_rules();
     // The new command: asks whether a new line or a new document is wanted
-    // and makes it. Returns what was asked for, or nullopt on Cancel.
+    // and makes it. Returns what was asked for, or nullopt on Cancel (and
+    // on an archive, where both would write: the refusal alone is shown).
     enum class NewChoice { Line, Document };
     std::optional<NewChoice> add_document_or_line();
+    // Before a command that would change the books asks or tells anything:
+    // on an archive the refusal is shown alone (ui::tell_if_read_only), true.
+    bool refused_as_read_only();
     // The header slot of a caption (the last one that carries it), -1 when none.
     int slot_of_caption(const std::string& caption) const;
     std::string text_of_caption(const std::string& caption) const;

@@ -4,6 +4,7 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 
 namespace morvantis::forms {
 
@@ -21,6 +22,9 @@ DeleteOutcome delete_current_record(ui::DataControl& data_control, ui::Grid* gri
     } catch (const std::exception&) {
         return DeleteOutcome::NoRecord;
     }
+    if (db::Connection* connection = data_control.connection();
+        connection && ui::tell_if_read_only(*connection))
+        return DeleteOutcome::DeleteFailed;
     if (!ui::messages().ask_yes_no(question)) return DeleteOutcome::Declined;
     try {
         recordset.delete_current();

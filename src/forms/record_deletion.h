@@ -19,7 +19,8 @@ enum class DeleteOutcome {
     RefreshFailed,  // deleted, but reading the list again or the totals failed
 };
 
-// Asks "确认要删除<first column>:<its trimmed value>吗?" and on Yes deletes
+// On a database kept read-only, shows the refusal alone (DeleteFailed).
+// Else asks "确认要删除<first column>:<its trimmed value>吗?" and on Yes deletes
 // the current record, re-queries the recordset, re-binds `grid` (when given)
 // and calls `refresh_footer` (when given; the list window recomputes its
 // footer totals there). "删除失败!" is shown only when the delete itself

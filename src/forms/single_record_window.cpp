@@ -7,6 +7,7 @@
 #include "forms/records/single_record.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
@@ -47,6 +48,7 @@ bool save_single_record_form(FieldArrays& form, ui::DataControl& data_control, s
                              const std::string& table) {
     db::Connection* connection = data_control.connection();
     if (!connection) connection = context.account_connection.get();
+    if (connection && ui::tell_if_read_only(*connection)) return false;
     try {
         if (!connection) throw std::runtime_error("no connection");
         SingleRecordLayout layout = single_record_layout(*connection, table);
@@ -69,9 +71,10 @@ bool save_single_record_form(FieldArrays& form, ui::DataControl& data_control, s
 
 bool blank_single_record_form(FieldArrays& form, ui::DataControl& data_control, session::LoginContext& context,
                               const std::string& table) {
-    if (!ui::messages().ask_yes_no(kSingleRecordBlankQuestion)) return false;
     db::Connection* connection = data_control.connection();
     if (!connection) connection = context.account_connection.get();
+    if (connection && ui::tell_if_read_only(*connection)) return false;
+    if (!ui::messages().ask_yes_no(kSingleRecordBlankQuestion)) return false;
     try {
         if (!connection) throw std::runtime_error("no connection");
         // Only the fields the boxes show: a field past the last box stays.

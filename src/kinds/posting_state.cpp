@@ -50,6 +50,8 @@ std::optional<std::string> locked_posting_state(db::Connection& connection, cons
 
 db::Connection::BatchStatement locked_posting_state_select(db::Connection& connection, const DocumentKind& kind,
                                                           const std::string& number) {
+    // Read to be written: refused first on a database kept read-only.
+    db::require_writable(connection);
     db::Connection::BatchStatement select = posting_state_select(connection, kind, number);
     select.sql = connection.locking_select(select.sql);
     return select;

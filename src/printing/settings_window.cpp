@@ -11,6 +11,7 @@
 
 #include "common/text.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
@@ -229,6 +230,7 @@ bool SettingsWindow::save() {
         ui::messages().info("系统设定表中没有“" + document_name_ + "”的设定记录，设定没有保存。");
         return false;
     }
+    if (ui::tell_if_read_only(*context_.account_connection)) return false;
     try {
         save_document_settings(*context_.account_connection, document_name_, entered());
     } catch (const SettingsRefused& e) {
@@ -250,7 +252,7 @@ bool SettingsWindow::save() {
 }
 
 void SettingsWindow::fill_salesmen() {
-    if (!context_.account_connection) return;
+    if (!context_.account_connection || ui::tell_if_read_only(*context_.account_connection)) return;
     try {
         if (fill_line_salesmen(*context_.account_connection, document_name_))
             ui::messages().info(kSalesmenFilledText);

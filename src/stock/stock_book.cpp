@@ -31,7 +31,10 @@ std::string bound_list(const std::set<std::string>& values, db::Params& params) 
 // A named section, not a lock of the tables: the server's vacuum of the
 // balances, which every posting rewrites, runs beside the stock book's
 // writers instead of being stopped by each of them.
-void lock_stock_book(db::Connection& connection) { connection.lock_named_section("stock book"); }
+void lock_stock_book(db::Connection& connection) {
+    db::require_writable(connection);
+    connection.lock_named_section("stock book");
+}
 
 namespace {
 // The stock book locked, and every other writer of its tables kept out

@@ -45,6 +45,8 @@ namespace morvantis::stock {
 // waits for its end rather than fall between its read and its write. The
 // system start, its undoing and the period roll-over, which rewrite the
 // whole book, lock its tables as well, keeping every other writer out.
+// On a database kept read-only it refuses at once (db::require_writable),
+// before the writer's guards read anything.
 void lock_stock_book(db::Connection& connection);
 
 // The tables every movement rewrites rows of (the balances; the ledger only

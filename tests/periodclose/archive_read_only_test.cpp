@@ -17,9 +17,11 @@
 #include "finance/rebates/rebate_kinds.h"
 #include "forms/records/document_numbering.h"
 #include "kinds/document_kinds.h"
+#include "ledger/accounts/chart_of_accounts.h"
 #include "ledger/statements/balance_statements.h"
 #include "ledger/vouchers/voucher_posting.h"
 #include "ledger/vouchers/voucher_review.h"
+#include "ledger/vouchers/voucher_save.h"
 #include "periodclose/archive_history.h"
 #include "periodclose/business_close.h"
 #include "platform/db/backup_file.h"
@@ -37,11 +39,16 @@ class ArchiveReadOnlyTest : public TradeTest {
 protected:
     void SetUp() override {
         TradeTest::SetUp();
-        // A posted stock-in with its voucher, a stored one not yet posted.
+        // A posted stock-in with its voucher, closed since, a stored one not
+        // yet posted.
         store_stock_document("JCD1", "J1", "入库单", "正常入库", {{"A100", "10", "5"}});
         store_stock_document("JCD1", "J2", "入库单", "正常入库", {{"A100", "4", "6"}});
         documents::post_document(c(), stock_in(), "J1", "张三",
                                  documents::ask_posting_questions(c(), stock_in(), "J1", {}, [] { return true; }));
+        voucher = c().scalar("select j1 from jzpz1").text();
+        voucher_account = c().scalar("select km_code from jzpz2 where j0 = ?", {voucher}).text();
+        c().execute("update jzpz1 set flag = '已结转'");
+        c().execute("update jzpz2 set flag = '已结转'");
         file = folder.path() + "/march.bak";
         db::write_backup(c(), file);
         archive = periodclose::restore_new_archive(test_server->server(), c(), name, file);
@@ -68,12 +75,15 @@ protected:
 
     TempFolder folder;
     std::string file;
+    std::string voucher;
+    std::string voucher_account;
     std::unique_ptr<db::Connection> archive;
 };
 
 TEST_P(ArchiveReadOnlyTest, EveryWriteOfTheBooksIsRefusedBeforeAnythingChanges) {
     const std::vector<std::string> before = books();
     ASSERT_EQ(before[1], "JCD2 2");
+    ASSERT_FALSE(voucher.empty());
     const std::string user = "系统管理员";
     struct Write {
         const char* what;
@@ -82,7 +92,13 @@ TEST_P(ArchiveReadOnlyTest, EveryWriteOfTheBooksIsRefusedBeforeAnythingChanges) 
     const std::vector<Write> writes{
         {"a new document's number", [&] { forms::draw_document_number(a(), stock_in(), CivilDate{2024, 3, 6}); }},
         {"posting", [&] { documents::post_document(a(), stock_in(), "J2", user, {}); }},
-        {"unposting", [&] { documents::unpost_document(a(), stock_in(), "J1"); }},
+        // Each refused before its own guards, which would refuse it otherwise.
+        {"unposting a document whose voucher is closed", [&] { documents::unpost_document(a(), stock_in(), "J1"); }},
+        {"posting a document posted already", [&] { documents::post_document(a(), stock_in(), "J1", user, {}); }},
+        {"the questions before posting a document whose voucher is closed",
+         [&] { documents::ask_posting_questions(a(), stock_in(), "J1", {}, [] { return true; }); }},
+        {"deleting a closed voucher", [&] { ledger::delete_entry_voucher(a(), voucher); }},
+        {"deleting an account that vouchers use", [&] { ledger::delete_account(a(), voucher_account); }},
         {"the review of every voucher", [&] { ledger::approve_all_vouchers(a(), user); }},
         {"the vouchers' posting", [&] { ledger::post_vouchers(a(), user); }},
         {"an insert", [&] { a().execute("insert into ckda (ckbm, CKMC) values ('02', '二号库')"); }},

@@ -8,6 +8,7 @@
 #include "admin/temporary_database.h"
 #include "platform/db/server.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/progress_panel.h"
 #include "platform/ui/window_action.h"
@@ -28,6 +29,7 @@ DataClearingWindow::DataClearingWindow(session::LoginContext& context, QWidget* 
 
 bool DataClearingWindow::clear_data() {
     auto& account = *context_.account_connection;
+    if (ui::tell_if_read_only(account)) return false;
     std::string question = kDataClearingQuestion;
     const auto functions = marked_backup_functions(account);
     if (!functions.empty()) {

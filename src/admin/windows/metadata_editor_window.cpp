@@ -23,6 +23,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/window_action.h"
@@ -199,6 +200,7 @@ void MetadataEditorWindow::build_current_table() {
     }
     if (!context_.account_connection) return;
     db::Connection& connection = *context_.account_connection;
+    if (ui::tell_if_read_only(connection)) return;
     try {
         auto plan = describe_build(connection, name);
         if (!plan) {

@@ -21,6 +21,7 @@
 #include "platform/ui/file_icons_by_name.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/progress_panel.h"
 #include "platform/ui/window_action.h"
@@ -139,6 +140,7 @@ bool RestoreWindow::upload() {
 }
 
 bool RestoreWindow::restore() {
+    if (context_.account_connection && ui::tell_if_read_only(*context_.account_connection)) return false;
     auto server = open_server();
     auto found = find_restore_source(*server);
     if (found.refusal) {

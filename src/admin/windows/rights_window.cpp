@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
@@ -132,7 +133,7 @@ void RightsWindow::drill_granted(int level) {
 }
 
 void RightsWindow::grant_selected(int level) {
-    if (!ListView1[level]->currentItem()) return;
+    if (!ListView1[level]->currentItem() || ui::tell_if_read_only(rights_connection(context_))) return;
     try {
         shown_ = grant_rights(rights_connection(context_), shown_, level, selected_text(ListView1[level]),
                               Text1->text().toStdString(), Text2->text().toStdString());
@@ -145,7 +146,7 @@ void RightsWindow::grant_selected(int level) {
 }
 
 void RightsWindow::revoke_selected(int level) {
-    if (!ListView2[level]->currentItem()) return;
+    if (!ListView2[level]->currentItem() || ui::tell_if_read_only(rights_connection(context_))) return;
     const std::string item = selected_text(ListView2[level]);
     if (!ui::messages().ask_yes_no("确实要删除：" + item + "吗？", ui::kSoftwareTitle, ui::Icon::Information))
         return;

@@ -13,6 +13,7 @@
 #include "platform/db/connection_string.h"
 #include "platform/ui/file_icons_by_name.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "platform/ui/window_action.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
@@ -93,6 +94,7 @@ void TableTransferWindow::transfer() {
         auto source = open_source();
         auto target = open_target();
         check_transfer_table(*source, *target, table);
+        if (ui::tell_if_read_only(*target)) return;
         if (!ui::messages().ask_yes_no("转入前将清空目标数据库" + target->database() + "中表" + table +
                                        "的全部数据,确定吗?"))
             return;

@@ -7,6 +7,7 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/room_layout.h"
 #include "platform/ui/title_label.h"
@@ -70,6 +71,9 @@ void UsageLogWindow::load() {
 }
 
 void UsageLogWindow::clear_log() {
+    // The log is part of the record of the period an archive keeps: only
+    // the rights check adds its rows to it there.
+    if (ui::tell_if_read_only(usage_log_connection(context_))) return;
     if (!ui::messages().ask_yes_no(kClearUsageLogQuestion)) return;
     clear_usage_log(usage_log_connection(context_));
     fill();

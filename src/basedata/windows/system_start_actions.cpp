@@ -4,6 +4,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 
 namespace morvantis::basedata {
 
@@ -24,6 +25,7 @@ bool told_refusal(StartOutcome outcome) {
 }  // namespace
 
 StartOutcome start_system(db::Connection& connection) {
+    if (ui::tell_if_read_only(connection)) return StartOutcome::Failed;
     try {
         StartedFlag flag = read_started_flag(connection);
         StartOutcome refusal = !flag.present  ? StartOutcome::FlagMissing
@@ -47,6 +49,7 @@ StartOutcome start_system(db::Connection& connection) {
 }
 
 StartOutcome unstart_system(db::Connection& connection) {
+    if (ui::tell_if_read_only(connection)) return StartOutcome::Failed;
     if (!ui::messages().ask_yes_no(kUnstartQuestion, ui::kSoftwareTitle, ui::Icon::Information))
         return StartOutcome::Declined;
     try {

@@ -56,6 +56,7 @@ PostingSteps posting_steps_of(const kinds::DocumentKind& kind) {
 PostingAnswers ask_posting_questions(db::Connection& connection, const kinds::DocumentKind& kind,
                                      const std::string& number, const stock::IssueCostPrompt& ask_cost,
                                      const ledger::ReplaceQuestion& ask_replace) {
+    db::require_writable(connection);
     PostingAnswers answers;
     answers.ask_cost = ask_cost;
     VoucherPlan plan = plan_vouchers(connection, kind, number);
@@ -74,6 +75,9 @@ PostingAnswers ask_posting_questions(db::Connection& connection, const kinds::Do
 PostingOutcome run_posting(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
                            PostingAction action, const std::string& user, const PostingAnswers& answers,
                            const PostingSteps& steps) {
+    // Before the claim and the steps' guards: an archive refuses every
+    // posting alike, whatever the document's vouchers are.
+    db::require_writable(connection);
     stock::IssueCostAnswers costs(answers.ask_cost);
     const char* state = action == PostingAction::Unpost ? kinds::kNotPosted : kinds::kPosted;
     PostingRun run{connection, kind, trim(number), action, user, answers, costs, connection.in_transaction(), state};

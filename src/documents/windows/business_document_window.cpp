@@ -65,7 +65,7 @@ SaveOutcome BusinessDocumentWindow::save() {
 }
 
 void BusinessDocumentWindow::delete_line() {
-    if (!family_.ready_to_delete_line(*this)) return;
+    if (refused_as_read_only() || !family_.ready_to_delete_line(*this)) return;
     if (delete_current_line(*this, family_.saves_after_empty_delete(kind_))) save();
 }
 
@@ -82,7 +82,8 @@ void DocumentFamily::tidy_documents(db::Connection& connection, const kinds::Doc
 // --- Posting ---
 
 void BusinessDocumentWindow::post() {
-    if (!kind_.rules.posts || tell_posted_since_read(*this) || !family_.ready_to_post(*this)) return;
+    if (!kind_.rules.posts || refused_as_read_only() || tell_posted_since_read(*this) || !family_.ready_to_post(*this))
+        return;
     // Only a document saved without stock problems is posted, as stored.
     if (save() != SaveOutcome::Saved) return;
     post_from_window(*this);

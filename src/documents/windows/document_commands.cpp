@@ -18,6 +18,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "printing/document_print.h"
 #include "printing/list_print.h"
 #include "printing/printable_grid.h"
@@ -67,7 +68,7 @@ void open_document_list(forms::DocumentWindow& window, session::WindowCatalog& c
 
 void tidy_kind_documents(forms::DocumentWindow& window, const TidyDocuments& tidy) {
     session::LoginContext& context = window.context();
-    if (!context.account_connection) return;
+    if (!context.account_connection || ui::tell_if_read_only(*context.account_connection)) return;
     try {
         tidy(*context.account_connection, window.document_kind());
     } catch (const std::exception& e) {

@@ -17,6 +17,7 @@
 #include "kinds/voucher_facet.h"
 #include "platform/db/connection.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "session/access_code.h"
 #include "session/login_context.h"
 
@@ -105,6 +106,7 @@ bool post_from_window(forms::DocumentForm& form) {
 bool unpost_from_window(forms::DocumentForm& form, bool ask_access_code) {
     session::LoginContext& context = form.context();
     const kinds::DocumentKind& kind = form.document_kind();
+    if (context.account_connection && ui::tell_if_read_only(*context.account_connection)) return false;
     if (ask_access_code && !session::ask_access_code(context)) return false;
     auto number = form.document_number();
     if (!number || !context.account_connection) return false;
@@ -139,6 +141,7 @@ void repost_posted_documents(forms::DocumentWindow& window) {
     const kinds::DocumentKind& kind = window.document_kind();
     if (!context.account_connection || !kind.stock) return;
     db::Connection& connection = *context.account_connection;
+    if (ui::tell_if_read_only(connection)) return;
     auto answer = ui::messages().input(ui::kSoftwareTitle, documents::kBatchRepostAccessPrompt, "");
     if (!documents::batch_repost_access_granted(answer)) return;
     if (!ui::messages().ask_yes_no(documents::kBatchRepostQuestion, ui::kSoftwareTitle, ui::Icon::Information))

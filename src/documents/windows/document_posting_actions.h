@@ -21,11 +21,13 @@ bool tell_posted_since_read(forms::DocumentForm& form);
 // question, the issue costs and voucher replacements asked, then the
 // posting through the driver. True when the document was posted.
 bool post_from_window(forms::DocumentForm& form);
-// The unpost button: the access code first when `ask_access_code`, the
+// The unpost button: on an archive the refusal alone; else the access code
+// first when `ask_access_code`, the
 // stored state's guard, the question, then the unposting with the removal
 // of the document's vouchers. True when the document was unposted.
 bool unpost_from_window(forms::DocumentForm& form, bool ask_access_code);
-// The batch re-post behind its access code: every posted document of the
+// The batch re-post behind its access code (on an archive the refusal
+// alone, before it): every posted document of the
 // window's kind that its stock covers is posted once more.
 void repost_posted_documents(forms::DocumentWindow& window);
 

@@ -15,6 +15,7 @@
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "rules/field_rules.h"
 #include "session/login_context.h"
 
@@ -95,6 +96,7 @@ bool save_document_with(forms::DocumentForm& form, FamilySave& family) {
     session::LoginContext& context = form.context();
     if (!context.account_connection) return false;
     db::Connection& connection = *context.account_connection;
+    if (ui::tell_if_read_only(connection)) return false;
     const std::optional<std::string> read = family.read_header(form);
     if (!read) return false;
     try {

@@ -108,10 +108,14 @@ bool StockLedgerWindow::show_ledger(const std::string& warehouse, const std::str
     if (!context_.account_connection) return false;
     db::Connection& connection = *context_.account_connection;
     pair_label->setText(QString::fromStdString("仓库:" + warehouse + "/商品:" + goods));
-    try {
-        replay_stock_ledger(connection, warehouse, goods);
-    } catch (const std::exception& e) {
-        ui::messages().info(std::string("重算库存台帐的结存失败：") + e.what());
+    // The running balances worked out again, where the books may be
+    // written; an archive shows them as its period left them.
+    if (!connection.read_only()) {
+        try {
+            replay_stock_ledger(connection, warehouse, goods);
+        } catch (const std::exception& e) {
+            ui::messages().info(std::string("重算库存台帐的结存失败：") + e.what());
+        }
     }
     LedgerDetailSelect detail;
     try {

@@ -12,6 +12,7 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
@@ -83,7 +84,7 @@ void StockCountWindow::modify_count_row() {
 }
 
 void StockCountWindow::post_count() {
-    if (!login_.account_connection) return;
+    if (!login_.account_connection || ui::tell_if_read_only(*login_.account_connection)) return;
     Fmenu->show();
     Fmenu->raise();
     try {
@@ -106,7 +107,7 @@ void StockCountWindow::post_count() {
 }
 
 void StockCountWindow::make_voucher() {
-    if (!login_.account_connection) return;
+    if (!login_.account_connection || ui::tell_if_read_only(*login_.account_connection)) return;
     db::Connection& connection = *login_.account_connection;
     try {
         StockCountVoucherPlan plan = plan_stock_count_voucher(connection, login_.work_date, trim(login_.current_user));

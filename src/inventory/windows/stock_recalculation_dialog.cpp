@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 
 namespace morvantis::inventory {
 
@@ -24,6 +25,7 @@ bool RecalculationProgressDialog::step(std::int64_t done, std::int64_t total) {
 
 std::optional<RecalculationResult> recalculate_stock_balances_with_progress(QWidget* parent,
                                                                             db::Connection& connection) {
+    if (ui::tell_if_read_only(connection)) return std::nullopt;
     RecalculationProgressDialog dialog(parent);
     try {
         RecalculationResult result = recalculate_stock_balances(

@@ -127,6 +127,7 @@ std::optional<Account> find_parent_account(db::Connection& connection, std::stri
 
 Account add_same_level_account(db::Connection& connection, const std::optional<std::string>& selected_code,
                                const NewAccount& account) {
+    db::require_writable(connection);
     const std::string code = trim(account.code);
     refuse_code_characters(code);
     db::Transaction transaction(connection);
@@ -150,6 +151,7 @@ Account add_same_level_account(db::Connection& connection, const std::optional<s
 }
 
 Account add_sub_account(db::Connection& connection, std::string_view parent_code, const NewAccount& account) {
+    db::require_writable(connection);
     const std::string code = trim(account.code);
     db::Transaction transaction(connection);
     auto parent = find_account(connection, parent_code);
@@ -228,7 +230,10 @@ std::int64_t delete_account(db::Connection& connection, std::string_view code) {
     return deleted;
 }
 
-void lock_chart_of_accounts(db::Connection& connection) { connection.lock_table_for_update("km_code1"); }
+void lock_chart_of_accounts(db::Connection& connection) {
+    db::require_writable(connection);
+    connection.lock_table_for_update("km_code1");
+}
 
 AccountTurnover read_turnover(db::Connection& connection, std::string_view code) {
     AccountTurnover turnover{trim(code), Decimal(), Decimal()};

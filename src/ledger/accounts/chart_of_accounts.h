@@ -147,7 +147,8 @@ std::int64_t delete_account(db::Connection& connection, std::string_view code);
 // and nothing else; the close runs them inside its transaction.
 
 // Inside a transaction: keeps other clients' writes of the chart (accounts
-// and balances) waiting until the transaction ends.
+// and balances) waiting until the transaction ends; refused at once on a
+// database kept read-only (db::require_writable).
 void lock_chart_of_accounts(db::Connection& connection);
 
 struct AccountTurnover {

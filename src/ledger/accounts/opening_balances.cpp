@@ -32,10 +32,13 @@ void clear_opening_balances(db::Connection& connection) {
 }
 
 BalanceCheck close_opening_balances(db::Connection& connection) {
-    connection.execute(
-        "update km_code1 set x1=coalesce(x1,0),x2=coalesce(x2,0),x3=coalesce(x3,0),x4=coalesce(x4,0),"
-        "x5=coalesce(x5,0),x6=coalesce(x6,0),x7=coalesce(x7,0) "
-        "where x1 is null or x2 is null or x3 is null or x4 is null or x5 is null or x6 is null or x7 is null");
+    // Empty balances stored as zero; an archive is only read (its totals
+    // count an empty balance as zero all the same).
+    if (!connection.read_only())
+        connection.execute(
+            "update km_code1 set x1=coalesce(x1,0),x2=coalesce(x2,0),x3=coalesce(x3,0),x4=coalesce(x4,0),"
+            "x5=coalesce(x5,0),x6=coalesce(x6,0),x7=coalesce(x7,0) "
+            "where x1 is null or x2 is null or x3 is null or x4 is null or x5 is null or x6 is null or x7 is null");
     BalanceCheck check;
     check.totals = read_opening_totals(connection);
     auto at_cents = [&](int column) { return check.totals.sums[column].value_or(Decimal()).rounded(2); };

@@ -107,6 +107,7 @@ Voucher checked_entry_voucher(const VoucherSaveRequest& request, const AccountLo
 
 SavedVoucher save_entry_voucher(db::Connection& connection, const VoucherSaveRequest& request,
                                 const AccountLookup& accounts) {
+    db::require_writable(connection);
     Voucher voucher = checked_entry_voucher(request, accounts);
     const VoucherTotals totals{*voucher.header.debit_total, *voucher.header.credit_total};
     std::int64_t id = 0;

@@ -411,7 +411,10 @@ std::int64_t move_voucher_states(db::Connection& connection, const std::vector<s
     return moved;
 }
 
-void lock_voucher_tables(db::Connection& connection) { connection.lock_table_for_update("jzpz1"); }
+void lock_voucher_tables(db::Connection& connection) {
+    db::require_writable(connection);
+    connection.lock_table_for_update("jzpz1");
+}
 
 std::vector<std::string> voucher_tables() { return {"jzpz1", "jzpz2"}; }
 

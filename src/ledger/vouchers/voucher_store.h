@@ -153,7 +153,9 @@ std::int64_t move_voucher_states(db::Connection& connection, const std::vector<s
 
 // Inside a transaction: keeps other clients' voucher writes waiting until
 // the transaction ends. The store's writes take it themselves; a writer
-// that tests and then writes through several calls takes it first.
+// that tests and then writes through several calls takes it first. On a
+// database kept read-only it refuses at once (db::require_writable), before
+// the writer's guards (a voucher booked, closed) read anything.
 void lock_voucher_tables(db::Connection& connection);
 
 }  // namespace morvantis::ledger

@@ -11,6 +11,10 @@
 
 namespace morvantis::db {
 
+void require_writable(const Connection& connection) {
+    if (connection.read_only()) throw ReadOnlyRefused();
+}
+
 TableDef require_table_def(Connection& connection, std::string_view table) {
     return *require_shared_table_def(connection, table);
 }

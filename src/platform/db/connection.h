@@ -452,6 +452,16 @@ private:
     Connection& connection_;
 };
 
+// What a command that is about to change the books calls first, before its
+// own guards read anything and before a window asks a question or the
+// access code: on a database kept read-only it throws ReadOnlyRefused at
+// once. So the refusal is the first and only thing said, and the same on
+// both engines whatever a guard would find (the server refuses a guard's
+// locking read in a read-only transaction, where the embedded engine would
+// read on and give the guard's own refusal). The writers of the stock
+// book, the vouchers and the chart take it with the book's lock.
+void require_writable(const Connection& connection);
+
 // The catalogue's definition of a table (name trimmed, letter case ignored);
 // throws DbError(NotFound) "表<name>不存在" when there is none.
 TableDef require_table_def(Connection& connection, std::string_view table);

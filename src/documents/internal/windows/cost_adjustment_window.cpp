@@ -10,6 +10,7 @@
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/window_action.h"
 #include "queries/windows/list_window_hooks.h"
@@ -96,7 +97,8 @@ void CostAdjustmentWindow::modify_record() {
 }
 
 void CostAdjustmentWindow::delete_record() {
-    if (!on_current_row()) return;
+    if (!on_current_row() || (context_.account_connection && ui::tell_if_read_only(*context_.account_connection)))
+        return;
     if (current_row_posted()) {
         ui::messages().info(kPostedNoDeleteMessage);
         return;
@@ -107,7 +109,7 @@ void CostAdjustmentWindow::delete_record() {
 // --- Post all, unpost all ---
 
 void CostAdjustmentWindow::post_all() {
-    if (!context_.account_connection) return;
+    if (!context_.account_connection || ui::tell_if_read_only(*context_.account_connection)) return;
     try {
         stock::post_cost_adjustments(*context_.account_connection);
     } catch (const stock::CostAdjustmentRefused& refusal) {
@@ -119,7 +121,7 @@ void CostAdjustmentWindow::post_all() {
 }
 
 void CostAdjustmentWindow::unpost_all() {
-    if (!context_.account_connection) return;
+    if (!context_.account_connection || ui::tell_if_read_only(*context_.account_connection)) return;
     if (!session::ask_access_code(context_)) return;
     try {
         unpost_cost_adjustments_with_voucher(*context_.account_connection);
@@ -137,7 +139,7 @@ void CostAdjustmentWindow::unpost_all() {
 // --- The voucher ---
 
 void CostAdjustmentWindow::make_voucher() {
-    if (!context_.account_connection) return;
+    if (!context_.account_connection || ui::tell_if_read_only(*context_.account_connection)) return;
     db::Connection& connection = *context_.account_connection;
     if (stock::has_unposted_adjustments(connection)) {
         ui::messages().info(kUnpostedAdjustmentsMessage);

@@ -12,6 +12,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
@@ -50,7 +51,7 @@ void PaymentRegisterWindow::print_register() {
 }
 
 void PaymentRegisterWindow::make_voucher() {
-    if (!login_.account_connection) return;
+    if (!login_.account_connection || ui::tell_if_read_only(*login_.account_connection)) return;
     std::optional<db::Value> amount;
     if (Adodc1->is_open()) amount = Adodc1->value_at(vsgrid1->current_row(), kAmountCaption);
     std::optional<Decimal> number = amount ? amount->decimal() : std::nullopt;

@@ -14,6 +14,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/grid_model.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
@@ -56,7 +57,7 @@ SalaryRegisterWindow::SalaryRegisterWindow(session::WindowCatalog& catalog, QWid
 }
 
 void SalaryRegisterWindow::compute_net_pay() {
-    if (!login_.account_connection) return;
+    if (!login_.account_connection || ui::tell_if_read_only(*login_.account_connection)) return;
     try {
         finance::compute_net_pay(*login_.account_connection);
     } catch (const std::exception& e) {
@@ -76,7 +77,7 @@ std::optional<Decimal> SalaryRegisterWindow::current_net_pay() {
 }
 
 void SalaryRegisterWindow::make_voucher() {
-    if (!login_.account_connection) return;
+    if (!login_.account_connection || ui::tell_if_read_only(*login_.account_connection)) return;
     db::Connection& connection = *login_.account_connection;
     try {
         metadata::SqlCondition listed = current_condition();

@@ -14,6 +14,7 @@
 #include "ledger/accounts/chart_of_accounts.h"
 #include "platform/db/errors.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
 
@@ -142,7 +143,7 @@ void AccountDialog::showEvent(QShowEvent* event) {
 
 bool AccountDialog::confirm() {
     db::Connection* connection = host_.accounts_connection();
-    if (!connection) return false;
+    if (!connection || ui::tell_if_read_only(*connection)) return false;
     try {
         switch (kind_) {
         case AccountDialogKind::SameLevel: return confirm_same_level(*connection);

@@ -13,6 +13,7 @@
 #include "ledger/accounts/windows/account_tree_widget.h"
 #include "ledger/accounts/chart_of_accounts.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "platform/ui/room_layout.h"
 #include "platform/ui/title_label.h"
 #include "platform/ui/twips.h"
@@ -171,7 +172,7 @@ void ChartOfAccountsWindow::delete_selected() {
     QTreeWidgetItem* item = TreeView1->selected_item();
     if (!item || !context_.account_connection) return;
     const std::string code = trim(AccountTreeWidget::node_of(*item).code);
-    if (code.empty()) return;
+    if (code.empty() || ui::tell_if_read_only(*context_.account_connection)) return;
     if (!ui::messages().ask_yes_no(kDeleteAccountQuestion, ui::kSoftwareTitle, ui::Icon::None)) return;
     try {
         delete_account(*context_.account_connection, code);

@@ -17,6 +17,7 @@
 #include "platform/ui/caption_fit.h"
 #include "platform/ui/centred_frame.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/room_layout.h"
 #include "platform/ui/title_label.h"
@@ -199,7 +200,7 @@ void OpeningBalancesWindow::set_sortable(bool sortable) {
 }
 
 void OpeningBalancesWindow::clear_balances() {
-    if (!context_.account_connection) return;
+    if (!context_.account_connection || ui::tell_if_read_only(*context_.account_connection)) return;
     if (!ui::messages().ask_yes_no(kClearBalancesQuestion)) return;
     try {
         clear_opening_balances(*context_.account_connection);

@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "platform/ui/document_background.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "platform/ui/picture_button.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
@@ -79,7 +80,7 @@ CloseWindow::CloseWindow(const CloseWindowKind& kind, session::LoginContext& con
 }
 
 void CloseWindow::run_close() {
-    if (!context_.account_connection) return;
+    if (!context_.account_connection || ui::tell_if_read_only(*context_.account_connection)) return;
     if (!ui::messages().ask_yes_no(kCloseQuestion, ui::kSoftwareTitle, ui::Icon::None)) return;
     const CloseOutcome outcome =
         kind_.close(*context_.account_connection, CloseVoucherStamp{context_.work_date, trim(context_.current_user)});

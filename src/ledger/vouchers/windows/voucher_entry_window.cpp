@@ -12,6 +12,7 @@
 #include "ledger/vouchers/windows/voucher_lines_table.h"
 #include "ledger/vouchers/windows/voucher_picker.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "platform/ui/window_action.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
@@ -58,6 +59,7 @@ void VoucherEntryWindow::delete_line() {
 }
 
 bool VoucherEntryWindow::save() {
+    if (ui::tell_if_read_only(*context_.account_connection)) return false;
     line_editor().hide();
     MSF1->refresh();
     VoucherSaveRequest request{entry(), std::nullopt, context_.current_user};
@@ -98,6 +100,7 @@ bool VoucherEntryWindow::save() {
 }
 
 void VoucherEntryWindow::delete_voucher() {
+    if (ui::tell_if_read_only(*context_.account_connection)) return;
     if (!ui::messages().ask_yes_no(kDeleteVoucherQuestion, ui::kSoftwareTitle, ui::Icon::None, ui::Answer::Yes))
         return;
     line_editor().hide();

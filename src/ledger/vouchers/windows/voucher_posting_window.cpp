@@ -7,6 +7,7 @@
 #include "ledger/vouchers/voucher_posting.h"
 #include "platform/ui/caption_fit.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/read_only_refusal.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
 #include "platform/ui/window_frame.h"
@@ -73,13 +74,13 @@ void VoucherPostingWindow::load() {
 }
 
 void VoucherPostingWindow::post() {
-    if (!confirmed(kPostQuestion)) return;
+    if (ui::tell_if_read_only(*context_.account_connection) || !confirmed(kPostQuestion)) return;
     post_vouchers(*context_.account_connection, context_.current_user);
     ui::close_window(this);
 }
 
 void VoucherPostingWindow::unpost() {
-    if (!confirmed(kUnpostQuestion)) return;
+    if (ui::tell_if_read_only(*context_.account_connection) || !confirmed(kUnpostQuestion)) return;
     unpost_vouchers(*context_.account_connection);
     ui::close_window(this);
 }
