@@ -20,6 +20,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/work_progress.h"
 #include "support/windows/keys.h"
+#include "support/windows/server_operation_turn.h"
 #include "support/windows/window_test.h"
 
 namespace morvantis::testing {
@@ -31,6 +32,8 @@ class PeriodCloseWindowTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
+        // The closes run here take the server's one operation lock.
+        turn = std::make_unique<ServerOperationTurn>(test_server->data_source());
         context.server_name = test_server->data_source();
         context.database_name = c().database();
         orvexa::register_program_windows(*catalog);
@@ -43,6 +46,7 @@ protected:
     PeriodCloseWindow* open() {
         return dynamic_cast<PeriodCloseWindow*>(catalog->open(periodclose::kPeriodCloseWindow));
     }
+    std::unique_ptr<ServerOperationTurn> turn;
     std::vector<std::string> flags(const std::string& category) {
         std::vector<std::string> out;
         for (const db::Row& row :
