@@ -223,6 +223,13 @@ const DocumentKind* find_document_kind(std::string_view name) {
     return nullptr;
 }
 
+const DocumentKind* find_kind_by_header_table(std::string_view table) {
+    std::string wanted = trim(table);
+    for (auto& kind : document_kinds())
+        if (iequals(kind.header_table, wanted)) return &kind;
+    return nullptr;
+}
+
 const DocumentKind* find_kind_by_lines_table(std::string_view table) {
     std::string wanted = trim(table);
     for (auto& kind : document_kinds())

@@ -14,6 +14,8 @@ const std::vector<DocumentKind>& document_kinds();
 // The kind by its kind name, window name or header table (letter case of
 // the names does not matter); nullptr when none.
 const DocumentKind* find_document_kind(std::string_view name);
+// The kind whose header table is `table` (letter case ignored); nullptr when none.
+const DocumentKind* find_kind_by_header_table(std::string_view table);
 // The kind whose lines table is `table` (letter case ignored); nullptr when none.
 const DocumentKind* find_kind_by_lines_table(std::string_view table);
 // The kind whose line procedure (its lines grid's layout) is `procedure`,

@@ -41,12 +41,6 @@ bool add_not_done(db::Connection& account, UnfinishedSource& source, std::string
     return true;
 }
 
-const kinds::DocumentKind* kind_of_header(std::string_view table) {
-    for (const kinds::DocumentKind& kind : kinds::document_kinds())
-        if (iequals(kind.header_table, table)) return &kind;
-    return nullptr;
-}
-
 // A kind's documents unfinished: not posted, or without the voucher made
 // by their own command; nullopt for a kind that does neither (an order).
 std::optional<UnfinishedSource> kind_source(db::Connection& account, const kinds::DocumentKind& kind,
@@ -70,7 +64,8 @@ std::optional<UnfinishedSource> table_source(db::Connection& account, const std:
                                              const std::string& function_name) {
     auto def = account.shared_table_def(table);
     if (!def) return std::nullopt;
-    if (const kinds::DocumentKind* kind = kind_of_header(table)) return kind_source(account, *kind, std::move(def));
+    if (const kinds::DocumentKind* kind = kinds::find_kind_by_header_table(table))
+        return kind_source(account, *kind, std::move(def));
     if (kinds::find_kind_by_lines_table(table) || !ledger::keeps_voucher_cover(account, table)) return std::nullopt;
     UnfinishedSource source;
     source.def = std::move(def);
