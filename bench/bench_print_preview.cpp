@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -105,8 +106,11 @@ PrintSetting& setting() {
 }
 
 void close_previews() {
+    // Collected first: a window deleted takes the windows it owns along.
+    std::vector<QPointer<printing::PdfPreviewWindow>> previews;
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (qobject_cast<printing::PdfPreviewWindow*>(window)) delete window;
+        if (auto* preview = qobject_cast<printing::PdfPreviewWindow*>(window)) previews.emplace_back(preview);
+    for (auto& preview : previews) delete preview.data();
     QApplication::processEvents();
 }
 
@@ -153,6 +157,7 @@ void fill_and_save(benchmark::State& state, const std::string& which) {
 // of each printout.
 class FirstAndMedianReporter : public benchmark::ConsoleReporter {
 public:
+    FirstAndMedianReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
@@ -167,7 +172,7 @@ public:
             std::sort(sorted.begin(), sorted.end());
             const std::size_t n = sorted.size();
             const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-            std::printf("%s: first %.2f s, median %.2f s of %zu\n", name.c_str(), times.front() / 1000,
+            std::printf("%s: first %.3f s, median %.3f s of %zu\n", name.c_str(), times.front() / 1000,
                         median / 1000, n);
         }
     }

@@ -7,8 +7,7 @@
 #   python3 office_bridge.py OFFICE PROFILE_URL PIPE TEMP FOLDER
 #
 # Asked:  {"command": "convert", "id": N, "workbook": PATH, "pdf": PATH}
-# Told:   {"event": "started", "pid": P}        the office is starting
-#         {"event": "ready"}                    it accepts conversions
+# Told:   {"event": "ready"}                    the office accepts conversions
 #         {"event": "done", "id": N}            the PDF is written
 #         {"event": "failed", "id": N, "message": M}   this workbook failed
 #         {"event": "lost", "id": N, "message": M}     the office is gone
@@ -92,7 +91,6 @@ def main():
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGHUP, stop)
     try:
-        tell(event="started", pid=office.pid)
         try:
             import uno
             from com.sun.star.connection import NoConnectException
