@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "common/own_temp_folder.h"
 #include "common/program_folder.h"
@@ -46,13 +49,17 @@ bool report_in_use(const fs::path& target, const excel::Workbook& workbook) {
     return same_file(target, workbook.path());
 }
 
-// The program folder held for the save of a printout and its copy; where
-// the folder cannot be locked the save goes on without.
+// The program folder held for the save of a printout and its copy, which
+// take milliseconds; where the folder cannot be locked, or another process
+// holds it for seconds, the save goes on without.
 class ProgramFolderTurn {
 public:
     explicit ProgramFolderTurn(const fs::path& folder)
         : descriptor_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (descriptor_ >= 0) ::flock(descriptor_, LOCK_EX);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (descriptor_ >= 0 && ::flock(descriptor_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK &&
+               std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ~ProgramFolderTurn() {
         if (descriptor_ >= 0) ::close(descriptor_);

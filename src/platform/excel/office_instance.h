@@ -1,7 +1,7 @@
 #pragma once
-// The office suite kept running for this process's prints. Started afresh
-// for every print the suite took seconds to start before its fraction of a
-// second of work; kept, a print costs the work alone once the first print
+// The office suite kept running for this process's prints. Starting the
+// suite takes seconds, converting a workbook a fraction of one: kept
+// running, it makes a print cost the conversion alone once the first print
 // has started it.
 //
 // The office runs headless in a profile of its own (made ready so that its
