@@ -10,6 +10,7 @@
 
 #include "common/text.h"
 #include "forms/add_modify_actions.h"
+#include "forms/field_leave.h"
 #include "forms/number_field_guard.h"
 #include "forms/pick_list_window.h"
 #include "forms/rate_add.h"
@@ -88,6 +89,7 @@ AddModifyWindow::AddModifyWindow(session::LoginContext& context, AddModifyMode m
         text->setGeometry(ui::twips_rect(g.text_left, g.text_top, g.text_width, 360));
         text->hide();
         text->installEventFilter(this);
+        on_leaving_typed_field(*text, [this, i] { field_left(i); });
         guard_number_field(*text, [this, i]() -> std::optional<std::string> {
             if (i >= static_cast<int>(layout_.fields.size()) ||
                 layout_.fields[i].field_class != metadata::FieldClass::Number)
@@ -181,15 +183,19 @@ void AddModifyWindow::lookup_pressed(int slot) {
                       *this);
 }
 
-void AddModifyWindow::enter_pressed(int slot) {
+void AddModifyWindow::enter_pressed(int slot) { look_up_typed_text(slot, rules::masks::kEnterLookup); }
+
+void AddModifyWindow::field_left(int slot) { look_up_typed_text(slot, rules::masks::kLeaveLookup); }
+
+void AddModifyWindow::look_up_typed_text(int slot, const char* mask) {
     if (slot >= static_cast<int>(layout_.fields.size()) || texts_[slot]->isHidden()) return;
     if (mode_ == AddModifyMode::Add && variant_.enter_fills_goods) {
+        // Fills on a model that names goods exactly, and is silent otherwise.
         if (context_.account_connection) fill_goods_from_model(*context_.account_connection, *this, slot);
         return;
     }
-    show_rule_outcome(rules::apply_field_rules(rule_context(context_), *this, nullptr, slot + 1,
-                                               table_, labels_[slot]->text().toStdString(),
-                                               rules::masks::kEnterLookup),
+    show_rule_outcome(rules::apply_field_rules(rule_context(context_), *this, nullptr, slot + 1, table_,
+                                               labels_[slot]->text().toStdString(), mask),
                       *this);
 }
 

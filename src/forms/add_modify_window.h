@@ -69,6 +69,10 @@ protected:
 private:
     void lookup_pressed(int slot);
     void enter_pressed(int slot);
+    // A field typed in and left without Enter (Tab, a click): Enter's exact
+    // match alone, so the fields hold what Enter would have filled.
+    void field_left(int slot);
+    void look_up_typed_text(int slot, const char* mask);
     session::LoginContext& context_;
     AddModifyMode mode_;
     AddVariant variant_;

@@ -15,6 +15,8 @@
 
 #include "common/text.h"
 #include "forms/document_busy.h"
+#include "forms/field_leave.h"
+#include "forms/goods_fill.h"
 #include "forms/records/document_header.h"
 #include "forms/records/document_lines.h"
 #include "forms/records/document_navigation.h"
@@ -194,6 +196,7 @@ void DocumentWindow::build_header_slots() {
         text->setGeometry(ui::twips_rect(g.text_left, g.text_top, g.text_width, kTextHeight));
         text->hide();
         text->installEventFilter(this);
+        on_leaving_typed_field(*text, [this, i] { header_left(i); });
         guard_number_field(*text, [this, i]() -> std::optional<std::string> {
             auto shown = header_layout_.shown();
             if (i >= static_cast<int>(shown.size()) || shown[i]->field_class() != metadata::FieldClass::Number)
@@ -675,6 +678,14 @@ void DocumentWindow::header_enter(int slot) {
                       *this);
 }
 
+void DocumentWindow::header_left(int slot) {
+    if (texts_[slot]->isHidden() || !context_.account_connection) return;
+    rules::PagedRecordAccess header(Adodc2->recordset());
+    show_rule_outcome(rules::apply_field_rules(rule_context(context_), *this, &header, slot + 1, kind_.header_table,
+                                               labels_[slot]->text().toStdString(), rules::masks::kLeaveLookup),
+                      *this);
+}
+
 void DocumentWindow::header_lookup(int slot) {
     if (!context_.account_connection) return;
     show_rule_outcome(rules::apply_field_rules(rule_context(context_), *this, nullptr, slot + 1, kind_.header_table,
@@ -711,6 +722,7 @@ rules::LineHost* DocumentWindow::lines() {
 // --- The lines grid ---
 
 bool DocumentWindow::allow_cell_edit(int row, int column) {
+    if (column == 0) key_before_edit_ = {row, vsgrid1->text(row, 0)};
     if (kind_.rules.locks_posted_lines && Adodc2->is_open()) {
         auto& header = Adodc2->recordset();
         int field = header.field_index("rzzt");
@@ -730,6 +742,13 @@ void DocumentWindow::after_cell_edit(int row, int column) {
                                                    vsgrid1->caption(column).toStdString(),
                                                    rules::masks::kGridAfterEdit),
                       *this);
+    // Enter looks the code up itself once the editor has gone (and tells a
+    // miss); Tab or a click away fill the line here, before the next cell's
+    // editor opens on it, so the line is the same whichever way the clerk
+    // left the code.
+    const QString key = vsgrid1->text(row, 0);
+    if (column == 0 && last_grid_key_ != 13 && key_before_edit_ != std::pair{row, key} && !key.trimmed().isEmpty())
+        fill_line_from_code(trim(key.toStdString()), CodeEntry::Leave);
     vsgrid1->refresh_rows();
 }
 
@@ -754,7 +773,7 @@ bool DocumentWindow::enter_in_cell(int row, int column) {
             return false;
         }
         vsgrid1->set_current(row, 0);
-        const bool found = fill_line_from_code(code);
+        const bool found = fill_line_from_code(code, CodeEntry::Enter);
         vsgrid1->refresh_rows();
         int next = 0;
         if (found) {

@@ -43,6 +43,8 @@ class PictureButton;
 
 namespace morvantis::forms {
 
+enum class CodeEntry;
+
 // Designed sizes and places, in twips.
 inline constexpr int kDocumentPanelWidth = 11115;
 inline constexpr int kDocumentPanelHeight = 6876;
@@ -108,7 +110,9 @@ public:
     // take the grid's own columns, counted from 0 for line field 0) ---
     // Before a cell opens for editing: false refuses it.
     bool allow_cell_edit(int row, int column);
-    // After an edited cell was stored: the line formulas of its column.
+    // After an edited cell was stored: the line formulas of its column; a
+    // code changed in the key column and left without Enter (Tab, a click)
+    // then fills its line as Enter would when it names goods exactly.
     void after_cell_edit(int row, int column);
     // Enter ending an edit (or pressed on a cell): the goods lookup in the
     // key column, the walk to the next editable cell elsewhere. True when
@@ -142,9 +146,10 @@ public:
     void let_unsaved_changes_go() override { changes_let_go_ = true; }
 
 protected:
-    // Fills the current line from the goods master for a typed code; true
-    // when goods were found.
-    virtual bool fill_line_from_code(const std::string& code) { return false; }
+    // Fills the current line from the goods master for a typed code, as Enter
+    // asks for it or as the clerk left the key cell; true when goods were
+    // found.
+    virtual bool fill_line_from_code(const std::string& code, CodeEntry entry) { return false; }
     // The browse button: the kind's goods picker.
     virtual void open_goods_picker() {}
     // After the lines were bound to a document or the window resized: the
@@ -215,6 +220,8 @@ private:
     void build_buttons();
     void header_text_changed(int slot);
     void header_enter(int slot);
+    // A header field typed in and left without Enter: Enter's exact match.
+    void header_left(int slot);
     void apply_line_column_formats();
     // The lines grid's column widths, kept across a reading of the same
     // document's lines and put back when the same columns come back.
@@ -234,6 +241,9 @@ private:
     int last_field_index_ = 0;
     // The key that ended the last cell edit (13 for Enter), 0 once handled.
     int last_grid_key_ = 0;
+    // The key column's text of a line as an edit of it began: what a left
+    // edit compares with (row, text).
+    std::pair<int, QString> key_before_edit_{-1, {}};
     // The header texts as last read or saved.
     std::vector<QString> saved_header_;
     // The changes on screen were let go in a round of closes: the close

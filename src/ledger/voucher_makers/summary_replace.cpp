@@ -79,7 +79,7 @@ MakeResult replace_summary_voucher(db::Connection& connection, const SummaryRun&
     }
     if (run.rows) cover_summed_rows(connection, *run.rows, number, before.closed());
     if (before.exists) delete_voucher(connection, number);
-    write_voucher(connection, *draft.voucher);
+    write_made_voucher(connection, *draft.voucher);
     transaction.commit();
     return {MakeResult::Outcome::Made, number, run.made_message};
 }
