@@ -62,9 +62,8 @@ struct SummaryRun {
 // Made, Kept (No to the question) or Refused: a number that breaks the
 // number rules, a stored voucher not closed that holds amounts of rows a
 // business close took away, the draft's refusal, a stored voucher posted to
-// the ledger,
-// one that changed while the question was open, or a draft that is no
-// longer the same under the lock.
+// the ledger, one that changed while the question was open, or a draft that
+// is no longer the same under the lock.
 MakeResult replace_summary_voucher(db::Connection& connection, const SummaryRun& run, const ReplaceQuestion& ask);
 
 // A summary voucher with its header and no lines yet: the number, the
