@@ -182,7 +182,8 @@ TEST_P(SummaryVoucherCloseTest, AVoucherPostedButNotClosedAtTheCloseIsClosedBefo
     ASSERT_EQ(make(kPayments).outcome, Outcome::Made);
     ledger::approve_all_vouchers(c(), "会计");
     ledger::post_vouchers(c(), "会计");
-    ASSERT_EQ(business_close("period1.bak"), "closed");
+    // The whole-database close marks the voucher as the business close does.
+    ASSERT_EQ(whole_database_close("period1"), "closed");
 
     // Unposting, as the old refusal told, no longer lets a run drop the 100.00.
     settle(kPayments, "FK004", "50");
@@ -205,13 +206,33 @@ TEST_P(SummaryVoucherCloseTest, AVoucherPostedButNotClosedAtTheCloseIsClosedBefo
     EXPECT_EQ(payables_total(), credit_balance("202"));
 }
 
-TEST_P(SummaryVoucherCloseTest, AVoucherHoldingRowsACloseTookAwayIsNotDeletedByHand) {
+TEST_P(SummaryVoucherCloseTest, AVoucherHoldingRowsACloseTookAwayIsNotDeletedByHandAndKeepsItsMarkUnderANewNumber) {
     start_system();
     settle(kReceipts, "SK001", "500");
     ASSERT_EQ(make(kReceipts).outcome, Outcome::Made);
     ASSERT_EQ(business_close("period1.bak"), "closed");
-    EXPECT_THROW(ledger::delete_entry_voucher(c(), "S001"), ledger::VoucherError);
+    try {
+        ledger::delete_entry_voucher(c(), "S001");
+        ADD_FAILURE() << "deleted";
+    } catch (const ledger::VoucherError& refused) {
+        EXPECT_STREQ(refused.what(), "记帐凭证S001中有期末结转时已清除的单据金额,不能删除!");
+    }
     EXPECT_EQ(voucher_total("S001"), "500.00 未审核");
+
+    // Saved by hand under another number, it takes the mark along; the
+    // next run makes S001 anew of the new receipts alone.
+    ledger::Voucher renumbered = *ledger::read_voucher(c(), "S001");
+    renumbered.header.number = "S001A";
+    ledger::rewrite_voucher(c(), "S001", renumbered);
+    EXPECT_TRUE(ledger::voucher_holds_cleared_rows(c(), "S001A"));
+    EXPECT_THROW(ledger::delete_entry_voucher(c(), "S001A"), ledger::VoucherError);
+    settle(kReceipts, "SK002", "300");
+    ASSERT_EQ(make(kReceipts).outcome, Outcome::Made);
+    EXPECT_EQ(voucher_total("S001"), "300.00 未审核");
+    EXPECT_FALSE(ledger::voucher_holds_cleared_rows(c(), "S001"));
+    book_and_close_month();
+    EXPECT_EQ(-credit_balance("113"), Decimal::from("97700.00"));
+    EXPECT_EQ(receivables_total(), -credit_balance("113"));
 }
 
 TEST_P(SummaryVoucherCloseTest, RowsOfAVoucherDeletedByHandAreUnfinishedAndSummedAgain) {
