@@ -523,12 +523,11 @@ bool DocumentWindow::has_unsaved_changes() const {
     return shows_unsaved_new_document() && lines_hold_input();
 }
 
-void DocumentWindow::leave_new_document(bool let_go) {
+void DocumentWindow::discard_new_document() {
     if (!shows_unsaved_new_document()) return;
-    const bool goes = let_go || !has_unsaved_changes();
     const std::string number = unsaved_new_number_;
     unsaved_new_number_.clear();
-    if (!goes || !context_.account_connection) return;
+    if (!context_.account_connection) return;
     // Saved or posted meanwhile (by another client too), it stays: the
     // service looks again under its lock.
     ui::run_window_action([&] { discard_unsaved_document(*context_.account_connection, kind_, number); });
@@ -544,8 +543,9 @@ void DocumentWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // Whatever was to be saved is saved or let go now.
-    leave_new_document(true);
+    // Whatever was to be saved is saved or let go now (nothing typed, no
+    // question was asked): a new document not saved goes.
+    discard_new_document();
     QWidget::closeEvent(event);
 }
 
@@ -568,7 +568,9 @@ std::optional<std::string> DocumentWindow::document_number() {
 }
 
 void DocumentWindow::load_document(const std::string& number) {
-    if (trim(number) != bound_number_) leave_new_document(false);
+    // Another document on screen: a new one left behind stays, unsaved, as
+    // the previous and next arrows leave it; only a close lets it go.
+    if (trim(number) != bound_number_) unsaved_new_number_.clear();
     DocumentBusy busy(*this);
     try {
         bind_document_recordsets(number);
@@ -624,8 +626,6 @@ std::optional<DocumentWindow::NewChoice> DocumentWindow::add_document_or_line() 
     db::Connection& connection = *context_.account_connection;
 
     if (answer == ui::Answer::No) {
-        // The new document on screen, left with nothing typed, goes first.
-        leave_new_document(false);
         std::string number;
         try {
             number = create_document(connection, kind_, context_.work_date);

@@ -139,8 +139,8 @@ public:
     // first.
     bool has_unsaved_changes() const;
     // The document on screen is one 新增 stored and no save has stored
-    // since: left unsaved (its changes let go at a close, or nothing typed
-    // into it), it goes again with its lines.
+    // since: the window closed on it unsaved (its changes let go, or
+    // nothing typed into it), it goes again with its lines.
     bool shows_unsaved_new_document() const;
     // Before a round of closes: the question, when the header on screen
     // has unsaved changes.
@@ -235,10 +235,9 @@ private:
     bool lines_hold_input() const;
     // The values of the first line of the document on screen, as text.
     std::vector<std::string> first_line_texts() const;
-    // The new document on screen is left for another one or for none: it
-    // goes when nothing was typed into it, or when `let_go` (a close after
-    // its changes were let go); otherwise it stays as it is.
-    void leave_new_document(bool let_go);
+    // The window closes: the new document on screen, its changes let go or
+    // nothing typed into it, goes with its lines.
+    void discard_new_document();
     void centre_panel();
 
     metadata::Layout header_layout_;
@@ -246,7 +245,7 @@ private:
     // The document the lines are bound to (trimmed), "" for none.
     std::string bound_number_;
     // The document 新增 stored in this window and no save has stored since,
-    // while it is on screen; "" for none.
+    // while it stays on screen; "" for none.
     std::string unsaved_new_number_;
     // Its line as 新增 stored it.
     std::vector<std::string> new_document_line_;

@@ -1,9 +1,8 @@
 // A document that 新增 stored and its clerk leaves unsaved goes again with
 // its lines, in the windows of every family (trade, internal, expense): let
 // go at the close's question, closed with nothing typed (no question then),
-// let go in the round of closes of a login that moves elsewhere, or left for
-// another new document with nothing typed. 取消 keeps the window and the
-// document; what a save stored stays.
+// let go in the round of closes of a login that moves elsewhere. 取消 keeps
+// the window and the document; what a save stored stays.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -132,20 +131,21 @@ TEST_P(UnsavedNewDocumentTest, LinesAloneAskAndNothingTypedClosesAtOnce) {
     }
 }
 
-// 新增 again on a new document with nothing typed: the first goes, its
-// number stays spent. One with input stays, as the previous arrows leave it.
-TEST_P(UnsavedNewDocumentTest, AnotherNewDocumentReplacesOneWithNothingTyped) {
+// Another document on screen (新增 again, the arrows) leaves the new one
+// as it is, as before; the close lets only the one on screen go.
+TEST_P(UnsavedNewDocumentTest, OnlyTheNewDocumentOnScreenGoesAtTheClose) {
     const UnsavedKind& kind = kUnsavedKinds[0];
     auto w = open(kind);
     const std::string first = new_document(*w);
     const std::string second = new_document(*w);
-    EXPECT_EQ(rows(kind, first), 0);
+    EXPECT_EQ(rows(kind, first), 2);
+    w->show_previous_document();
+    ASSERT_EQ(w->document_number(), first);
+    messages->clear();
+    close(w);
+    EXPECT_TRUE(messages->shown.empty()) << messages->texts().front();
+    EXPECT_EQ(rows(kind, first), 2);
     EXPECT_EQ(rows(kind, second), 2);
-    EXPECT_GT(second, first);
-    type_key(*w, "A100");
-    const std::string third = new_document(*w);
-    EXPECT_EQ(rows(kind, second), 2);
-    EXPECT_EQ(rows(kind, third), 2);
 }
 
 // What a save stored stays when later changes are let go; so does a new
