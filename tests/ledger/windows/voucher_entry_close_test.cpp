@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <functional>
 
+#include "ledger/vouchers/voucher_save.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "ledger/vouchers/windows/voucher_entry_window.h"
 #include "ledger/vouchers/windows/voucher_lines_table.h"
