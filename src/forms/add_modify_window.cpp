@@ -1,5 +1,6 @@
 #include "forms/add_modify_window.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,7 +77,7 @@ AddModifyWindow::AddModifyWindow(session::LoginContext& context, AddModifyMode m
     connect(uc_save1, &ui::PictureButton::pressed, this, ui::window_action([this] {
         if (save()) accept();
     }));
-    connect(uc_cancel1, &ui::PictureButton::pressed, this, &QDialog::reject);
+    connect(uc_cancel1, &ui::PictureButton::pressed, this, ui::window_action(this, &AddModifyWindow::cancel));
 
     for (int i = 0; i < kAddModifySlotCount; ++i) {
         SlotGeometry g = slot_geometry(i);
@@ -160,7 +161,40 @@ bool AddModifyWindow::load() {
             break;
         }
     }
+    loaded_texts_.clear();
+    for (auto* text : texts_) loaded_texts_.push_back(text->text());
     return true;
+}
+
+bool AddModifyWindow::has_unsaved_input() const {
+    if (mode_ != AddModifyMode::Add) return false;
+    for (std::size_t i = 0; i < texts_.size() && i < loaded_texts_.size(); ++i)
+        if (!texts_[i]->isHidden() && texts_[i]->text() != loaded_texts_[i]) return true;
+    return false;
+}
+
+ui::UnsavedChoice AddModifyWindow::settle_input() {
+    if (!has_unsaved_input()) return ui::UnsavedChoice::LetGo;
+    return ui::ask_about_unsaved_changes(kAddWindowCaption, [this] { return save(); });
+}
+
+void AddModifyWindow::cancel() {
+    switch (settle_input()) {
+    case ui::UnsavedChoice::Saved: accept(); return;
+    case ui::UnsavedChoice::LetGo: reject(); return;
+    case ui::UnsavedChoice::Stay: return;
+    }
+}
+
+void AddModifyWindow::closeEvent(QCloseEvent* event) {
+    if (isVisible()) {
+        switch (settle_input()) {
+        case ui::UnsavedChoice::Saved: accept(); break;
+        case ui::UnsavedChoice::LetGo: reject(); break;
+        case ui::UnsavedChoice::Stay: event->ignore(); return;
+        }
+    }
+    event->accept();
 }
 
 bool AddModifyWindow::save() {
@@ -202,7 +236,7 @@ void AddModifyWindow::look_up_typed_text(int slot, const char* mask) {
 void AddModifyWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         // Esc cancels the add window; the modify window gives it no meaning.
-        if (mode_ == AddModifyMode::Add && variant_.escape_cancels) reject();
+        if (mode_ == AddModifyMode::Add && variant_.escape_cancels) ui::run_window_action([this] { cancel(); });
         event->accept();
         return;
     }

@@ -3,13 +3,17 @@
 // ("修改窗口"): 22 field fields (caption, value box, lookup button) in two
 // columns, laid out from the shown `gridoption` rows of the table handed
 // over, with the field rules on load, on the lookup buttons, on Enter and on
-// save. They write through the opening list's data control.
+// save. They write through the opening list's data control. The add
+// window closed (取消, Esc, the close box) while its fields hold what the
+// clerk typed asks as a document window does: save, let it go, or stay
+// open with it; with nothing typed it closes at once.
 #include <QDialog>
 #include <string>
 #include <vector>
 
 #include "forms/add_modify.h"
 #include "forms/field_slots.h"
+#include "platform/ui/unsaved_changes.h"
 
 namespace morvantis::session {
 struct LoginContext;
@@ -40,6 +44,11 @@ public:
     bool load();
     // The save button: true when stored (the window then closes).
     bool save();
+    // Whether the add window's fields differ from what its load put there.
+    bool has_unsaved_input() const;
+    // The clerk's way out without the save button (取消, Esc): the question
+    // first when the add window holds input; closed unless the clerk stays.
+    void cancel();
 
     AddModifyMode mode() const { return mode_; }
     const AddModifyLayout& layout() const { return layout_; }
@@ -64,9 +73,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The close box: as cancel().
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Asks about the input typed, if any: Saved (stored now, or nothing to
+    // store), LetGo or Stay.
+    ui::UnsavedChoice settle_input();
     void lookup_pressed(int slot);
     void enter_pressed(int slot);
     // A field typed in and left without Enter (Tab, a click): Enter's exact
@@ -80,6 +94,8 @@ private:
     std::string table_;
     AddModifyLayout layout_;
     int last_field_index_ = 0;
+    // The texts of the fields as the load left them.
+    std::vector<QString> loaded_texts_;
 };
 
 // The list windows' way to open the windows: load the window over `list`

@@ -20,6 +20,7 @@
 #include "forms/records/document_header.h"
 #include "forms/records/document_lines.h"
 #include "forms/records/document_navigation.h"
+#include "forms/records/unsaved_document.h"
 #include "forms/list_source.h"
 #include "forms/number_field_guard.h"
 #include "forms/pick_list_window.h"
@@ -364,7 +365,7 @@ void DocumentWindow::open_without_document() {
         layout_document_header();
         show_document_header();
         apply_read_only_rules();
-        remember_saved_header();
+        remember_shown_header();
     } catch (const std::exception& e) {
         ui::messages().info("打开" + kind_.kind + "失败:\n" + e.what());
     }
@@ -485,19 +486,54 @@ void DocumentWindow::show_document_header() {
     }
 }
 
-void DocumentWindow::remember_saved_header() {
+void DocumentWindow::remember_shown_header() {
     saved_header_.clear();
     for (QLineEdit* text : texts_) saved_header_.push_back(text->text());
 }
 
+void DocumentWindow::remember_saved_header() {
+    remember_shown_header();
+    unsaved_new_number_.clear();
+}
+
+bool DocumentWindow::shows_unsaved_new_document() const {
+    return !unsaved_new_number_.empty() && unsaved_new_number_ == bound_number_;
+}
+
+std::vector<std::string> DocumentWindow::first_line_texts() const {
+    std::vector<std::string> texts;
+    if (!Adodc1->is_open()) return texts;
+    db::PagedRecordset& lines = Adodc1->recordset();
+    if (lines.record_count() == 0) return texts;
+    for (const db::Value& value : lines.row(0)) texts.push_back(value.is_null() ? std::string() : value.text());
+    return texts;
+}
+
+bool DocumentWindow::lines_hold_input() const {
+    if (!Adodc1->is_open()) return false;
+    db::PagedRecordset& lines = Adodc1->recordset();
+    if (lines.editing() || lines.record_count() != 1) return true;
+    return first_line_texts() != new_document_line_;
+}
+
 bool DocumentWindow::has_unsaved_changes() const {
     // Without a document there is nothing to save; a new document's header
-    // is on screen only until its first save.
+    // is on screen only until its first save, its lines are stored as typed.
     if (bound_number_.empty()) return false;
     if (saved_header_.size() != texts_.size()) return true;
     for (size_t i = 0; i < texts_.size(); ++i)
         if (!texts_[i]->isHidden() && texts_[i]->text() != saved_header_[i]) return true;
-    return false;
+    return shows_unsaved_new_document() && lines_hold_input();
+}
+
+void DocumentWindow::discard_new_document() {
+    if (!shows_unsaved_new_document()) return;
+    const std::string number = unsaved_new_number_;
+    unsaved_new_number_.clear();
+    if (!context_.account_connection) return;
+    // Saved or posted meanwhile (by another client too), it stays: the
+    // service looks again under its lock.
+    ui::run_window_action([&] { discard_unsaved_document(*context_.account_connection, kind_, number); });
 }
 
 ui::UnsavedChoice DocumentWindow::ask_before_closing() {
@@ -510,6 +546,9 @@ void DocumentWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // Whatever was to be saved is saved or let go now (nothing typed, no
+    // question was asked): a new document not saved goes.
+    discard_new_document();
     QWidget::closeEvent(event);
 }
 
@@ -532,13 +571,16 @@ std::optional<std::string> DocumentWindow::document_number() {
 }
 
 void DocumentWindow::load_document(const std::string& number) {
+    // Another document on screen: a new one left behind stays, unsaved, as
+    // the previous and next arrows leave it; only a close lets it go.
+    if (trim(number) != bound_number_) unsaved_new_number_.clear();
     DocumentBusy busy(*this);
     try {
         bind_document_recordsets(number);
         layout_document_header();
         show_document_header();
         apply_read_only_rules();
-        remember_saved_header();
+        remember_shown_header();
     } catch (const std::exception& e) {
         ui::messages().info("读取单据失败:\n" + std::string(e.what()));
     }
@@ -609,6 +651,11 @@ std::optional<DocumentWindow::NewChoice> DocumentWindow::add_document_or_line() 
         } catch (const std::exception& e) {
             ui::messages().info("读取单据失败:\n" + std::string(e.what()));
         }
+        // Compared with the header as 新增 showed it: a close with nothing
+        // typed asks nothing, and the document goes.
+        unsaved_new_number_ = trim(number);
+        remember_shown_header();
+        new_document_line_ = first_line_texts();
         return NewChoice::Document;
     }
 

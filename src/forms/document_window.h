@@ -138,8 +138,14 @@ public:
     void watch_button_line(QObject* filter);
 
     // True when the header on screen differs from the one last read or
-    // saved: a close asks whether to save it first.
+    // saved, or from the one 新增 showed, or the lines of a new document
+    // not saved yet hold something typed: a close asks whether to save it
+    // first.
     bool has_unsaved_changes() const;
+    // The document on screen is one 新增 stored and no save has stored
+    // since: the window closed on it unsaved (its changes let go, or
+    // nothing typed into it), it goes again with its lines.
+    bool shows_unsaved_new_document() const;
     // Before a round of closes: the question, when the header on screen
     // has unsaved changes.
     ui::UnsavedChoice ask_before_closing() override;
@@ -165,7 +171,8 @@ protected:
     // The save a close with unsaved changes offers: true when stored. A
     // kind's window that saves gives it.
     virtual bool save_for_close() { return false; }
-    // The header on screen is what the store holds now (after a save).
+    // The header on screen is what the store holds now (after a save): a
+    // new document is a stored one from now on.
     void remember_saved_header();
     void closeEvent(QCloseEvent* event) override;
     // The posting buttons on the kinds that post.
@@ -228,12 +235,27 @@ private:
     void keep_column_widths();
     void restore_or_fit_column_widths();
     void move_to_neighbour(bool previous);
+    // The header on screen is the one to compare with at a close.
+    void remember_shown_header();
+    // Whether the lines of a new document hold anything typed: other lines
+    // than the one 新增 stored, or that line changed.
+    bool lines_hold_input() const;
+    // The values of the first line of the document on screen, as text.
+    std::vector<std::string> first_line_texts() const;
+    // The window closes: the new document on screen, its changes let go or
+    // nothing typed into it, goes with its lines.
+    void discard_new_document();
     void centre_panel();
 
     metadata::Layout header_layout_;
     metadata::Layout line_layout_;
     // The document the lines are bound to (trimmed), "" for none.
     std::string bound_number_;
+    // The document 新增 stored in this window and no save has stored since,
+    // while it stays on screen; "" for none.
+    std::string unsaved_new_number_;
+    // Its line as 新增 stored it.
+    std::vector<std::string> new_document_line_;
     std::unique_ptr<rules::RecordsetLines> line_host_;
     std::vector<int> kept_column_widths_;
     QStringList kept_column_captions_;
