@@ -167,7 +167,6 @@ bool AddModifyWindow::load() {
 }
 
 bool AddModifyWindow::has_unsaved_input() const {
-    if (mode_ != AddModifyMode::Add) return false;
     for (std::size_t i = 0; i < texts_.size() && i < loaded_texts_.size(); ++i)
         if (!texts_[i]->isHidden() && texts_[i]->text() != loaded_texts_[i]) return true;
     return false;
@@ -175,7 +174,8 @@ bool AddModifyWindow::has_unsaved_input() const {
 
 ui::UnsavedChoice AddModifyWindow::settle_input() {
     if (!has_unsaved_input()) return ui::UnsavedChoice::LetGo;
-    return ui::ask_about_unsaved_changes(kAddWindowCaption, [this] { return save(); });
+    const char* caption = mode_ == AddModifyMode::Add ? kAddWindowCaption : kModifyWindowCaption;
+    return ui::ask_about_unsaved_changes(caption, [this] { return save(); });
 }
 
 void AddModifyWindow::cancel() {

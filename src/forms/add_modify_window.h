@@ -3,10 +3,10 @@
 // ("修改窗口"): 22 field fields (caption, value box, lookup button) in two
 // columns, laid out from the shown `gridoption` rows of the table handed
 // over, with the field rules on load, on the lookup buttons, on Enter and on
-// save. They write through the opening list's data control. The add
-// window closed (取消, Esc, the close box) while its fields hold what the
-// clerk typed asks as a document window does: save, let it go, or stay
-// open with it; with nothing typed it closes at once.
+// save. They write through the opening list's data control. Either window
+// closed without its save (取消, the close box, the add window's Esc) while
+// its fields hold what the clerk typed asks as a document window does: save,
+// let it go, or stay open with it; with nothing typed it closes at once.
 #include <QDialog>
 #include <string>
 #include <vector>
@@ -44,10 +44,10 @@ public:
     bool load();
     // The save button: true when stored (the window then closes).
     bool save();
-    // Whether the add window's fields differ from what its load put there.
+    // Whether the fields differ from what the load put there.
     bool has_unsaved_input() const;
     // The clerk's way out without the save button (取消, Esc): the question
-    // first when the add window holds input; closed unless the clerk stays.
+    // first when the window holds input; closed unless the clerk stays.
     void cancel();
 
     AddModifyMode mode() const { return mode_; }

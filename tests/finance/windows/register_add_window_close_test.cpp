@@ -2,12 +2,15 @@
 // the close box) while it holds what the clerk typed asks as a document
 // window does: 保存 stores the row with the save's own checks (a refused
 // save keeps the window), 不保存 closes and stores nothing, 取消 keeps the
-// window and the input. With nothing typed it closes at once.
+// window and the input. With nothing typed it closes at once. The modify
+// window asks the same of a change typed (取消, the close box; Esc means
+// nothing there).
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <functional>
 
+#include "common/decimal.h"
 #include "finance/registers/windows/payment_register_window.h"
 #include "forms/add_modify_window.h"
 #include "orvexa/program_windows.h"
@@ -125,6 +128,68 @@ TEST_P(RegisterAddWindowCloseTest, SaveAtTheQuestionStoresTheRowAndNothingTypedC
     EXPECT_FALSE(add.isVisible());
     EXPECT_EQ(add.result(), QDialog::Accepted);
     EXPECT_EQ(rows(r), 1);
+}
+
+TEST_P(RegisterAddWindowCloseTest, AChangeTypedInTheModifyWindowIsAskedAboutToo) {
+    const std::string question = std::string("【修改窗口】") + ui::kUnsavedChangesQuestion;
+    const AddRegister& r = kAddRegisters[0];
+    auto* list = open(r);
+    ASSERT_TRUE(list);
+    {
+        forms::AddModifyWindow add(context, forms::AddModifyMode::Add, *list, r.table, list);
+        ASSERT_TRUE(add.load());
+        add.Text1()[0]->setText("D001");
+        add.Text1()[2]->setText(r.partner_code);
+        add.Text1()[4]->setText("1000");
+        ASSERT_TRUE(add.save());
+    }
+    auto amount = [&] { return c().scalar(std::string("select je from ") + r.table).decimal(); };
+    const AddClose closes[] = {kAddCloses[0], kAddCloses[2]};
+    for (const AddClose& way : closes) {
+        SCOPED_TRACE(way.name);
+        list->vsgrid1->set_current(0, 0);
+        forms::AddModifyWindow untouched(context, forms::AddModifyMode::Modify, *list, r.table, list);
+        ASSERT_TRUE(untouched.load());
+        untouched.show();
+        messages->clear();
+        way.close(untouched);
+        EXPECT_TRUE(messages->shown.empty());
+        EXPECT_FALSE(untouched.isVisible());
+
+        forms::AddModifyWindow modify(context, forms::AddModifyMode::Modify, *list, r.table, list);
+        ASSERT_TRUE(modify.load());
+        modify.show();
+        modify.Text1()[4]->setText("1200");
+        messages->clear();
+        messages->answers = {Answer::Cancel};
+        way.close(modify);
+        EXPECT_EQ(messages->texts(), std::vector<std::string>{question});
+        EXPECT_TRUE(modify.isVisible());
+        EXPECT_EQ(modify.Text1()[4]->text(), "1200");
+
+        messages->clear();
+        messages->answers = {Answer::No};
+        way.close(modify);
+        EXPECT_EQ(messages->texts(), std::vector<std::string>{question});
+        EXPECT_FALSE(modify.isVisible());
+        EXPECT_EQ(amount(), Decimal::from("1000"));
+    }
+
+    list->vsgrid1->set_current(0, 0);
+    forms::AddModifyWindow modify(context, forms::AddModifyMode::Modify, *list, r.table, list);
+    ASSERT_TRUE(modify.load());
+    modify.show();
+    modify.Text1()[4]->setText("1200");
+    press_key(*modify.Text1()[4], Qt::Key_Escape);
+    EXPECT_TRUE(modify.isVisible());
+    messages->clear();
+    messages->answers = {Answer::Yes};
+    modify.close();
+    ASSERT_FALSE(messages->texts().empty());
+    EXPECT_EQ(messages->texts().front(), question);
+    EXPECT_FALSE(modify.isVisible());
+    EXPECT_EQ(modify.result(), QDialog::Accepted);
+    EXPECT_EQ(amount(), Decimal::from("1200"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RegisterAddWindowCloseTest, EngineValues(), EngineName);
