@@ -4,6 +4,9 @@
 -- the voucher templates through which business documents become vouchers.
 
 -- 记帐凭证
+-- ywjz: 1 once a business close took away register rows this summary voucher
+-- sums (F001, S001); their amounts are then in this voucher alone, so no run
+-- replaces it and no one deletes it before it is closed (已结转).
 create table jzpz1 (
   j1 varchar(20),
   j2 date,
@@ -15,7 +18,8 @@ create table jzpz1 (
   J7 numeric(20,4),
   J8 numeric(20,4),
   flag varchar(10),
-  ID identity
+  ID identity,
+  ywjz integer
 );
 create table jzpz2 (
   j0 varchar(20),

@@ -19,6 +19,10 @@ bool has_statement(std::string_view text, db::Engine engine) {
 }  // namespace
 
 void run_sql_command(db::Connection& connection, std::string_view text) {
+    // An archive is only read, and the box is there to change the books:
+    // whatever the text would set (its transaction's or its session's
+    // read-write mode, a pragma), it is refused before anything runs.
+    db::require_writable(connection);
     if (!has_statement(text, connection.engine())) throw SqlCommandRefused("没有要执行的命令!");
     if (auto refused = sql_command_refusal(text, connection.engine())) throw SqlCommandRefused(refused->message);
     std::unique_ptr<db::Connection> own = db::open_connection(connection.connection_string());

@@ -6,6 +6,8 @@
 // after it, in one transaction: all or nothing, and whatever the text sets
 // for its session (a search path, a pragma, a temporary table) ends with
 // that connection, never reaching the program's own.
+// On a database kept read-only (an archive) nothing runs, whatever the text:
+// db::ReadOnlyRefused, before any other refusal.
 // Refusals (before anything runs, SqlCommandRefused): an empty text, and any
 // statement that would end the box's transaction halfway, outlive the box or
 // reach past the account set (the server's files, programs, settings or

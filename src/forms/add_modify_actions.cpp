@@ -34,7 +34,8 @@ bool save_add_form(session::LoginContext& context, rules::RuleHost& form, const 
     const rules::RuleContext rules_context = rule_context(context);
     const std::string mask = variant.save_mask.empty() ? rules::masks::kAddSave : variant.save_mask;
     rules::RuleOutcome checked =
-        rules::run_validation_pass(rules_context, form, nullptr, layout.table, mask, kAddModifySlotCount);
+        rules::fill_names_of_typed_codes(rules_context, form, layout.table, kAddModifySlotCount);
+    checked.append(rules::run_validation_pass(rules_context, form, nullptr, layout.table, mask, kAddModifySlotCount));
     if (variant.composite_key_check)
         checked.append(rules::check_composite_unique(rules_context, form, nullptr, layout.table,
                                                      rules::masks::kCompositeAdd));
@@ -48,8 +49,10 @@ bool save_modify_form(session::LoginContext& context, rules::RuleHost& form, con
                       ui::DataControl& caller, const ListCaller* list) {
     rules::PagedRecordAccess current(caller.recordset());
     const rules::RuleContext rules_context = rule_context(context);
-    rules::RuleOutcome checked = rules::run_validation_pass(rules_context, form, &current, layout.table,
-                                                            rules::masks::kModifySave, kAddModifySlotCount);
+    rules::RuleOutcome checked =
+        rules::fill_names_of_typed_codes(rules_context, form, layout.table, kAddModifySlotCount);
+    checked.append(rules::run_validation_pass(rules_context, form, &current, layout.table, rules::masks::kModifySave,
+                                              kAddModifySlotCount));
     checked.append(rules::check_composite_unique(rules_context, form, &current, layout.table,
                                                  rules::masks::kCompositeModify));
     if (!show_rule_outcome(checked, form)) return false;

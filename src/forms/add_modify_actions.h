@@ -1,7 +1,9 @@
 #pragma once
 // The saves of the add and modify windows around the writes of
-// add_modify.h: the field rules over every visible field ("11100011"
-// adding, "11200011" modifying; every failing field reports), then the
+// add_modify.h: the names of codes typed without their lookup
+// (rules::fill_names_of_typed_codes), the field rules over every visible
+// field ("11100011" adding, "11200011" modifying; every failing field
+// reports), then the
 // composite key ("001", "002"), their messages shown in that order, then
 // the write, whose message is told. True when stored.
 #include "forms/add_modify.h"

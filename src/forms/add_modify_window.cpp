@@ -1,5 +1,6 @@
 #include "forms/add_modify_window.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 
 #include "common/text.h"
 #include "forms/add_modify_actions.h"
+#include "forms/field_leave.h"
 #include "forms/number_field_guard.h"
 #include "forms/pick_list_window.h"
 #include "forms/rate_add.h"
@@ -75,7 +77,7 @@ AddModifyWindow::AddModifyWindow(session::LoginContext& context, AddModifyMode m
     connect(uc_save1, &ui::PictureButton::pressed, this, ui::window_action([this] {
         if (save()) accept();
     }));
-    connect(uc_cancel1, &ui::PictureButton::pressed, this, &QDialog::reject);
+    connect(uc_cancel1, &ui::PictureButton::pressed, this, ui::window_action(this, &AddModifyWindow::cancel));
 
     for (int i = 0; i < kAddModifySlotCount; ++i) {
         SlotGeometry g = slot_geometry(i);
@@ -88,6 +90,7 @@ AddModifyWindow::AddModifyWindow(session::LoginContext& context, AddModifyMode m
         text->setGeometry(ui::twips_rect(g.text_left, g.text_top, g.text_width, 360));
         text->hide();
         text->installEventFilter(this);
+        on_leaving_typed_field(*text, [this, i] { field_left(i); });
         guard_number_field(*text, [this, i]() -> std::optional<std::string> {
             if (i >= static_cast<int>(layout_.fields.size()) ||
                 layout_.fields[i].field_class != metadata::FieldClass::Number)
@@ -158,7 +161,40 @@ bool AddModifyWindow::load() {
             break;
         }
     }
+    loaded_texts_.clear();
+    for (auto* text : texts_) loaded_texts_.push_back(text->text());
     return true;
+}
+
+bool AddModifyWindow::has_unsaved_input() const {
+    for (std::size_t i = 0; i < texts_.size() && i < loaded_texts_.size(); ++i)
+        if (!texts_[i]->isHidden() && texts_[i]->text() != loaded_texts_[i]) return true;
+    return false;
+}
+
+ui::UnsavedChoice AddModifyWindow::settle_input() {
+    if (!has_unsaved_input()) return ui::UnsavedChoice::LetGo;
+    const char* caption = mode_ == AddModifyMode::Add ? kAddWindowCaption : kModifyWindowCaption;
+    return ui::ask_about_unsaved_changes(caption, [this] { return save(); });
+}
+
+void AddModifyWindow::cancel() {
+    switch (settle_input()) {
+    case ui::UnsavedChoice::Saved: accept(); return;
+    case ui::UnsavedChoice::LetGo: reject(); return;
+    case ui::UnsavedChoice::Stay: return;
+    }
+}
+
+void AddModifyWindow::closeEvent(QCloseEvent* event) {
+    if (isVisible()) {
+        switch (settle_input()) {
+        case ui::UnsavedChoice::Saved: accept(); break;
+        case ui::UnsavedChoice::LetGo: reject(); break;
+        case ui::UnsavedChoice::Stay: event->ignore(); return;
+        }
+    }
+    event->accept();
 }
 
 bool AddModifyWindow::save() {
@@ -181,22 +217,26 @@ void AddModifyWindow::lookup_pressed(int slot) {
                       *this);
 }
 
-void AddModifyWindow::enter_pressed(int slot) {
+void AddModifyWindow::enter_pressed(int slot) { look_up_typed_text(slot, rules::masks::kEnterLookup); }
+
+void AddModifyWindow::field_left(int slot) { look_up_typed_text(slot, rules::masks::kLeaveLookup); }
+
+void AddModifyWindow::look_up_typed_text(int slot, const char* mask) {
     if (slot >= static_cast<int>(layout_.fields.size()) || texts_[slot]->isHidden()) return;
     if (mode_ == AddModifyMode::Add && variant_.enter_fills_goods) {
+        // Fills on a model that names goods exactly, and is silent otherwise.
         if (context_.account_connection) fill_goods_from_model(*context_.account_connection, *this, slot);
         return;
     }
-    show_rule_outcome(rules::apply_field_rules(rule_context(context_), *this, nullptr, slot + 1,
-                                               table_, labels_[slot]->text().toStdString(),
-                                               rules::masks::kEnterLookup),
+    show_rule_outcome(rules::apply_field_rules(rule_context(context_), *this, nullptr, slot + 1, table_,
+                                               labels_[slot]->text().toStdString(), mask),
                       *this);
 }
 
 void AddModifyWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         // Esc cancels the add window; the modify window gives it no meaning.
-        if (mode_ == AddModifyMode::Add && variant_.escape_cancels) reject();
+        if (mode_ == AddModifyMode::Add && variant_.escape_cancels) ui::run_window_action([this] { cancel(); });
         event->accept();
         return;
     }

@@ -3,13 +3,17 @@
 // ("修改窗口"): 22 field fields (caption, value box, lookup button) in two
 // columns, laid out from the shown `gridoption` rows of the table handed
 // over, with the field rules on load, on the lookup buttons, on Enter and on
-// save. They write through the opening list's data control.
+// save. They write through the opening list's data control. Either window
+// closed without its save (取消, the close box, the add window's Esc) while
+// its fields hold what the clerk typed asks as a document window does: save,
+// let it go, or stay open with it; with nothing typed it closes at once.
 #include <QDialog>
 #include <string>
 #include <vector>
 
 #include "forms/add_modify.h"
 #include "forms/field_slots.h"
+#include "platform/ui/unsaved_changes.h"
 
 namespace morvantis::session {
 struct LoginContext;
@@ -40,6 +44,11 @@ public:
     bool load();
     // The save button: true when stored (the window then closes).
     bool save();
+    // Whether the fields differ from what the load put there.
+    bool has_unsaved_input() const;
+    // The clerk's way out without the save button (取消, Esc): the question
+    // first when the window holds input; closed unless the clerk stays.
+    void cancel();
 
     AddModifyMode mode() const { return mode_; }
     const AddModifyLayout& layout() const { return layout_; }
@@ -64,11 +73,20 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The close box: as cancel().
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Asks about the input typed, if any: Saved (stored now, or nothing to
+    // store), LetGo or Stay.
+    ui::UnsavedChoice settle_input();
     void lookup_pressed(int slot);
     void enter_pressed(int slot);
+    // A field typed in and left without Enter (Tab, a click): Enter's exact
+    // match alone, so the fields hold what Enter would have filled.
+    void field_left(int slot);
+    void look_up_typed_text(int slot, const char* mask);
     session::LoginContext& context_;
     AddModifyMode mode_;
     AddVariant variant_;
@@ -76,6 +94,8 @@ private:
     std::string table_;
     AddModifyLayout layout_;
     int last_field_index_ = 0;
+    // The texts of the fields as the load left them.
+    std::vector<QString> loaded_texts_;
 };
 
 // The list windows' way to open the windows: load the window over `list`

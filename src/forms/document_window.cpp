@@ -15,9 +15,12 @@
 
 #include "common/text.h"
 #include "forms/document_busy.h"
+#include "forms/field_leave.h"
+#include "forms/goods_fill.h"
 #include "forms/records/document_header.h"
 #include "forms/records/document_lines.h"
 #include "forms/records/document_navigation.h"
+#include "forms/records/unsaved_document.h"
 #include "forms/list_source.h"
 #include "forms/number_field_guard.h"
 #include "forms/pick_list_window.h"
@@ -194,6 +197,7 @@ void DocumentWindow::build_header_slots() {
         text->setGeometry(ui::twips_rect(g.text_left, g.text_top, g.text_width, kTextHeight));
         text->hide();
         text->installEventFilter(this);
+        on_leaving_typed_field(*text, [this, i] { header_left(i); });
         guard_number_field(*text, [this, i]() -> std::optional<std::string> {
             auto shown = header_layout_.shown();
             if (i >= static_cast<int>(shown.size()) || shown[i]->field_class() != metadata::FieldClass::Number)
@@ -361,7 +365,7 @@ void DocumentWindow::open_without_document() {
         layout_document_header();
         show_document_header();
         apply_read_only_rules();
-        remember_saved_header();
+        remember_shown_header();
     } catch (const std::exception& e) {
         ui::messages().info("打开" + kind_.kind + "失败:\n" + e.what());
     }
@@ -482,19 +486,54 @@ void DocumentWindow::show_document_header() {
     }
 }
 
-void DocumentWindow::remember_saved_header() {
+void DocumentWindow::remember_shown_header() {
     saved_header_.clear();
     for (QLineEdit* text : texts_) saved_header_.push_back(text->text());
 }
 
+void DocumentWindow::remember_saved_header() {
+    remember_shown_header();
+    unsaved_new_number_.clear();
+}
+
+bool DocumentWindow::shows_unsaved_new_document() const {
+    return !unsaved_new_number_.empty() && unsaved_new_number_ == bound_number_;
+}
+
+std::vector<std::string> DocumentWindow::first_line_texts() const {
+    std::vector<std::string> texts;
+    if (!Adodc1->is_open()) return texts;
+    db::PagedRecordset& lines = Adodc1->recordset();
+    if (lines.record_count() == 0) return texts;
+    for (const db::Value& value : lines.row(0)) texts.push_back(value.is_null() ? std::string() : value.text());
+    return texts;
+}
+
+bool DocumentWindow::lines_hold_input() const {
+    if (!Adodc1->is_open()) return false;
+    db::PagedRecordset& lines = Adodc1->recordset();
+    if (lines.editing() || lines.record_count() != 1) return true;
+    return first_line_texts() != new_document_line_;
+}
+
 bool DocumentWindow::has_unsaved_changes() const {
     // Without a document there is nothing to save; a new document's header
-    // is on screen only until its first save.
+    // is on screen only until its first save, its lines are stored as typed.
     if (bound_number_.empty()) return false;
     if (saved_header_.size() != texts_.size()) return true;
     for (size_t i = 0; i < texts_.size(); ++i)
         if (!texts_[i]->isHidden() && texts_[i]->text() != saved_header_[i]) return true;
-    return false;
+    return shows_unsaved_new_document() && lines_hold_input();
+}
+
+void DocumentWindow::discard_new_document() {
+    if (!shows_unsaved_new_document()) return;
+    const std::string number = unsaved_new_number_;
+    unsaved_new_number_.clear();
+    if (!context_.account_connection) return;
+    // Saved or posted meanwhile (by another client too), it stays: the
+    // service looks again under its lock.
+    ui::run_window_action([&] { discard_unsaved_document(*context_.account_connection, kind_, number); });
 }
 
 ui::UnsavedChoice DocumentWindow::ask_before_closing() {
@@ -507,6 +546,9 @@ void DocumentWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // Whatever was to be saved is saved or let go now (nothing typed, no
+    // question was asked): a new document not saved goes.
+    discard_new_document();
     QWidget::closeEvent(event);
 }
 
@@ -529,13 +571,16 @@ std::optional<std::string> DocumentWindow::document_number() {
 }
 
 void DocumentWindow::load_document(const std::string& number) {
+    // Another document on screen: a new one left behind stays, unsaved, as
+    // the previous and next arrows leave it; only a close lets it go.
+    if (trim(number) != bound_number_) unsaved_new_number_.clear();
     DocumentBusy busy(*this);
     try {
         bind_document_recordsets(number);
         layout_document_header();
         show_document_header();
         apply_read_only_rules();
-        remember_saved_header();
+        remember_shown_header();
     } catch (const std::exception& e) {
         ui::messages().info("读取单据失败:\n" + std::string(e.what()));
     }
@@ -606,6 +651,11 @@ std::optional<DocumentWindow::NewChoice> DocumentWindow::add_document_or_line() 
         } catch (const std::exception& e) {
             ui::messages().info("读取单据失败:\n" + std::string(e.what()));
         }
+        // Compared with the header as 新增 showed it: a close with nothing
+        // typed asks nothing, and the document goes.
+        unsaved_new_number_ = trim(number);
+        remember_shown_header();
+        new_document_line_ = first_line_texts();
         return NewChoice::Document;
     }
 
@@ -675,6 +725,14 @@ void DocumentWindow::header_enter(int slot) {
                       *this);
 }
 
+void DocumentWindow::header_left(int slot) {
+    if (texts_[slot]->isHidden() || !context_.account_connection) return;
+    rules::PagedRecordAccess header(Adodc2->recordset());
+    show_rule_outcome(rules::apply_field_rules(rule_context(context_), *this, &header, slot + 1, kind_.header_table,
+                                               labels_[slot]->text().toStdString(), rules::masks::kLeaveLookup),
+                      *this);
+}
+
 void DocumentWindow::header_lookup(int slot) {
     if (!context_.account_connection) return;
     show_rule_outcome(rules::apply_field_rules(rule_context(context_), *this, nullptr, slot + 1, kind_.header_table,
@@ -711,6 +769,7 @@ rules::LineHost* DocumentWindow::lines() {
 // --- The lines grid ---
 
 bool DocumentWindow::allow_cell_edit(int row, int column) {
+    if (column == 0) key_before_edit_ = {row, vsgrid1->text(row, 0)};
     if (kind_.rules.locks_posted_lines && Adodc2->is_open()) {
         auto& header = Adodc2->recordset();
         int field = header.field_index("rzzt");
@@ -730,6 +789,13 @@ void DocumentWindow::after_cell_edit(int row, int column) {
                                                    vsgrid1->caption(column).toStdString(),
                                                    rules::masks::kGridAfterEdit),
                       *this);
+    // Enter looks the code up itself once the editor has gone (and tells a
+    // miss); Tab or a click away fill the line here, before the next cell's
+    // editor opens on it, so the line is the same whichever way the clerk
+    // left the code.
+    const QString key = vsgrid1->text(row, 0);
+    if (column == 0 && last_grid_key_ != 13 && key_before_edit_ != std::pair{row, key} && !key.trimmed().isEmpty())
+        fill_line_from_code(trim(key.toStdString()), CodeEntry::Leave);
     vsgrid1->refresh_rows();
 }
 
@@ -754,7 +820,7 @@ bool DocumentWindow::enter_in_cell(int row, int column) {
             return false;
         }
         vsgrid1->set_current(row, 0);
-        const bool found = fill_line_from_code(code);
+        const bool found = fill_line_from_code(code, CodeEntry::Enter);
         vsgrid1->refresh_rows();
         int next = 0;
         if (found) {

@@ -43,6 +43,8 @@ class PictureButton;
 
 namespace morvantis::forms {
 
+enum class CodeEntry;
+
 // Designed sizes and places, in twips.
 inline constexpr int kDocumentPanelWidth = 11115;
 inline constexpr int kDocumentPanelHeight = 6876;
@@ -108,7 +110,9 @@ public:
     // take the grid's own columns, counted from 0 for line field 0) ---
     // Before a cell opens for editing: false refuses it.
     bool allow_cell_edit(int row, int column);
-    // After an edited cell was stored: the line formulas of its column.
+    // After an edited cell was stored: the line formulas of its column; a
+    // code changed in the key column and left without Enter (Tab, a click)
+    // then fills its line as Enter would when it names goods exactly.
     void after_cell_edit(int row, int column);
     // Enter ending an edit (or pressed on a cell): the goods lookup in the
     // key column, the walk to the next editable cell elsewhere. True when
@@ -134,17 +138,24 @@ public:
     void watch_button_line(QObject* filter);
 
     // True when the header on screen differs from the one last read or
-    // saved: a close asks whether to save it first.
+    // saved, or from the one 新增 showed, or the lines of a new document
+    // not saved yet hold something typed: a close asks whether to save it
+    // first.
     bool has_unsaved_changes() const;
+    // The document on screen is one 新增 stored and no save has stored
+    // since: the window closed on it unsaved (its changes let go, or
+    // nothing typed into it), it goes again with its lines.
+    bool shows_unsaved_new_document() const;
     // Before a round of closes: the question, when the header on screen
     // has unsaved changes.
     ui::UnsavedChoice ask_before_closing() override;
     void let_unsaved_changes_go() override { changes_let_go_ = true; }
 
 protected:
-    // Fills the current line from the goods master for a typed code; true
-    // when goods were found.
-    virtual bool fill_line_from_code(const std::string& code) { return false; }
+    // Fills the current line from the goods master for a typed code, as Enter
+    // asks for it or as the clerk left the key cell; true when goods were
+    // found.
+    virtual bool fill_line_from_code(const std::string& code, CodeEntry entry) { return false; }
     // The browse button: the kind's goods picker.
     virtual void open_goods_picker() {}
     // After the lines were bound to a document or the window resized: the
@@ -160,7 +171,8 @@ protected:
     // The save a close with unsaved changes offers: true when stored. A
     // kind's window that saves gives it.
     virtual bool save_for_close() { return false; }
-    // The header on screen is what the store holds now (after a save).
+    // The header on screen is what the store holds now (after a save): a
+    // new document is a stored one from now on.
     void remember_saved_header();
     void closeEvent(QCloseEvent* event) override;
     // The posting buttons on the kinds that post.
@@ -215,18 +227,35 @@ private:
     void build_buttons();
     void header_text_changed(int slot);
     void header_enter(int slot);
+    // A header field typed in and left without Enter: Enter's exact match.
+    void header_left(int slot);
     void apply_line_column_formats();
     // The lines grid's column widths, kept across a reading of the same
     // document's lines and put back when the same columns come back.
     void keep_column_widths();
     void restore_or_fit_column_widths();
     void move_to_neighbour(bool previous);
+    // The header on screen is the one to compare with at a close.
+    void remember_shown_header();
+    // Whether the lines of a new document hold anything typed: other lines
+    // than the one 新增 stored, or that line changed.
+    bool lines_hold_input() const;
+    // The values of the first line of the document on screen, as text.
+    std::vector<std::string> first_line_texts() const;
+    // The window closes: the new document on screen, its changes let go or
+    // nothing typed into it, goes with its lines.
+    void discard_new_document();
     void centre_panel();
 
     metadata::Layout header_layout_;
     metadata::Layout line_layout_;
     // The document the lines are bound to (trimmed), "" for none.
     std::string bound_number_;
+    // The document 新增 stored in this window and no save has stored since,
+    // while it stays on screen; "" for none.
+    std::string unsaved_new_number_;
+    // Its line as 新增 stored it.
+    std::vector<std::string> new_document_line_;
     std::unique_ptr<rules::RecordsetLines> line_host_;
     std::vector<int> kept_column_widths_;
     QStringList kept_column_captions_;
@@ -234,6 +263,9 @@ private:
     int last_field_index_ = 0;
     // The key that ended the last cell edit (13 for Enter), 0 once handled.
     int last_grid_key_ = 0;
+    // The key column's text of a line as an edit of it began: what a left
+    // edit compares with (row, text).
+    std::pair<int, QString> key_before_edit_{-1, {}};
     // The header texts as last read or saved.
     std::vector<QString> saved_header_;
     // The changes on screen were let go in a round of closes: the close

@@ -52,7 +52,8 @@ int line_field_by_caption(rules::LineHost& line, std::string_view caption) {
     return -1;
 }
 
-FoundGoods find_goods_record(session::LoginContext& context, rules::LineHost& line, const GoodsQuery& query) {
+FoundGoods find_goods_record(session::LoginContext& context, rules::LineHost& line, const GoodsQuery& query,
+                             CodeEntry entry) {
     if (!context.account_connection || !line.has_current_line()) return {FillOutcome::NoLine, {}};
     db::ResultSet result;
     try {
@@ -64,7 +65,7 @@ FoundGoods find_goods_record(session::LoginContext& context, rules::LineHost& li
         return {FillOutcome::Failed, {}};
     }
     if (result.rows.empty()) {
-        ui::messages().info(kGoodsNotFoundMessage);
+        if (entry == CodeEntry::Enter) ui::messages().info(kGoodsNotFoundMessage);
         return {FillOutcome::NotFound, {}};
     }
     return {FillOutcome::Filled, std::move(result.rows.front())};
@@ -94,8 +95,8 @@ FillOutcome store_filled_line(rules::LineHost& line) {
 }
 
 FillOutcome fill_line_from_goods(session::LoginContext& context, rules::LineHost& line, const GoodsQuery& query,
-                                 const LineAssignments& also) {
-    FoundGoods found = find_goods_record(context, line, query);
+                                 const LineAssignments& also, CodeEntry entry) {
+    FoundGoods found = find_goods_record(context, line, query, entry);
     if (found.outcome != FillOutcome::Filled) return found.outcome;
     copy_goods_record(line, found.record, "  ");
     for (auto& [caption, value] : also) assign_line_value(line, caption, value);

@@ -60,9 +60,16 @@ std::string typed_code(std::string_view text);
 std::optional<GoodsQuery> goods_query(db::Connection& connection, std::string_view line_layout,
                                       std::string_view key_caption, const std::vector<KeyCondition>& keys);
 
+// How a typed code came to be looked up: Enter in its cell, which asks for
+// it (a code that names nothing is told), or the clerk leaving the cell by
+// Tab or a click, which fills the line as Enter would when the code names a
+// record exactly and otherwise leaves the line as typed, untold.
+enum class CodeEntry { Enter, Leave };
+
 enum class FillOutcome {
     Filled,    // the record was found and the line written
-    NotFound,  // the query found nothing: "输入无效，请确认数据的正确性！" was shown, the line untouched
+    NotFound,  // the query found nothing: "输入无效，请确认数据的正确性！" was shown after
+               // Enter (nothing after a leave), the line untouched
     NoLine,    // the window has no current line: nothing was read or shown
     Failed,    // the database refused the query or the line: shown, the line as it was
 };
@@ -76,7 +83,7 @@ using LineAssignments = std::vector<std::pair<std::string, db::Value>>;
 // of the record past the line's last column are left out. `also` is then
 // assigned (a caption the line lacks is skipped) and the line is stored once.
 FillOutcome fill_line_from_goods(session::LoginContext& context, rules::LineHost& line, const GoodsQuery& query,
-                                 const LineAssignments& also = {});
+                                 const LineAssignments& also = {}, CodeEntry entry = CodeEntry::Enter);
 
 // --- The steps of a fill ---
 
@@ -86,7 +93,8 @@ struct FoundGoods {
     FillOutcome outcome = FillOutcome::Filled;
     db::Row record;
 };
-FoundGoods find_goods_record(session::LoginContext& context, rules::LineHost& line, const GoodsQuery& query);
+FoundGoods find_goods_record(session::LoginContext& context, rules::LineHost& line, const GoodsQuery& query,
+                             CodeEntry entry = CodeEntry::Enter);
 
 // Copies the record into the current line by position: a null value leaves
 // the line column, a blank one writes `blank`, any other the value's text

@@ -19,6 +19,33 @@ void add_tables_added_to_template(db::Connection& account, const std::string& te
     db::add_missing_tables(account, template_path, tables_added_to_template());
 }
 
+const std::vector<AddedColumn>& columns_added_to_template() {
+    // The mark of a summary voucher holding amounts of rows a business
+    // close took away.
+    static const std::vector<AddedColumn> columns{{"jzpz1", "ywjz", "integer"}};
+    return columns;
+}
+
+int add_columns_added_to_template(db::Connection& account) {
+    int added = 0;
+    for (const AddedColumn& added_column : columns_added_to_template()) {
+        auto lacks = [&] {
+            auto def = account.table_def(added_column.table);
+            return def && !def->column(added_column.column);
+        };
+        if (!lacks()) continue;
+        try {
+            account.execute("alter table " + account.quote_identifier(added_column.table) + " add column " +
+                            added_column.column + " " + added_column.type);
+            ++added;
+        } catch (const db::DbError&) {
+            // Another client added it meanwhile: what was asked for is there.
+            if (lacks()) throw;
+        }
+    }
+    return added;
+}
+
 const std::vector<CorrectedLookup>& lookups_corrected_in_template() {
     // The current-account expense documents' partner lookups once returned
     // the sales documents' columns too (class, region), which filled the

@@ -9,6 +9,10 @@
 // filled in one transaction (db::add_missing_tables); a second client
 // logging in meanwhile finds them made.
 //
+// Columns the template gained in tables every set has: each is added where
+// it is missing (alter table), empty, as the template has it for a row that
+// says nothing; a second client adding it meanwhile is taken as done.
+//
 // Lookups the template corrected: a field row (gridoption) whose list and
 // typed lookup texts are still exactly the ones the template had before its
 // correction takes the template's texts; a row whose texts an operator
@@ -36,6 +40,19 @@ const std::vector<std::string>& tables_added_to_template();
 
 // Makes those `account` lacks from the template backup `template_path`.
 void add_tables_added_to_template(db::Connection& account, const std::string& template_path);
+
+// A column the template gained after account sets were made from it: its
+// table, its name and its type in the SQL both engines take.
+struct AddedColumn {
+    const char* table;
+    const char* column;
+    const char* type;
+};
+const std::vector<AddedColumn>& columns_added_to_template();
+
+// Adds those `account` lacks, where it has their table; returns how many it
+// added. Throws db::DbError.
+int add_columns_added_to_template(db::Connection& account);
 
 // A field's lookup the template corrected after account sets were made from
 // it: the gridoption row of `table` and `field`, and the list and typed

@@ -7,6 +7,7 @@
 #include "admin/server_operation_lock.h"
 #include "admin/temporary_database.h"
 #include "common/text.h"
+#include "periodclose/system_start_guard.h"
 #include "platform/db/connection.h"
 #include "platform/db/server.h"
 
@@ -26,6 +27,13 @@ BusinessCloseOutcome close_business_period(db::Server& server, db::Connection& a
                                            const BusinessCloseRequest& request,
                                            const BusinessCloseProgress& progress) {
     BusinessCloseOutcome outcome;
+    // On an archive the close is refused as every write there, before it
+    // reads anything of the books.
+    db::require_writable(account);
+    if (auto refusal = system_not_started_refusal(account)) {
+        outcome.refusal = refusal;
+        return outcome;
+    }
     auto lock = admin::try_lock_server_operations(server, request.lock_name);
     if (!lock) {
         outcome.refusal = admin::kServerOperationBusyMessage;
@@ -40,6 +48,10 @@ BusinessCloseOutcome close_business_period(db::Server& server, db::Connection& a
     auto lockout = account.lock_out_other_writers(request.wait_for_writers);
     if (!lockout) {
         outcome.refusal = kWritersBusyMessage;
+        return outcome;
+    }
+    if (auto refusal = system_not_started_refusal(account)) {
+        outcome.refusal = refusal;
         return outcome;
     }
     if (request.unfinished_agreed)

@@ -18,9 +18,10 @@
 // after the backup, or the process killed there, leaves the account set as
 // it was (and the killed process's locks end with it). The account
 // connection is not renewed.
-// Refusals, before anything is dropped or written: an empty path or one
-// without a file name, a file that a `history` row names, the lock held
-// elsewhere, other clients' writes that do not end within the request's
+// Refusals, before anything is dropped or written: the system not started
+// (system_start_guard.h; asked first and again under the lockout), an empty
+// path or one without a file name, a file that a `history` row names, the
+// lock held elsewhere, other clients' writes that do not end within the request's
 // wait, an unfinished document the operator was not asked about
 // (unfinished_documents.h, read under the lockout). After the backup, before anything is cleared: a backed-up table of
 // the cleared groups that changed since (close_guard.h). The caller asks

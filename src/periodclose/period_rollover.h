@@ -4,7 +4,12 @@
 // roll-over and the clearing, which re-creates empty every table group whose
 // `backuptable` category is "业务处理" or "财务管理" (selected for the backup
 // or not), so the period's documents are gone and the next close does not
-// count them again.
+// count them again. Before the clearing, each summary voucher not closed
+// that sums rows it takes away is marked as holding them
+// (ledger::mark_vouchers_holding_rows_taken_away): its amounts are then in
+// that voucher alone, which no run replaces before it is closed. The backup
+// was written before: it holds the rows with their record of the voucher,
+// the account set the voucher with its mark.
 //
 // Transaction: one on the account set, from the history row to the last
 // cleared group: a failure anywhere (or the process killed) leaves the

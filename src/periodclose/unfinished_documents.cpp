@@ -72,8 +72,24 @@ std::optional<UnfinishedSource> table_source(db::Connection& account, const std:
     source.found.name = function_name;
     source.found.table = table;
     source.found.without_voucher = true;
-    source.condition = ledger::unsummed_rows_condition();
+    source.condition = ledger::unsummed_rows_condition(account.quote_identifier(source.def->name));
     return source;
+}
+
+// The summary vouchers not closed that hold rows of `table`; nullopt when
+// there is none (or the table keeps no record of its voucher).
+std::optional<UnfinishedDocuments> held_by_unclosed_vouchers(db::Connection& account, const std::string& table,
+                                                             const std::string& function_name) {
+    if (!ledger::keeps_voucher_cover(account, table)) return std::nullopt;
+    auto def = account.shared_table_def(table);
+    UnfinishedDocuments held;
+    held.numbers = ledger::unclosed_vouchers_holding_rows(account, account.quote_identifier(def->name));
+    if (held.numbers.empty()) return std::nullopt;
+    const kinds::DocumentKind* kind = kinds::find_kind_by_header_table(table);
+    held.name = kind ? kind->kind : function_name;
+    held.table = table;
+    held.voucher_not_closed = true;
+    return held;
 }
 
 // One query for the kind's or register's unfinished documents.
@@ -102,10 +118,13 @@ std::vector<UnfinishedDocuments> unfinished_documents(db::Connection& account) {
             if (std::any_of(seen.begin(), seen.end(), [&](const std::string& s) { return iequals(s, table); }))
                 continue;
             seen.push_back(table);
-            auto source = table_source(account, table, row.function_name.empty() ? row.group : row.function_name);
-            if (!source) continue;
-            read_numbers(account, *source);
-            if (!source->found.numbers.empty()) unfinished.push_back(std::move(source->found));
+            const std::string function_name = row.function_name.empty() ? row.group : row.function_name;
+            if (auto source = table_source(account, table, function_name)) {
+                read_numbers(account, *source);
+                if (!source->found.numbers.empty()) unfinished.push_back(std::move(source->found));
+            }
+            if (auto held = held_by_unclosed_vouchers(account, table, function_name))
+                unfinished.push_back(std::move(*held));
         }
     }
     return unfinished;
@@ -114,8 +133,9 @@ std::vector<UnfinishedDocuments> unfinished_documents(db::Connection& account) {
 std::optional<std::string> unfinished_beyond_agreed(db::Connection& account,
                                                     const std::vector<UnfinishedDocuments>& agreed) {
     for (const UnfinishedDocuments& now : unfinished_documents(account)) {
-        auto asked = std::find_if(agreed.begin(), agreed.end(),
-                                  [&](const UnfinishedDocuments& a) { return iequals(a.table, now.table); });
+        auto asked = std::find_if(agreed.begin(), agreed.end(), [&](const UnfinishedDocuments& a) {
+            return iequals(a.table, now.table) && a.voucher_not_closed == now.voucher_not_closed;
+        });
         if (asked == agreed.end()) return std::string(kUnfinishedAppearedMessage);
         std::vector<std::string> shown = asked->numbers;
         std::sort(shown.begin(), shown.end());

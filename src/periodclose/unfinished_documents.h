@@ -11,12 +11,15 @@
 //   - a kind whose voucher is made by its own command (产生凭证): its voucher
 //     mark not "made" (kinds/voucher_facet.h);
 //   - a register a summary voucher sums (payments, receipts): a row no
-//     summary voucher has summed yet (ledger's cover columns,
-//     summary_replace_rows.h); a row a voucher holds, in review or booked, is
-//     done: the voucher stays in the ledger after the close.
-// The marks are read as the makers write them; a voucher deleted by hand
-// in voucher entry afterwards is not looked for. Orders and the other kinds
-// that neither post nor make a voucher are never unfinished.
+//     stored summary voucher holds (ledger's cover columns,
+//     summary_replace_rows.h): none summed it, or the voucher it records was
+//     deleted by hand since (a run sums it again);
+//   - the summary voucher itself while it is not closed (已结转) and holds
+//     rows the close takes: it stays after the close, but carries their
+//     amounts alone, and no run may replace it before it is closed; named,
+//     so that the clerk can review, post and close it first.
+// Orders and the other kinds that neither post nor make a voucher are never
+// unfinished.
 //
 // The close windows ask about them before the close; the close, under its
 // writers' lockout, refuses when it finds one the operator was not asked
@@ -37,6 +40,9 @@ struct UnfinishedDocuments {
     bool unposted = false;             // counted while not posted
     bool without_voucher = false;      // counted while its voucher is not made
     std::vector<std::string> numbers;  // each one's number (`dh`, trimmed; "" without one), by number
+    // The summary vouchers (their numbers in `numbers`) not closed that
+    // hold rows of the table, in place of documents.
+    bool voucher_not_closed = false;
 
     std::size_t count() const { return numbers.size(); }
     bool operator==(const UnfinishedDocuments&) const = default;
@@ -44,7 +50,8 @@ struct UnfinishedDocuments {
 
 // The kinds and registers of the groups the close clears that hold
 // unfinished documents, in the order of their `backuptable` rows, one
-// query each.
+// query each; after a register's rows, the summary vouchers not closed that
+// hold its rows.
 std::vector<UnfinishedDocuments> unfinished_documents(db::Connection& account);
 
 inline constexpr const char* kUnfinishedAppearedMessage =

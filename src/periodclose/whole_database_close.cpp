@@ -3,6 +3,7 @@
 #include "admin/partial_backup.h"
 #include "admin/server_operation_lock.h"
 #include "common/text.h"
+#include "periodclose/system_start_guard.h"
 #include "platform/db/backup_file.h"
 #include "platform/db/connection.h"
 #include "platform/db/server.h"
@@ -15,6 +16,13 @@ WholeDatabaseCloseOutcome close_whole_database_period(
     db::Server& server, db::Connection& account, const ArchiveEntry& entry, std::string_view lock_name,
     const CloseStatusFn& status, const std::optional<std::vector<UnfinishedDocuments>>& unfinished_agreed) {
     WholeDatabaseCloseOutcome outcome;
+    // On an archive the close is refused as every write there, before it
+    // reads anything of the books.
+    db::require_writable(account);
+    if (auto refusal = system_not_started_refusal(account)) {
+        outcome.refusal = refusal;
+        return outcome;
+    }
     auto lock = admin::try_lock_server_operations(server, lock_name);
     if (!lock) {
         outcome.refusal = admin::kServerOperationBusyMessage;
@@ -29,6 +37,10 @@ WholeDatabaseCloseOutcome close_whole_database_period(
     auto lockout = account.lock_out_other_writers(kCloseWaitForWriters);
     if (!lockout) {
         outcome.refusal = kWritersBusyMessage;
+        return outcome;
+    }
+    if (auto refusal = system_not_started_refusal(account)) {
+        outcome.refusal = refusal;
         return outcome;
     }
     if (unfinished_agreed)

@@ -12,8 +12,10 @@
 // Transactions: the backup only reads the account set; the roll-over is one
 // transaction on the account set, so a failure after the backup (or the
 // process killed) leaves the account set as it was.
-// Refusals, before any file is written: an empty path or one without a file
-// name, a file that a `history` row names, the lock held elsewhere, other
+// Refusals, before any file is written: the system not started
+// (system_start_guard.h; asked first and again under the lockout), an empty
+// path or one without a file name, a file that a `history` row names, the
+// lock held elsewhere, other
 // clients' writes that do not end within kCloseWaitForWriters, an
 // unfinished document beyond `unfinished_agreed` (as the business close's
 // request carries it, business_close.h). After the backup, before anything is cleared: a table of the cleared groups that

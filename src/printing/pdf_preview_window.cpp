@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QShortcut>
@@ -105,6 +106,19 @@ PdfPreviewWindow::PdfPreviewWindow(std::unique_ptr<QTemporaryDir> folder, const 
     view_->setBackgroundRole(QPalette::Dark);
     connect(view_->pageNavigator(), &QPdfPageNavigator::currentPageChanged, this,
             [this](int) { update_page_label(); });
+
+    // The page has the keyboard as the preview opens, and keeps it when a
+    // tool bar button is clicked: PageDown, PageUp and the arrows scroll it
+    // as they scroll any page, Home and End go to its start and its end.
+    view_->setFocus();
+    for (const auto& [key, to_end] : {std::pair{Qt::Key_Home, false}, std::pair{Qt::Key_End, true}}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), view_);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, to_end] {
+            QScrollBar* bar = view_->verticalScrollBar();
+            bar->setValue(to_end ? bar->maximum() : bar->minimum());
+        });
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,7 +1,8 @@
 #pragma once
 // The print preview: the pages of a printout as the printer will receive
 // them, with zoom, printing through the print dialog and opening the
-// workbook in the spreadsheet program for changes. Printing to a file
+// workbook in the spreadsheet program for changes. The page has the
+// keyboard from the start (PageDown, PageUp, the arrows, Home, End). Printing to a file
 // proposes a file named after the report in a folder that can be written
 // (print_file_proposal).
 #include <QString>

@@ -10,7 +10,8 @@
 //   3 unique: "1" adding,     7 formulas: "1" header formula step here;
 //     "2" modifying, "3"        "2"/"3" in the grid engine and header totals
 //     document header         8 fixed length "1"
-//   4 lookup: "1" pick list, "2" values in use, "3" typed text
+//   4 lookup: "1" pick list, "2" values in use, "3" typed text, "4" the
+//     typed text's exact match alone (a field left by Tab or a click)
 //
 // "0", a digit a rule does not know and a missing character switch the rule
 // off. The positions run in order; a failed check (1, 2, 3, 8) reports the
@@ -44,6 +45,11 @@ inline constexpr const char* kAddLoad = "000011";
 inline constexpr const char* kModifyLoad = "00001";
 inline constexpr const char* kLookupButton = "00010";
 inline constexpr const char* kEnterLookup = "0003000";
+// A field left (Tab, Shift+Tab, a click elsewhere in its window) after it
+// was typed in: what Enter fills for a text that names a row exactly, and
+// nothing else (no list, no message), so the fields hold the same whichever
+// way the clerk left the field.
+inline constexpr const char* kLeaveLookup = "0004000";
 inline constexpr const char* kAddSave = "11100011";
 inline constexpr const char* kModifySave = "11200011";
 inline constexpr const char* kRateAddSave = "1110001";
@@ -88,6 +94,18 @@ RuleOutcome run_validation_pass(const RuleContext& context, RuleHost& form, Reco
 // The load-time calls (read-only, defaults): every field 0 to `last_field_index`.
 RuleOutcome apply_rules_to_fields(const RuleContext& context, RuleHost& form, RecordAccess* data_control,
                                   std::string_view table_name, std::string_view rule_mask, int last_field_index);
+
+// A save's names for the codes typed without their lookup: every visible
+// field (up to `field_limit` fields when it is not negative) whose rule row
+// looks typed text up and that holds a code, while the field after it, its
+// name (a field with no lookup of its own), is empty, takes the lookup's
+// row for that exact code as Enter in the field would: each of the row's
+// further columns into the field it fills, where that field is empty (a
+// null column leaves it). One query per such field; a code that names no
+// row exactly changes nothing. A database error becomes a message of the
+// failed outcome, as in every rule call.
+RuleOutcome fill_names_of_typed_codes(const RuleContext& context, RuleHost& form, std::string_view table_name,
+                                      int field_limit = -1);
 
 // The composite key of the add ("001") and modify ("002") windows: for each
 // `gridoption` row of the table with a `someonly`, the fields it names (two

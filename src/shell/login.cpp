@@ -132,6 +132,7 @@ std::optional<PendingLogin> LoginSession::check(const LoginRequest& request) {
             return std::nullopt;
         }
         metadata::add_tables_added_to_template(*account, template_backup_path());
+        metadata::add_columns_added_to_template(*account);
         metadata::mend_lookups_corrected_in_template(*account, template_backup_path());
         if (const AccountSetPreparation& prepare = login_detail::account_set_preparation()) prepare(*account);
         auto company = account->query("select gsmc from company order by ID");

@@ -147,8 +147,9 @@ TEST_P(DocumentVoucherTest, StockInGetsReceiptAndPaymentVouchers) {
     EXPECT_EQ(f.lines, expected);
 }
 
-// An empty header value leaves its voucher column unwritten; a literal code
-// is written trimmed; the voucher type is the last row's.
+// An empty header value leaves its voucher column unwritten (a name the
+// chart gives for the line's code excepted); a literal code is written
+// trimmed; the voucher type is the last row's.
 TEST_P(DocumentVoucherTest, EmptyHeaderValuesStayUnwritten) {
     add_template("出仓单", "测试", "收款凭证", "zje", " 113 ", "#kmmc", "#ccode", " 银行存款 ");
     add_template("出仓单", "测试", "转帐凭证", "CBJE", "511", "商品销售成本", "123", "库存商品");
@@ -164,7 +165,7 @@ TEST_P(DocumentVoucherTest, EmptyHeaderValuesStayUnwritten) {
     EXPECT_EQ(v.header.credit_total, amount("1000.50"));
     const std::string summary = "转" + kDh + "出仓单";
     std::vector<VoucherLine> expected = {
-        line("113", std::nullopt, summary, amount("1000.50"), amount("0")),
+        line("113", "应收帐款", summary, amount("1000.50"), amount("0")),
         line(std::nullopt, "银行存款", summary, amount("0"), amount("1000.50")),
         line("511", "商品销售成本", summary, std::nullopt, amount("0")),
         line("123", "库存商品", summary, amount("0"), std::nullopt),

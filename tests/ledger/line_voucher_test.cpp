@@ -20,7 +20,7 @@ using ledger::VoucherLine;
 
 using Outcome = MakeResult::Outcome;
 
-const std::string kDh = "BX240315001";
+const std::string kLinesDh = "BX240315001";
 
 struct Line {
     std::optional<std::string> code;
@@ -31,7 +31,8 @@ struct Line {
 // The four kinds as their windows ask for their vouchers.
 LineVoucherRequest request_of(const std::string& base, const std::string& form_name, const std::string& type,
                               const std::string& prefix, bool lines_on_debit) {
-    return {base + "1", base + "2", kDh, form_name, type, "转" + kDh + form_name, prefix, lines_on_debit, "张三"};
+    return {base + "1", base + "2", kLinesDh, form_name, type, "转" + kLinesDh + form_name,
+            prefix, lines_on_debit, "张三"};
 }
 const LineVoucherRequest kClaim = request_of("BXD", "报销单", "付款凭证", "B", true);
 const LineVoucherRequest kIncome = request_of("qtsr", "其它收入", "收款凭证", "Q", false);
@@ -52,7 +53,7 @@ class LineVoucherTest : public VoucherTest {
 protected:
     void store(const LineVoucherRequest& r, const std::optional<std::string>& zje, const std::vector<Line>& lines,
                const std::string& zzcode = "101", const std::string& zzname = "现金") {
-        c().insert_row(r.header_table, {{"dh", kDh},
+        c().insert_row(r.header_table, {{"dh", kLinesDh},
                                         {"rq", "2024-03-15"},
                                         {"ZZCODE", zzcode},
                                         {"ZZNAME", zzname},
@@ -63,7 +64,7 @@ protected:
                            {{"km_code", line.code ? db::Value(*line.code) : db::Value()},
                             {"km_name", line.item ? db::Value(*line.item) : db::Value()},
                             {"je", line.amount ? db::Value(Decimal::from(*line.amount)) : db::Value()},
-                            {"dh", kDh},
+                            {"dh", kLinesDh},
                             {"rq", "2024-03-15"},
                             {"PZZT", "未转入"}});
     }
@@ -74,8 +75,9 @@ protected:
 
     // The document's voucher states, header first, then its lines.
     std::vector<std::string> marks(const LineVoucherRequest& r) {
-        std::vector<std::string> out{c().scalar("select PZZT from " + r.header_table + " where dh=?", {kDh}).text()};
-        for (auto& row : c().query("select PZZT from " + r.lines_table + " where dh=? order by ID", {kDh}).rows)
+        std::vector<std::string> out{
+            c().scalar("select PZZT from " + r.header_table + " where dh=?", {kLinesDh}).text()};
+        for (auto& row : c().query("select PZZT from " + r.lines_table + " where dh=? order by ID", {kLinesDh}).rows)
             out.push_back(row[0].text());
         return out;
     }
@@ -89,7 +91,7 @@ TEST_P(LineVoucherTest, ClaimDebitsItsLinesAndCreditsTheBalancingAccount) {
     ASSERT_EQ(result.outcome, Outcome::Made) << result.message;
     EXPECT_EQ(result.message, "产生报销单*付款凭证记帐凭证转入完毕！");
     EXPECT_EQ(questions, 0);
-    auto voucher = ledger::read_voucher(c(), "B" + kDh);
+    auto voucher = ledger::read_voucher(c(), "B" + kLinesDh);
     ASSERT_TRUE(voucher);
     const auto& h = voucher->header;
     EXPECT_EQ(h.date, "2024-03-15");
@@ -99,7 +101,7 @@ TEST_P(LineVoucherTest, ClaimDebitsItsLinesAndCreditsTheBalancingAccount) {
     EXPECT_EQ(h.debit_total, Decimal(200));
     EXPECT_EQ(h.credit_total, Decimal(200));
     EXPECT_EQ(h.state, "未审核");
-    const std::string summary = "转" + kDh + "报销单";
+    const std::string summary = "转" + kLinesDh + "报销单";
     std::vector<VoucherLine> expected = {expected_line(summary, "551002", "差旅费", Decimal(150), Decimal()),
                                          expected_line(summary, "551001", "办公费", Decimal(50), Decimal()),
                                          expected_line(summary, "551009", "其他", Decimal(), Decimal()),
@@ -118,8 +120,8 @@ TEST_P(LineVoucherTest, IncomeKindsCreditTheirLinesAndDebitTheBalancingAccount) 
         std::string number;
         std::string message;
     };
-    for (const Case& kind : {Case{kIncome, "Q" + kDh, "产生其它收入*收款凭证记帐凭证转入完毕！"},
-                             Case{kCustomerExpense, "Y" + kDh, "产生应收往来费用*转帐凭证记帐凭证转入完毕！"}}) {
+    for (const Case& kind : {Case{kIncome, "Q" + kLinesDh, "产生其它收入*收款凭证记帐凭证转入完毕！"},
+                             Case{kCustomerExpense, "Y" + kLinesDh, "产生应收往来费用*转帐凭证记帐凭证转入完毕！"}}) {
         store(kind.request, "80.5", {{"551002", "差旅费", "80.5"}}, "102001 ", "工商银行 ");
         auto result = make(kind.request);
         ASSERT_EQ(result.outcome, Outcome::Made) << result.message;
@@ -142,41 +144,41 @@ TEST_P(LineVoucherTest, IncomeKindsCreditTheirLinesAndDebitTheBalancingAccount) 
 TEST_P(LineVoucherTest, StoredVoucherReplacedAfterYesKeptAfterNo) {
     store(kClaim, "200", {{"551002", "差旅费", "200"}});
     ASSERT_TRUE(make(kClaim).made());
-    c().execute("update BXD2 set je=300 where dh=?", {kDh});
-    c().execute("update BXD1 set zje=300, PZZT='未转入' where dh=?", {kDh});
-    c().execute("update BXD2 set PZZT='未转入' where dh=?", {kDh});
+    c().execute("update BXD2 set je=300 where dh=?", {kLinesDh});
+    c().execute("update BXD1 set zje=300, PZZT='未转入' where dh=?", {kLinesDh});
+    c().execute("update BXD2 set PZZT='未转入' where dh=?", {kLinesDh});
 
     auto kept = make(kClaim, {false});
     EXPECT_EQ(kept.outcome, Outcome::Kept);
     EXPECT_EQ(questions, 1);
-    EXPECT_EQ(ledger::read_voucher(c(), "B" + kDh)->header.debit_total, Decimal(200));
+    EXPECT_EQ(ledger::read_voucher(c(), "B" + kLinesDh)->header.debit_total, Decimal(200));
     EXPECT_EQ(marks(kClaim), (std::vector<std::string>{"未转入", "未转入"}));
 
     auto replaced = make(kClaim, {true});
     ASSERT_EQ(replaced.outcome, Outcome::Made) << replaced.message;
     EXPECT_EQ(questions, 2);
-    auto voucher = ledger::read_voucher(c(), "B" + kDh);
+    auto voucher = ledger::read_voucher(c(), "B" + kLinesDh);
     EXPECT_EQ(voucher->header.debit_total, Decimal(300));
     ASSERT_EQ(voucher->lines.size(), 2u);
     EXPECT_EQ(voucher->lines[0].debit, Decimal(300));
-    EXPECT_EQ(count("jzpz1", "j1", "B" + kDh), 1);
+    EXPECT_EQ(count("jzpz1", "j1", "B" + kLinesDh), 1);
     EXPECT_EQ(marks(kClaim), (std::vector<std::string>{"已转入", "已转入"}));
 }
 
 TEST_P(LineVoucherTest, BookedVoucherRefusedWithoutQuestionNothingChanged) {
     store(kClaim, "200", {{"551002", "差旅费", "200"}});
     ASSERT_TRUE(make(kClaim).made());
-    c().execute("update BXD1 set PZZT='未转入' where dh=?", {kDh});
+    c().execute("update BXD1 set PZZT='未转入' where dh=?", {kLinesDh});
     std::string_view from = "未审核";
     for (std::string_view booked : {"已登帐", "已结转"}) {
-        ledger::set_voucher_state(c(), "B" + kDh, from, booked);
+        ledger::set_voucher_state(c(), "B" + kLinesDh, from, booked);
         from = booked;
-        auto before = ledger::read_voucher(c(), "B" + kDh);
+        auto before = ledger::read_voucher(c(), "B" + kLinesDh);
         auto result = make(kClaim, {});
         EXPECT_EQ(result.outcome, Outcome::Refused);
-        EXPECT_EQ(result.message, ledger::booked_voucher_refusal("B" + kDh, std::string(booked)));
+        EXPECT_EQ(result.message, ledger::booked_voucher_refusal("B" + kLinesDh, std::string(booked)));
         EXPECT_EQ(questions, 0);
-        EXPECT_EQ(ledger::read_voucher(c(), "B" + kDh), before);
+        EXPECT_EQ(ledger::read_voucher(c(), "B" + kLinesDh), before);
         EXPECT_EQ(marks(kClaim), (std::vector<std::string>{"未转入", "已转入"}));
     }
 }
@@ -209,18 +211,18 @@ TEST_P(LineVoucherTest, RefusedDocumentsWriteNothing) {
         auto result = make(kClaim);
         if (refusal.message.empty()) {  // the case that passes, beside the ones that do not
             EXPECT_TRUE(result.made()) << refusal.why << ": " << result.message;
-            ledger::delete_voucher(c(), "B" + kDh);
+            ledger::delete_voucher(c(), "B" + kLinesDh);
             continue;
         }
         EXPECT_EQ(result.outcome, Outcome::Refused) << refusal.why;
         EXPECT_EQ(result.message, refusal.message) << refusal.why;
-        EXPECT_FALSE(ledger::voucher_exists(c(), "B" + kDh)) << refusal.why;
+        EXPECT_FALSE(ledger::voucher_exists(c(), "B" + kLinesDh)) << refusal.why;
         EXPECT_EQ(marks(kClaim)[0], "未转入") << refusal.why;
     }
     c().execute("delete from BXD1");
     auto missing = make(kClaim);
     EXPECT_EQ(missing.outcome, Outcome::Refused);
-    EXPECT_EQ(missing.message, "单据" + kDh + "不存在,不能转入记帐凭证！");
+    EXPECT_EQ(missing.message, "单据" + kLinesDh + "不存在,不能转入记帐凭证！");
     EXPECT_EQ(questions, 0);
 }
 

@@ -68,10 +68,10 @@ TEST_P(SettlementVoucherTest, RowsOfOneKindAndAccountAreSummedIntoOnePairOfLines
         {kPayments,
          {"F001 2024-03-31 付款凭证 1 张三 1800.0000 1800.0000 未审核", "202 应付帐款 [付款单] | 1000.0000 | 0.0000",
           "101 现金 [付款单] | 0.0000 | 1000.0000", "202 应付帐款 [付款单] | 800.0000 | 0.0000",
-          "102001 银行存款 [付款单] | 0.0000 | 800.0000"}},
+          "102001 工商银行 [付款单] | 0.0000 | 800.0000"}},
         {kReceipts,
          {"S001 2024-03-31 收款凭证 1 张三 1800.0000 1800.0000 未审核", "101 现金 [收款单] | 1000.0000 | 0.0000",
-          "113 应收帐款 [收款单] | 0.0000 | 1000.0000", "102001 银行存款 [收款单] | 800.0000 | 0.0000",
+          "113 应收帐款 [收款单] | 0.0000 | 1000.0000", "102001 工商银行 [收款单] | 800.0000 | 0.0000",
           "113 应收帐款 [收款单] | 0.0000 | 800.0000"}},
     };
     for (auto& k : cases) {
@@ -97,19 +97,20 @@ TEST_P(SettlementVoucherTest, RowsOfOneKindAndAccountAreSummedIntoOnePairOfLines
 
 TEST_P(SettlementVoucherTest, EveryTemplateRowOfAKindTakesTheGroupAmountAndTrimmedColumns) {
     // Two rows of one kind: the amount twice in the totals, the type of the
-    // last row read, "#" columns of the group trimmed.
+    // last row read, "#" columns of the group trimmed; an account the chart
+    // has takes the chart's name, one it lacks the template's.
     c().execute("insert into jzpzgs (form_name,djlb,PZLB,jefieldname,jf,jfname,df,dfname) values "
                 "('付款单','票据',' 转帐凭证 ','fkje',' #ccode ','票据',' 204 ','应付票据'),"
                 "('付款单','票据','付款凭证','FKJE','#skkm','#jsfs','101',null)");
-    c().execute("insert into fkd (je, jsfs, ccode, skkm) values (120.5, ' 票据 ', ' 202 ', ' 102002 ')");
+    c().execute("insert into fkd (je, jsfs, ccode, skkm) values (120.5, ' 票据 ', ' 202 ', ' 999 ')");
     auto result = run(kPayments);
     EXPECT_EQ(result.outcome, Outcome::Made);
     EXPECT_EQ(stored("F001"), (std::vector<std::string>{
                                   "F001 2024-03-31 付款凭证 1 张三 241.0000 241.0000 未审核",
-                                  "202 票据 [付款单] | 120.5000 | 0.0000",
+                                  "202 应付帐款 [付款单] | 120.5000 | 0.0000",
                                   "204 应付票据 [付款单] | 0.0000 | 120.5000",
-                                  "102002 票据 [付款单] | 120.5000 | 0.0000",
-                                  "101 NULL [付款单] | 0.0000 | 120.5000",
+                                  "999 票据 [付款单] | 120.5000 | 0.0000",
+                                  "101 现金 [付款单] | 0.0000 | 120.5000",
                               }));
 }
 
@@ -204,7 +205,7 @@ TEST_P(SettlementVoucherTest, AClosedVoucherIsReplacedByTheRowsItDoesNotCover) {
     EXPECT_EQ(stored("F001"), (std::vector<std::string>{
                                   "F001 2024-03-31 付款凭证 1 张三 50.0000 50.0000 未审核",
                                   "202 应付帐款 [付款单] | 50.0000 | 0.0000",
-                                  "102001 银行存款 [付款单] | 0.0000 | 50.0000",
+                                  "102001 工商银行 [付款单] | 0.0000 | 50.0000",
                               }));
     EXPECT_EQ(cover(kPayments), (std::vector<std::string>{"1000.00 F001 1", "200.00 F001 1", "50.00 F001 -"}));
 

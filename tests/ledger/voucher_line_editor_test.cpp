@@ -242,8 +242,8 @@ TEST_F(VoucherLineEditorTest, ArrowsEscAndClicks) {
 
 // Shift+Tab: from the line's last column back through each column the
 // layout shows (the account by its code, as a click shows it), keeping the
-// keyboard in the box; on the account it stays. A text not entered is let
-// go, as by any move.
+// keyboard in the box; on the account it stays. The text typed is stored
+// in the cell it leaves, as Tab stores it.
 TEST_F(VoucherLineEditorTest, BackGoesOneShownColumnLeft) {
     struct Case {
         VoucherLayout layout;
@@ -272,8 +272,12 @@ TEST_F(VoucherLineEditorTest, BackGoesOneShownColumnLeft) {
         EXPECT_FALSE(step.placed);
         EXPECT_EQ(editor.column(), kAccountNameColumn);
         EXPECT_EQ(editor.text(), "101");
-        EXPECT_EQ(editor.lines()[0][kPriceColumn], "2.50");
-        EXPECT_EQ(editor.lines()[0][kCreditColumn], "");
+        if (k.columns.front() == kPriceColumn)
+            EXPECT_EQ(editor.lines()[0][kPriceColumn], "9.00");
+        else
+            EXPECT_EQ(editor.lines()[0][kCreditColumn], "9.0000");
+        EXPECT_EQ(editor.lines()[0][kSummaryColumn], "一");
+        EXPECT_EQ(editor.lines()[0][kAccountCodeColumn], "101");
     }
     editor.escape();
     EXPECT_FALSE(editor.back().placed);  // hidden: no key reaches it

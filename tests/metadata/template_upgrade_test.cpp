@@ -69,6 +69,22 @@ TEST_P(TemplateUpgradeTest, RowsStillHoldingTheOldLookupsGetTheTemplatesAndNoOth
     EXPECT_EQ(texts(edited), std::make_pair(std::string(edited.list), operators_typed));
 }
 
+TEST_P(TemplateUpgradeTest, ASetMadeBeforeAColumnGetsItEmptyOnce) {
+    // A set as the template makes it has every column.
+    EXPECT_EQ(metadata::add_columns_added_to_template(c()), 0);
+
+    // A set made before: its vouchers' headers lack the column.
+    c().execute("insert into jzpz1 (j1, flag) values ('F001', '未审核')");
+    for (const metadata::AddedColumn& added : metadata::columns_added_to_template())
+        c().execute(std::string("alter table ") + added.table + " drop column " + added.column);
+    EXPECT_FALSE(c().table_def("jzpz1")->column("ywjz"));
+
+    EXPECT_EQ(metadata::add_columns_added_to_template(c()), 1);
+    EXPECT_TRUE(c().table_def("jzpz1")->column("ywjz"));
+    EXPECT_TRUE(c().scalar("select ywjz from jzpz1 where j1 = 'F001'").is_null());
+    EXPECT_EQ(metadata::add_columns_added_to_template(c()), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TemplateUpgradeTest, EngineValues(), EngineName);
 
 }  // namespace

@@ -70,6 +70,7 @@ protected:
         }
         counts.push_back("J2 " + a().scalar("select rzzt from JCD1 where dh = 'J2'").text());
         counts.push_back("A100 " + a().scalar("select xysl from spdamx where xh = 'A100'").decimal_or_zero().fixed(2));
+        counts.push_back("marked " + std::to_string(*a().scalar("select count(*) from spdamx where bz = 'x'").integer()));
         return counts;
     }
 
@@ -115,6 +116,26 @@ TEST_P(ArchiveReadOnlyTest, EveryWriteOfTheBooksIsRefusedBeforeAnythingChanges) 
         {"a table dropped", [&] { a().drop_table("ckda"); }},
         {"a script", [&] { a().execute_script("delete from JCD1; delete from JCD2"); }},
         {"the command box", [&] { admin::run_sql_command(a(), "delete from JCD2"); }},
+        // What would make the box's transaction or session read-write, on
+        // either engine, runs nothing either.
+        {"the command box turning its transaction read-write",
+         [&] {
+             admin::run_sql_command(a(), "select set_config('transaction_read_only','off',true); update spdamx set bz='x'");
+         }},
+        {"the command box setting its transaction read-write",
+         [&] { admin::run_sql_command(a(), "set transaction read write; update spdamx set bz='x'"); }},
+        {"the command box setting its session read-write",
+         [&] { admin::run_sql_command(a(), "set session characteristics as transaction read write"); }},
+        {"the command box resetting its session", [&] { admin::run_sql_command(a(), "reset all"); }},
+        {"the command box's query_only", [&] { admin::run_sql_command(a(), "pragma query_only = 0; update spdamx set bz='x'"); }},
+        {"a statement turning its transaction read-write",
+         [&] {
+             db::Transaction transaction(a());
+             a().query(a().engine() == db::Engine::PostgreSql ? "select set_config('transaction_read_only', 'off', true)"
+                                                              : "pragma query_only = 0");
+             a().execute("update spdamx set bz = 'x'");
+             transaction.commit();
+         }},
         {"another connection to it", [&] { db::open_connection(a().connection_string())->execute("delete from JCD1"); }},
         {"the writers' lockout of a close", [&] { a().lock_out_other_writers(std::chrono::milliseconds(100)); }},
         {"a business close",

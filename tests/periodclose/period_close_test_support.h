@@ -13,6 +13,7 @@
 
 #include "finance/partner_balance_test_support.h"
 #include "platform/db/connection.h"
+#include "support/account_set_test.h"
 
 namespace morvantis::testing {
 
@@ -47,6 +48,7 @@ protected:
             "insert into sptz (ck, zy, xh, sl, dj, je, jcsl, JCDj, jcje) values "
             "('一号库', '期初库存', 'A-1', 1, 10, 10, 1, 10, 10), ('一号库', '入库单', 'A-1', 5, 10, 50, 6, 10, 60)");
         c().execute("insert into spda (xh, pp) values ('A-1', '甲牌')");
+        mark_system_started(c());
         groups();
     }
 

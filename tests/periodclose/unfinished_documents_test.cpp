@@ -18,7 +18,7 @@ namespace morvantis::periodclose {
 // A failed comparison names what differs.
 inline void PrintTo(const UnfinishedDocuments& u, std::ostream* os) {
     *os << u.name << "/" << u.table << (u.unposted ? " unposted" : "") << (u.without_voucher ? " no-voucher" : "")
-        << " " << ::testing::PrintToString(u.numbers);
+        << (u.voucher_not_closed ? " voucher-not-closed" : "") << " " << ::testing::PrintToString(u.numbers);
 }
 }  // namespace morvantis::periodclose
 
@@ -45,8 +45,11 @@ TEST_P(UnfinishedDocumentsTest, CountsWhatIsNotPostedOrHasNoVoucherInTheClearedG
     // The expense kinds: their voucher mark.
     rows("BXD1", "dh, PZZT", "('B1', '未转入'), ('B2', '已转入'), ('B3', null)");
     rows("WLFYkh1", "dh, PZZT", "('Y1', ' 已转入')");
-    // A register: the rows no summary voucher summed (none recorded, none sealed).
+    // A register: the rows no stored summary voucher holds (none recorded,
+    // or one deleted since, and none sealed); a voucher not closed that
+    // holds rows is named itself.
     rows("fkd", "dh, pzh, pzjz", "('F1', null, null), ('F2', 'F001', null), ('F3', null, 1), ('F4', ' ', 0)");
+    rows("jzpz1", "j1, flag", "('F001', '未审核')");
     rows("skd", "dh, pzh", "('S1', 'S001')");
     // A group the close does not clear keeps its documents: not counted.
     c().execute("update backuptable set function_lb = '基础资料' where gridoption_id = 'psd1'");
@@ -57,6 +60,8 @@ TEST_P(UnfinishedDocumentsTest, CountsWhatIsNotPostedOrHasNoVoucherInTheClearedG
         {"调拨单", "dbd1", true, false, {"D1"}},
         {"报销单", "BXD1", false, true, {"B1", "B3"}},
         {"付款单", "fkd", false, true, {"F1", "F4"}},
+        {"付款单", "fkd", false, false, {"F001"}, true},
+        {"收款单", "skd", false, true, {"S1"}},
     };
     EXPECT_EQ(periodclose::unfinished_documents(c()), expected);
 }

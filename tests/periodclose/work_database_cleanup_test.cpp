@@ -18,6 +18,7 @@
 #include "platform/db/backup_file.h"
 #include "platform/db/postgresql/postgresql_server.h"
 #include "platform/db/work_databases.h"
+#include "support/account_set_test.h"
 #include "support/test_databases.h"
 
 namespace morvantis::testing {
@@ -32,6 +33,7 @@ protected:
         temporary = test_server->unique_name("temp");
         lock = test_server->unique_name("lock");
         backup = files.path() + "/shop.bak";
+        mark_system_started(*test_server->connect(account));
         db::write_backup(*test_server->connect(account), backup);
         // An upload takes a backup of the temporary database.
         db::write_backup(*admin::recreate_temporary_database(server(), temporary), files.path() + "/upload.bak");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "rules/field_rules.h"
@@ -178,6 +179,27 @@ TEST_P(FieldLookupsTest, TypedTextFoundNowhereIsReportedAndKept) {
     EXPECT_EQ(last.lookup_field, 4);
 }
 
+// A field typed in and left without Enter: what Enter fills for a text that
+// names a row exactly, and nothing else (no list, no message).
+TEST_P(FieldLookupsTest, LeavingATypedFieldFillsWhatEnterWouldForAnExactMatchAlone) {
+    auto exact = header();
+    exact.fields[2].text = " k001 ";
+    lookup(exact, 3, masks::kLeaveLookup);
+    EXPECT_EQ(exact.text(3), "K001");
+    EXPECT_EQ(exact.text(4), "甲公司");
+    EXPECT_EQ(last.lookup_field, 3);
+    for (const char* typed : {"K00", "ZZZ", ""}) {
+        SCOPED_TRACE(typed);
+        auto w = header();
+        w.fields[2].text = typed;
+        lookup(w, 3, masks::kLeaveLookup);
+        EXPECT_TRUE(w.pick_lists.empty());
+        EXPECT_TRUE(messages->texts().empty());
+        EXPECT_TRUE(w.writes.empty());
+        EXPECT_TRUE(last.passed);
+    }
+}
+
 TEST_P(FieldLookupsTest, AFaultyLookupSelectIsReportedWithoutAWindow) {
     c().execute("update gridoption set xzfieldname='select nosuch from nowhere' where gridcaption='客户编码'");
     auto w = header();
@@ -214,6 +236,54 @@ protected:
         return texts;
     }
 };
+
+// 收款单 and 付款单 saved with the partner and both accounts typed and left
+// without their lookups: each empty name is the one Enter in its code's
+// field would have filled; a name given, or a code naming nothing exactly,
+// stays as it is.
+TEST_P(TemplateLookupsTest, ARegisterRowSavedWithCodesTakesTheirNames) {
+    c().execute("insert into khda (lb, khbm, khmc) values ('批发', 'K001', '东城商行')");
+    c().execute("insert into gysda (gysbm, gysmc) values ('G001', '东方建材')");
+    struct Case {
+        const char* table;
+        std::map<std::string, std::string> typed;
+        std::map<std::string, std::string> saved;  // the names after the fill
+    };
+    const Case cases[] = {
+        {"skd",
+         {{"客户编码", "K001"}, {"收款科目", "101"}, {"对方科目", "113"}},
+         {{"客户名称", "东城商行"}, {"科目名称", "现金"}, {"对方科目名称", "应收帐款"}}},
+        {"fkd",
+         {{"供应商编码", "g001"}, {"付款科目", " 102001 "}, {"对方科目", "202"}, {"对方科目名称", "应付款"}},
+         {{"供应商名称", "东方建材"}, {"科目名称", "工商银行"}, {"对方科目名称", "应付款"}}},
+        {"skd",
+         {{"客户编码", "K00"}, {"收款科目", "1"}, {"对方科目", "999"}},
+         {{"客户名称", ""}, {"科目名称", ""}, {"对方科目名称", ""}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.table);
+        std::vector<FakeField> fields;
+        for (auto& row : c().query("select gridcaption from gridoption where tablename=? order by xh", {k.table}).rows) {
+            const std::string caption = trim(row.at(0).text());
+            auto typed = k.typed.find(caption);
+            fields.push_back({caption, typed == k.typed.end() ? "" : typed->second});
+        }
+        auto w = window(fields);
+        messages->clear();
+        show_outcome(fill_names_of_typed_codes(rules_context(), w, k.table), w);
+        EXPECT_TRUE(messages->shown.empty());
+        std::map<std::string, std::string> saved;
+        for (auto& field : w.fields)
+            if (k.saved.count(field.caption)) saved[field.caption] = field.text;
+        EXPECT_EQ(saved, k.saved);
+        // The codes stay as typed.
+        for (auto& field : w.fields) {
+            if (auto typed = k.typed.find(field.caption); typed != k.typed.end()) {
+                EXPECT_EQ(field.text, typed->second);
+            }
+        }
+    }
+}
 
 struct TemplateLookup {
     const char* table;

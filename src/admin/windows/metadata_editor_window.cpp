@@ -224,7 +224,7 @@ void MetadataEditorWindow::build_current_table() {
 }
 
 void MetadataEditorWindow::run_command() {
-    if (!context_.account_connection) return;
+    if (!context_.account_connection || ui::tell_if_read_only(*context_.account_connection)) return;
     try {
         run_sql_command(*context_.account_connection, Text1->toPlainText().toStdString());
     } catch (const std::exception& error) {

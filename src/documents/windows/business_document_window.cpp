@@ -32,8 +32,8 @@ BusinessDocumentWindow::BusinessDocumentWindow(session::WindowCatalog& catalog, 
 
 // --- Lines ---
 
-bool BusinessDocumentWindow::fill_line_from_code(const std::string& code) {
-    return family_.fill_line_from_code(*this, code);
+bool BusinessDocumentWindow::fill_line_from_code(const std::string& code, forms::CodeEntry entry) {
+    return family_.fill_line_from_code(*this, code, entry);
 }
 
 void BusinessDocumentWindow::open_goods_picker() { family_.open_goods_picker(*this); }

@@ -42,7 +42,7 @@ public:
     using forms::DocumentWindow::after_lines_bound;
 
 protected:
-    bool fill_line_from_code(const std::string& code) override;
+    bool fill_line_from_code(const std::string& code, forms::CodeEntry entry) override;
     void open_goods_picker() override;
     void new_command() override;
     void header_lookup(int slot) override;

@@ -15,6 +15,9 @@ class Connection;
 namespace morvantis::kinds {
 struct DocumentKind;
 }
+namespace morvantis::forms {
+enum class CodeEntry;
+}
 
 namespace morvantis::documents {
 
@@ -28,9 +31,11 @@ public:
     // the header, a hidden command); the window hides the links frame when
     // no `Label2` was added.
     virtual void add_controls(BusinessDocumentWindow& window) const {}
-    // Fills the window's current line from the goods of a typed code; true
-    // when goods were found.
-    virtual bool fill_line_from_code(BusinessDocumentWindow& window, const std::string& code) const = 0;
+    // Fills the window's current line from the goods of a typed code, as
+    // Enter asks for it or as the clerk left the cell (forms::CodeEntry);
+    // true when goods were found.
+    virtual bool fill_line_from_code(BusinessDocumentWindow& window, const std::string& code,
+                                     forms::CodeEntry entry) const = 0;
     // The browse button of the key column: the family's goods picker.
     virtual void open_goods_picker(BusinessDocumentWindow& window) const = 0;
     // Before the new command asks for a new line or document.

@@ -26,6 +26,10 @@ struct ExpenseSteps {
     bool checks_month_limit = false;
 };
 
+// The column of the chart (`km_code1`) a line's typed account code is looked
+// up by, in the line layout's account lookup.
+inline constexpr const char* kAccountLookupColumn = "ccode";
+
 // The expense steps of `kind`; nullptr for a kind outside the expense family.
 const ExpenseSteps* expense_steps(const kinds::DocumentKind& kind);
 

@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "finance/documents/expense_kinds.h"
 #include "forms/records/document_header.h"
+#include "forms/records/line_names.h"
 #include "kinds/document_kind.h"
 #include "ledger/accounts/expense_account_lookups.h"
 #include "ledger/vouchers/voucher_store.h"
@@ -83,6 +84,8 @@ ExpenseSaveResult store_expense_document(const rules::RuleContext& context, cons
         }
     }
 
+    // An account code left without its lookup still names its account.
+    forms::name_lines_from_codes(connection, kind, number, kAccountLookupColumn);
     ExpenseSaveResult result;
     if (steps.checks_month_limit) {
         // The limit sums the stored lines by their own date: the header's

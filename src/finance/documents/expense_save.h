@@ -6,15 +6,18 @@
 //      voucher is posted or closed is refused (ExpenseSaveRefused naming the
 //      voucher) before anything is written; the voucher tables are locked
 //      from that test on;
-//   2. on the expense claim: the header fields copied into the stored lines
+//   2. the lines whose account code is stored without its name take the
+//      chart's name for it (forms::name_lines_from_codes);
+//   3. on the expense claim: the header fields copied into the stored lines
 //      (the date by which the limit sums among them), then each line with an
 //      account cut by its account's excess over the monthly limit
 //      (ledger::check_account_month_limit), in line order, so the month's
 //      total of the account equals the limit; a line may go negative;
-//   3. the header totals from the stored lines (zje among them);
-//   4. the voucher drop: a stored PZZT of 已转入 deletes the document's
+//   4. the header totals from the stored lines (zje among them);
+//   5. the voucher drop: a stored PZZT of 已转入 deletes the document's
 //      voucher; the header's 凭证状态 reads 未转入 after every save;
-//   5. the header record and the header fields copied into the lines.
+//   6. the header record (the names of its codes typed without their lookup
+//      filled) and the header fields copied into the lines.
 // Nothing is asked or shown here: the limit notices are handed back for the
 // window to tell before "保存成功!".
 #include <optional>

@@ -151,6 +151,9 @@ rules::RuleOutcome save_document(const rules::RuleContext& context, const kinds:
     metadata::Layout layout = metadata::Layout::load(connection, kind.header_table);
     db::Transaction transaction(connection);
     HeaderValuesHost host(header, context, kind.header_table);
+    // A code typed and left without its lookup (a partner, an account)
+    // still takes its name, as Enter in its field would have given it.
+    host.outcome().append(rules::fill_names_of_typed_codes(context, host, kind.header_table));
     fill_read_only_defaults(context, layout, host);
     write_document_header(connection, layout, header, number);
     copy_header_to_lines(connection, layout, kind, header, number);

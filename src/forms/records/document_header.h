@@ -100,11 +100,13 @@ VoucherDrop drop_document_voucher(db::Connection& connection, rules::RuleHost& f
 rules::RuleOutcome total_document_header(const rules::RuleContext& context, const kinds::DocumentKind& kind,
                                          HeaderValues& header, bool lines_shown, const std::string& number);
 
-// The defaults, the header record and the copy into the lines, in one
-// transaction (joining the caller's) on the context's connection: the
-// document is stored whole or not at all. `header` is the header as the
-// window showed it and ends as the window is to show it (the defaults
-// written, with the header formulas they start). Returns what those
+// The names of the codes typed without their lookup
+// (rules::fill_names_of_typed_codes), the defaults, the header record and
+// the copy into the lines, in one transaction (joining the caller's) on the
+// context's connection: the document is stored whole or not at all.
+// `header` is the header as the window showed it and ends as the window is
+// to show it (the names and defaults written, with the header formulas they
+// start). Returns what those
 // formulas reported. Throws db::DbError when the database refuses.
 rules::RuleOutcome save_document(const rules::RuleContext& context, const kinds::DocumentKind& kind,
                                  HeaderValues& header, const std::string& number);

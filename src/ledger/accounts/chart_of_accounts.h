@@ -20,6 +20,7 @@
 // naming the box the refusal is about, before anything is written; database
 // failures throw db::DbError and leave the transaction to roll back.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -84,6 +85,14 @@ std::vector<Account> read_accounts(db::Connection& connection,
 
 // The account of the code (trimmed); nullopt when there is none.
 std::optional<Account> find_account(db::Connection& connection, std::string_view code);
+
+// The accounts of `codes` in one read, each found by its code trimmed
+// (empty codes and repeats asked once), keyed by account_key: a code the
+// chart lacks has no entry.
+std::map<std::string, Account> find_accounts(db::Connection& connection, const std::vector<std::string>& codes);
+// A code as find_accounts keys it: trimmed, letters folded, as the chart
+// compares codes.
+std::string account_key(std::string_view code);
 
 // The parent of the account of `code`: the stored account whose code is the
 // longest proper beginning of it; nullopt for a top-level account.

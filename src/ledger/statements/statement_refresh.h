@@ -25,7 +25,8 @@ struct TotalBox {
 
 struct RefreshOutcome {
     // False when the refresh found nothing to build ("无出货记录！"): the
-    // table, its layout rows and the grid keep what they held.
+    // table and its layout rows keep what they held; the window shows the
+    // report's title over no rows.
     bool refreshed = true;
     std::string refusal;
     // The formula evaluator's messages, one per bad formula, in the order

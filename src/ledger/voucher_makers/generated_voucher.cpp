@@ -1,6 +1,8 @@
 #include "ledger/voucher_makers/generated_voucher.h"
 
 #include "common/text.h"
+#include "ledger/accounts/chart_of_accounts.h"
+#include "ledger/vouchers/voucher.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/db/connection.h"
 
@@ -20,6 +22,20 @@ std::string booked_voucher_refusal(const std::string& number, const std::string&
 
 std::string voucher_made_message(std::string_view form_name, std::string_view second_name) {
     return "产生" + trim(form_name) + "*" + trim(second_name) + "记帐凭证转入完毕！";
+}
+
+std::int64_t write_made_voucher(db::Connection& connection, Voucher voucher) {
+    std::vector<std::string> codes;
+    for (const VoucherLine& line : voucher.lines)
+        if (line.account_code) codes.push_back(*line.account_code);
+    const std::map<std::string, Account> chart = find_accounts(connection, codes);
+    for (VoucherLine& line : voucher.lines) {
+        if (!line.account_code) continue;
+        auto account = chart.find(account_key(*line.account_code));
+        if (account != chart.end() && account->second.name && !trim(*account->second.name).empty())
+            line.account_name = trim(*account->second.name);
+    }
+    return write_voucher(connection, voucher);
 }
 
 MakeResult store_generated_voucher(db::Connection& connection, const Voucher& voucher, bool replace,
@@ -46,7 +62,7 @@ MakeResult store_generated_voucher(db::Connection& connection, const Voucher& vo
         }
         delete_voucher(connection, number);
     }
-    write_voucher(connection, voucher);
+    write_made_voucher(connection, voucher);
     transaction.commit();
     return {MakeResult::Outcome::Made, number, std::move(made_message)};
 }

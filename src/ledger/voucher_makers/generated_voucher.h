@@ -4,6 +4,7 @@
 // voucher lock), the closing message, and the result handed back to the
 // calling window, which shows the message itself once its own transaction
 // has committed.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,6 +38,15 @@ struct MakeResult {
 
 // "产生" + kind + "*" + second name + "记帐凭证转入完毕！", both trimmed.
 std::string voucher_made_message(std::string_view form_name, std::string_view second_name);
+
+// Writes a voucher a maker made through the voucher store, inside the
+// caller's transaction under its voucher lock: each line's account name is
+// the chart's name of the line's account code, read once for the voucher,
+// so a voucher made from a document or a register never shows an empty or
+// outdated name for an account the chart has. A code the chart lacks, or
+// an account the chart leaves unnamed, keeps the name the maker gave. Every
+// maker's write passes through here. Returns the header's ID.
+std::int64_t write_made_voucher(db::Connection& connection, Voucher voucher);
 
 // Writes a generated voucher under its number, inside a transaction that
 // joins the caller's, under the voucher lock (lock_voucher_tables), so no

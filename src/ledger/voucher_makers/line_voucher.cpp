@@ -1,5 +1,6 @@
 #include "ledger/voucher_makers/line_voucher.h"
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -98,20 +99,23 @@ Document read_document(db::Connection& connection, const LineVoucherRequest& r) 
     return document;
 }
 
-void refuse_unknown_account(db::Connection& connection, const std::string& code) {
-    if (!find_account(connection, code)) throw Refusal{"科目代码" + code + "不在会计科目中" + kCannotMake};
-}
-
-// The document's accounts are all in the chart, and its lines add up to
-// its total: a voucher that balances on accounts the ledger knows.
+// The document's accounts are all in the chart (read once for the
+// document), and its lines add up to its total: a voucher that balances on
+// accounts the ledger knows.
 void check_document(db::Connection& connection, const Document& document) {
     if (document.balancing_code.empty()) throw Refusal{std::string("单据没有指定对方科目") + kCannotMake};
-    refuse_unknown_account(connection, document.balancing_code);
+    std::vector<std::string> codes{document.balancing_code};
+    for (auto& line : document.lines) codes.push_back(line.account.value_or(""));
+    const std::map<std::string, Account> chart = find_accounts(connection, codes);
+    auto refuse_unknown_account = [&](const std::string& code) {
+        if (!chart.count(account_key(code))) throw Refusal{"科目代码" + code + "不在会计科目中" + kCannotMake};
+    };
+    refuse_unknown_account(document.balancing_code);
     Decimal lines_total;
     for (std::size_t i = 0; i < document.lines.size(); ++i) {
         const std::string code = trim(document.lines[i].account.value_or(""));
         if (code.empty()) throw Refusal{"第" + std::to_string(i + 1) + "行没有科目代码" + kCannotMake};
-        refuse_unknown_account(connection, code);
+        refuse_unknown_account(code);
         lines_total += document.lines[i].amount.value_or(Decimal());
     }
     if (lines_total != document.total.value_or(Decimal())) throw Refusal{kUnbalancedMessage};

@@ -49,8 +49,9 @@ SummedRows settlement_rows(const std::string& table);
 // left to sum (kNoSettlementDataMessage), no template for a group's kind
 // (every such kind named), a template without an amount column or naming a
 // column the group lacks, a working date that is no date, a stored voucher
-// posted to the ledger, one that changed while the question was open, or
-// rows that changed meanwhile. Database failures throw db::DbError.
+// posted to the ledger or, not closed, holding rows a business close took
+// away, one that changed while the question was open, or rows that changed
+// meanwhile. Database failures throw db::DbError.
 MakeResult make_voucher_from_settlements(db::Connection& connection, const SettlementVoucherRequest& request,
                                          const ReplaceQuestion& ask);
 

@@ -12,6 +12,7 @@ struct StoredVoucher {
     bool exists = false;
     std::optional<std::string> state;   // the header's (or first line's) state
     std::optional<std::string> booked;  // posted or closed, by any of its rows
+    bool holds_cleared_rows = false;    // amounts of rows a business close took away
 
     bool posted() const { return booked == kPosted || state == kPosted; }
     bool closed() const { return booked == kClosed || state == kClosed; }
@@ -24,8 +25,20 @@ StoredVoucher stored_voucher(db::Connection& connection, const std::string& numb
     if (stored.exists) {
         stored.state = voucher_state(connection, number);
         stored.booked = voucher_booked_state(connection, number);
+        stored.holds_cleared_rows = voucher_holds_cleared_rows(connection, number);
     }
     return stored;
+}
+
+// A voucher holding amounts of rows a business close took away is in the
+// ledger only once it is closed: replaced before, those amounts would be
+// in no voucher. What is left to do depends on how far it got.
+std::optional<std::string> cleared_rows_refusal(const std::string& number, const StoredVoucher& stored) {
+    if (!stored.holds_cleared_rows || stored.closed()) return std::nullopt;
+    const char* left = stored.posted()             ? "期末结帐"
+                       : stored.state == kApproved ? "登帐并期末结帐"
+                                                   : "审核、登帐并期末结帐";
+    return cleared_rows_held_text(number) + ",请先" + left + "后再重新转入！";
 }
 
 MakeResult refused(const std::string& number, std::string message) {
@@ -55,6 +68,7 @@ MakeResult replace_summary_voucher(db::Connection& connection, const SummaryRun&
     // The question comes before the transaction, so no lock is held while
     // the operator answers.
     const srd::StoredVoucher before = srd::stored_voucher(connection, number);
+    if (auto refusal = srd::cleared_rows_refusal(number, before)) return srd::refused(number, *refusal);
     const SummaryDraft draft = run.draft(connection, before.closed());
     if (!draft.voucher) return srd::refused(number, draft.refusal);
     if (auto problem = voucher_amounts_problem(*draft.voucher)) return srd::refused(number, *problem);
@@ -79,7 +93,7 @@ MakeResult replace_summary_voucher(db::Connection& connection, const SummaryRun&
     }
     if (run.rows) cover_summed_rows(connection, *run.rows, number, before.closed());
     if (before.exists) delete_voucher(connection, number);
-    write_voucher(connection, *draft.voucher);
+    write_made_voucher(connection, *draft.voucher);
     transaction.commit();
     return {MakeResult::Outcome::Made, number, run.made_message};
 }

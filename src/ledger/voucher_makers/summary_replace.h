@@ -8,7 +8,10 @@
 // into the balances already: the rows it covers keep it, see
 // summary_replace_rows.h); one posted to the ledger refuses the run, naming
 // it, since replacing it would leave its amounts in the balances and count
-// them twice: it must be unposted first.
+// them twice: it must be unposted first. A stored voucher that holds amounts
+// of rows a business close took away (voucher_store.h) refuses every run
+// until it is closed, naming what is left to do (review, post, close):
+// replaced earlier, those amounts would be in no voucher.
 //
 // The voucher is drafted and the question asked before the transaction
 // begins (call this outside a transaction), so no lock is held while the
@@ -57,9 +60,10 @@ struct SummaryRun {
 };
 
 // Made, Kept (No to the question) or Refused: a number that breaks the
-// number rules, the draft's refusal, a stored voucher posted to the ledger,
-// one that changed while the question was open, or a draft that is no
-// longer the same under the lock.
+// number rules, a stored voucher not closed that holds amounts of rows a
+// business close took away, the draft's refusal, a stored voucher posted to
+// the ledger, one that changed while the question was open, or a draft that
+// is no longer the same under the lock.
 MakeResult replace_summary_voucher(db::Connection& connection, const SummaryRun& run, const ReplaceQuestion& ask);
 
 // A summary voucher with its header and no lines yet: the number, the

@@ -1,5 +1,7 @@
 #include "ledger/voucher_makers/summary_replace_rows.h"
 
+#include <algorithm>
+
 #include "common/text.h"
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"
@@ -36,7 +38,30 @@ UncoveredCondition uncovered_condition(const std::string& number, bool stored_cl
     return {"coalesce(pzjz, 0) = 0 and (pzh is null or trim(pzh) <> ?)", {number}};
 }
 
-std::string unsummed_rows_condition() { return "coalesce(pzjz, 0) = 0 and coalesce(trim(pzh), '') = ''"; }
+std::string unsummed_rows_condition(const std::string& table) {
+    const std::string pzh = table + ".pzh";
+    return "coalesce(" + table + ".pzjz, 0) = 0 and (coalesce(trim(" + pzh + "), '') = '' or not " +
+           stored_voucher_condition(pzh) + ")";
+}
+
+std::vector<std::string> unclosed_vouchers_holding_rows(db::Connection& connection, const std::string& table) {
+    auto recorded = connection.query("select distinct trim(pzh) from " + table +
+                                     " where coalesce(pzjz, 0) = 0 and coalesce(trim(pzh), '') <> ''");
+    std::vector<std::string> numbers;
+    for (const db::Row& row : recorded.rows) {
+        const std::string number = trim(row[0].text());
+        const bool listed = std::any_of(numbers.begin(), numbers.end(),
+                                        [&](const std::string& n) { return database_text_equal(n, number); });
+        if (listed || !voucher_exists(connection, number) || stored_voucher_closed(connection, number)) continue;
+        numbers.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+void mark_vouchers_holding_rows_taken_away(db::Connection& connection, const std::string& table) {
+    mark_vouchers_holding_cleared_rows(connection, unclosed_vouchers_holding_rows(connection, table));
+}
 
 bool keeps_voucher_cover(db::Connection& connection, const std::string& table) {
     auto def = connection.shared_table_def(table);

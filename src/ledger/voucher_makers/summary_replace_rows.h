@@ -13,6 +13,7 @@
 // voucher it replaces and records its number on the rows it summed.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/decimal.h"
 #include "platform/db/value.h"
@@ -49,10 +50,24 @@ struct UncoveredCondition {
 };
 UncoveredCondition uncovered_condition(const std::string& number, bool stored_closed);
 
-// The condition (SQL text over the cover columns) that keeps the rows no
-// summary voucher has summed yet: none records a voucher on them, none is
-// sealed. The one reading of what a register's row still waits for.
-std::string unsummed_rows_condition();
+// The condition (SQL text over the cover columns of `table`, its name as the
+// query around it refers to it) that keeps the rows no summary voucher
+// holds: not sealed, and recording no voucher or one that is no longer
+// stored (deleted by hand: a run sums such a row again). The one reading of
+// what a register's row still waits for.
+std::string unsummed_rows_condition(const std::string& table);
+
+// The stored summary vouchers, not closed, that hold rows of `table`: each
+// voucher a row records that is not sealed, once, by number. What a
+// business close that takes the rows away leaves such a voucher alone to
+// carry. Reads only; throws db::DbError.
+std::vector<std::string> unclosed_vouchers_holding_rows(db::Connection& connection, const std::string& table);
+
+// In a business close's transaction, under its lockout, before it takes the
+// rows of `table` away: marks the stored vouchers not closed that hold them
+// (voucher_store.h, voucher_holds_cleared_rows), so that no run replaces
+// and no one deletes them before they are closed. Throws db::DbError.
+void mark_vouchers_holding_rows_taken_away(db::Connection& connection, const std::string& table);
 
 // Whether `table` keeps the cover columns: its rows are summed by a
 // summary voucher. False for a table that does not exist.

@@ -53,19 +53,45 @@ EditorStep VoucherLineEditor::escape() {
     return {};
 }
 
+// What Enter stores of the box in the current cell, with what depends on it.
+void VoucherLineEditor::store() {
+    VoucherGridLine& cells = row();
+    switch (column_) {
+        case kAccountNameColumn: enter_account(); break;
+        // A blank summary is stored blank.
+        case kSummaryColumn: cells[kSummaryColumn] = text_; break;
+        case kSideColumn:
+            // Upper case only: anything else is the debit side.
+            if (!is_side(trim(text_))) text_ = "J";
+            cells[kSideColumn] = four_decimal_text(text_);
+            break;
+        // The box keeps the amount it worked out.
+        case kCurrencyAmountColumn: enter_currency_amount(); break;
+        case kDebitColumn:
+        case kCreditColumn: {
+            const Decimal amount = leading_number(text_);
+            cells[column_] = voucher_cell_text(column_, amount);
+            const int other = column_ == kDebitColumn ? kCreditColumn : kDebitColumn;
+            if (!amount.is_zero()) cells[other] = voucher_cell_text(other, Decimal());
+            break;
+        }
+        case kQuantityColumn:
+            cells[kQuantityColumn] = voucher_cell_text(kQuantityColumn, leading_number(text_));
+            break;
+        case kPriceColumn: enter_price(); break;
+        default: break;  // the hidden columns take nothing
+    }
+}
+
 EditorStep VoucherLineEditor::enter() {
     if (!visible_ || !on_line()) return {};
+    store();
     const VoucherLayout layout = host_.layout();
     VoucherGridLine& cells = row();
     EditorStep step;
     switch (column_) {
-        case kAccountNameColumn:
-            enter_account();
-            step = move_to(kSummaryColumn);
-            break;
+        case kAccountNameColumn: step = move_to(kSummaryColumn); break;
         case kSummaryColumn:
-            // A blank summary is stored blank.
-            cells[kSummaryColumn] = text_;
             if (layout == VoucherLayout::Amount) {
                 step = move_to(kDebitColumn);
             } else {
@@ -73,42 +99,18 @@ EditorStep VoucherLineEditor::enter() {
                 step = place(kSideColumn, four_decimal_text(cells[kSideColumn]));
             }
             break;
-        case kSideColumn:
-            // Upper case only: anything else is the debit side.
-            if (!is_side(trim(text_))) text_ = "J";
-            cells[kSideColumn] = four_decimal_text(text_);
-            step = move_to(shows_currency(layout) ? kCurrencyAmountColumn : kQuantityColumn);
-            break;
-        case kCurrencyAmountColumn:
-            enter_currency_amount();
-            // The box keeps the amount it worked out.
-            step = place(credit_side(cells) ? kCreditColumn : kDebitColumn, text_);
-            break;
-        case kDebitColumn:
-        case kCreditColumn: {
-            const bool debit = column_ == kDebitColumn;
-            Decimal amount = leading_number(text_);
-            cells[column_] = voucher_cell_text(column_, amount);
-            const int other = debit ? kCreditColumn : kDebitColumn;
-            if (!amount.is_zero()) cells[other] = voucher_cell_text(other, Decimal());
-            if (debit)
-                step = place(kCreditColumn, four_decimal_text(cells[kCreditColumn]));
-            else if (layout == VoucherLayout::Amount || layout == VoucherLayout::CurrencyAmount)
+        case kSideColumn: step = move_to(shows_currency(layout) ? kCurrencyAmountColumn : kQuantityColumn); break;
+        case kCurrencyAmountColumn: step = place(credit_side(cells) ? kCreditColumn : kDebitColumn, text_); break;
+        case kDebitColumn: step = place(kCreditColumn, four_decimal_text(cells[kCreditColumn])); break;
+        case kCreditColumn:
+            if (layout == VoucherLayout::Amount || layout == VoucherLayout::CurrencyAmount)
                 step = end_of_line();
             else
                 step = move_to(kQuantityColumn);
             break;
-        }
-        case kQuantityColumn:
-            cells[kQuantityColumn] = voucher_cell_text(kQuantityColumn, leading_number(text_));
-            step = move_to(kPriceColumn);
-            break;
-        case kPriceColumn:
-            enter_price();
-            step = end_of_line();
-            break;
-        default:  // the hidden columns take nothing
-            break;
+        case kQuantityColumn: step = move_to(kPriceColumn); break;
+        case kPriceColumn: step = end_of_line(); break;
+        default: break;
     }
     if (visible_ && step.focus == Focus::Unchanged) step.focus = Focus::Editor;
     return step;
@@ -178,6 +180,8 @@ EditorStep VoucherLineEditor::back() {
     const VoucherColumnWidths widths = voucher_column_widths(host_.layout());
     for (int column = column_ - 1; column >= kAccountNameColumn; --column) {
         if (widths[static_cast<std::size_t>(column)] == 0) continue;
+        // What was typed stays, as Tab would have stored it.
+        store();
         EditorStep step = click(line_, column);
         step.focus = Focus::Editor;
         return step;

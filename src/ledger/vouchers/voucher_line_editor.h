@@ -13,9 +13,10 @@
 //
 // At the end of a line the editor goes back to the line's account, or, on
 // the last line, hides and hands over to the add-line button. Tab is Enter;
-// Shift+Tab goes back to the column shown left of the box. Up and Down
-// move to the line above or below, Esc hides the editor; only Enter writes
-// a cell, in its column's one form (voucher_cell_text). The window draws
+// Shift+Tab stores the cell as Tab does and goes back to the column shown
+// left of the box. Up and Down move to the line above or below, Esc hides
+// the editor; only Enter, Tab and Shift+Tab write a cell, in its column's
+// one form (voucher_cell_text). The window draws
 // the lines and the box from this state after each
 // event; the currency frame, the chart of accounts and the account picker
 // are reached through the host.
@@ -77,9 +78,9 @@ public:
     // the line's own currency and rate go to the currency frame.
     void focus_received();
     EditorStep enter();
-    // Shift+Tab: the box on the column the layout shows left of it, as a
-    // click there puts it (what was typed and not entered is let go); on
-    // the line's first column nothing happens.
+    // Shift+Tab: what was typed stored as Enter stores it, then the box on
+    // the column the layout shows left of it, as a click there puts it; on
+    // the line's first column nothing happens (the box keeps its text).
     EditorStep back();
     EditorStep escape();
     EditorStep up();
@@ -97,6 +98,10 @@ private:
     EditorStep place(int column, std::string text);
     EditorStep move_to(int column) { return place(column, row()[static_cast<std::size_t>(column)]); }
     EditorStep end_of_line();
+    // The box's text stored in the current cell as Enter stores it, with
+    // what depends on it; the box may take a new text (the account's name,
+    // a worked-out amount).
+    void store();
     void enter_account();
     void enter_currency_amount();
     void enter_price();

@@ -157,6 +157,9 @@ std::string not_editable_message(const std::string& number, const std::string& s
     return "记帐凭证" + number + "的状态为" + state + ",不能" + action + "!";
 }
 
+// The header's mark of amounts a business close took away.
+constexpr const char* kClearedRowsColumn = "ywjz";
+
 const char* stamp_column(const StateStamp& stamp) {
     return stamp.role == StateStamp::Role::Poster ? "j4" : "j5";
 }
@@ -342,9 +345,45 @@ bool delete_editable_voucher(db::Connection& connection, std::string_view number
         transaction.commit();
         throw VoucherError(vsd::not_editable_message(n, *state, "删除"));
     }
+    if (voucher_holds_cleared_rows(connection, n)) {
+        // The register rows it sums are gone: deleted, their amounts would
+        // reach the ledger no more.
+        transaction.commit();
+        throw VoucherError(cleared_rows_held_text(n) + ",不能删除!");
+    }
     bool deleted = delete_voucher(connection, n);
     transaction.commit();
     return deleted;
+}
+
+std::string cleared_rows_held_text(std::string_view number) {
+    return "记帐凭证" + trim(number) + "中有期末结转时已清除的单据金额";
+}
+
+bool voucher_holds_cleared_rows(db::Connection& connection, std::string_view number) {
+    auto headers = connection.shared_table_def("jzpz1");
+    if (!headers || !headers->column(vsd::kClearedRowsColumn)) return false;
+    return vsd::has_row(connection,
+                        std::string("select 1 from jzpz1 where j1 = ? and ") + vsd::kClearedRowsColumn + " = 1 limit 1",
+                        {trim(number)});
+}
+
+void mark_vouchers_holding_cleared_rows(db::Connection& connection, const std::vector<std::string>& numbers) {
+    if (numbers.empty()) return;
+    db::Params params;
+    for (const std::string& number : numbers) params.emplace_back(trim(number));
+    db::Transaction transaction(connection);
+    lock_voucher_tables(connection);
+    connection.execute(std::string("update jzpz1 set ") + vsd::kClearedRowsColumn + " = 1 where j1 in (" +
+                           db::bind_marks(params.size()) + ")",
+                       params);
+    transaction.commit();
+}
+
+std::string stored_voucher_condition(std::string_view number_expression) {
+    const std::string number(number_expression);
+    return "(exists (select 1 from jzpz1 where jzpz1.j1 = " + number +
+           ") or exists (select 1 from jzpz2 where jzpz2.j0 = " + number + "))";
 }
 
 void set_voucher_state(db::Connection& connection, std::string_view number, std::string_view expected,

@@ -121,10 +121,38 @@ bool delete_voucher(db::Connection& connection, std::string_view number);
 // returned.
 std::optional<std::string> delete_unbooked_voucher(db::Connection& connection, std::string_view number);
 // Deletes the voucher as the entry window does: only while its header and
-// every line of it are unreviewed or rejected. Returns whether anything was
+// every line of it are unreviewed or rejected, and while it holds no amount
+// of rows a business close took away (below). Returns whether anything was
 // deleted (false when the voucher is gone already). Throws VoucherError,
-// deleting nothing, when a row of it is in another state.
+// deleting nothing, when a row of it is in another state or it holds such
+// amounts.
 bool delete_editable_voucher(db::Connection& connection, std::string_view number);
+
+// --- Amounts a business close took away ----------------------------------
+//
+// A summary voucher sums rows of a register that the business close clears.
+// The close marks, on the header (`ywjz`), each stored voucher that holds
+// rows it takes away: from then on their amounts are in that voucher alone.
+// The mark goes with the header (a new number, a state move) and goes only
+// with it; nothing takes it off. A header of a set made before the column
+// reads as unmarked.
+
+// "记帐凭证" + number + "中有期末结转时已清除的单据金额": how the refusals
+// about such a voucher begin.
+std::string cleared_rows_held_text(std::string_view number);
+
+// Whether a header of the number holds amounts of rows a close took away.
+bool voucher_holds_cleared_rows(db::Connection& connection, std::string_view number);
+
+// Marks the headers of `numbers` as holding rows a close takes away, in a
+// transaction joining the close's, under the voucher lock. Throws
+// db::DbError.
+void mark_vouchers_holding_cleared_rows(db::Connection& connection, const std::vector<std::string>& numbers);
+
+// SQL text keeping what names a stored voucher: `number_expression` (a
+// column reference of the query around it) is the number of a header or of
+// lines. For a condition over another table's record of its voucher.
+std::string stored_voucher_condition(std::string_view number_expression);
 
 // --- Moving states -------------------------------------------------------
 

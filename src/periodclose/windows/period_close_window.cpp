@@ -16,6 +16,7 @@
 #include "periodclose/windows/backup_folder_lists.h"
 #include "admin/backup_selection.h"
 #include "periodclose/business_close.h"
+#include "periodclose/system_start_guard.h"
 #include "periodclose/windows/close_file_questions.h"
 #include "periodclose/windows/unfinished_documents_question.h"
 #include "platform/db/server.h"
@@ -209,6 +210,11 @@ bool PeriodCloseWindow::run_close() {
         return false;
     }
     db::Connection& account = *context_.account_connection;
+    // Said before any question: nothing the clerk answers would let it run.
+    if (auto refusal = system_not_started_refusal(account)) {
+        ui::messages().info(*refusal);
+        return false;
+    }
     const std::string file = trim(Text1->text().toStdString());
     if (!close_confirmed_with_file(account, file)) return false;
     const std::vector<std::string> unbacked = unbacked_cleared_functions(account);

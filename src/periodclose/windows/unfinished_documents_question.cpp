@@ -7,13 +7,15 @@ namespace morvantis::periodclose {
 namespace {
 
 std::string not_done(const UnfinishedDocuments& documents) {
+    if (documents.voucher_not_closed) return "未结帐";
     if (documents.unposted && documents.without_voucher) return "未入帐或未产生凭证";
     return documents.unposted ? "未入帐" : "未产生凭证";
 }
 
-// "进仓单 6张未入帐：20240305001、…、20240305005等"
+// "进仓单 6张未入帐：20240305001、…、20240305005等"; "付款单的记帐凭证 1张未结帐：F001"
 std::string unfinished_line(const UnfinishedDocuments& documents) {
-    std::string line = "  " + documents.name + " " + std::to_string(documents.count()) + "张" + not_done(documents);
+    std::string line = "  " + documents.name + (documents.voucher_not_closed ? "的记帐凭证 " : " ") +
+                       std::to_string(documents.count()) + "张" + not_done(documents);
     std::string numbers;
     std::size_t shown = 0;
     for (const std::string& number : documents.numbers) {
@@ -32,7 +34,13 @@ std::string unfinished_line(const UnfinishedDocuments& documents) {
 std::string unfinished_documents_question(const std::vector<UnfinishedDocuments>& unfinished) {
     std::string text =
         "以下单据尚未完成，期末结转后将从当前数据中清除，只能在历史查询中查看（只读），不能再入帐或产生凭证：\n";
-    for (const UnfinishedDocuments& documents : unfinished) text += unfinished_line(documents) + "\n";
+    bool vouchers = false;
+    for (const UnfinishedDocuments& documents : unfinished) {
+        text += unfinished_line(documents) + "\n";
+        vouchers = vouchers || documents.voucher_not_closed;
+    }
+    if (vouchers)
+        text += "未结帐的记帐凭证在结转后仍然保留，但须先审核、登帐并期末结帐，才能再产生该凭证。\n";
     return text + "请确认是否继续？";
 }
 

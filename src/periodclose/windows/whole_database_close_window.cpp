@@ -12,6 +12,7 @@
 #include "common/text.h"
 #include "periodclose/windows/backup_folder_lists.h"
 #include "periodclose/business_close.h"
+#include "periodclose/system_start_guard.h"
 #include "periodclose/windows/close_file_questions.h"
 #include "periodclose/windows/unfinished_documents_question.h"
 #include "periodclose/whole_database_close.h"
@@ -109,6 +110,11 @@ bool WholeDatabaseCloseWindow::run_close() {
         return false;
     }
     db::Connection& account = *context_.account_connection;
+    // Said before any question: nothing the clerk answers would let it run.
+    if (auto refusal = system_not_started_refusal(account)) {
+        ui::messages().info(*refusal);
+        return false;
+    }
     const std::string file = trim(Text1->text().toStdString());
     if (!close_confirmed_with_file(account, file)) return false;
     const std::optional<std::vector<UnfinishedDocuments>> unfinished = agreed_unfinished_documents(account);

@@ -260,6 +260,29 @@ TEST_P(PaymentRegisterWindowTest, VoucherButtonCallsTheLedgersMaker) {
     EXPECT_FALSE(texts.back().empty());
 }
 
+// F001 holding payments a business close took away: the button names it
+// and what to do, and asks nothing about replacing it.
+TEST_P(PaymentRegisterWindowTest, AVoucherHoldingRowsACloseTookAwayIsNamedAndKept) {
+    insert(kRegisters[0], "D1", Decimal(1000));
+    auto* list = open(kRegisters[0]);
+    ASSERT_NE(list, nullptr);
+    messages->answers = {ui::Answer::Yes};
+    list->make_voucher();
+    ASSERT_TRUE(ledger::voucher_exists(c(), "F001")) << ::testing::PrintToString(messages->texts());
+    ledger::mark_vouchers_holding_cleared_rows(c(), {"F001"});
+    c().execute("delete from fkd");
+    insert(kRegisters[0], "D2", Decimal(200));
+    list->load();
+    list->vsgrid1->set_current(0, 0);
+    messages->clear();
+    messages->answers = {ui::Answer::Yes, ui::Answer::Yes};
+    list->make_voucher();
+    EXPECT_EQ(messages->texts(),
+              (std::vector<std::string>{"请确认是否把本单转入记帐凭证？",
+                                        "记帐凭证F001中有期末结转时已清除的单据金额,请先审核、登帐并期末结帐后再重新转入！"}));
+    EXPECT_EQ(c().scalar("select J7 from jzpz1 where j1 = 'F001'").decimal_or_zero(), Decimal::from("1000"));
+}
+
 // The rows F001 (S001) sums stay as the ledger has them once it is posted
 // or closed: modify and delete are refused with the voucher named; rows it
 // does not cover (a new one) change freely; nothing says 保存成功!.

@@ -1,6 +1,7 @@
 // The document framework without a window: numbering from the daily
 // counters (also two clients at once), new documents and lines with their
-// refusals, the save of header and lines, and the rebuilt counters.
+// refusals, the save of header and lines, the rebuilt counters, and a new
+// document left unsaved removed again.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,6 +10,7 @@
 #include "forms/records/document_header.h"
 #include "forms/records/document_lines.h"
 #include "forms/records/document_numbering.h"
+#include "forms/records/unsaved_document.h"
 #include "kinds/document_kinds.h"
 #include "kinds/posting_state.h"
 #include "ledger/vouchers/voucher_store.h"
@@ -262,6 +264,62 @@ TEST_P(DocumentSaveTest, ADocumentsVoucherGoesBeforeItIsSavedAgainUnlessItIsBook
         EXPECT_EQ(w.fields[1].text, kVoucherMadeState);
         ASSERT_TRUE(dropped.refusal);
         EXPECT_EQ(*dropped.refusal, std::string("该单据的记帐凭证BB1") + booked + ",不能删除,单据不能修改！");
+    }
+}
+
+// A document 新增 stored and its clerk left unsaved goes with every line it
+// has; its number stays spent and no other document moves.
+TEST_P(DocumentSaveTest, ANewDocumentLeftUnsavedGoesWithItsLines) {
+    const DocumentKind& stock_in = kind("进仓单");
+    const CivilDate day{2026, 12, 16};
+    const std::string kept = create_document(c(), stock_in, day);
+    const std::string left = create_document(c(), stock_in, day);
+    c().execute("update JCD2 set xh = 'A100', sl = 5 where dh = ?", {left});
+    insert_blank_line(c(), stock_in, left, day, " ");
+
+    EXPECT_EQ(discard_unsaved_document(c(), stock_in, " " + left + " "), UnsavedDocumentDiscard::Removed);
+    EXPECT_EQ(count("select count(*) from JCD1 where dh = ?", {left}), 0);
+    EXPECT_EQ(count("select count(*) from JCD2 where dh = ?", {left}), 0);
+    EXPECT_EQ(count("select count(*) from JCD1 where dh = ?", {kept}), 1);
+    EXPECT_EQ(count("select count(*) from JCD2 where dh = ?", {kept}), 1);
+    EXPECT_EQ(count("select xh from maxdh where lb = ? and rq = ?", {"进仓单", "2026-12-16"}), 2);
+    EXPECT_EQ(create_document(c(), stock_in, day), "20261216003");
+    EXPECT_EQ(discard_unsaved_document(c(), stock_in, left), UnsavedDocumentDiscard::Gone);
+}
+
+// What a save or a posting stored stays, also when another client wrote it
+// after this window drew the number.
+TEST_P(DocumentSaveTest, ASavedOrPostedDocumentStays) {
+    const DocumentKind& stock_in = kind("进仓单");
+    const std::string saved = create_document(c(), stock_in, context.work_date);
+    FakeWindow w = header_window();
+    set(w, "单号", saved);
+    set(w, "日期", "2026-12-16");
+    save(w, stock_in, saved);
+    EXPECT_EQ(discard_unsaved_document(c(), stock_in, saved), UnsavedDocumentDiscard::Saved);
+
+    const std::string elsewhere = create_document(c(), stock_in, context.work_date);
+    test_server->connect(database)->execute("update JCD1 set djbz = 'x' where dh = ?", {elsewhere});
+    EXPECT_EQ(discard_unsaved_document(c(), stock_in, elsewhere), UnsavedDocumentDiscard::Saved);
+
+    const std::string posted = create_document(c(), stock_in, context.work_date);
+    c().execute("update JCD1 set rzzt = ? where dh = ?", {kinds::kPosted, posted});
+    EXPECT_EQ(discard_unsaved_document(c(), stock_in, posted), UnsavedDocumentDiscard::Posted);
+
+    for (const std::string& number : {saved, elsewhere, posted}) {
+        EXPECT_EQ(count("select count(*) from JCD1 where dh = ?", {number}), 1) << number;
+        EXPECT_EQ(count("select count(*) from JCD2 where dh = ?", {number}), 1) << number;
+    }
+}
+
+// Every kind's tables, trade, internal and expense alike.
+TEST_P(DocumentFrameworkTest, EveryKindsUnsavedNewDocumentGoes) {
+    for (const DocumentKind& each : document_kinds()) {
+        SCOPED_TRACE(each.kind);
+        const std::string number = create_document(c(), each, {2026, 12, 16});
+        EXPECT_EQ(discard_unsaved_document(c(), each, number), UnsavedDocumentDiscard::Removed);
+        EXPECT_EQ(count("select count(*) from " + each.header_table + " where dh = ?", {number}), 0);
+        EXPECT_EQ(count("select count(*) from " + each.lines_table + " where dh = ?", {number}), 0);
     }
 }
 

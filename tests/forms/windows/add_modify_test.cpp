@@ -198,6 +198,31 @@ TEST_P(AddModifyTest, ModifyWritesEveryShownFieldTrimmedAndIgnoresTheRecordsOwnV
     EXPECT_EQ(count("select count(*) as n from ckda"), 2);
 }
 
+// 收款单 added with the customer and both accounts typed and their names
+// empty (the fields left before any lookup), then modified to another
+// account with its name emptied: the stored row names every code as Enter
+// in its field would have; a code that names nothing keeps an empty name.
+TEST_P(AddModifyTest, AReceiptSavedWithCodesAndEmptyNamesStoresTheirNames) {
+    c().execute("insert into khda (lb, khbm, khmc) values ('批发', 'K001', '东城商行')");
+    auto list = open_list("skd");
+    AddModifyLayout layout = forms::add_modify_layout(c(), "skd");
+    auto stored = [&] {
+        const db::ResultSet result = c().query("select khmc, kmmc, skkmmc from skd where dh = 'SK1'");
+        std::vector<std::string> row;
+        for (auto& found : result.rows)
+            for (auto& value : found) row.push_back(value.text());
+        return row;
+    };
+    auto added = form_for(layout, {"SK1", "2026-12-16", "K001", "", "100", "现金", "101", "", "113", ""});
+    ASSERT_TRUE(forms::save_add_form(context, added, layout, *list));
+    EXPECT_EQ(stored(), (std::vector<std::string>{"东城商行", "现金", "应收帐款"}));
+
+    list->recordset().move_first();
+    auto changed = form_for(layout, {"SK1", "2026-12-16", "K001", "东城商行", "100", "现金", "102001", "", "11", ""});
+    ASSERT_TRUE(forms::save_modify_form(context, changed, layout, *list));
+    EXPECT_EQ(stored(), (std::vector<std::string>{"东城商行", "工商银行", ""}));
+}
+
 TEST_P(AddModifyTest, PriceListStoresOneRowPerMatchingGoodsItem) {
     add_goods("HY8001", "恒远");
     add_goods("HY8002", "恒远");

@@ -169,6 +169,87 @@ TEST_P(VoucherLineKeysOnDisplay, TabMovesTheEditorAsEnterDoesAndShiftTabGoesBack
     EXPECT_EQ(*account().scalar("select count(*) from jzpz2 where j0 = 'T001' and km_code in ('101', '102')").integer(), 2);
 }
 
+// Shift+Tab stores what was typed in the cell it leaves, as Tab does (an
+// amount in its column's form, the other side cleared), in both windows
+// that carry the editor.
+TEST_P(VoucherLineKeysOnDisplay, ShiftTabKeepsWhatWasTypedInTheCellItLeaves) {
+    drive([&](Driver& d) {
+        show_main_window(d);
+        auto* w = open_window<VoucherEntryWindow>(d, kVoucherEntryWindow);
+        ASSERT_TRUE(w);
+        VoucherWindow* shown = w;
+        auto cell = [&](int line, int column) {
+            std::string text;
+            d.gui([&] {
+                text = shown->line_editor().lines()[static_cast<std::size_t>(line)][static_cast<std::size_t>(column)];
+            });
+            return text;
+        };
+
+        d.click([&] { return static_cast<QWidget*>(w->cmdaddson); });
+        ASSERT_TRUE(editor_at(d, w, 0, kAccountNameColumn, ""));
+        d.type("101");
+        d.key("Tab");
+        d.type("abc");
+        d.key("Tab");
+        ASSERT_TRUE(editor_at(d, w, 0, kDebitColumn, ""));
+        d.type("100");
+        d.key("shift+Tab");
+        ASSERT_TRUE(editor_at(d, w, 0, kSummaryColumn, "abc"));
+        EXPECT_EQ(cell(0, kDebitColumn), "100.0000") << "the debit typed before Shift+Tab was dropped";
+        d.key("End");
+        d.type("de");
+        d.key("shift+Tab");
+        ASSERT_TRUE(editor_at(d, w, 0, kAccountNameColumn, "101"));
+        EXPECT_EQ(cell(0, kSummaryColumn), "abcde") << "the summary typed before Shift+Tab was dropped";
+
+        // The voucher finished with a second line and saved.
+        d.key("Return");
+        d.key("Tab");
+        d.key("Tab");
+        ASSERT_TRUE(editor_at(d, w, 0, kCreditColumn, "0.0000"));
+        d.key("Tab");
+        ASSERT_TRUE(d.wait_for([&] { return w->cmdaddson->hasFocus(); })) << describe_focus();
+        d.key("Return");
+        d.type("102");
+        d.key("Tab");
+        d.key("Tab");
+        d.key("Tab");
+        d.type("100");
+        d.key("Tab");
+        ASSERT_TRUE(d.wait_for([&] { return w->cmdaddson->hasFocus(); })) << describe_focus();
+        d.click([&] { return static_cast<QWidget*>(w->txtpzbh); });
+        d.type("T002");
+        d.click([&] { return static_cast<QWidget*>(w->cmdsave); });
+        EXPECT_EQ(answer_box(d, "Return"), kVoucherSavedMessage);
+        d.gui([&] { w->close(); });
+
+        // 记帐凭证审核: its first line's debit and summary changed, each
+        // left with Shift+Tab.
+        auto* review = open_window<VoucherReviewWindow>(d, kVoucherReviewWindow);
+        ASSERT_TRUE(review);
+        shown = review;
+        d.click([&] { return static_cast<QWidget*>(review->Image2); });
+        VoucherLinesTable* table = review->lines_table();
+        ASSERT_TRUE(d.wait_for([&] { return table->rowCount() == 2; }));
+        QPoint debit_cell;
+        d.gui([&] { debit_cell = table->visualRect(table->model()->index(0, kDebitColumn)).center(); });
+        d.click([&] { return table->viewport(); }, debit_cell);
+        d.click([&] { return static_cast<QWidget*>(table->txtmove); });
+        ASSERT_TRUE(editor_at(d, review, 0, kDebitColumn, "100.0000"));
+        d.key("ctrl+a");
+        d.type("50");
+        d.key("shift+Tab");
+        ASSERT_TRUE(editor_at(d, review, 0, kSummaryColumn, "abcde"));
+        EXPECT_EQ(cell(0, kDebitColumn), "50.0000");
+        d.key("End");
+        d.type("f");
+        d.key("shift+Tab");
+        ASSERT_TRUE(editor_at(d, review, 0, kAccountNameColumn, "101"));
+        EXPECT_EQ(cell(0, kSummaryColumn), "abcdef");
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherLineKeysOnDisplay, EngineValues(), EngineName);
 
 }  // namespace

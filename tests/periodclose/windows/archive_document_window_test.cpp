@@ -226,6 +226,12 @@ TEST_P(ArchiveDocumentWindowTest, EveryOtherCommandThatWritesIsRefusedAtOnce) {
     auto& clearing = window<admin::DataClearingWindow>(context);
     auto& company = window<admin::CompanyWindow>(context);
     company.load();
+    auto& developer = window<admin::MetadataEditorWindow>(*catalog);
+    developer.load();
+    auto run_in_box = [&](const char* text) {
+        developer.Text1->setPlainText(QString::fromUtf8(text));
+        developer.run_command();
+    };
 
     struct Command {
         const char* what;
@@ -255,6 +261,11 @@ TEST_P(ArchiveDocumentWindowTest, EveryOtherCommandThatWritesIsRefusedAtOnce) {
         {"数据清除", [&] { clearing.clear_data(); }},
         {"公司设置 删除", [&] { company.blank(); }},
         {"公司设置 存盘", [&] { company.save(); }},
+        {"开发工具 执行", [&] { run_in_box("update spdamx set bz = 'x'"); }},
+        {"开发工具 执行 of a transaction turned read-write",
+         [&] { run_in_box("select set_config('transaction_read_only','off',true); update spdamx set bz='x'"); }},
+        {"开发工具 执行 of a transaction set read-write",
+         [&] { run_in_box("set transaction read write; update spdamx set bz='x'"); }},
     };
     for (const Command& command : commands) expect_refused_at_once(command.what, command.run);
 }

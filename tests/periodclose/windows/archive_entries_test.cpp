@@ -29,6 +29,7 @@
 #include "shell/main_window.h"
 #include "shell/menu_table.h"
 #include "shell/windows/shell_fixture.h"
+#include "support/account_set_test.h"
 
 namespace morvantis::testing {
 namespace {
@@ -78,6 +79,7 @@ protected:
     // A business close of the account set that saves the stock-in and
     // stock-out documents, one stock-in document numbered `mark` in it.
     std::string close_period(const std::string& name = "march", const std::string& mark = "ARCHIVED") {
+        mark_system_started(account());
         account().execute("update backuptable set xuanz=case when gridoption_id in ('jcd1', 'ccd1') then 1 else 0 end");
         account().execute("insert into JCD1 (dh) values (?)", {mark});
         const std::string file = folder.path() + "/" + name + ".bak";
@@ -304,3 +306,4 @@ INSTANTIATE_TEST_SUITE_P(Engines, ArchiveEntriesTest, EngineValues(), EngineName
 
 }  // namespace
 }  // namespace morvantis::testing
+

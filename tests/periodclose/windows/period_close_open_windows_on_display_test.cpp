@@ -18,6 +18,7 @@
 #include "periodclose/windows/period_close_window.h"
 #include "periodclose/windows/whole_database_close_window.h"
 #include "platform/ui/unsaved_changes.h"
+#include "support/account_set_test.h"
 #include "support/windows/program_on_display.h"
 
 namespace morvantis::testing {
@@ -60,6 +61,7 @@ protected:
 };
 
 TEST_P(PeriodCloseOpenWindowsOnDisplay, TheOtherWindowsCloseFirstAndCancelRefusesTheClose) {
+    mark_system_started(account());
     for (const char* close_window : {periodclose::kPeriodCloseWindow, periodclose::kWholeDatabaseCloseWindow}) {
         SCOPED_TRACE(close_window);
         drive([&](Driver& d) {

@@ -11,6 +11,7 @@
 
 #include "periodclose/business_close.h"
 #include "periodclose/windows/period_close_window.h"
+#include "support/account_set_test.h"
 #include "support/windows/program_on_display.h"
 
 namespace morvantis::testing {
@@ -32,6 +33,7 @@ protected:
 };
 
 TEST_P(PeriodCloseUnfinishedOnDisplay, EnterAnswersNoAndNothingIsDoneYesClosesThePeriod) {
+    mark_system_started(account());
     // Every group backed up: no question about groups emptied unsaved.
     account().execute("update backuptable set xuanz = 1");
     account().execute("insert into JCD1 (dh, rzzt) values ('20240305001', '未入帐')");

@@ -10,7 +10,9 @@
 #include "orvexa/program_windows.h"
 #include "periodclose/business_close.h"
 #include "periodclose/windows/period_close_window.h"
+#include "periodclose/windows/unfinished_documents_question.h"
 #include "periodclose/windows/whole_database_close_window.h"
+#include "support/account_set_test.h"
 #include "support/windows/window_test.h"
 
 namespace morvantis::testing {
@@ -29,6 +31,7 @@ protected:
         context.server_name = test_server->data_source();
         context.database_name = c().database();
         orvexa::register_program_windows(*catalog);
+        mark_system_started(c());
         // Every group backed up: no question about groups emptied unsaved.
         c().execute("update backuptable set xuanz = 1");
         for (int i = 1; i <= 7; ++i)
@@ -86,6 +89,21 @@ TEST_P(PeriodCloseUnfinishedTest, NoStopsTheCloseWithNothingWrittenAndYesGoesOn)
     EXPECT_EQ(rows("history"), 1);
     EXPECT_EQ(rows("JCD1"), 0);
     EXPECT_EQ(rows("BXD1"), 0);
+}
+
+// A summary voucher not closed that holds rows the close takes stays after
+// it: the question names it, and says what it then waits for.
+TEST_P(PeriodCloseUnfinishedTest, TheQuestionNamesASummaryVoucherNotClosedAndWhatItWaitsFor) {
+    const std::vector<periodclose::UnfinishedDocuments> unfinished{
+        {"收款单", "skd", false, true, {"SK002"}},
+        {"付款单", "fkd", false, false, {"F001"}, true},
+    };
+    EXPECT_EQ(periodclose::unfinished_documents_question(unfinished),
+              "以下单据尚未完成，期末结转后将从当前数据中清除，只能在历史查询中查看（只读），不能再入帐或产生凭证：\n"
+              "  收款单 1张未产生凭证：SK002\n"
+              "  付款单的记帐凭证 1张未结帐：F001\n"
+              "未结帐的记帐凭证在结转后仍然保留，但须先审核、登帐并期末结帐，才能再产生该凭证。\n"
+              "请确认是否继续？");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PeriodCloseUnfinishedTest, EngineValues(), EngineName);

@@ -11,14 +11,17 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 
 #include "orvexa/program_windows.h"
 #include "periodclose/business_close.h"
+#include "periodclose/system_start_guard.h"
 #include "periodclose/windows/whole_database_close_window.h"
 #include "platform/ui/child_window_area.h"
 #include "platform/ui/focus_return.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/work_progress.h"
+#include "support/account_set_test.h"
 #include "support/windows/keys.h"
 #include "support/windows/server_operation_turn.h"
 #include "support/windows/window_test.h"
@@ -37,6 +40,7 @@ protected:
         context.server_name = test_server->data_source();
         context.database_name = c().database();
         orvexa::register_program_windows(*catalog);
+        mark_system_started(c());
         c().execute("delete from backuptable");
         c().execute(
             "insert into backuptable (xuanz, function_lb, function_mc, gridoption_id) values "
@@ -149,6 +153,29 @@ TEST_P(PeriodCloseWindowTest, TheCloseWindowStaysInFrontOfTheNavigation) {
     EXPECT_EQ(area->activeSubWindow(), sub);
     EXPECT_EQ(QApplication::focusWidget(), window->Text1);
     sub->setWidget(nullptr);  // the catalogue's window, not the frame's
+}
+
+// Before the system start the close would make every opening stock the
+// current stock, nothing: both windows say so before any question, and
+// nothing runs.
+TEST_P(PeriodCloseWindowTest, BeforeTheSystemStartBothWindowsRefuseBeforeAnyQuestion) {
+    c().execute("update gridoption set appreadonly = 0 where tablename = 'SPDAMX'");
+    TempFolder folder;
+    for (const char* name : {periodclose::kPeriodCloseWindow, periodclose::kWholeDatabaseCloseWindow}) {
+        SCOPED_TRACE(name);
+        QWidget* window = catalog->open(name);
+        ASSERT_NE(window, nullptr);
+        window->findChild<QLineEdit*>("Text1")->setText(QString::fromStdString(folder.path() + "/march.bak"));
+        messages->clear();
+        messages->answers = {ui::Answer::Yes, ui::Answer::Yes};
+        bool closed = true;
+        if (auto* business = dynamic_cast<PeriodCloseWindow*>(window)) closed = business->run_close();
+        else closed = dynamic_cast<periodclose::WholeDatabaseCloseWindow*>(window)->run_close();
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(messages->texts(), (std::vector<std::string>{periodclose::kSystemNotStartedCloseMessage}));
+        EXPECT_EQ(c().scalar("select count(*) from history").decimal_or_zero().to_int64().value_or(-1), 0);
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    }
 }
 
 TEST_P(PeriodCloseWindowTest, TheWholeDatabaseCloseWindowOpensByNameOnly) {

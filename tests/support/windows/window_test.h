@@ -30,8 +30,10 @@ protected:
     }
     void TearDown() override {
         // No window outlives the context it refers to: what the test left
-        // open through the catalogue closes (and is deleted) first. A set-up
-        // that failed before the catalogue was made leaves none open.
+        // open through the catalogue closes (and is deleted) first, its
+        // unsaved changes let go. A set-up that failed before the catalogue
+        // was made leaves none open.
+        messages->answers.assign(20, ui::Answer::No);
         if (catalog) catalog->registry().close_all();
         catalog.reset();
         context.account_connection.reset();

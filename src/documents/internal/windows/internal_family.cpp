@@ -45,12 +45,15 @@ void look_up_product(BusinessDocumentWindow& window, int slot) {
 
 class InternalFamily : public DocumentFamily {
 public:
-    bool fill_line_from_code(BusinessDocumentWindow& window, const std::string& code) const override {
+    bool fill_line_from_code(BusinessDocumentWindow& window, const std::string& code,
+                             forms::CodeEntry entry) const override {
         session::LoginContext& context = window.context();
         if (!context.account_connection) return false;
         const std::string warehouse = stock_warehouse(window);
         if (warehouse.empty()) {
-            refuse_without_warehouse(window, internal_steps_of(window).warehouse_column);
+            // Enter asks for the warehouse; a cell left leaves the line as typed.
+            if (entry == forms::CodeEntry::Enter)
+                refuse_without_warehouse(window, internal_steps_of(window).warehouse_column);
             return false;
         }
         rules::LineHost* line = window.lines();
@@ -58,7 +61,7 @@ public:
         auto query = forms::goods_query(*context.account_connection, window.document_kind().line_procedure,
                                         trim(line->line_field_name(0)),
                                         {{"xh", forms::typed_code(code)}, {"ck", warehouse}});
-        return query && forms::fill_line_from_goods(context, *line, *query) == forms::FillOutcome::Filled;
+        return query && forms::fill_line_from_goods(context, *line, *query, {}, entry) == forms::FillOutcome::Filled;
     }
 
     void open_goods_picker(BusinessDocumentWindow& window) const override {

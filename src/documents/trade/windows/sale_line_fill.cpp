@@ -13,8 +13,8 @@ namespace morvantis::documents {
 forms::FillOutcome fill_stockout_line_from_goods(session::LoginContext& context, rules::LineHost& line,
                                                  const std::string& document_name, const std::string& customer_code,
                                                  const std::string& issue_type, const std::string& warehouse,
-                                                 const forms::GoodsQuery& query) {
-    forms::FoundGoods found = forms::find_goods_record(context, line, query);
+                                                 const forms::GoodsQuery& query, forms::CodeEntry entry) {
+    forms::FoundGoods found = forms::find_goods_record(context, line, query, entry);
     if (found.outcome != forms::FillOutcome::Filled) return found.outcome;
     forms::copy_goods_record(line, found.record, "");
     // The issue cost that posting fills in starts at 0.

@@ -18,6 +18,7 @@ namespace morvantis::documents {
 forms::FillOutcome fill_stockout_line_from_goods(session::LoginContext& context, rules::LineHost& line,
                                                  const std::string& document_name, const std::string& customer_code,
                                                  const std::string& issue_type, const std::string& warehouse,
-                                                 const forms::GoodsQuery& query);
+                                                 const forms::GoodsQuery& query,
+                                                 forms::CodeEntry entry = forms::CodeEntry::Enter);
 
 }  // namespace morvantis::documents

@@ -75,7 +75,8 @@ public:
         if (steps.batch_repost) window.watch_button_line(new BatchRepostClick(window));
     }
 
-    bool fill_line_from_code(BusinessDocumentWindow& window, const std::string& code) const override {
+    bool fill_line_from_code(BusinessDocumentWindow& window, const std::string& code,
+                             forms::CodeEntry entry) const override {
         session::LoginContext& context = window.context();
         if (!context.account_connection) return false;
         const kinds::DocumentKind& kind = window.document_kind();
@@ -89,8 +90,8 @@ public:
                 trade_steps_of(window).sale_lines
                     ? fill_stockout_line_from_goods(context, *line, kind.settings_name, window.text_of_column("khbm"),
                                                     window.text_of_column(kTradeSaleFormColumn),
-                                                    window.text_of_column(kTradeWarehouseColumn), *query)
-                    : forms::fill_line_from_goods(context, *line, *query);
+                                                    window.text_of_column(kTradeWarehouseColumn), *query, entry)
+                    : forms::fill_line_from_goods(context, *line, *query, {}, entry);
             return outcome == forms::FillOutcome::Filled;
         } catch (const std::exception& e) {
             ui::messages().info("读取商品资料失败:\n" + std::string(e.what()));

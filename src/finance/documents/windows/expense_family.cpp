@@ -6,6 +6,7 @@
 #include "documents/windows/business_document_window.h"
 #include "documents/windows/document_family.h"
 #include "finance/documents/windows/expense_save_actions.h"
+#include "finance/documents/expense_kinds.h"
 #include "finance/documents/expense_tidy.h"
 #include "forms/goods_fill.h"
 #include "kinds/document_kind.h"
@@ -47,14 +48,16 @@ public:
                          ui::window_action([&window] { make_expense_voucher(window); }));
     }
 
-    bool fill_line_from_code(documents::BusinessDocumentWindow& window, const std::string& code) const override {
+    bool fill_line_from_code(documents::BusinessDocumentWindow& window, const std::string& code,
+                             forms::CodeEntry entry) const override {
         session::LoginContext& context = window.context();
         if (!context.account_connection) return false;
         rules::LineHost* line = window.lines();
         if (!line || line->line_field_count() == 0) return false;
         auto query = forms::goods_query(*context.account_connection, window.document_kind().line_procedure,
-                                        trim(line->line_field_name(0)), {{"ccode", forms::typed_code(code)}});
-        return query && forms::fill_line_from_goods(context, *line, *query) == forms::FillOutcome::Filled;
+                                        trim(line->line_field_name(0)),
+                                        {{kAccountLookupColumn, forms::typed_code(code)}});
+        return query && forms::fill_line_from_goods(context, *line, *query, {}, entry) == forms::FillOutcome::Filled;
     }
 
     void open_goods_picker(documents::BusinessDocumentWindow& window) const override {

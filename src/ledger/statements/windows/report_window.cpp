@@ -208,6 +208,14 @@ void ReportWindow::refresh_selected_report() {
         throw;
     }
     Fmenu->stop();
+    if (!outcome.refreshed) {
+        // Nothing built (no sale to count): the report's own title over no
+        // rows, so that nothing of the report shown before stands under
+        // its name, nor prints as it.
+        Lreport->setText(QString::fromStdString(name));
+        hide_total_boxes();
+        vsgrid2->bind(nullptr);
+    }
     if (!outcome.refusal.empty()) ui::messages().info(outcome.refusal);
     if (!outcome.refreshed) return;
 

@@ -50,8 +50,10 @@ public:
     // The double-click: the selected report's stored result, its title in
     // Lreport, the total boxes hidden (the detail ledger's filled).
     void show_selected_report();
-    // The refresh button: the selected report recomputed and shown. A report
-    // that nothing computes, or a name not in the catalogue, does nothing.
+    // The refresh button: the selected report recomputed and shown; one
+    // that built nothing (its refusal told) shows its title over no rows. A
+    // report that nothing computes, or a name not in the catalogue, does
+    // nothing.
     void refresh_selected_report();
     // The print button: false when nothing was printed (the print said why).
     bool print();

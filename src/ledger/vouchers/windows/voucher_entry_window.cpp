@@ -1,10 +1,12 @@
 #include "ledger/vouchers/windows/voucher_entry_window.h"
 
+#include <QCloseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "common/text.h"
 #include "ledger/accounts/chart_of_accounts.h"
+#include "ledger/vouchers/voucher_entry_changes.h"
 #include "ledger/vouchers/voucher_number_forms.h"
 #include "ledger/vouchers/voucher_save.h"
 #include "ledger/vouchers/voucher_states.h"
@@ -45,6 +47,7 @@ void VoucherEntryWindow::new_voucher() {
     adding_ = true;
     reset_voucher_form();
     txtzhd->setText(QString::fromStdString(context_.current_user));
+    shown_ = entry();
     txtpzbh->setFocus();
 }
 
@@ -94,6 +97,7 @@ bool VoucherEntryWindow::save() {
     txtj7->setText(QString::fromStdString(voucher_total_text(saved.totals.debit)));
     txtj8->setText(QString::fromStdString(voucher_total_text(saved.totals.credit)));
     txtzhd->setText(QString::fromStdString(saved.maker));
+    shown_ = entry();
     ui::messages().info(kVoucherSavedMessage);
     adding_ = false;
     return true;
@@ -115,6 +119,21 @@ void VoucherEntryWindow::delete_voucher() {
     }
     reset_voucher_form();
     adding_ = true;
+}
+
+bool VoucherEntryWindow::has_unsaved_input() const { return voucher_entry_changed(shown_, entry()); }
+
+ui::UnsavedChoice VoucherEntryWindow::ask_before_closing() {
+    if (!has_unsaved_input()) return ui::UnsavedChoice::Saved;
+    return ui::ask_about_unsaved_changes(kVoucherEntryCaption, [this] { return save(); });
+}
+
+void VoucherEntryWindow::closeEvent(QCloseEvent* event) {
+    if (!input_let_go_ && ask_before_closing() == ui::UnsavedChoice::Stay) {
+        event->ignore();
+        return;
+    }
+    VoucherWindow::closeEvent(event);
 }
 
 }  // namespace morvantis::ledger

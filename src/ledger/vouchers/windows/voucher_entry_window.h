@@ -4,15 +4,21 @@
 // a new voucher, a line added or deleted (in the grid only), the save and
 // the delete of the voucher (voucher_save.h). A new voucher is saved as a
 // new one; a voucher chosen through the locate button, or once saved, is
-// written again under the number it is stored under.
+// written again under the number it is stored under. Closed (返回系统, the
+// close box, a round of closes) while it holds input not saved, it asks as
+// a document window does: save, let it go, or stay open with it.
+#include "ledger/vouchers/voucher_save.h"
 #include "ledger/vouchers/windows/voucher_window.h"
+#include "platform/ui/unsaved_changes.h"
 
 namespace morvantis::ledger {
 
 inline constexpr const char* kVoucherEntryWindow = "frmjzpzg";
+// The window's name in the question a close with unsaved input asks.
+inline constexpr const char* kVoucherEntryCaption = "记帐凭证录入";
 inline constexpr const char* kDeleteVoucherLineQuestion = "确定要删除当前记录吗?";
 
-class VoucherEntryWindow : public VoucherWindow {
+class VoucherEntryWindow : public VoucherWindow, public ui::HoldsUnsavedChanges {
     Q_OBJECT
 public:
     explicit VoucherEntryWindow(session::WindowCatalog& catalog);
@@ -29,6 +35,12 @@ public:
     bool save();            // cmdsave; true when stored
     void delete_voucher();  // cmddelete
 
+    // Whether the voucher on screen differs from the one last shown or
+    // saved (lines added and left blank aside).
+    bool has_unsaved_input() const;
+    ui::UnsavedChoice ask_before_closing() override;
+    void let_unsaved_changes_go() override { input_let_go_ = true; }
+
     QPushButton* Cmdadd;
     QPushButton* cmdaddson;
     QPushButton* cmdsave;
@@ -39,9 +51,16 @@ protected:
     void nothing_loaded() override { adding_ = true; }
     void last_line_finished() override;
     void voucher_located() override { adding_ = false; }
+    void voucher_shown() override { shown_ = entry(); }
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     bool adding_ = true;
+    // The voucher as last shown or saved.
+    VoucherEntry shown_;
+    // Its input was let go in a round of closes: the close that follows
+    // asks no more.
+    bool input_let_go_ = false;
 };
 
 }  // namespace morvantis::ledger

@@ -288,11 +288,13 @@ void VoucherWindow::reset_voucher_form() {
     stored_id_.clear();
     stored_number_.clear();
     empty_window();
+    voucher_shown();
 }
 
 void VoucherWindow::show_voucher(const std::string& number) {
     empty_window();
     load_voucher(number);
+    voucher_shown();
 }
 
 bool VoucherWindow::load_voucher(const std::string& number) {

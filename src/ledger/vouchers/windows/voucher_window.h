@@ -145,6 +145,9 @@ protected:
     virtual void nothing_loaded() {}
     // A voucher chosen through the locate button was shown.
     virtual void voucher_located() {}
+    // The window shows a voucher anew (one read, or an empty one): what is
+    // typed from now on is the clerk's input.
+    virtual void voucher_shown() {}
     // The debit and credit totals of the lines as they now stand.
     void show_line_totals();
     // The voucher the window shows is now stored under this ID and number.

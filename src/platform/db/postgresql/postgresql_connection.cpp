@@ -279,6 +279,11 @@ void PgConnection::fail(pg_result* result, std::string_view sql) {
     std::string shown(sql.substr(0, 200));
     // A write in a read-only transaction: the database is kept read-only.
     if (!lost && state && std::strcmp(state, "25006") == 0) throw ReadOnlyRefused();
+    // There a transaction begun read-only that tries to turn read-write once
+    // it has read (set_config of transaction_read_only: "must be set before
+    // any query"), or a command that needs a transaction of its own (a
+    // vacuum, a concurrent index build): the same refusal.
+    if (!lost && state && std::strcmp(state, "25001") == 0 && writes_refused()) throw ReadOnlyRefused();
     if (!lost && state && std::strcmp(state, "23514") == 0) {
         // A decimal beyond what the column keeps on both engines.
         const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);

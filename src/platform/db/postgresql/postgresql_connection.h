@@ -142,7 +142,9 @@ public:
     // The database's sessions read-only by default (ALTER DATABASE ... SET
     // default_transaction_read_only), this one too; a WorkTableWrites begins
     // its transactions read-write. A write in a read-only transaction fails
-    // on the server (SQLSTATE 25006) and is thrown as ReadOnlyRefused.
+    // on the server (SQLSTATE 25006) and is thrown as ReadOnlyRefused, as is
+    // such a transaction's try to turn read-write after its first read, or
+    // a command there that needs a transaction of its own (25001).
     void keep_read_only() override;
     bool read_only() const override;
 

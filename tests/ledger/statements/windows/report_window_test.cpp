@@ -169,6 +169,28 @@ TEST_P(ReportWindowTest, FailedRefreshShowsTheServersMessageAndKeepsTheOldResult
     EXPECT_EQ(captions(*window->vsgrid2)[0], "资产");
 }
 
+// A pivot with no sales to count, refreshed while another report is
+// shown: its refusal, then its own title over no rows, so that nothing of
+// the other report stands under its name (nor prints as it).
+TEST_P(ReportWindowTest, APivotWithNothingToCountShowsItsOwnTitleAndNoRows) {
+    c().insert_row("CCD2", {{"dh", "20240305001"}, {"bm", "门市部"}, {"pp", "B1"}, {"je", Decimal(6000)},
+                            {"khmc", "K1"}, {"khlb", "经销商"}, {"jhxs", "正常出库"}, {"rzzt", "已入帐"}});
+    auto* window = open();
+    ASSERT_NE(window, nullptr);
+    select(*window, "分销商业绩表");
+    window->refresh_selected_report();
+    ASSERT_EQ(window->Lreport->text().toStdString(), "分销商业绩表");
+    ASSERT_EQ(window->vsgrid2->row_count(), 2);
+
+    messages->clear();
+    select(*window, "门市业绩表");
+    window->refresh_selected_report();
+    EXPECT_EQ(messages->texts(), std::vector<std::string>{"无出货记录！"});
+    EXPECT_EQ(window->Lreport->text().toStdString(), "门市业绩表");
+    EXPECT_EQ(window->vsgrid2->row_count(), 0);
+    EXPECT_TRUE(boxes(*window).empty());
+}
+
 TEST_P(ReportWindowTest, OptionOpensTheSettingsBesideIt) {
     auto* window = open();
     ASSERT_NE(window, nullptr);
