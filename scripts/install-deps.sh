@@ -8,6 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   libsqlite3-dev libpq-dev postgresql
   libzip-dev libpugixml-dev qt6-pdf-dev libreoffice-calc-nogui
+  # the office suite kept running for a client's prints is driven through its Python binding
+  python3-uno
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk qt6-translations-l10n
   xvfb xauth

@@ -8,10 +8,12 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "common/own_temp_folder.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/work_progress.h"
 #include "printing/pdf_preview_window.h"
 #include "printing/pdf_printing.h"
+#include "printing/report_workbook.h"
 
 namespace morvantis::printing {
 
@@ -30,16 +32,23 @@ DesktopPrintOutput::~DesktopPrintOutput() = default;
 std::unique_ptr<QTemporaryDir> DesktopPrintOutput::convert(const std::string& workbook_path,
                                                            const std::string& action,
                                                            std::string& pdf_path) const {
-    auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/morvantis-print-XXXXXX");
-    if (!folder->isValid()) {
+    // The pages go with the preview that shows them, and at the latest with
+    // the process's own temporary folder.
+    std::unique_ptr<QTemporaryDir> folder;
+    try {
+        folder = std::make_unique<QTemporaryDir>(QString::fromStdString(own_temp_folder()) + "/print-XXXXXX");
+    } catch (const std::runtime_error&) {
+    }
+    if (!folder || !folder->isValid()) {
         report_output_failure("无法建立临时文件夹", action, workbook_path);
         return nullptr;
     }
     try {
-        // The office suite takes its time: the window that asked shows that
-        // the work goes on until the pages are there.
+        // The office suite takes its time, most of all for the first print
+        // that starts it: the window that asked shows that the work goes on
+        // until the pages are there.
         ui::WorkProgressDialog busy(nullptr, action, kConvertingText);
-        pdf_path = exporter_.convert(workbook_path, folder->path().toStdString());
+        pdf_path = exporter_.convert(printout_pages(workbook_path), folder->path().toStdString());
     } catch (const excel::PdfExportError& e) {
         report_output_failure(e.what(), action, workbook_path);
         return nullptr;

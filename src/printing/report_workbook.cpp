@@ -1,10 +1,18 @@
 #include "printing/report_workbook.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <thread>
 
+#include "common/own_temp_folder.h"
 #include "common/program_folder.h"
 #include "common/text.h"
 #include "platform/excel/workbook.h"
@@ -39,6 +47,56 @@ bool report_in_use(const fs::path& target, const excel::Workbook& workbook) {
     if (fs::exists(folder / (".~lock." + name + "#"), ec) || fs::exists(folder / ("~$" + name), ec)) return true;
     if (fs::exists(target, ec) && ::access(target.c_str(), W_OK) != 0) return true;
     return same_file(target, workbook.path());
+}
+
+// The program folder held for the save of a printout and its copy, which
+// take milliseconds; where the folder cannot be locked, or another process
+// holds it for seconds, the save goes on without.
+class ProgramFolderTurn {
+public:
+    explicit ProgramFolderTurn(const fs::path& folder)
+        : descriptor_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (descriptor_ >= 0 && ::flock(descriptor_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK &&
+               std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ~ProgramFolderTurn() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+    ProgramFolderTurn(const ProgramFolderTurn&) = delete;
+    ProgramFolderTurn& operator=(const ProgramFolderTurn&) = delete;
+
+private:
+    int descriptor_;
+};
+
+struct PagesCopies {
+    std::mutex mutex;
+    std::map<std::string, std::string> by_path;
+};
+
+PagesCopies& pages_copies() {
+    static auto* copies = new PagesCopies;
+    return *copies;
+}
+
+// Copies the printout just saved at `path` for this process's pages.
+void keep_pages_copy(const fs::path& path) {
+    PagesCopies& copies = pages_copies();
+    std::lock_guard<std::mutex> guard(copies.mutex);
+    copies.by_path.erase(path.string());
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return;
+    try {
+        const fs::path folder = fs::path(own_temp_folder()) / "printouts";
+        fs::create_directories(folder, ec);
+        const fs::path copy = folder / path.filename();
+        if (fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec) && !ec)
+            copies.by_path[path.string()] = copy.string();
+    } catch (const std::exception&) {
+        // No copy: the pages are made from the saved file itself.
+    }
 }
 
 }  // namespace
@@ -77,21 +135,40 @@ TemplateSheet open_template_sheet(excel::Application& application, const std::st
     return {workbook, *sheet};
 }
 
+namespace {
+
+// report.xlsx, or the first free reportN.xlsx when it is in use, saved and
+// copied in the program folder's turn; empty when no name is free.
+fs::path save_in_turn(excel::Workbook& workbook, const fs::path& folder) {
+    ProgramFolderTurn turn(folder);
+    for (int n = 0; n <= 99; ++n) {
+        fs::path path = folder / (n == 0 ? std::string(kReportName) : "report" + std::to_string(n) + ".xlsx");
+        if (report_in_use(path, workbook)) continue;
+        workbook.save_as(path.string());
+        keep_pages_copy(path);
+        return path;
+    }
+    return {};
+}
+
+}  // namespace
+
 std::string save_report(excel::Workbook& workbook) {
     fs::path folder = program_folder();
     fs::path target = folder / kReportName;
-    if (!report_in_use(target, workbook)) {
-        workbook.save_as(target.string());
-        return target.string();
-    }
-    for (int n = 1; n <= 99; ++n) {
-        fs::path other = folder / ("report" + std::to_string(n) + ".xlsx");
-        if (report_in_use(other, workbook)) continue;
-        workbook.save_as(other.string());
-        ui::messages().info("文件 " + target.string() + " 正在使用中，本次打印结果保存为：" + other.string());
-        return other.string();
-    }
-    throw excel::WorkbookError("无法保存打印结果：" + target.string() + " 正在使用中");
+    fs::path saved = save_in_turn(workbook, folder);
+    if (saved.empty()) throw excel::WorkbookError("无法保存打印结果：" + target.string() + " 正在使用中");
+    if (saved != target)
+        ui::messages().info("文件 " + target.string() + " 正在使用中，本次打印结果保存为：" + saved.string());
+    return saved.string();
+}
+
+std::string printout_pages(const std::string& path) {
+    PagesCopies& copies = pages_copies();
+    std::lock_guard<std::mutex> guard(copies.mutex);
+    auto found = copies.by_path.find(path);
+    std::error_code ec;
+    return found != copies.by_path.end() && fs::is_regular_file(found->second, ec) ? found->second : path;
 }
 
 void show_print_error() { ui::messages().plain(kPrintErrorText); }

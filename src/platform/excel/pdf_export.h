@@ -1,5 +1,8 @@
 #pragma once
-// Turns a saved workbook into PDF with the office suite in headless mode.
+// Turns a saved workbook into PDF with the office suite in headless mode:
+// handed to the office kept running for this process where the program is
+// a LibreOffice installation's (office_instance.h), else by a run of the
+// program of its own for each conversion.
 #include <stdexcept>
 #include <string>
 
@@ -23,9 +26,10 @@ struct PdfExporter {
     std::string program;
     int timeout_seconds = 180;
 
-    // Writes <output folder>/<workbook name>.pdf and returns its path. Each
-    // run has a profile folder of its own, so conversions of several
-    // processes at once do not wait for one another. Throws PdfExportError.
+    // Writes <output folder>/<workbook name>.pdf and returns its path,
+    // within timeout_seconds. Every process converts in an office and a
+    // profile of its own, so conversions of several processes at once do
+    // not wait for one another. Throws PdfExportError.
     std::string convert(const std::string& workbook_path, const std::string& output_folder) const;
 };
 

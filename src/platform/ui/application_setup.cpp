@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "common/own_temp_folder.h"
 #include "platform/ui/focus_return.h"
 #include "platform/ui/keyboard_rules.h"
 
@@ -12,6 +13,9 @@ namespace morvantis::ui {
 
 void setup_application(QApplication& app, const char* name) {
     QApplication::setApplicationName(name);
+    // What a program that was killed left running or lying in the
+    // temporary folder (an office suite, its profile, a printout's pages).
+    clear_abandoned_temp_folders();
     new ActivationReturn(&app);
     new KeyboardRules(&app);
     QApplication::setOrganizationName("Morvantis");
