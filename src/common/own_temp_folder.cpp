@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/proc_file.h"
+
 namespace morvantis {
 
 namespace fs = std::filesystem;
@@ -97,18 +99,6 @@ void clear_folder(const std::string& folder) {
     remove_listed(folder);
     std::error_code ec;
     fs::remove_all(folder, ec);
-}
-
-// A file of /proc, read with the system's calls: a process that ends
-// while it is read fails the read, which a stream would throw.
-std::string read_proc_file(const std::string& path) {
-    std::string text;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-    ::close(fd);
-    return text;
 }
 
 std::vector<pid_t> processes_naming(const std::vector<std::string>& marks) {

@@ -1,7 +1,6 @@
 #include "support/office_processes.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QProcess>
@@ -13,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "common/proc_file.h"
 #include "platform/excel/office_instance.h"
 #include "platform/excel/pdf_export.h"
 #include "platform/excel/xlsx_workbook.h"
@@ -22,18 +22,6 @@ namespace morvantis::testing {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Read with the system's calls: a process that ends while its /proc file
-// is read fails the read, which a stream would throw.
-std::string file_text(const std::string& path) {
-    std::string text;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-    ::close(fd);
-    return text;
-}
 
 std::vector<int> all_processes() {
     std::vector<int> pids;
@@ -50,7 +38,7 @@ std::vector<int> all_processes() {
 
 int parent_of(int pid) {
     // "pid (name) state ppid ...": the name may hold blanks, the last ')' ends it.
-    const std::string stat = file_text("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat = read_proc_file("/proc/" + std::to_string(pid) + "/stat");
     const auto close = stat.rfind(')');
     if (close == std::string::npos) return 0;
     std::istringstream rest(stat.substr(close + 1));
@@ -84,7 +72,7 @@ std::vector<int> processes_naming(const std::string& text) {
 }
 
 std::string process_command(int pid) {
-    std::string command = file_text("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string command = read_proc_file("/proc/" + std::to_string(pid) + "/cmdline");
     std::replace(command.begin(), command.end(), '\0', ' ');
     return command;
 }
@@ -118,7 +106,7 @@ std::vector<std::string> listening_sockets(const std::vector<int>& pids) {
     }
     // /proc/net/unix: "Num RefCount Protocol Flags Type St Inode Path".
     std::vector<std::string> paths;
-    std::istringstream table(file_text("/proc/net/unix"));
+    std::istringstream table(read_proc_file("/proc/net/unix"));
     std::string line;
     std::getline(table, line);
     while (std::getline(table, line)) {
