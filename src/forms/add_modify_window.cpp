@@ -178,13 +178,7 @@ ui::UnsavedChoice AddModifyWindow::settle_input() {
     return ui::ask_about_unsaved_changes(caption, [this] { return save(); });
 }
 
-void AddModifyWindow::cancel() {
-    switch (settle_input()) {
-    case ui::UnsavedChoice::Saved: accept(); return;
-    case ui::UnsavedChoice::LetGo: reject(); return;
-    case ui::UnsavedChoice::Stay: return;
-    }
-}
+void AddModifyWindow::cancel() { close(); }
 
 void AddModifyWindow::closeEvent(QCloseEvent* event) {
     if (isVisible()) {

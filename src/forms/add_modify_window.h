@@ -73,7 +73,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    // The close box: as cancel().
+    // The close box, 取消 and Esc: the question first when the window holds
+    // input; the window stays when the clerk says so.
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
