@@ -278,4 +278,8 @@ void open_new_year(db::Connection& connection) {
         "x3=0, x4=0, x5=0, x6=0");
 }
 
+bool holds_turnover(db::Connection& connection) {
+    return !connection.query("select 1 from km_code1 where x3<>0 or x4<>0 or x5<>0 or x6<>0 limit 1").rows.empty();
+}
+
 }  // namespace morvantis::ledger

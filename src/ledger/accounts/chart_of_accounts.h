@@ -181,4 +181,7 @@ void add_turnover(db::Connection& connection, const std::vector<AccountTurnover>
 // x3 to x6 := 0.
 void open_new_year(db::Connection& connection);
 
+// Whether any account holds turnover: x3 to x6 not all 0.
+bool holds_turnover(db::Connection& connection);
+
 }  // namespace morvantis::ledger
