@@ -87,7 +87,8 @@ TEST_P(LedgerCloseTest, MonthCloseCarriesForwardRollsAndClosesTwiceInARow) {
                                    "JZ001 2024-03-31 转帐凭证 1 张三 45.0000 45.0000 已结转",
                                    "575 营业外支出 [结转费用、销售成本、外支出] | 0.0000 | -5.0000",
                                    "517 经营费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
-                                   "551 管理费用 [结转费用、销售成本、外支出] | 0.0000 | 50.0000",
+                                   "551001 办公费 [结转费用、销售成本、外支出] | 0.0000 | 30.0000",
+                                   "551002 差旅费 [结转费用、销售成本、外支出] | 0.0000 | 20.0000",
                                    "555 财务费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
                                    "556 福利费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
                                    "511 销售成本 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
@@ -106,10 +107,10 @@ TEST_P(LedgerCloseTest, MonthCloseCarriesForwardRollsAndClosesTwiceInARow) {
                                }));
     EXPECT_EQ(not_closed_lines(), 0);
     EXPECT_EQ(c().scalar("select count(*) from jzpz1 where flag <> ?", {std::string(ledger::kClosed)}).integer(), 0);
-    // Rolled per exact code: the leaf took its 30, the level-1 row its
-    // carry-forward credit, its empty x3 counted as 0.
-    EXPECT_EQ(balances("551001"), "0.0000 0.0000 130.0000 0.0000 100.0000 0.0000");
-    EXPECT_EQ(balances("551"), "0.0000 0.0000 0.0000 50.0000 NULL 0.0000");
+    // Rolled per exact code: the leaf took its 30 and its carry-forward
+    // credit; the level-1 row, with nothing of its own, keeps its empty x3.
+    EXPECT_EQ(balances("551001"), "0.0000 0.0000 130.0000 30.0000 100.0000 0.0000");
+    EXPECT_EQ(balances("551"), "0.0000 0.0000 NULL 0.0000 NULL 0.0000");
     EXPECT_EQ(balances("575"), "0.0000 0.0000 0.0000 0.0000 0.0000 0.0000");
     EXPECT_EQ(balances("321"), "0.0000 0.0000 55.0000 117.0000 0.0000 0.0000");
     EXPECT_EQ(balances("101"), "0.0000 0.0000 5.0000 50.0000 0.0000 0.0000");
@@ -123,10 +124,10 @@ TEST_P(LedgerCloseTest, MonthCloseCarriesForwardRollsAndClosesTwiceInARow) {
     EXPECT_EQ(count("jzpz2", "j0", "JZ001"), 7);
     auto jz001 = stored("JZ001");
     EXPECT_EQ(jz001.front(), "JZ001 2024-04-30 转帐凭证 1 张三 7.0000 7.0000 已结转");
-    EXPECT_EQ(jz001[3], "551 管理费用 [结转费用、销售成本、外支出] | 0.0000 | 7.0000");
+    EXPECT_EQ(jz001[3], "551003 业务招待费 [结转费用、销售成本、外支出] | 0.0000 | 7.0000");
     EXPECT_EQ(stored("JZ002").front(), "JZ002 2024-04-30 转帐凭证 1 张三 0.0000 0.0000 已结转");
-    EXPECT_EQ(balances("551003"), "0.0000 0.0000 7.0000 0.0000 0.0000 0.0000");
-    EXPECT_EQ(balances("551"), "0.0000 0.0000 0.0000 57.0000 0.0000 50.0000");
+    EXPECT_EQ(balances("551003"), "0.0000 0.0000 7.0000 7.0000 0.0000 0.0000");
+    EXPECT_EQ(balances("551"), "0.0000 0.0000 NULL 0.0000 NULL 0.0000");
     EXPECT_EQ(balances("321"), "0.0000 0.0000 62.0000 117.0000 55.0000 117.0000");
     EXPECT_EQ(balances("101"), "0.0000 0.0000 5.0000 57.0000 5.0000 50.0000");
     EXPECT_EQ(not_closed_lines(), 0);
@@ -146,12 +147,14 @@ TEST_P(LedgerCloseTest, MonthCloseSumsTheLinesOfOneCodeHoweverTheyAreSpelled) {
 
     CloseOutcome outcome = ledger::close_month(c(), stamp);
     ASSERT_TRUE(outcome.closed) << outcome.refusal;
-    EXPECT_EQ(stored("JZ001")[3], "551 管理费用 [结转费用、销售成本、外支出] | 0.0000 | 60.7500");
+    // Each account's line under the chart's spelling.
+    EXPECT_EQ(stored("JZ001")[3], "551001 办公费 [结转费用、销售成本、外支出] | 0.0000 | 4.0000");
+    EXPECT_EQ(stored("JZ001")[4], "551abc 杂项 [结转费用、销售成本、外支出] | 0.0000 | 56.7500");
     EXPECT_EQ(stored("JZ001").front(), "JZ001 2024-03-31 转帐凭证 1 张三 60.7500 60.7500 已结转");
-    EXPECT_EQ(balances("551abc"), "0.0000 0.0000 57.7500 0.0000 1.0000 0.0000");
-    EXPECT_EQ(balances("551001"), "0.0000 0.0000 4.0000 0.0000 0.0000 0.0000");
+    EXPECT_EQ(balances("551abc"), "0.0000 0.0000 57.7500 56.7500 1.0000 0.0000");
+    EXPECT_EQ(balances("551001"), "0.0000 0.0000 4.0000 4.0000 0.0000 0.0000");
     EXPECT_EQ(balances("101"), "0.0000 0.0000 0.0000 54.7500 0.0000 0.0000");
-    EXPECT_EQ(count("jzpz2", "j0", "jz001"), 7);  // the old voucher replaced by the new JZ001
+    EXPECT_EQ(count("jzpz2", "j0", "jz001"), 8);  // the old voucher replaced by the new JZ001
     EXPECT_EQ(not_closed_lines(), 0);
 }
 

@@ -7,6 +7,7 @@
 
 #include "common/text.h"
 #include "ledger/accounts/chart_of_accounts.h"
+#include "ledger/close/carried_openings.h"
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/db/connection.h"
@@ -104,7 +105,10 @@ CloseOutcome close_ledger(db::Connection& connection, const CloseVoucherStamp& s
     keep_turnover_as_last_month(connection);
     add_turnover(connection, turnover(sums, written));
     move_voucher_states(connection, {kPosted}, kClosed);
-    if (kind == CloseKind::Year) open_new_year(connection);
+    if (kind == CloseKind::Year) {
+        open_new_year(connection);
+        even_carried_openings(connection);
+    }
     transaction.commit();
     return {true, {}, false};
 }

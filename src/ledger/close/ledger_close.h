@@ -11,7 +11,8 @@
 //
 // close_year: the same with the profit voucher YZ001 in place of JZ001 to
 // JZ003; after the roll it opens the new year: x1 += x3, x2 += x4, x3 to
-// x6 := 0.
+// x6 := 0, and evens the carried accounts' openings an earlier
+// carry-forward left offset (carried_openings.h).
 //
 // Transaction and lock: one transaction (joining the caller's) from the
 // checks to the last state change, under the voucher lock
