@@ -1,12 +1,15 @@
 // The month-end and year-end closes on the template's chart, on both
 // engines: the carry-forward vouchers and the roll of the posted sums, a
-// second month in a row, a close with nothing posted, the year-end's profit
-// voucher and new openings, the carried accounts as the set's table sets
+// second month in a row, a close with nothing to close refused (also to a
+// second client closing at once), the year-end's profit voucher and new
+// openings, the carried accounts as the set's table sets
 // them out, every refusal leaving the tables as they were,
 // and a failure after the carry-forward vouchers undoing the whole close.
 #include "ledger/close/ledger_close.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include "ledger/ledger_test_support.h"
 #include "ledger/vouchers/voucher_store.h"
@@ -22,13 +25,8 @@ class LedgerCloseTest : public VoucherTest {
 protected:
     const ledger::CloseVoucherStamp stamp{CivilDate{2024, 3, 31}, "张三"};
 
-    // A voucher saved, approved and posted, as the voucher windows leave it.
     void post(const std::string& number, std::vector<ledger::VoucherLine> lines) {
-        ledger::Voucher v = simple_voucher(number);
-        v.lines = std::move(lines);
-        ledger::write_voucher(c(), v);
-        ledger::set_voucher_state(c(), number, ledger::kUnreviewed, ledger::kApproved);
-        ledger::set_voucher_state(c(), number, ledger::kApproved, ledger::kPosted);
+        post_voucher(c(), number, std::move(lines));
     }
 
     static std::string shown(const db::Value& v) {
@@ -89,7 +87,8 @@ TEST_P(LedgerCloseTest, MonthCloseCarriesForwardRollsAndClosesTwiceInARow) {
                                    "JZ001 2024-03-31 转帐凭证 1 张三 45.0000 45.0000 已结转",
                                    "575 营业外支出 [结转费用、销售成本、外支出] | 0.0000 | -5.0000",
                                    "517 经营费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
-                                   "551 管理费用 [结转费用、销售成本、外支出] | 0.0000 | 50.0000",
+                                   "551001 办公费 [结转费用、销售成本、外支出] | 0.0000 | 30.0000",
+                                   "551002 差旅费 [结转费用、销售成本、外支出] | 0.0000 | 20.0000",
                                    "555 财务费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
                                    "556 福利费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
                                    "511 销售成本 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
@@ -108,10 +107,10 @@ TEST_P(LedgerCloseTest, MonthCloseCarriesForwardRollsAndClosesTwiceInARow) {
                                }));
     EXPECT_EQ(not_closed_lines(), 0);
     EXPECT_EQ(c().scalar("select count(*) from jzpz1 where flag <> ?", {std::string(ledger::kClosed)}).integer(), 0);
-    // Rolled per exact code: the leaf took its 30, the level-1 row its
-    // carry-forward credit, its empty x3 counted as 0.
-    EXPECT_EQ(balances("551001"), "0.0000 0.0000 130.0000 0.0000 100.0000 0.0000");
-    EXPECT_EQ(balances("551"), "0.0000 0.0000 0.0000 50.0000 NULL 0.0000");
+    // Rolled per exact code: the leaf took its 30 and its carry-forward
+    // credit; the level-1 row, with nothing of its own, keeps its empty x3.
+    EXPECT_EQ(balances("551001"), "0.0000 0.0000 130.0000 30.0000 100.0000 0.0000");
+    EXPECT_EQ(balances("551"), "0.0000 0.0000 NULL 0.0000 NULL 0.0000");
     EXPECT_EQ(balances("575"), "0.0000 0.0000 0.0000 0.0000 0.0000 0.0000");
     EXPECT_EQ(balances("321"), "0.0000 0.0000 55.0000 117.0000 0.0000 0.0000");
     EXPECT_EQ(balances("101"), "0.0000 0.0000 5.0000 50.0000 0.0000 0.0000");
@@ -125,10 +124,10 @@ TEST_P(LedgerCloseTest, MonthCloseCarriesForwardRollsAndClosesTwiceInARow) {
     EXPECT_EQ(count("jzpz2", "j0", "JZ001"), 7);
     auto jz001 = stored("JZ001");
     EXPECT_EQ(jz001.front(), "JZ001 2024-04-30 转帐凭证 1 张三 7.0000 7.0000 已结转");
-    EXPECT_EQ(jz001[3], "551 管理费用 [结转费用、销售成本、外支出] | 0.0000 | 7.0000");
+    EXPECT_EQ(jz001[3], "551003 业务招待费 [结转费用、销售成本、外支出] | 0.0000 | 7.0000");
     EXPECT_EQ(stored("JZ002").front(), "JZ002 2024-04-30 转帐凭证 1 张三 0.0000 0.0000 已结转");
-    EXPECT_EQ(balances("551003"), "0.0000 0.0000 7.0000 0.0000 0.0000 0.0000");
-    EXPECT_EQ(balances("551"), "0.0000 0.0000 0.0000 57.0000 0.0000 50.0000");
+    EXPECT_EQ(balances("551003"), "0.0000 0.0000 7.0000 7.0000 0.0000 0.0000");
+    EXPECT_EQ(balances("551"), "0.0000 0.0000 NULL 0.0000 NULL 0.0000");
     EXPECT_EQ(balances("321"), "0.0000 0.0000 62.0000 117.0000 55.0000 117.0000");
     EXPECT_EQ(balances("101"), "0.0000 0.0000 5.0000 57.0000 5.0000 50.0000");
     EXPECT_EQ(not_closed_lines(), 0);
@@ -148,25 +147,116 @@ TEST_P(LedgerCloseTest, MonthCloseSumsTheLinesOfOneCodeHoweverTheyAreSpelled) {
 
     CloseOutcome outcome = ledger::close_month(c(), stamp);
     ASSERT_TRUE(outcome.closed) << outcome.refusal;
-    EXPECT_EQ(stored("JZ001")[3], "551 管理费用 [结转费用、销售成本、外支出] | 0.0000 | 60.7500");
+    // Each account's line under the chart's spelling.
+    EXPECT_EQ(stored("JZ001")[3], "551001 办公费 [结转费用、销售成本、外支出] | 0.0000 | 4.0000");
+    EXPECT_EQ(stored("JZ001")[4], "551abc 杂项 [结转费用、销售成本、外支出] | 0.0000 | 56.7500");
     EXPECT_EQ(stored("JZ001").front(), "JZ001 2024-03-31 转帐凭证 1 张三 60.7500 60.7500 已结转");
-    EXPECT_EQ(balances("551abc"), "0.0000 0.0000 57.7500 0.0000 1.0000 0.0000");
-    EXPECT_EQ(balances("551001"), "0.0000 0.0000 4.0000 0.0000 0.0000 0.0000");
+    EXPECT_EQ(balances("551abc"), "0.0000 0.0000 57.7500 56.7500 1.0000 0.0000");
+    EXPECT_EQ(balances("551001"), "0.0000 0.0000 4.0000 4.0000 0.0000 0.0000");
     EXPECT_EQ(balances("101"), "0.0000 0.0000 0.0000 54.7500 0.0000 0.0000");
-    EXPECT_EQ(count("jzpz2", "j0", "jz001"), 7);  // the old voucher replaced by the new JZ001
+    EXPECT_EQ(count("jzpz2", "j0", "jz001"), 8);  // the old voucher replaced by the new JZ001
     EXPECT_EQ(not_closed_lines(), 0);
 }
 
-TEST_P(LedgerCloseTest, MonthCloseWithNothingPostedWritesZeroVouchersAndKeepsTheTurnover) {
+TEST_P(LedgerCloseTest, MonthCloseWithNothingPostedIsRefusedAndKeepsTheTurnover) {
     c().execute("update km_code1 set x3=12, x4=3, x5=1, x6=1 where CCODE='101'");
     c().execute("update km_code1 set x3=null, x5=7 where CCODE='102'");
+    const auto before = everything(c());
+    CloseOutcome outcome = ledger::close_month(c(), stamp);
+    EXPECT_FALSE(outcome.closed);
+    EXPECT_EQ(outcome.refusal, ledger::kNothingPostedSinceCloseRefusal);
+    EXPECT_FALSE(outcome.accounts_missing);
+    EXPECT_EQ(everything(c()), before);
+    EXPECT_EQ(stored("JZ001"), std::vector<std::string>{"none"});
+    EXPECT_EQ(balances("101"), "0.0000 0.0000 12.0000 3.0000 1.0000 1.0000");
+    EXPECT_EQ(balances("102"), "0.0000 0.0000 NULL 0.0000 7.0000 0.0000");
+}
+
+TEST_P(LedgerCloseTest, ASecondCloseWithNothingToCloseIsRefusedAndKeepsItsVoucherAndTurnover) {
+    post("X0001", {debit("551001", "500"), credit("101", "500")});
     ASSERT_TRUE(ledger::close_month(c(), stamp).closed);
-    for (const char* number : {"JZ001", "JZ002", "JZ003"})
-        EXPECT_EQ(stored(number).front(), std::string(number) + " 2024-03-31 转帐凭证 1 张三 0.0000 0.0000 已结转");
-    EXPECT_EQ(stored("JZ003").back(), "321 本年利润 [结转销售拆扣与拆让] | 0.0000 | 0.0000");
-    EXPECT_EQ(balances("101"), "0.0000 0.0000 12.0000 3.0000 12.0000 3.0000");
-    EXPECT_EQ(balances("102"), "0.0000 0.0000 NULL 0.0000 NULL 0.0000");
-    EXPECT_EQ(balances("321"), "0.0000 0.0000 0.0000 0.0000 0.0000 0.0000");
+    EXPECT_EQ(stored("JZ001").front(), "JZ001 2024-03-31 转帐凭证 1 张三 500.0000 500.0000 已结转");
+    const auto after_month = everything(c());
+
+    // At once again, nothing posted since: refused; JZ001 and the month's
+    // turnover (x3 - x5, x4 - x6) stay as the close left them.
+    const ledger::CloseVoucherStamp later{CivilDate{2024, 4, 30}, "李四"};
+    CloseOutcome again = ledger::close_month(c(), later);
+    EXPECT_FALSE(again.closed);
+    EXPECT_EQ(again.refusal, ledger::kNothingPostedSinceCloseRefusal);
+    EXPECT_EQ(everything(c()), after_month);
+
+    ASSERT_TRUE(ledger::close_year(c(), stamp).closed);
+    EXPECT_EQ(stored("YZ001")[1], "322001 利润分配--未分配利润 [年末利润结转] | 0.0000 | -500.0000");
+    const auto after_year = everything(c());
+    // Neither close has anything left: the year-end's own voucher is no
+    // posting of a new month, and no month-end close ran since.
+    again = ledger::close_year(c(), later);
+    EXPECT_FALSE(again.closed);
+    EXPECT_EQ(again.refusal, ledger::kNoMonthEndSinceYearEndRefusal);
+    EXPECT_EQ(everything(c()), after_year);
+    again = ledger::close_month(c(), later);
+    EXPECT_EQ(again.refusal, ledger::kNothingPostedSinceCloseRefusal);
+    EXPECT_EQ(everything(c()), after_year);
+
+    // The new year's first month, posted on balance-sheet accounts alone:
+    // the month-end runs (nothing to carry into 321) and so does the
+    // year-end after it.
+    post("X0002", {debit("102", "80"), credit("101", "80")});
+    ASSERT_TRUE(ledger::close_month(c(), later).closed);
+    EXPECT_EQ(stored("JZ001").front(), "JZ001 2024-04-30 转帐凭证 1 李四 0.0000 0.0000 已结转");
+    EXPECT_EQ(balances("102"), "0.0000 0.0000 80.0000 0.0000 0.0000 0.0000");
+    ASSERT_TRUE(ledger::close_year(c(), later).closed);
+    EXPECT_EQ(stored("YZ001").front(), "YZ001 2024-04-30 转帐凭证 1 李四 0.0000 0.0000 已结转");
+    EXPECT_EQ(balances("102"), "80.0000 0.0000 0.0000 0.0000 0.0000 0.0000");
+    EXPECT_EQ(balances("322001"), "0.0000 -500.0000 0.0000 0.0000 0.0000 0.0000");
+}
+
+TEST_P(LedgerCloseTest, AYearEndClosesWhileSomeAccountHoldsTurnover) {
+    struct Case {
+        const char* name;
+        const char* chart_change;
+        bool closes;
+    };
+    // A set started in the middle of a year holds the turnover typed with
+    // its openings, before any month-end close.
+    const Case cases[] = {
+        {"typed turnover", "update km_code1 set x3=5, x5=5 where CCODE='101'", true},
+        {"a negative last-month credit alone", "update km_code1 set x6=-1 where CCODE='202'", true},
+        {"empty turnover", "update km_code1 set x3=null, x4=null, x5=null, x6=null", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c().execute("update km_code1 set x3=0, x4=0, x5=0, x6=0");
+        c().execute(k.chart_change);
+        const auto before = everything(c());
+        CloseOutcome outcome = ledger::close_year(c(), stamp);
+        EXPECT_EQ(outcome.closed, k.closes);
+        if (k.closes) {
+            EXPECT_EQ(c().scalar("select count(*) from km_code1 where x3<>0 or x4<>0 or x5<>0 or x6<>0").integer(), 0);
+        } else {
+            EXPECT_EQ(outcome.refusal, ledger::kNoMonthEndSinceYearEndRefusal);
+            EXPECT_EQ(everything(c()), before);
+        }
+    }
+}
+
+// Two clients closing the month at once: one closes, the other waits for
+// it under the close's lock and then finds nothing posted.
+TEST_P(LedgerCloseTest, TwoClientsClosingAtOnceCloseTheMonthOnce) {
+    post("X0001", {debit("551001", "500"), credit("101", "500")});
+    CloseOutcome outcomes[2];
+    auto client = [&](int i) {
+        auto own = test_server->connect(name);
+        outcomes[i] = ledger::close_month(*own, stamp);
+    };
+    std::thread one(client, 0), two(client, 1);
+    one.join();
+    two.join();
+    EXPECT_NE(outcomes[0].closed, outcomes[1].closed);
+    EXPECT_EQ((outcomes[0].closed ? outcomes[1] : outcomes[0]).refusal, ledger::kNothingPostedSinceCloseRefusal);
+    EXPECT_EQ(stored("JZ001").front(), "JZ001 2024-03-31 转帐凭证 1 张三 500.0000 500.0000 已结转");
+    EXPECT_EQ(balances("101"), "0.0000 0.0000 0.0000 500.0000 0.0000 0.0000");
 }
 
 TEST_P(LedgerCloseTest, YearEndNeedsTheMonthEndThenCarriesTheProfitAndOpensTheYear) {

@@ -13,6 +13,8 @@
 #include "common/decimal.h"
 #include "ledger/voucher_makers/generated_voucher.h"
 #include "ledger/vouchers/voucher.h"
+#include "ledger/vouchers/voucher_states.h"
+#include "ledger/vouchers/voucher_store.h"
 #include "platform/db/connection.h"
 #include "support/account_set_test.h"
 #include "support/test_databases.h"
@@ -78,6 +80,21 @@ inline ledger::VoucherLine voucher_line(std::string code, std::optional<Decimal>
     line.debit = debit;
     line.credit = credit;
     return line;
+}
+
+// A voucher of `lines`, dated in March 2024, saved, approved and posted as
+// the voucher windows leave it.
+inline void post_voucher(db::Connection& connection, const std::string& number, std::vector<ledger::VoucherLine> lines) {
+    ledger::Voucher v;
+    v.header.number = number;
+    v.header.date = "2024-03-05";
+    v.header.type = "转帐凭证";
+    v.header.attachments = 1;
+    v.header.maker = "张三";
+    v.lines = std::move(lines);
+    ledger::write_voucher(connection, v);
+    ledger::set_voucher_state(connection, number, ledger::kUnreviewed, ledger::kApproved);
+    ledger::set_voucher_state(connection, number, ledger::kApproved, ledger::kPosted);
 }
 
 // The replace question of a voucher maker answered from a queue: each call

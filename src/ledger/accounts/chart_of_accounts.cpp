@@ -278,4 +278,22 @@ void open_new_year(db::Connection& connection) {
         "x3=0, x4=0, x5=0, x6=0");
 }
 
+bool holds_turnover(db::Connection& connection) {
+    return !connection.query("select 1 from km_code1 where x3<>0 or x4<>0 or x5<>0 or x6<>0 limit 1").rows.empty();
+}
+
+std::vector<AccountOpening> read_openings(db::Connection& connection) {
+    std::vector<AccountOpening> openings;
+    for (auto& row : connection.query("select CCODE, x1, x2 from km_code1 where CCODE is not null").rows)
+        openings.push_back({row[0].text(), row[1].decimal().value_or(Decimal()), row[2].decimal().value_or(Decimal())});
+    return openings;
+}
+
+void write_openings(db::Connection& connection, const std::vector<AccountOpening>& openings) {
+    std::vector<db::Params> rows;
+    rows.reserve(openings.size());
+    for (const AccountOpening& o : openings) rows.push_back({o.debit, o.credit, o.code});
+    connection.execute_many("update km_code1 set x1=?, x2=? where CCODE=?", rows);
+}
+
 }  // namespace morvantis::ledger

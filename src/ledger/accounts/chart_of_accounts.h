@@ -181,4 +181,20 @@ void add_turnover(db::Connection& connection, const std::vector<AccountTurnover>
 // x3 to x6 := 0.
 void open_new_year(db::Connection& connection);
 
+// Whether any account holds turnover: x3 to x6 not all 0.
+bool holds_turnover(db::Connection& connection);
+
+struct AccountOpening {
+    std::string code;  // as stored
+    Decimal debit;     // x1
+    Decimal credit;    // x2
+};
+
+// x1 and x2 of every account.
+std::vector<AccountOpening> read_openings(db::Connection& connection);
+
+// Writes each entry's debit and credit to x1 and x2 of the account of
+// exactly its code.
+void write_openings(db::Connection& connection, const std::vector<AccountOpening>& openings);
+
 }  // namespace morvantis::ledger

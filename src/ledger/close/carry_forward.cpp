@@ -29,8 +29,8 @@ constexpr const char* kProfitAccountName = "本年利润";
 enum class Side { Debit, Credit };
 
 struct CarriedAccount {
-    std::string code;  // a level-1 code: every code that begins with it meets in its line
-    std::string name;  // written as it is, not read from the chart
+    std::string code;  // a level-1 code: the accounts whose code begins with it are carried
+    std::string name;  // written as it is on the line of this code, not read from the chart
 };
 
 struct CarryVoucher {
@@ -72,17 +72,7 @@ std::vector<CarryVoucher> read_carry_vouchers(db::Connection& connection, const 
     return vouchers;
 }
 
-// The first `count` characters of a code (UTF-8), as SUBSTRING(km_code,1,3).
-std::string first_characters(std::string_view text, int count) {
-    std::size_t end = 0;
-    for (int n = 0; n < count && end < text.size(); ++n) {
-        ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    }
-    return std::string(text.substr(0, end));
-}
-
-VoucherLine line(const CarryVoucher& v, const std::string& code, const std::string& name, Side side,
+VoucherLine line(const CarryVoucher& v, const std::string& code, const std::optional<std::string>& name, Side side,
                  const Decimal& amount) {
     const Decimal zero = Decimal().rounded(kAmountPlaces);
     VoucherLine l;
@@ -94,12 +84,19 @@ VoucherLine line(const CarryVoucher& v, const std::string& code, const std::stri
     return l;
 }
 
-// The voucher of `v` with each account line's amount from `amount_of`, and
-// the line on 321 for their total, then written in place of whatever the
-// number held.
-template <typename AmountOf>
+// One account line of a close voucher.
+struct CarryLine {
+    std::string code;
+    std::optional<std::string> name;
+    Decimal amount;  // on the voucher's side, sign kept
+};
+
+// The voucher of `v` with the account lines `lines_of` gives each of its
+// accounts, and the line on 321 for their total, then written in place of
+// whatever the number held.
+template <typename LinesOf>
 Voucher write_carry_voucher(db::Connection& connection, const CloseVoucherStamp& stamp, const CarryVoucher& v,
-                            AmountOf amount_of) {
+                            LinesOf lines_of) {
     Voucher voucher;
     VoucherHeader& h = voucher.header;
     h.number = v.number;
@@ -110,9 +107,11 @@ Voucher write_carry_voucher(db::Connection& connection, const CloseVoucherStamp&
     h.state = std::string(kPosted);
     Decimal total = Decimal().rounded(kAmountPlaces);
     for (const CarriedAccount& account : v.accounts) {
-        const Decimal amount = amount_of(account).rounded(kAmountPlaces);
-        voucher.lines.push_back(line(v, account.code, account.name, v.side, amount));
-        total += amount;
+        for (const CarryLine& carried : lines_of(account)) {
+            const Decimal amount = carried.amount.rounded(kAmountPlaces);
+            voucher.lines.push_back(line(v, carried.code, carried.name, v.side, amount));
+            total += amount;
+        }
     }
     const Side counter = v.side == Side::Debit ? Side::Credit : Side::Debit;
     voucher.lines.push_back(line(v, kProfitAccount, kProfitAccountName, counter, total));
@@ -122,6 +121,51 @@ Voucher write_carry_voucher(db::Connection& connection, const CloseVoucherStamp&
     delete_voucher(connection, v.number);
     write_voucher(connection, voucher);
     return voucher;
+}
+
+// Debit minus credit of the posted lines of one account.
+struct AccountBalance {
+    std::string code;  // trimmed, as first met
+    Decimal net;
+};
+
+// The posted balances per account (codes as the chart compares them, in code
+// order), under the level-1 code each is carried with.
+using CarriedBalances = std::map<std::string, std::map<std::string, AccountBalance>>;
+
+CarriedBalances posted_balances(const std::vector<LineSums>& sums) {
+    CarriedBalances balances;
+    for (const LineSums& s : sums) {
+        if (s.state != kPosted || !s.code) continue;
+        AccountBalance& balance = balances[carried_group_of(*s.code)][account_key(*s.code)];
+        if (balance.code.empty()) balance.code = trim(*s.code);
+        balance.net += s.debit - s.credit;
+    }
+    return balances;
+}
+
+// The lines that close the accounts of `account` for the period: one per
+// account holding a balance, its own, on its own code under the chart's
+// spelling and name (the carried code itself under the table's name); an
+// account whose lines even out gets none. Without any, the one line of the
+// carried code with 0.
+std::vector<CarryLine> closing_lines(const CarryVoucher& v, const CarriedAccount& account,
+                                     const CarriedBalances& balances, const std::map<std::string, Account>& chart) {
+    std::vector<CarryLine> lines;
+    if (auto group = balances.find(account.code); group != balances.end()) {
+        for (const auto& [key, balance] : group->second) {
+            if (balance.net.is_zero()) continue;
+            CarryLine l{balance.code, std::nullopt, v.side == Side::Credit ? balance.net : -balance.net};
+            if (auto found = chart.find(key); found != chart.end()) {
+                l.code = found->second.code;
+                if (found->second.name) l.name = trim(*found->second.name);
+            }
+            if (key == account_key(account.code)) l.name = account.name;
+            lines.push_back(std::move(l));
+        }
+    }
+    if (lines.empty()) lines.push_back({account.code, account.name, Decimal()});
+    return lines;
 }
 
 // Lines summed per state and account code as the database groups them:
@@ -176,6 +220,28 @@ std::vector<std::string> close_account_codes(db::Connection& connection) {
     return all;
 }
 
+std::string carried_group_of(std::string_view code) {
+    // The first three characters (UTF-8), as SUBSTRING(km_code,1,3).
+    std::size_t end = 0;
+    for (int n = 0; n < 3 && end < code.size(); ++n) {
+        ++end;
+        while (end < code.size() && (static_cast<unsigned char>(code[end]) & 0xC0) == 0x80) ++end;
+    }
+    return std::string(code.substr(0, end));
+}
+
+std::vector<CarriedGroup> period_end_carried_groups(db::Connection& connection) {
+    namespace cfd = carry_forward_detail;
+    std::vector<CarriedGroup> groups;
+    for (const cfd::CarryVoucher& v : cfd::read_carry_vouchers(connection, period_end_voucher_numbers()))
+        for (const cfd::CarriedAccount& account : v.accounts) {
+            const bool seen = std::any_of(groups.begin(), groups.end(),
+                                          [&](const CarriedGroup& g) { return g.code == account.code; });
+            if (!seen) groups.push_back({account.code, v.side == cfd::Side::Credit});
+        }
+    return groups;
+}
+
 const std::vector<std::string>& period_end_voucher_numbers() {
     // The reserved close numbers but the year-end's.
     static const std::vector<std::string> numbers = [] {
@@ -227,20 +293,21 @@ std::vector<LineSums> read_unclosed_line_sums(db::Connection& connection, const 
 std::vector<Voucher> make_period_end_carry_vouchers(db::Connection& connection, const CloseVoucherStamp& stamp,
                                                     const std::vector<LineSums>& sums) {
     namespace cfd = carry_forward_detail;
-    // Debit minus credit of the posted lines per level-1 code, as
-    // SUBSTRING(km_code,1,3) groups them.
-    std::map<std::string, Decimal> by_prefix;
-    for (const LineSums& s : sums)
-        if (s.state == kPosted && s.code) by_prefix[cfd::first_characters(*s.code, 3)] += s.debit - s.credit;
+    const cfd::CarriedBalances balances = cfd::posted_balances(sums);
 
     db::Transaction transaction(connection);
     lock_voucher_tables(connection);
+    const std::vector<cfd::CarryVoucher> vouchers = cfd::read_carry_vouchers(connection, period_end_voucher_numbers());
+    std::vector<std::string> codes;
+    for (const cfd::CarryVoucher& v : vouchers)
+        for (const cfd::CarriedAccount& account : v.accounts)
+            if (auto group = balances.find(account.code); group != balances.end())
+                for (const auto& [key, balance] : group->second) codes.push_back(balance.code);
+    const std::map<std::string, Account> chart = find_accounts(connection, codes);
     std::vector<Voucher> written;
-    for (const cfd::CarryVoucher& v : cfd::read_carry_vouchers(connection, period_end_voucher_numbers())) {
+    for (const cfd::CarryVoucher& v : vouchers) {
         written.push_back(cfd::write_carry_voucher(connection, stamp, v, [&](const cfd::CarriedAccount& account) {
-            auto found = by_prefix.find(account.code);
-            const Decimal net = found == by_prefix.end() ? Decimal() : found->second;
-            return v.side == cfd::Side::Credit ? net : -net;
+            return cfd::closing_lines(v, account, balances, chart);
         }));
     }
     transaction.commit();
@@ -262,8 +329,9 @@ Voucher make_year_end_profit_voucher(db::Connection& connection, const CloseVouc
     lock_voucher_tables(connection);
     const AccountTurnover profit = read_turnover(connection, kProfitAccount);
     const cfd::CarryVoucher year_end = cfd::read_carry_vouchers(connection, {kYearEndVoucherNumber}).front();
-    Voucher written = cfd::write_carry_voucher(connection, stamp, year_end,
-                                               [&](const cfd::CarriedAccount&) { return profit.credit - profit.debit; });
+    Voucher written = cfd::write_carry_voucher(connection, stamp, year_end, [&](const cfd::CarriedAccount& account) {
+        return std::vector<cfd::CarryLine>{{account.code, account.name, profit.credit - profit.debit}};
+    });
     transaction.commit();
     return written;
 }

@@ -14,10 +14,18 @@
 // voucher with one attachment, signed by the operator; its lines carry the
 // names the table gives the accounts, not the chart's.
 //
-// An account line's amount is its posted sum rounded to "0.0000"; the line
-// on 321 and the header's totals are the sum of the rounded amounts, so
-// every voucher balances. Amounts keep their sign: an expense account whose
-// credits exceed its debits gets a negative amount on the same side.
+// The table names level-1 accounts; each carries every account whose code
+// begins with its three characters. A month-end voucher closes each of them
+// that holds a balance of the period on its own code (debit minus credit of
+// its posted lines, in code order), so that every income and expense
+// account, sub-accounts included, is even after the close; an account whose
+// lines even out gets no line, and a level-1 account with none at all gets
+// its one line with 0. Its own line carries the table's name, a
+// sub-account's the chart's. An account line's amount is rounded to
+// "0.0000"; the line on 321 and the header's totals are the sum of the
+// rounded amounts, so every voucher balances. Amounts keep their sign: an
+// expense account whose credits exceed its debits gets a negative amount on
+// the same side.
 //
 // Transaction and lock: each call runs in one transaction (joining the
 // caller's) under the voucher lock (lock_voucher_tables). Nothing is
@@ -26,6 +34,7 @@
 // back; so does a side in the table other than 借 or 贷 (DbError(Invalid)).
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/date_text.h"
@@ -50,6 +59,19 @@ struct CloseVoucherStamp {
     std::string maker;  // the operator, written to j6
 };
 
+// The level-1 account a code is carried with: its first three characters
+// (as SUBSTRING(km_code,1,3)).
+std::string carried_group_of(std::string_view code);
+
+// A level-1 account the month-end vouchers carry, once, in the table's
+// order, and the side its lines take: credit for the expenses (the period's
+// debit minus credit), debit for the income.
+struct CarriedGroup {
+    std::string code;
+    bool credited = true;
+};
+std::vector<CarriedGroup> period_end_carried_groups(db::Connection& connection);
+
 // The numbers the closes write: JZ001 to JZ003 at the month-end, YZ001 at
 // the year-end.
 const std::vector<std::string>& period_end_voucher_numbers();
@@ -72,9 +94,8 @@ struct LineSums {
 std::vector<LineSums> read_unclosed_line_sums(db::Connection& connection, const std::vector<std::string>& left_out);
 
 // Writes JZ001, JZ002 and JZ003 from the posted entries of `sums` (as
-// read_unclosed_line_sums returns them, leaving out JZ001 to JZ003: all
-// sub-accounts of a level-1 account meet in its line) and returns them as
-// written.
+// read_unclosed_line_sums returns them, leaving out JZ001 to JZ003) and
+// returns them as written.
 std::vector<Voucher> make_period_end_carry_vouchers(db::Connection& connection, const CloseVoucherStamp& stamp,
                                                     const std::vector<LineSums>& sums);
 // The same, reading the sums itself.

@@ -7,6 +7,7 @@
 
 #include "common/text.h"
 #include "ledger/accounts/chart_of_accounts.h"
+#include "ledger/close/carried_openings.h"
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/db/connection.h"
@@ -53,6 +54,13 @@ std::optional<CloseOutcome> refusal(db::Connection& connection, const std::vecto
     if (kind == CloseKind::Year && any_line_in(sums, kPosted)) return refused(kMonthEndFirstRefusal);
     if (auto missing = missing_codes(connection, sums); !missing.empty())
         return CloseOutcome{false, missing_accounts_message(missing), true};
+    // A close with nothing to close changes nothing. Every close moves every
+    // posted line to closed, so what is posted is what came since the last
+    // close (the vouchers a close replaces left out); the year-end empties
+    // the turnover, so turnover is what month-end closes (or the openings of
+    // a set started in the year) brought since the last year-end.
+    if (kind == CloseKind::Month && !any_line_in(sums, kPosted)) return refused(kNothingPostedSinceCloseRefusal);
+    if (kind == CloseKind::Year && !holds_turnover(connection)) return refused(kNoMonthEndSinceYearEndRefusal);
     return std::nullopt;
 }
 
@@ -97,7 +105,10 @@ CloseOutcome close_ledger(db::Connection& connection, const CloseVoucherStamp& s
     keep_turnover_as_last_month(connection);
     add_turnover(connection, turnover(sums, written));
     move_voucher_states(connection, {kPosted}, kClosed);
-    if (kind == CloseKind::Year) open_new_year(connection);
+    if (kind == CloseKind::Year) {
+        open_new_year(connection);
+        even_carried_openings(connection);
+    }
     transaction.commit();
     return {true, {}, false};
 }

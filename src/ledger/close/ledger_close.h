@@ -11,7 +11,8 @@
 //
 // close_year: the same with the profit voucher YZ001 in place of JZ001 to
 // JZ003; after the roll it opens the new year: x1 += x3, x2 += x4, x3 to
-// x6 := 0.
+// x6 := 0, and evens the carried accounts' openings an earlier
+// carry-forward left offset (carried_openings.h).
 //
 // Transaction and lock: one transaction (joining the caller's) from the
 // checks to the last state change, under the voucher lock
@@ -26,6 +27,10 @@
 //                                              kMonthEndFirstRefusal
 //   a posted line's code (trimmed; a blank one too) or a close account
 //   missing from the chart                     missing_accounts_message
+//   (month-end) no line posted since the last close
+//                                              kNothingPostedSinceCloseRefusal
+//   (year-end) no turnover left since the last year-end close (no
+//   month-end close since)                     kNoMonthEndSinceYearEndRefusal
 // Database failures throw db::DbError untouched, and the transaction rolls
 // everything back.
 #include <string>
@@ -45,6 +50,8 @@ inline constexpr const char* kUnreviewedLinesRefusal = "存在未审核的凭证
 inline constexpr const char* kApprovedLinesRefusal = "存在已审核但未登帐的凭证，不能结帐！";
 inline constexpr const char* kRejectedLinesRefusal = "存在审核未通过的凭证，不能结帐！";
 inline constexpr const char* kMonthEndFirstRefusal = "存在未期末结帐的凭证，请先期末结帐！";
+inline constexpr const char* kNothingPostedSinceCloseRefusal = "上次结帐后没有登帐的凭证，不能结帐！";
+inline constexpr const char* kNoMonthEndSinceYearEndRefusal = "上次年末结算后没有期末结帐，不能结帐！";
 
 // One line "凭证中的科目:" + code + "不存在!" per code.
 std::string missing_accounts_message(const std::vector<std::string>& codes);

@@ -77,15 +77,15 @@ RefreshOutcome refresh_non_operating_statement(db::Connection& connection, const
     std::vector<db::Row> rows;
     for (auto& account : read_chart_accounts(connection)) {
         if (!in_account_groups(account.code, {"571", "575"})) continue;
-        // The rules in their order: an income account has no expense, an
-        // expense account no income, and the level-1 accounts take the
-        // account alone.
-        std::string income = "E4K" + account.code;
-        std::string expense = "E3K" + account.code;
-        if (account.name.starts_with("营业外收入")) expense.clear();
-        if (account.name.starts_with("营业外支出")) income.clear();
-        if (income == "E4K571") income = "E1Z571";
-        if (expense == "E3K575") expense = "E2Z575";
+        // The month-end close carries each account's balance on the account
+        // itself, so after it an income account's debit movement is its
+        // carry-forward, as is an expense account's credit movement: the
+        // income accounts show what they took in (their credits), the
+        // expense accounts what they spent (their debits), each with its
+        // sub-accounts.
+        const bool income_account = in_account_groups(account.code, {"571"});
+        const std::string income = income_account ? "E4K" + account.code : "";
+        const std::string expense = income_account ? "" : "E3K" + account.code;
         Decimal income_amount = formulas.figure(income);
         Decimal expense_amount = formulas.figure(expense);
         rows.push_back({account.name, income_amount, expense_amount, income, expense});

@@ -78,12 +78,13 @@ TEST_P(AccountStatementTest, NonOperatingRulesPickEachRowsFormulas) {
                {"576", "其他", "损益", {"0", "0", "1", "1", "0", "0"}, 1}});
     auto outcome = refresh_non_operating_statement(c(), {});
     EXPECT_EQ(rows_of("select 项目, 营业外收入, 营业外支出, 收入公式, 支出公式 from 营业外收支表 order by ID"),
-              (Rows{// The level-1 rows take their account alone (E1Z571, E2Z575).
-                    {"营业外收入", "400", "0", "E1Z571", ""},
+              (Rows{// The income accounts their credits, the expense accounts
+                    // their debits, each with its sub-accounts: the other
+                    // movement holds the carry-forward.
+                    {"营业外收入", "15", "0", "E4K571", ""},
                     {"营业外收入-罚款", "10", "0", "E4K571001", ""},
-                    // A name of neither kind keeps both formulas.
-                    {"其他收益", "5", "20", "E4K571002", "E3K571002"},
-                    {"营业外支出", "0", "200", "", "E2Z575"},
+                    {"其他收益", "5", "0", "E4K571002", ""},
+                    {"营业外支出", "0", "40", "", "E3K575"},
                     {"营业外支出-捐赠", "0", "40", "", "E3K575001"}}));
     EXPECT_TRUE(outcome.totals.empty());
     EXPECT_TRUE(outcome.notices.empty());

@@ -140,6 +140,32 @@ TEST_P(LedgerCloseWindowTest, ACloseAsksThenTellsTheRefusalOrTheCompletionAndSta
     EXPECT_EQ(catalog->registry().find("frmnmjs"), year);
 }
 
+TEST_P(LedgerCloseWindowTest, ACloseWithNothingToCloseTellsItsRefusalAlone) {
+    struct Case {
+        const char* right;
+        const char* name;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"期未结帐", "frmqmjs", ledger::kNothingPostedSinceCloseRefusal},
+        {"年未结算", "frmnmjs", ledger::kNoMonthEndSinceYearEndRefusal},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ledger::CloseWindow* window = open(k.right, k.name);
+        ASSERT_TRUE(window);
+        messages->clear();
+        messages->answers = {ui::Answer::Yes};
+        Q_EMIT window->uc_yes1->pressed();
+        EXPECT_EQ(messages->texts(), (std::vector<std::string>{ledger::kCloseQuestion, k.refusal}));
+        EXPECT_EQ(messages->shown.back().title, ui::kSoftwareTitle);
+        EXPECT_EQ(messages->shown.back().icon, ui::Icon::None);
+        EXPECT_EQ(messages->shown.back().buttons, ui::Buttons::Ok);
+        EXPECT_EQ(count("select count(*) from jzpz1"), 0);
+        EXPECT_EQ(catalog->registry().find(k.name), window);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, LedgerCloseWindowTest, EngineValues(), EngineName);
 
 }  // namespace
