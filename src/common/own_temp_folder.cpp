@@ -1,6 +1,5 @@
 #include "common/own_temp_folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -35,6 +34,7 @@ constexpr const char* kFolderPrefix = "morvantis-own-";
 constexpr const char* kNewFolderPrefix = ".morvantis-new-";
 constexpr const char* kLockName = "lock";
 constexpr const char* kListName = "remove-with-folder";
+constexpr const char* kHandoutName = "handout";
 
 struct OwnFolder {
     std::mutex mutex;
@@ -101,23 +101,28 @@ void clear_folder(const std::string& folder) {
     fs::remove_all(folder, ec);
 }
 
+// Whether `command` names `mark` other than as the way to a file this
+// process handed out.
+bool names_outside_handout(const std::string& command, const std::string& mark) {
+    const std::string handout = std::string("/") + kHandoutName;
+    for (auto at = command.find(mark); at != std::string::npos; at = command.find(mark, at + 1)) {
+        const std::size_t after = at + mark.size();
+        const bool in_handout = command.compare(after, handout.size(), handout) == 0 &&
+                                (after + handout.size() == command.size() ||
+                                 command[after + handout.size()] == '/' || command[after + handout.size()] == '\0');
+        if (!in_handout) return true;
+    }
+    return false;
+}
+
 std::vector<pid_t> processes_naming(const std::vector<std::string>& marks) {
     std::vector<pid_t> found;
-    DIR* proc = ::opendir("/proc");
-    if (!proc) return found;
-    const pid_t self = ::getpid();
-    while (dirent* entry = ::readdir(proc)) {
-        char* end = nullptr;
-        const long pid = std::strtol(entry->d_name, &end, 10);
-        if (pid <= 0 || *end != '\0' || pid == self) continue;
-        const std::string command = read_proc_file(std::string("/proc/") + entry->d_name + "/cmdline");
+    for (const ProcessCommand& process : running_processes())
         for (const std::string& mark : marks)
-            if (command.find(mark) != std::string::npos) {
-                found.push_back(static_cast<pid_t>(pid));
+            if (names_outside_handout(process.command, mark)) {
+                found.push_back(process.pid);
                 break;
             }
-    }
-    ::closedir(proc);
     return found;
 }
 
@@ -135,6 +140,14 @@ std::string own_temp_folder() {
         if (QCoreApplication::instance()) qAddPostRoutine(run_end);
     }
     return state.path;
+}
+
+std::string own_handout_folder() {
+    const std::string folder = own_temp_folder() + "/" + kHandoutName;
+    std::error_code ec;
+    fs::create_directory(folder, ec);
+    if (ec) throw std::runtime_error("无法建立临时文件夹：" + folder);
+    return folder;
 }
 
 void remove_with_own_temp_folder(const std::string& path) {

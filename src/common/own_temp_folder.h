@@ -6,7 +6,8 @@
 // and the files it lists as its own. A process that was killed cannot
 // remove its folder; the next program that starts does
 // (clear_abandoned_temp_folders): a folder whose lock nobody holds any more.
-// A process started from the folder is one whose command line names it.
+// A process started from the folder is one whose command line names it,
+// but for the files the process hands out to the desktop's programs.
 #include <functional>
 #include <string>
 
@@ -15,6 +16,13 @@ namespace morvantis {
 // The folder, made at first use. Throws std::runtime_error when no folder
 // can be made.
 std::string own_temp_folder();
+
+// The folder, in the own folder, of the files this process hands to the
+// desktop's programs (a printout opened in the spreadsheet program). Its
+// files go with the own folder, but a program whose command line names
+// one of them is the desktop's, not started from the folder, and is never
+// ended with it. Throws std::runtime_error when it cannot be made.
+std::string own_handout_folder();
 
 // A file outside the folder (a socket the office suite makes in /tmp) that
 // goes with it: removed at the process's end, or with the folder when the
@@ -32,8 +40,9 @@ void before_own_temp_folder_goes(std::function<void()> step);
 void remove_own_temp_folder();
 
 // Ends the processes whose command line names `folder` (this process
-// aside) and waits, at most two seconds, until they are gone. Returns how
-// many there were.
+// aside; naming files of its handout folder alone does not count) and
+// waits, at most two seconds, until they are gone. Returns how many there
+// were.
 int end_processes_started_from(const std::string& folder);
 
 // The folders that processes which ended without removing them left

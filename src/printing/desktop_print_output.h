@@ -1,8 +1,11 @@
 #pragma once
 // The desktop's print output: the saved workbook becomes PDF through the
 // office suite, which the preview window shows and the printer receives.
-// Where the office suite is missing or fails, a message says so and where
-// the saved workbook is.
+// Where the office suite is missing or fails, or the operator cancels its
+// wait, a message says so and where the printout is. What the output
+// converts, names and opens is this client's own copy of the printout
+// (printout_copy.h), never the program folder's report.xlsx, which another
+// client's print may have overwritten meanwhile.
 #include <memory>
 #include <string>
 
@@ -31,7 +34,8 @@ private:
     excel::PdfExporter exporter_;
 };
 
-// The message when a printout cannot be shown or printed.
+// The message when a printout cannot be shown or printed; the file it
+// names stays until the client ends.
 void report_output_failure(const std::string& reason, const std::string& action,
                            const std::string& workbook_path);
 

@@ -25,6 +25,7 @@
 #include "platform/ui/messages.h"
 #include "printing/pdf_printing.h"
 #include "printing/print_output.h"
+#include "printing/printout_copy.h"
 
 namespace morvantis::printing {
 
@@ -83,7 +84,7 @@ PdfPreviewWindow::PdfPreviewWindow(std::unique_ptr<QTemporaryDir> folder, const 
     connect(toolbar->addAction("整页"), &QAction::triggered, this, &PdfPreviewWindow::fit_page);
     toolbar->addSeparator();
     connect(toolbar->addAction("用电子表格修改"), &QAction::triggered, this,
-            ui::window_action([this] { print_output().open_for_editing(workbook_path_.toStdString()); }));
+            ui::window_action([this] { print_output().open_for_editing(printout_path().toStdString()); }));
     toolbar->addSeparator();
     page_label_ = new QLabel(this);
     page_label_->setContentsMargins(8, 0, 8, 0);
@@ -143,6 +144,12 @@ PdfPreviewWindow::~PdfPreviewWindow() {
         renderer->setRenderMode(QPdfPageRenderer::RenderMode::SingleThreaded);
 }
 
+void PdfPreviewWindow::hold_printout_copy(std::shared_ptr<const PrintoutCopy> copy) { copy_ = std::move(copy); }
+
+QString PdfPreviewWindow::printout_path() const {
+    return copy_ ? QString::fromStdString(copy_->path()) : workbook_path_;
+}
+
 int PdfPreviewWindow::page_count() const { return document_->pageCount(); }
 
 void PdfPreviewWindow::update_page_label() {
@@ -177,8 +184,10 @@ void PdfPreviewWindow::print_with_dialog() {
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle("打印");
     if (dialog.exec() != QDialog::Accepted) return;
-    if (!print_pdf_document(*document_, printer))
-        ui::messages().info("打印机无法打印。打印结果已保存在：" + workbook_path_.toStdString());
+    if (!print_pdf_document(*document_, printer)) {
+        keep_printout(printout_path().toStdString());
+        ui::messages().info("打印机无法打印。打印结果已保存在：" + printout_path().toStdString());
+    }
 }
 
 }  // namespace morvantis::printing

@@ -1,7 +1,9 @@
 #pragma once
 // The print preview: the pages of a printout as the printer will receive
 // them, with zoom, printing through the print dialog and opening the
-// workbook in the spreadsheet program for changes. The page has the
+// workbook in the spreadsheet program for changes (用电子表格修改: the
+// client's own copy of the printout the window shows, which stays while
+// the window is open). The page has the
 // keyboard from the start (PageDown, PageUp, the arrows, Home, End). Printing to a file
 // proposes a file named after the report in a folder that can be written
 // (print_file_proposal).
@@ -16,6 +18,8 @@ class QPrinter;
 class QTemporaryDir;
 
 namespace morvantis::printing {
+
+class PrintoutCopy;
 
 // The file a print to file proposes: the report's name (without the
 // characters a file name cannot hold; "打印" when nothing is left) and
@@ -33,9 +37,17 @@ public:
                      QWidget* parent = nullptr);
     ~PdfPreviewWindow() override;
 
+    // The client's own copy of the printout shown, held while the window
+    // is open: what 用电子表格修改 opens and a message names.
+    void hold_printout_copy(std::shared_ptr<const PrintoutCopy> copy);
+
     int page_count() const;
     QPdfView* view() const { return view_; }
+    // The printout as saved (report.xlsx in the program folder).
     const QString& workbook_path() const { return workbook_path_; }
+    // The file the window opens and names: the client's own copy, else the
+    // saved printout.
+    QString printout_path() const;
 
     void zoom_in();
     void zoom_out();
@@ -53,6 +65,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> folder_;
     QString workbook_path_;
+    std::shared_ptr<const PrintoutCopy> copy_;
     QString report_name_;
     QPdfDocument* document_;
     QPdfView* view_;

@@ -8,15 +8,13 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <map>
-#include <mutex>
 #include <thread>
 
-#include "common/own_temp_folder.h"
 #include "common/program_folder.h"
 #include "common/text.h"
 #include "platform/excel/workbook.h"
 #include "platform/ui/messages.h"
+#include "printing/printout_copy.h"
 
 namespace morvantis::printing {
 
@@ -71,34 +69,6 @@ private:
     int descriptor_;
 };
 
-struct PagesCopies {
-    std::mutex mutex;
-    std::map<std::string, std::string> by_path;
-};
-
-PagesCopies& pages_copies() {
-    static auto* copies = new PagesCopies;
-    return *copies;
-}
-
-// Copies the printout just saved at `path` for this process's pages.
-void keep_pages_copy(const fs::path& path) {
-    PagesCopies& copies = pages_copies();
-    std::lock_guard<std::mutex> guard(copies.mutex);
-    copies.by_path.erase(path.string());
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return;
-    try {
-        const fs::path folder = fs::path(own_temp_folder()) / "printouts";
-        fs::create_directories(folder, ec);
-        const fs::path copy = folder / path.filename();
-        if (fs::copy_file(path, copy, fs::copy_options::overwrite_existing, ec) && !ec)
-            copies.by_path[path.string()] = copy.string();
-    } catch (const std::exception&) {
-        // No copy: the pages are made from the saved file itself.
-    }
-}
-
 }  // namespace
 
 std::optional<std::string> find_template(const std::string& name) {
@@ -145,7 +115,7 @@ fs::path save_in_turn(excel::Workbook& workbook, const fs::path& folder) {
         fs::path path = folder / (n == 0 ? std::string(kReportName) : "report" + std::to_string(n) + ".xlsx");
         if (report_in_use(path, workbook)) continue;
         workbook.save_as(path.string());
-        keep_pages_copy(path);
+        copy_saved_printout(path.string());
         return path;
     }
     return {};
@@ -161,14 +131,6 @@ std::string save_report(excel::Workbook& workbook) {
     if (saved != target)
         ui::messages().info("文件 " + target.string() + " 正在使用中，本次打印结果保存为：" + saved.string());
     return saved.string();
-}
-
-std::string printout_pages(const std::string& path) {
-    PagesCopies& copies = pages_copies();
-    std::lock_guard<std::mutex> guard(copies.mutex);
-    auto found = copies.by_path.find(path);
-    std::error_code ec;
-    return found != copies.by_path.end() && fs::is_regular_file(found->second, ec) ? found->second : path;
 }
 
 void show_print_error() { ui::messages().plain(kPrintErrorText); }

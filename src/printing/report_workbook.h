@@ -36,15 +36,11 @@ TemplateSheet open_template_sheet(excel::Application& application, const std::st
 // report1.xlsx, report2.xlsx, ... is taken and the operator is told where the
 // printout went. Throws WorkbookError when no name can be written.
 // Every client started from one program folder saves the same report.xlsx:
-// each takes its turn (a lock on the program folder) to save it and to copy
-// it to its own temporary folder, and its pages are made from that copy
-// (printout_pages), so two clients printing at once never get one
-// another's pages.
+// each takes its turn (a lock on the program folder) to save it and to make
+// a copy of its own (printout_copy.h), which its pages are made from and
+// its messages and its spreadsheet program name, so two clients printing
+// at once never get one another's printout.
 std::string save_report(excel::Workbook& workbook);
-
-// The copy of the printout saved at `path` that this process made when it
-// saved it; `path` itself when it made none.
-std::string printout_pages(const std::string& path);
 
 // The OK box without icon that ends a failed print.
 void show_print_error();

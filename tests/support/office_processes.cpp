@@ -1,6 +1,5 @@
 #include "support/office_processes.h"
 
-#include <dirent.h>
 #include <unistd.h>
 
 #include <QProcess>
@@ -22,19 +21,6 @@ namespace morvantis::testing {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<int> all_processes() {
-    std::vector<int> pids;
-    if (DIR* proc = ::opendir("/proc")) {
-        while (dirent* entry = ::readdir(proc)) {
-            char* end = nullptr;
-            const long pid = std::strtol(entry->d_name, &end, 10);
-            if (pid > 0 && *end == '\0') pids.push_back(static_cast<int>(pid));
-        }
-        ::closedir(proc);
-    }
-    return pids;
-}
 
 int parent_of(int pid) {
     // "pid (name) state ppid ...": the name may hold blanks, the last ')' ends it.
@@ -66,8 +52,8 @@ bool kept_office_usable(std::string& why_not) {
 
 std::vector<int> processes_naming(const std::string& text) {
     std::vector<int> found;
-    for (int pid : all_processes())
-        if (pid != ::getpid() && process_command(pid).find(text) != std::string::npos) found.push_back(pid);
+    for (const ProcessCommand& process : running_processes())
+        if (process.command.find(text) != std::string::npos) found.push_back(process.pid);
     return found;
 }
 
@@ -83,8 +69,9 @@ std::vector<int> own_office_processes() {
     // new is found.
     for (bool grew = true; grew;) {
         grew = false;
-        for (int pid : all_processes())
-            if (!family.count(pid) && family.count(parent_of(pid))) grew = family.insert(pid).second || grew;
+        for (const ProcessCommand& process : running_processes())
+            if (!family.count(process.pid) && family.count(parent_of(process.pid)))
+                grew = family.insert(process.pid).second || grew;
     }
     std::vector<int> offices;
     for (int pid : family)

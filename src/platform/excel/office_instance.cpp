@@ -15,6 +15,7 @@
 #include <set>
 
 #include "common/own_temp_folder.h"
+#include "common/proc_file.h"
 #include "office_bridge_script.h"
 #include "platform/excel/pdf_export.h"
 
@@ -55,7 +56,8 @@ void OfficeInstance::start() {
     folder_ = make_office_folder();
     const std::string profile = folder_ + "/profile";
     prepare_office_profile(profile, installation_);
-    const std::string profile_url = office_profile_url(profile);
+    profile_url_ = office_profile_url(profile);
+    const std::string& profile_url = profile_url_;
     // The folder's name is unique among this user's temporary folders.
     const std::string pipe = "morvantis-" + fs::path(own_temp_folder()).filename().string() + "-" +
                              fs::path(folder_).filename().string();
@@ -88,13 +90,32 @@ void OfficeInstance::read_events() {
     }
 }
 
-bool OfficeInstance::convert(const std::string& workbook_path, const std::string& pdf_path, Deadline deadline) {
+std::int64_t OfficeInstance::office_kilobytes() {
+    if (office_pid_ == 0) {
+        // The suite's own program, started with this office's profile.
+        for (const ProcessCommand& process : running_processes()) {
+            const fs::path program = process.command.substr(0, process.command.find('\0'));
+            if (program.filename() == "soffice.bin" && process.command.find(profile_url_) != std::string::npos) {
+                office_pid_ = process.pid;
+                break;
+            }
+        }
+    }
+    return office_pid_ == 0 ? 0 : resident_kilobytes(office_pid_);
+}
+
+bool OfficeInstance::convert(const std::string& workbook_path, const std::string& pdf_path, Deadline deadline,
+                             WaitCancel* cancel, std::int64_t memory_bound_kilobytes) {
     if (unavailable_ || busy_) return false;
     busy_ = true;
     struct Idle {
         bool& busy;
         ~Idle() { busy = false; }
     } idle{busy_};
+
+    // Its profile thrown away with it, an office grown past the bound has
+    // nothing to lose: it is killed, not asked to end.
+    if (bridge_ && ready_ && office_kilobytes() > memory_bound_kilobytes) kill();
 
     // An office lost during the print is started anew for it, once; one
     // that twice ends before it accepts is no office to keep.
@@ -108,14 +129,12 @@ bool OfficeInstance::convert(const std::string& workbook_path, const std::string
                                 {"pdf", QString::fromStdString(pdf_path)}};
             bridge_->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + "\n");
         }
-        bool in_time = true;
+        WaitEnd end = WaitEnd::Heard;
         for (;;) {
             read_events();
             if (unavailable_ || replies_.count(id) || bridge_->state() == QProcess::NotRunning) break;
-            if (!wait_for_process(*bridge_, deadline)) {
-                in_time = false;
-                break;
-            }
+            end = wait_for_process(*bridge_, deadline, cancel);
+            if (end != WaitEnd::Heard) break;
         }
         read_events();
         if (unavailable_) {
@@ -130,9 +149,9 @@ bool OfficeInstance::convert(const std::string& workbook_path, const std::string
             if (answer.event == "done") throw PdfExportError(PdfExportError::Kind::Failed, "LibreOffice 无法转换工作簿");
             if (answer.event == "failed")
                 throw PdfExportError(PdfExportError::Kind::Failed, "LibreOffice 无法转换工作簿：" + answer.message);
-        } else if (!in_time) {
+        } else if (end != WaitEnd::Heard) {
             kill();
-            throw PdfExportError(PdfExportError::Kind::TimedOut, "LibreOffice 转换超时");
+            throw_wait_end(end);
         }
         const bool accepted = ready_;
         stop();
@@ -170,7 +189,9 @@ void OfficeInstance::forget() {
     if (!folder_.empty()) fs::remove_all(folder_, ec);
     bridge_.reset();
     ready_ = false;
+    office_pid_ = 0;
     folder_.clear();
+    profile_url_.clear();
     sockets_.clear();
     pending_.clear();
     replies_.clear();

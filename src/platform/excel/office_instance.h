@@ -17,11 +17,16 @@
 // process's temporary folder (own_temp_folder.h).
 //
 // An office that crashes or is killed is started anew for the print that
-// met it; one that does not answer by the print's deadline is killed, and
-// the print fails with the time-out. Where no office can be kept (the
+// met it; one that does not answer by the print's deadline, or whose print
+// the operator cancels, is killed, and the print fails with the time-out
+// or the cancel. An office grown past a bound (its resident size) is ended
+// before a print and a new one started for it. Where no office can be kept (the
 // Python binding missing, an office that twice ends before it accepts) the
 // instance says so, and the caller runs the suite once per print instead.
+#include <sys/types.h>
+
 #include <QByteArray>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,11 +47,14 @@ public:
     OfficeInstance& operator=(const OfficeInstance&) = delete;
 
     // Writes `pdf_path` from the workbook, starting the office first when
-    // none runs. False, having converted nothing, where no office can be
-    // kept, or while another conversion of this instance waits. Throws
-    // PdfExportError: Failed when the office cannot convert the workbook,
-    // TimedOut when the deadline comes first (the office is killed then).
-    bool convert(const std::string& workbook_path, const std::string& pdf_path, Deadline deadline);
+    // none runs, or when the one running has grown past
+    // `memory_bound_kilobytes`. False, having converted nothing, where no
+    // office can be kept, or while another conversion of this instance
+    // waits. Throws PdfExportError: Failed when the office cannot convert
+    // the workbook, TimedOut when the deadline comes first, Cancelled when
+    // `cancel` ends the wait (the office is killed then).
+    bool convert(const std::string& workbook_path, const std::string& pdf_path, Deadline deadline,
+                 WaitCancel* cancel, std::int64_t memory_bound_kilobytes);
 
     // Ends the office: asked to terminate, killed after seconds; its
     // folder goes. The next conversion starts a new one.
@@ -64,12 +72,16 @@ private:
 
     void start();
     void read_events();
+    // The running office's resident size; 0 when it is not found.
+    std::int64_t office_kilobytes();
     void kill();
     void forget();
 
     OfficeInstallation installation_;
     std::unique_ptr<QProcess> bridge_;
     std::string folder_;
+    std::string profile_url_;
+    pid_t office_pid_ = 0;  // soffice.bin, once looked for
     std::vector<std::string> sockets_;
     QByteArray pending_;
     std::map<int, Reply> replies_;

@@ -30,9 +30,10 @@ std::string run_profile(const std::string& office) {
 }
 
 // The suite started for this one conversion, as --convert-to runs it, in a
-// process group of its own that a time-out ends whole.
+// process group of its own that a time-out or a cancel ends whole.
 std::string convert_with_own_run(const std::string& office, const QFileInfo& workbook,
-                                 const std::string& output_folder, const QString& pdf, Deadline deadline) {
+                                 const std::string& output_folder, const QString& pdf, Deadline deadline,
+                                 WaitCancel* cancel) {
     const std::string profile = run_profile(office);
     QStringList arguments = {"-env:UserInstallation=" + QString::fromStdString(office_profile_url(profile)),
                              "--headless", "--norestore", "--nologo", "--nodefault", "--nolockcheck",
@@ -48,12 +49,12 @@ std::string convert_with_own_run(const std::string& office, const QFileInfo& wor
     if (!process.waitForStarted(15000))
         throw PdfExportError(PdfExportError::Kind::OfficeMissing, "无法启动 LibreOffice：" + office);
     while (process.state() != QProcess::NotRunning) {
-        if (!wait_for_process(process, deadline)) {
-            ::kill(-static_cast<pid_t>(process.processId()), SIGKILL);
-            process.kill();
-            process.waitForFinished(5000);
-            throw PdfExportError(PdfExportError::Kind::TimedOut, "LibreOffice 转换超时");
-        }
+        const WaitEnd end = wait_for_process(process, deadline, cancel);
+        if (end == WaitEnd::Heard) continue;
+        ::kill(-static_cast<pid_t>(process.processId()), SIGKILL);
+        process.kill();
+        process.waitForFinished(5000);
+        throw_wait_end(end);
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !QFileInfo(pdf).isFile()) {
         QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
@@ -65,6 +66,11 @@ std::string convert_with_own_run(const std::string& office, const QFileInfo& wor
 
 }  // namespace
 
+void throw_wait_end(WaitEnd end) {
+    if (end == WaitEnd::Cancelled) throw PdfExportError(PdfExportError::Kind::Cancelled, "已取消");
+    throw PdfExportError(PdfExportError::Kind::TimedOut, "LibreOffice 转换超时");
+}
+
 std::string find_office_program() {
     for (const char* name : {"soffice", "libreoffice"}) {
         QString found = QStandardPaths::findExecutable(name);
@@ -73,7 +79,8 @@ std::string find_office_program() {
     return {};
 }
 
-std::string PdfExporter::convert(const std::string& workbook_path, const std::string& output_folder) const {
+std::string PdfExporter::convert(const std::string& workbook_path, const std::string& output_folder,
+                                 WaitCancel* cancel) const {
     std::string office = program.empty() ? find_office_program() : program;
     if (office.empty() || !QFileInfo(QString::fromStdString(office)).isExecutable())
         throw PdfExportError(PdfExportError::Kind::OfficeMissing, "没有安装 LibreOffice");
@@ -87,9 +94,10 @@ std::string PdfExporter::convert(const std::string& workbook_path, const std::st
 
     try {
         if (OfficeInstance* kept = kept_office(office);
-            kept && kept->convert(workbook.absoluteFilePath().toStdString(), pdf.toStdString(), deadline))
+            kept && kept->convert(workbook.absoluteFilePath().toStdString(), pdf.toStdString(), deadline, cancel,
+                                  office_memory_bound_megabytes * 1024))
             return pdf.toStdString();
-        return convert_with_own_run(office, workbook, output_folder, pdf, deadline);
+        return convert_with_own_run(office, workbook, output_folder, pdf, deadline, cancel);
     } catch (const std::runtime_error& e) {
         if (dynamic_cast<const PdfExportError*>(&e)) throw;
         // No temporary folder could be made.

@@ -12,14 +12,14 @@ WorkProgressDialog* g_running = nullptr;
 }
 
 WorkProgressDialog::WorkProgressDialog(QWidget* starter, const std::string& title, const std::string& text,
-                                       const std::string& cancel)
+                                       const std::string& cancel, Qt::WindowModality modality)
     : QProgressDialog(QString::fromStdString(text), QString::fromStdString(cancel), 0, 0,
                       starter ? starter : opening_window()),
-      outer_(g_running) {
+      outer_(g_running), cancellable_(!cancel.empty()) {
     setObjectName("work_progress");
     setWindowTitle(QString::fromStdString(title));
     if (cancel.empty()) setCancelButton(nullptr);
-    setWindowModality(Qt::WindowModal);
+    setWindowModality(modality);
     setMinimumDuration(0);
     setAutoClose(false);
     setAutoReset(false);
@@ -47,6 +47,14 @@ void WorkProgressDialog::set_step(std::int64_t done, std::int64_t total) {
     setMaximum(1000);
     setValue(static_cast<int>(std::clamp<std::int64_t>(done * 1000 / total, 0, 1000)));
     paint_now();
+}
+
+void WorkProgressDialog::reject() {
+    // Esc: the dialog's own reject would only hide it while the work goes on.
+    if (cancellable_)
+        emit canceled();
+    else
+        QProgressDialog::reject();
 }
 
 WorkProgressDialog* WorkProgressDialog::running() { return g_running; }

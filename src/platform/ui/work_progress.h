@@ -15,9 +15,11 @@ class WorkProgressDialog : public QProgressDialog {
 public:
     // Over `starter` (nullptr: the window the operator is working in), with
     // the window title `title` and the text `text`; with a cancel button
-    // when `cancel` names one.
+    // when `cancel` names one, which Esc and the close box press as well.
+    // Modal over its window, or with Qt::ApplicationModal over every
+    // window: then no other window takes a key or a click meanwhile.
     WorkProgressDialog(QWidget* starter, const std::string& title, const std::string& text,
-                       const std::string& cancel = {});
+                       const std::string& cancel = {}, Qt::WindowModality modality = Qt::WindowModal);
     ~WorkProgressDialog() override;
     WorkProgressDialog(const WorkProgressDialog&) = delete;
     WorkProgressDialog& operator=(const WorkProgressDialog&) = delete;
@@ -29,9 +31,13 @@ public:
     // The dialog shown now, nullptr when no long work runs.
     static WorkProgressDialog* running();
 
+protected:
+    void reject() override;
+
 private:
     void paint_now();
     WorkProgressDialog* outer_;
+    bool cancellable_;
 };
 
 }  // namespace morvantis::ui

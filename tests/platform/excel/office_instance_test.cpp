@@ -93,6 +93,29 @@ TEST_F(KeptOffice, AnOfficeThatHangsTimesOutAndTheNextPrintStartsAnew) {
     EXPECT_TRUE(office_wrote_pdf(exporter.convert(sample("c.xlsx", "三"), out("three"))));
 }
 
+// Before a print, an office grown past the bound is ended and a new one
+// converts; one within it converts again.
+TEST_F(KeptOffice, AnOfficeGrownPastItsBoundIsStartedAnewForTheNextPrint) {
+    struct Case {
+        const char* office;
+        std::int64_t bound_megabytes;
+        bool started_anew;
+    };
+    for (const Case& c : {Case{"within the bound", excel::kOfficeMemoryBoundMegabytes, false},
+                          Case{"grown past the bound", 1, true}}) {
+        SCOPED_TRACE(c.office);
+        exporter.office_memory_bound_megabytes = c.bound_megabytes;
+        exporter.convert(sample("a.xlsx", "一"), out("one"));
+        const std::vector<int> offices = own_office_processes();
+        ASSERT_EQ(offices.size(), 1u);
+        EXPECT_TRUE(office_wrote_pdf(exporter.convert(sample("b.xlsx", "二"), out("two"))));
+        const std::vector<int> now = own_office_processes();
+        ASSERT_EQ(now.size(), 1u);
+        EXPECT_EQ(now[0] != offices[0], c.started_anew);
+        EXPECT_EQ(process_command(offices[0]).empty(), c.started_anew);
+    }
+}
+
 // A client: its temporary files in the folder given, it prints once and
 // ends as told. Where it can, it notes the sockets its office listens on.
 ChildRoutineRegistration kept_office_client_routine("office_client", [](const std::vector<std::string>& arguments) {

@@ -1,11 +1,13 @@
 // The printouts' pages as clients get them from the office suite, with the
 // real LibreOffice: two clients started from one program folder printing
-// at the same moment each see their own pages; the office kept for a
-// client makes the pages the suite's own --convert-to makes; and where no
-// office suite is installed a print says so once and goes no further.
+// at the same moment each see their own pages, and each opens and is told
+// of its own printout; the office kept for a client makes the pages the
+// suite's own --convert-to makes; and where no office suite is installed a
+// print says so once and goes no further.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QPdfDocument>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -29,11 +32,14 @@
 #include "printing/desktop_print_output.h"
 #include "printing/grid_print.h"
 #include "printing/pdf_preview_window.h"
+#include "printing/print_frame.h"
 #include "printing/print_output.h"
 #include "printing/printable_grid.h"
+#include "printing/printout_copy.h"
 #include "printing/windows/print_test_support.h"
 #include "support/child_process.h"
 #include "support/office_processes.h"
+#include "support/windows/recorded_file_opens.h"
 
 using namespace morvantis;
 using namespace morvantis::testing;
@@ -87,26 +93,130 @@ ChildRoutineRegistration printing_client_routine("printing_client", [](const std
     remove_own_temp_folder();
 });
 
-TEST(PrintingClients, TwoPrintingAtOnceFromOneProgramFolderEachSeeTheirOwnPages) {
-    if (excel::find_office_program().empty()) GTEST_SKIP() << "LibreOffice is not installed";
-    TempFolder program, meeting, out, temp;
+// Two clients started at once from one program folder holding the list
+// template, their temporary files in `temp`: each runs `routine` with the
+// program folder, its title, a folder where they meet, the file of its
+// notes and `temp`. How each ended, and its notes.
+struct ClientsEnded {
+    std::vector<ChildEnd> ends;
+    std::vector<std::string> notes;
+};
+ClientsEnded run_two_clients(const std::string& routine, const std::vector<std::string>& titles,
+                             const std::string& temp) {
+    TempFolder program, meeting, out;
     fs::copy_file(built_program_folder() / "ckda.xlsx", fs::path(program.path()) / "ckda.xlsx");
-    const std::vector<std::string> titles = {"甲客户的仓库档案", "乙客户的仓库档案"};
-    std::vector<ChildEnd> ends(2);
+    ClientsEnded ended{std::vector<ChildEnd>(2), {}};
     std::vector<std::thread> clients;
     for (int c = 0; c < 2; ++c)
         clients.emplace_back([&, c] {
-            ends[c] = run_child_routine("printing_client", {program.path(), titles[c], meeting.path(),
-                                                            out.path() + "/" + std::to_string(c), temp.path()});
+            ended.ends[c] = run_child_routine(routine, {program.path(), titles[c], meeting.path(),
+                                                        out.path() + "/" + std::to_string(c), temp});
         });
     for (auto& client : clients) client.join();
+    for (int c = 0; c < 2; ++c) ended.notes.push_back(client_pages_text(out.path() + "/" + std::to_string(c)));
+    return ended;
+}
+
+TEST(PrintingClients, TwoPrintingAtOnceFromOneProgramFolderEachSeeTheirOwnPages) {
+    if (excel::find_office_program().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    TempFolder temp;
+    const std::vector<std::string> titles = {"甲客户的仓库档案", "乙客户的仓库档案"};
+    const ClientsEnded clients = run_two_clients("printing_client", titles, temp.path());
     for (int c = 0; c < 2; ++c) {
         SCOPED_TRACE(titles[c]);
-        EXPECT_FALSE(ends[c].timed_out);
-        EXPECT_EQ(ends[c].exit_code, 0);
-        const std::string pages = client_pages_text(out.path() + "/" + std::to_string(c));
+        EXPECT_FALSE(clients.ends[c].timed_out);
+        EXPECT_EQ(clients.ends[c].exit_code, 0);
+        const std::string& pages = clients.notes[c];
         EXPECT_NE(pages.find(titles[c]), std::string::npos) << pages;
         EXPECT_EQ(pages.find(titles[1 - c]), std::string::npos) << pages;
+    }
+    EXPECT_EQ(files_under(temp.path()), std::vector<std::string>{});
+}
+
+// Waits until both clients have come to `step`.
+void meet(const std::string& meeting, const std::string& step, const std::string& client) {
+    const fs::path folder = fs::path(meeting) / step;
+    fs::create_directories(folder);
+    std::ofstream(folder / client);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::distance(fs::directory_iterator(folder), fs::directory_iterator()) < 2 &&
+           std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+std::string first_cell(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec)) return "(no file: " + path + ")";
+    return excel::XlsxApplication().open_workbook(path).sheet("sheet1")->value("A1").display();
+}
+
+std::function<void(excel::Sheet&)> title_cell(const std::string& title) {
+    return [title](excel::Sheet& sheet) { sheet.set_value("A1", excel::CellValue(title)); };
+}
+
+// A client started from the program folder given, its temporary files in
+// the folder given. It prints its title through the list template and,
+// once the other client has printed too, opens its preview's printout with
+// 用电子表格修改. Then it saves a second printout and, once the other
+// client has saved too, is told where it is (the office suite missing) and
+// opens it as the print mode 预览可修改 does. It writes the first cell of
+// each file it was given or told of to the file given.
+ChildRoutineRegistration naming_client_routine("naming_client", [](const std::vector<std::string>& arguments) {
+    const std::string &program = arguments.at(0), &title = arguments.at(1), &meeting = arguments.at(2),
+                      &notes = arguments.at(3), &temp = arguments.at(4);
+    ::setenv("TMPDIR", temp.c_str(), 1);
+    set_program_folder(program);
+    ui::ScopedScriptedMessages messages;
+    RecordedFileOpens opened;
+    printing::DesktopPrintOutput desktop;
+    printing::install_print_output(&desktop);
+    std::ofstream out(notes);
+
+    meet(meeting, "started", title);
+    printing::print_through_template("ckda.xls", title, title_cell(title));
+    meet(meeting, "printed", title);
+    for (auto* preview : client_previews()) {
+        for (auto* action : preview->findChildren<QAction*>())
+            if (action->text() == "用电子表格修改") action->trigger();
+        delete preview;
+    }
+    out << "用电子表格修改: " << first_cell(opened.paths.empty() ? "" : opened.paths.back()) << "\n";
+
+    const std::string second = title + "第二份";
+    auto saved = printing::save_through_template("ckda.xls", title_cell(second));
+    meet(meeting, "saved", title);
+    excel::PdfExporter missing;
+    missing.program = program + "/no-such-soffice";
+    printing::DesktopPrintOutput without_office(missing);
+    without_office.preview(saved->path, printing::kPreviewCaption, second);
+    const std::string told = "打印结果已保存在：";
+    for (const auto& shown : messages->shown)
+        if (auto at = shown.text.find(told); at != std::string::npos)
+            out << "打印结果已保存在: " << first_cell(shown.text.substr(at + told.size())) << "\n";
+    desktop.open_for_editing(saved->path);
+    out << "预览可修改: " << first_cell(opened.paths.back()) << "\n";
+    for (const std::string& path : opened.paths)
+        out << "opened, after the preview closed: " << first_cell(path) << "\n";
+
+    printing::install_print_output(nullptr);
+    remove_own_temp_folder();
+});
+
+TEST(PrintingClients, TwoFromOneProgramFolderEachOpenAndAreToldOfTheirOwnPrintout) {
+    if (excel::find_office_program().empty()) GTEST_SKIP() << "LibreOffice is not installed";
+    TempFolder temp;
+    const std::vector<std::string> titles = {"甲客户的仓库档案", "乙客户的仓库档案"};
+    const ClientsEnded clients = run_two_clients("naming_client", titles, temp.path());
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(titles[c]);
+        EXPECT_FALSE(clients.ends[c].timed_out);
+        EXPECT_EQ(clients.ends[c].exit_code, 0);
+        const std::string second = titles[c] + "第二份";
+        EXPECT_EQ(clients.notes[c], "用电子表格修改: " + titles[c] + "\n" +
+                                        "打印结果已保存在: " + second + "\n" +
+                                        "预览可修改: " + second + "\n" +
+                                        "opened, after the preview closed: " + titles[c] + "\n" +
+                                        "opened, after the preview closed: " + second + "\n");
     }
     EXPECT_EQ(files_under(temp.path()), std::vector<std::string>{});
 }
@@ -187,7 +297,10 @@ TEST(PrintingWithoutTheOfficeSuite, SaysSoOnceAndTheWorkbookIsSaved) {
         const std::string report = program.path() + "/report.xlsx";
         EXPECT_TRUE(fs::exists(report));
         ASSERT_EQ(messages->shown.size(), 1u);
-        EXPECT_EQ(messages->shown[0].text, "没有安装 LibreOffice，无法打印预览。打印结果已保存在：" + report);
+        // The client's own copy, which no other client's print overwrites.
+        ASSERT_TRUE(printing::printout_copy(report));
+        EXPECT_EQ(messages->shown[0].text,
+                  "没有安装 LibreOffice，无法打印预览。打印结果已保存在：" + printing::printout_copy(report)->path());
         EXPECT_TRUE(client_previews().empty());
     }
     EXPECT_EQ(own_office_processes(), offices);

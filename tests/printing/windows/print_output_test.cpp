@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfDocument>
@@ -13,6 +15,9 @@
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -29,8 +34,11 @@
 #include "printing/print_output.h"
 #include "printing/windows/print_test_support.h"
 #include "printing/printable_grid.h"
+#include "printing/printout_copy.h"
+#include "support/office_processes.h"
 #include "support/test_databases.h"
 #include "support/windows/keys.h"
+#include "support/windows/recorded_file_opens.h"
 
 using namespace morvantis;
 using namespace morvantis::printing;
@@ -112,14 +120,119 @@ TEST_F(PrintedList, WithoutTheOfficeSuiteTheWorkbookIsStillSaved) {
     EXPECT_TRUE(fs::exists(report()));
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_NE(messages->shown[0].text.find("LibreOffice"), std::string::npos) << messages->shown[0].text;
-    EXPECT_NE(messages->shown[0].text.find(report()), std::string::npos) << messages->shown[0].text;
+    // The client's own copy of the printout, which no other client's print
+    // overwrites.
+    ASSERT_TRUE(printout_copy(report()));
+    const std::string own = printout_copy(report())->path();
+    EXPECT_NE(messages->shown[0].text.find(own), std::string::npos) << messages->shown[0].text;
     EXPECT_TRUE(preview_windows().empty());
 
     // Printing says so too (or that there is no printer), never silently.
     messages->clear();
     desktop.print(report());
     ASSERT_EQ(messages->shown.size(), 1u);
-    EXPECT_NE(messages->shown[0].text.find(report()), std::string::npos);
+    EXPECT_NE(messages->shown[0].text.find(own), std::string::npos);
+}
+
+// The first cell of the workbook at `path`.
+std::string first_cell(const QString& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path.toStdString(), ec)) return "(no file)";
+    return excel::XlsxApplication().open_workbook(path.toStdString()).sheet("sheet1")->value("A1").display();
+}
+
+// Two previews open at once: each opens and names the printout it shows,
+// not the one saved last. A copy goes once neither its preview nor the
+// latest print needs it, unless the spreadsheet program had it.
+TEST_F(PrintedList, EachPreviewOpensItsOwnPrintout) {
+    std::string why_not;
+    if (!morvantis::testing::kept_office_usable(why_not)) GTEST_SKIP() << why_not;
+    morvantis::testing::RecordedFileOpens opened;
+    DesktopPrintOutput desktop;
+    install_print_output(&desktop);
+    std::vector<PdfPreviewWindow*> previews;
+    for (const char* title : {"第一份", "第二份"}) {
+        ASSERT_TRUE(print_grid_to_excel(*connection, "ckda.xls", grid, title, "1", "", ""));
+        auto shown = preview_windows();
+        for (auto* window : shown)
+            if (std::find(previews.begin(), previews.end(), window) == previews.end()) previews.push_back(window);
+    }
+    ASSERT_EQ(previews.size(), 2u) << (messages->shown.empty() ? "" : messages->shown[0].text);
+    auto edit = [](PdfPreviewWindow* preview) {
+        for (auto* action : preview->findChildren<QAction*>())
+            if (action->text() == "用电子表格修改") action->trigger();
+    };
+    edit(previews[0]);
+    edit(previews[1]);
+    ASSERT_EQ(opened.paths.size(), 2u);
+    EXPECT_EQ(first_cell(QString::fromStdString(opened.paths[0])), "第一份");
+    EXPECT_EQ(first_cell(QString::fromStdString(opened.paths[1])), "第二份");
+    EXPECT_EQ(first_cell(QString::fromStdString(report())), "第二份");
+
+    // Opened in the spreadsheet program, the first stays after its preview
+    // closed and a later print was saved; the third print's copy, shown in
+    // a preview and never opened, goes once its preview has closed and a
+    // later print is saved.
+    delete previews[0];
+    ASSERT_TRUE(print_grid_to_excel(*connection, "ckda.xls", grid, "第三份", "1", "", ""));
+    QString third;
+    for (auto* window : preview_windows())
+        if (window != previews[1]) third = window->printout_path();
+    for (auto* window : preview_windows()) delete window;
+    ASSERT_TRUE(print_grid_to_excel(*connection, "ckda.xls", grid, "第四份", "1", "", ""));
+    install_print_output(nullptr);
+    EXPECT_EQ(first_cell(QString::fromStdString(opened.paths[0])), "第一份");
+    EXPECT_EQ(first_cell(QString::fromStdString(opened.paths[1])), "第二份");
+    EXPECT_FALSE(third.isEmpty());
+    EXPECT_FALSE(fs::exists(third.toStdString())) << third.toStdString();
+}
+
+// A print whose office hangs ends as soon as 取消 in its wait box is
+// pressed, long before the time-out: the office is killed, no preview
+// opens, and the clerk is told where the printout is. The next print starts
+// a new office.
+TEST_F(PrintedList, CancelInTheWaitBoxEndsAHungPrintAtOnce) {
+    std::string why_not;
+    if (!morvantis::testing::kept_office_usable(why_not)) GTEST_SKIP() << why_not;
+    excel::PdfExporter patient;
+    patient.timeout_seconds = 90;
+    DesktopPrintOutput desktop(patient);
+    install_print_output(&desktop);
+    ASSERT_TRUE(print_grid_to_excel(*connection, "ckda.xls", grid, "仓库档案", "1", "", ""));
+    for (auto* window : preview_windows()) delete window;
+    const std::vector<int> offices = morvantis::testing::own_office_processes();
+    ASSERT_EQ(offices.size(), 1u);
+    ::kill(offices[0], SIGSTOP);
+
+    // 取消 pressed once the wait box is up.
+    QTimer press;
+    press.setInterval(50);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        ui::WorkProgressDialog* box = ui::WorkProgressDialog::running();
+        if (!box) return;
+        for (auto* button : box->findChildren<QPushButton*>())
+            if (button->text() == "取消" && button->isVisible()) {
+                press.stop();
+                button->click();
+            }
+    });
+    press.start();
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(print_grid_to_excel(*connection, "ckda.xls", grid, "挂起的打印", "1", "", ""));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(45));
+    EXPECT_EQ(ui::WorkProgressDialog::running(), nullptr);
+    EXPECT_TRUE(preview_windows().empty());
+    EXPECT_TRUE(morvantis::testing::process_command(offices[0]).empty()) << "the hung office still runs";
+    ASSERT_EQ(messages->shown.size(), 1u);
+    const std::string told = "打印预览已取消。打印结果已保存在：";
+    ASSERT_EQ(messages->shown[0].text.rfind(told, 0), 0u) << messages->shown[0].text;
+    EXPECT_EQ(first_cell(QString::fromStdString(messages->shown[0].text.substr(told.size()))), "挂起的打印");
+
+    messages->clear();
+    ASSERT_TRUE(print_grid_to_excel(*connection, "ckda.xls", grid, "再打印", "1", "", ""));
+    install_print_output(nullptr);
+    EXPECT_TRUE(messages->shown.empty()) << messages->shown[0].text;
+    EXPECT_EQ(preview_windows().size(), 1u);
 }
 
 // The office suite takes its time over a preview: the window that asked for
