@@ -7,6 +7,9 @@
 -- ywjz: 1 once a business close took away register rows this summary voucher
 -- sums (F001, S001); their amounts are then in this voucher alone, so no run
 -- replaces it and no one deletes it before it is closed (已结转).
+-- djbd: 1 once a register row this summary voucher holds (F001, S001, G001)
+-- was deleted or changed in what it sums; it is then neither approved,
+-- posted nor closed until a run makes it again (a new header, unmarked).
 create table jzpz1 (
   j1 varchar(20),
   j2 date,
@@ -19,7 +22,8 @@ create table jzpz1 (
   J8 numeric(20,4),
   flag varchar(10),
   ID identity,
-  ywjz integer
+  ywjz integer,
+  djbd integer
 );
 create table jzpz2 (
   j0 varchar(20),

@@ -71,8 +71,28 @@ public:
     bool busy() const { return busy_; }
     void set_busy(bool busy) { busy_ = busy; }
 
+    // Whether a save of the document tells "保存成功!" once it stored it.
+    // Cleared by a command that saves before its own work while the window
+    // shows nothing that is not stored yet (TellsSaved below).
+    bool tells_saved() const { return tells_saved_; }
+
 private:
+    friend class TellsSaved;
     bool busy_ = false;
+    bool tells_saved_ = true;
+};
+
+// While it lives, a save of `form` tells "保存成功!" only when `tell`.
+class TellsSaved {
+public:
+    TellsSaved(DocumentForm& form, bool tell) : form_(form), before_(form.tells_saved_) { form.tells_saved_ = tell; }
+    ~TellsSaved() { form_.tells_saved_ = before_; }
+    TellsSaved(const TellsSaved&) = delete;
+    TellsSaved& operator=(const TellsSaved&) = delete;
+
+private:
+    DocumentForm& form_;
+    bool before_;
 };
 
 // The kind's row-marker width on the form's lines grid (a kind without one

@@ -20,9 +20,9 @@ void add_tables_added_to_template(db::Connection& account, const std::string& te
 }
 
 const std::vector<AddedColumn>& columns_added_to_template() {
-    // The mark of a summary voucher holding amounts of rows a business
-    // close took away.
-    static const std::vector<AddedColumn> columns{{"jzpz1", "ywjz", "integer"}};
+    // The marks of a summary voucher holding amounts of rows a business
+    // close took away, and of one whose rows changed since it was made.
+    static const std::vector<AddedColumn> columns{{"jzpz1", "ywjz", "integer"}, {"jzpz1", "djbd", "integer"}};
     return columns;
 }
 

@@ -7,7 +7,7 @@
 #include "admin/server_operation_lock.h"
 #include "admin/temporary_database.h"
 #include "common/text.h"
-#include "periodclose/system_start_guard.h"
+#include "periodclose/close_refusals.h"
 #include "platform/db/connection.h"
 #include "platform/db/server.h"
 
@@ -30,7 +30,7 @@ BusinessCloseOutcome close_business_period(db::Server& server, db::Connection& a
     // On an archive the close is refused as every write there, before it
     // reads anything of the books.
     db::require_writable(account);
-    if (auto refusal = system_not_started_refusal(account)) {
+    if (auto refusal = close_refusal(account)) {
         outcome.refusal = refusal;
         return outcome;
     }
@@ -50,7 +50,7 @@ BusinessCloseOutcome close_business_period(db::Server& server, db::Connection& a
         outcome.refusal = kWritersBusyMessage;
         return outcome;
     }
-    if (auto refusal = system_not_started_refusal(account)) {
+    if (auto refusal = close_refusal(account)) {
         outcome.refusal = refusal;
         return outcome;
     }

@@ -19,7 +19,8 @@
 // it was (and the killed process's locks end with it). The account
 // connection is not renewed.
 // Refusals, before anything is dropped or written: the system not started
-// (system_start_guard.h; asked first and again under the lockout), an empty
+// or a summary voucher out of date holding rows the close takes
+// (close_refusals.h; asked first and again under the lockout), an empty
 // path or one without a file name, a file that a `history` row names, the
 // lock held elsewhere, other clients' writes that do not end within the request's
 // wait, an unfinished document the operator was not asked about

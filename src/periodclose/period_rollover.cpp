@@ -42,18 +42,24 @@ std::vector<std::string> cleared_table_groups(db::Connection& account) {
     return groups;
 }
 
+std::vector<std::string> cleared_summed_tables(db::Connection& account) {
+    std::vector<std::string> tables;
+    for (const std::string& group : cleared_table_groups(account))
+        for (const std::string& table : admin::group_tables(account, group)) {
+            if (!ledger::keeps_voucher_cover(account, table)) continue;
+            tables.push_back(account.quote_identifier(account.shared_table_def(table)->name));
+        }
+    return tables;
+}
+
 namespace {
 
 // The summary vouchers not closed that sum rows the clearing takes away
 // carry those amounts alone from now on: marked, no run replaces them and
 // no one deletes them before they are closed.
-void rollover_mark_summary_vouchers(db::Connection& account, const std::vector<std::string>& groups) {
-    for (const std::string& group : groups)
-        for (const std::string& table : admin::group_tables(account, group)) {
-            if (!ledger::keeps_voucher_cover(account, table)) continue;
-            auto def = account.shared_table_def(table);
-            ledger::mark_vouchers_holding_rows_taken_away(account, account.quote_identifier(def->name));
-        }
+void rollover_mark_summary_vouchers(db::Connection& account) {
+    for (const std::string& table : cleared_summed_tables(account))
+        ledger::mark_vouchers_holding_rows_taken_away(account, table);
 }
 
 void rollover_steps(db::Connection& account, const ArchiveEntry& entry, const CloseStatusFn& status) {
@@ -63,8 +69,8 @@ void rollover_steps(db::Connection& account, const ArchiveEntry& entry, const Cl
     roll_stock_balances(account);
     rollover_report(status, "系统正在结转客户和供应商的欠款......");
     roll_partner_balances(account);
+    rollover_mark_summary_vouchers(account);
     const std::vector<std::string> groups = cleared_table_groups(account);
-    rollover_mark_summary_vouchers(account, groups);
     for (const std::string& group : groups) {
         rollover_report(status, "系统正在清除表【" + group + "】......");
         metadata::rebuild_table_group(account, account, group, "0000000");

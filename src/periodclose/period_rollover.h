@@ -51,6 +51,10 @@ std::vector<admin::BackupGroupRow> cleared_backup_rows(db::Connection& account);
 // Their table groups (the groups the clearing re-creates empty), blank ones
 // passed over.
 std::vector<std::string> cleared_table_groups(db::Connection& account);
+// The tables of those groups whose rows a summary voucher sums (they keep
+// the voucher cover columns, ledger/voucher_makers/summary_replace_rows.h),
+// each as a query names it, in group order.
+std::vector<std::string> cleared_summed_tables(db::Connection& account);
 
 void roll_over_business_period(db::Connection& account, const ArchiveEntry& entry,
                                const CloseStatusFn& status = {});

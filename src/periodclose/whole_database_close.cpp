@@ -3,7 +3,7 @@
 #include "admin/partial_backup.h"
 #include "admin/server_operation_lock.h"
 #include "common/text.h"
-#include "periodclose/system_start_guard.h"
+#include "periodclose/close_refusals.h"
 #include "platform/db/backup_file.h"
 #include "platform/db/connection.h"
 #include "platform/db/server.h"
@@ -19,7 +19,7 @@ WholeDatabaseCloseOutcome close_whole_database_period(
     // On an archive the close is refused as every write there, before it
     // reads anything of the books.
     db::require_writable(account);
-    if (auto refusal = system_not_started_refusal(account)) {
+    if (auto refusal = close_refusal(account)) {
         outcome.refusal = refusal;
         return outcome;
     }
@@ -39,7 +39,7 @@ WholeDatabaseCloseOutcome close_whole_database_period(
         outcome.refusal = kWritersBusyMessage;
         return outcome;
     }
-    if (auto refusal = system_not_started_refusal(account)) {
+    if (auto refusal = close_refusal(account)) {
         outcome.refusal = refusal;
         return outcome;
     }

@@ -13,7 +13,8 @@
 // transaction on the account set, so a failure after the backup (or the
 // process killed) leaves the account set as it was.
 // Refusals, before any file is written: the system not started
-// (system_start_guard.h; asked first and again under the lockout), an empty
+// or a summary voucher out of date holding rows the close takes
+// (close_refusals.h; asked first and again under the lockout), an empty
 // path or one without a file name, a file that a `history` row names, the
 // lock held elsewhere, other
 // clients' writes that do not end within kCloseWaitForWriters, an

@@ -6,7 +6,10 @@
 // "4" is that exact match alone, for a field the clerk left without Enter.
 // One row fills consecutive fields: query column j goes into field
 // number field_index + j, and columns past the window's last field are
-// dropped.
+// dropped. A typed text that names no row exactly empties the name field
+// after it (a field without a lookup of its own), which an earlier code
+// filled: a code the lookup lacks has no name; a pick from the list names
+// it again.
 #include <algorithm>
 #include <optional>
 
@@ -58,14 +61,35 @@ void fill_from_row(RuleHost& form, int box, const db::Row& row, std::size_t firs
     }
 }
 
+bool looks_typed_text_up(const metadata::GridOptionRow& row) { return !trim(row.xzfieldname1).empty(); }
+
+// A field that names what the field before it holds: one with no lookup of
+// its own.
+bool is_name_field(const metadata::GridOptionRow* row) {
+    return !row || (trim(row->xz.value_or("")).empty() && !looks_typed_text_up(*row));
+}
+
+// A code that names no row leaves no name beside it: the name field after
+// it, holding an earlier code's name, is emptied.
+void clear_name_of_unknown_code(FieldCall& call) {
+    const int name = call.box() + 1;
+    if (name >= call.form.field_count() || trim(call.form.field_text(name)).empty()) return;
+    const metadata::Layout layout = metadata::Layout::load(call.connection, call.table_name);
+    if (!is_name_field(layout.find_by_caption(trim(call.form.field_caption(name))))) return;
+    call.form.set_field_text(name, "");
+}
+
 // The exact match of the typed text fills the field and those after it;
-// false when no row matches.
+// false when no row matches (the field's name emptied then).
 bool fill_exact_match(FieldCall& call) {
     call.outcome.lookup_field = call.field_index;
     std::string base = trim(call.row.xzfieldname1);
     if (base.empty() || !call.has_field()) return true;
     auto row = exact_row(call.connection, base, trim(call.text()));
-    if (!row) return false;
+    if (!row) {
+        clear_name_of_unknown_code(call);
+        return false;
+    }
     fill_from_row(call.form, call.box(), *row);
     return true;
 }
@@ -84,14 +108,6 @@ void complete_typed_text(FieldCall& call) {
         return;
     }
     call.form.show_pick_list(call.field_index, call.row.gridcaption, pattern_select, pattern);
-}
-
-bool looks_typed_text_up(const metadata::GridOptionRow& row) { return !trim(row.xzfieldname1).empty(); }
-
-// A field that names what the field before it holds: one with no lookup of
-// its own.
-bool is_name_field(const metadata::GridOptionRow* row) {
-    return !row || (trim(row->xz.value_or("")).empty() && !looks_typed_text_up(*row));
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ inline constexpr const char* kEnterLookup = "0003000";
 // A field left (Tab, Shift+Tab, a click elsewhere in its window) after it
 // was typed in: what Enter fills for a text that names a row exactly, and
 // nothing else (no list, no message), so the fields hold the same whichever
-// way the clerk left the field.
+// way the clerk left the field. A text that names no row empties the name
+// beside it, as Enter does.
 inline constexpr const char* kLeaveLookup = "0004000";
 inline constexpr const char* kAddSave = "11100011";
 inline constexpr const char* kModifySave = "11200011";

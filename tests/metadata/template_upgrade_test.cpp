@@ -79,9 +79,12 @@ TEST_P(TemplateUpgradeTest, ASetMadeBeforeAColumnGetsItEmptyOnce) {
         c().execute(std::string("alter table ") + added.table + " drop column " + added.column);
     EXPECT_FALSE(c().table_def("jzpz1")->column("ywjz"));
 
-    EXPECT_EQ(metadata::add_columns_added_to_template(c()), 1);
-    EXPECT_TRUE(c().table_def("jzpz1")->column("ywjz"));
-    EXPECT_TRUE(c().scalar("select ywjz from jzpz1 where j1 = 'F001'").is_null());
+    const auto& added = metadata::columns_added_to_template();
+    EXPECT_EQ(metadata::add_columns_added_to_template(c()), static_cast<int>(added.size()));
+    for (const metadata::AddedColumn& column : added) {
+        EXPECT_TRUE(c().table_def(column.table)->column(column.column)) << column.column;
+        EXPECT_EQ(c().scalar(std::string("select count(") + column.column + ") from " + column.table).integer(), 0);
+    }
     EXPECT_EQ(metadata::add_columns_added_to_template(c()), 0);
 }
 

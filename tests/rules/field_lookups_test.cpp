@@ -200,6 +200,49 @@ TEST_P(FieldLookupsTest, LeavingATypedFieldFillsWhatEnterWouldForAnExactMatchAlo
     }
 }
 
+// A code that names no row leaves no name beside it: the name field (the
+// field after the code, without a lookup of its own) of an earlier code is
+// emptied, whether the code was left or Enter pressed in it; a pick from
+// Enter's list names it again. A field after it with a lookup of its own is
+// no name and keeps its text.
+TEST_P(FieldLookupsTest, ACodeThatNamesNoRowLeavesItsNameFieldEmpty) {
+    add_rule(c(), {.xh = 1,
+                   .table = "jsd1",
+                   .caption = "客户编码",
+                   .field = "khbm",
+                   .xz = "khda",
+                   .xzfieldname = "select khbm, khmc from khda order by khbm",
+                   .xzfieldname1 = "select khbm, khmc from khda where khbm"});
+    add_rule(c(), {.xh = 2, .table = "jsd1", .caption = "客户名称", .field = "khmc"});
+    struct Case {
+        const char* typed;
+        const char* mask;
+        std::optional<int> pick;  // the row picked from Enter's list
+        const char* code;         // what the two fields show then
+        const char* name;
+    };
+    const Case cases[] = {
+        {"K001K001", masks::kLeaveLookup, {}, "K001K001", ""}, {"", masks::kLeaveLookup, {}, "", ""},
+        {"K002", masks::kLeaveLookup, {}, "K002", "乙公司"},   {"ZZZ", "0003000", {}, "ZZZ", ""},
+        {"K00", "0003000", {}, "K00", ""},                     {"K00", "0003000", 1, "K002", "乙公司"},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(std::string(one.typed) + " " + one.mask);
+        auto w = window({{"客户编码", one.typed}, {"客户名称", "甲公司"}});
+        w.pick_row = one.pick;
+        messages->clear();
+        show_outcome(apply_field_rules(rules_context(), w, nullptr, 1, "jsd1", "客户编码", one.mask), w);
+        EXPECT_EQ(w.text(1), one.code);
+        EXPECT_EQ(w.text(2), one.name);
+    }
+    // The sales header's 客户名称 has a lookup of its own: kept.
+    auto kept = header();
+    kept.fields[2].text = "ZZZ";
+    kept.fields[3].text = "甲公司";
+    lookup(kept, 3, masks::kLeaveLookup);
+    EXPECT_EQ(kept.text(4), "甲公司");
+}
+
 TEST_P(FieldLookupsTest, AFaultyLookupSelectIsReportedWithoutAWindow) {
     c().execute("update gridoption set xzfieldname='select nosuch from nowhere' where gridcaption='客户编码'");
     auto w = header();

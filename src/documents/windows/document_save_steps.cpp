@@ -81,7 +81,7 @@ public:
         if (!family_.busy_to_the_end()) busy_.reset();
         form_.rebind_lines();
         family_.tell_after_store();
-        ui::messages().info(kSavedMessage);
+        if (form_.tells_saved()) ui::messages().info(kSavedMessage);
     }
 
 private:

@@ -85,7 +85,7 @@ bool may_change_unless_posted(db::Connection& connection, const kinds::DocumentK
 // it is still stored, the family's preparation, then busy the header's field
 // rules, the family's line checks, the store from the header values, the
 // outcome and the header as stored shown, the lines shown again and
-// "保存成功!". A header total that cannot be computed is told, a
+// "保存成功!" (unless the form tells it not, forms::TellsSaved). A header total that cannot be computed is told, a
 // refused write too, any other error as a failed save (the lines shown
 // again). True when the document was stored.
 bool save_document_with(forms::DocumentForm& form, FamilySave& family);

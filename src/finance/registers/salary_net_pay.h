@@ -4,8 +4,10 @@
 // as the database sums it. It recomputes the whole table, whatever a list
 // shows, in one transaction under the voucher lock. Refused (db::WriteRefused,
 // nothing changed) when it would change the pay of a row that a posted or
-// closed G001 covers (register_row_guard.h); an empty table is recomputed
-// as well. Throws db::DbError.
+// closed G001 covers; a row whose pay it changes while an unposted G001
+// holds it leaves that G001 out of date, to be made again
+// (ledger::take_summed_row_write, as the list's writes). An empty table is
+// recomputed as well. Throws db::DbError.
 #include <cstdint>
 
 namespace morvantis::db {

@@ -46,6 +46,9 @@ std::vector<std::string> missing_codes(db::Connection& connection, const std::ve
 
 std::optional<CloseOutcome> refusal(db::Connection& connection, const std::vector<LineSums>& sums, CloseKind kind) {
     auto refused = [](std::string why) { return CloseOutcome{false, std::move(why), false}; };
+    // Named first: reviewing or posting it is refused too, it is made again.
+    if (auto stale = out_of_date_vouchers(connection, {kUnreviewed, kApproved, kRejected, kPosted}); !stale.empty())
+        return refused(out_of_date_refusal(stale, kind == CloseKind::Month ? "期末结帐" : "年末结帐"));
     if (any_line_in(sums, kUnreviewed)) return refused(kUnreviewedLinesRefusal);
     if (any_line_in(sums, kApproved)) return refused(kApprovedLinesRefusal);
     if (any_line_in(sums, kRejected)) return refused(kRejectedLinesRefusal);

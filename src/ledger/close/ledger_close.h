@@ -20,6 +20,9 @@
 // voucher is saved, reviewed or posted and no balance typed meanwhile.
 //
 // Refusals, in this order, before anything is written:
+//   a voucher whose register rows changed since it was made (out of date,
+//   voucher_store.h)                           out_of_date_refusal, naming it
+//                                              ("…后再期末结帐！", "…年末结帐！")
 //   a line unreviewed                          kUnreviewedLinesRefusal
 //   a line approved but not posted             kApprovedLinesRefusal
 //   a line rejected                            kRejectedLinesRefusal

@@ -125,7 +125,11 @@ SummaryDraft draft(db::Connection& connection, const SettlementVoucherRequest& r
 
 }  // namespace settlement_voucher_detail
 
-SummedRows settlement_rows(const std::string& table) { return {table, "je", "", {}, {}}; }
+SummedRows settlement_rows(const std::string& table) {
+    SummedRows rows{table, "je", "", {}, {}};
+    rows.line_columns = {"jsfs", "ccode", "skkm"};  // the groups
+    return rows;
+}
 
 MakeResult make_voucher_from_settlements(db::Connection& connection, const SettlementVoucherRequest& request,
                                          const ReplaceQuestion& ask) {

@@ -41,8 +41,9 @@ struct SettlementVoucherRequest {
     std::string maker;          // the operator, written to j6
 };
 
-// The register's rows as its summary voucher sums them: what a window that
-// deletes or changes a row asks through rows_closed_in_ledger.
+// The register's rows as its summary voucher sums them (the amount `je`,
+// the groups' columns as its line columns): what the register's list
+// guards its writes with (summed_rows_guard).
 SummedRows settlement_rows(const std::string& table);
 
 // Made, Kept (No to the question) or Refused with nothing written: no row

@@ -6,6 +6,7 @@
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "platform/db/connection.h"
+#include "platform/db/errors.h"
 
 namespace morvantis::ledger {
 
@@ -27,6 +28,33 @@ UncoveredCondition counting_where(const SummedRows& rows, const std::string& whe
         kept.params.insert(kept.params.end(), rows.condition_params.begin(), rows.condition_params.end());
     }
     return kept;
+}
+
+// The columns whose values a voucher sums of a row: the amount, the posting
+// state, the line columns.
+std::vector<std::string> summed_columns(const SummedRows& rows) {
+    std::vector<std::string> columns{rows.amount_column};
+    if (!rows.state_column.empty()) columns.push_back(rows.state_column);
+    columns.insert(columns.end(), rows.line_columns.begin(), rows.line_columns.end());
+    return columns;
+}
+
+// Whether `written` (the write's columns and values) changes a summed
+// column of `stored` (the row's summed columns, in summed_columns' order,
+// from `first`): an amount as a number, null as 0; a text trimmed, null as
+// empty.
+bool changes_summed_values(const SummedRows& rows, const std::vector<std::string>& columns, const db::Row& stored,
+                           std::size_t first, const std::vector<std::pair<std::string, db::Value>>& written) {
+    for (const auto& [column, value] : written) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (!iequals(columns[i], column)) continue;
+            const db::Value& now = stored[first + i];
+            const bool same = iequals(column, rows.amount_column) ? now.decimal_or_zero() == value.decimal_or_zero()
+                                                                  : trim(now.text()) == trim(value.text());
+            if (!same) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace summary_replace_rows_detail
@@ -65,7 +93,7 @@ void mark_vouchers_holding_rows_taken_away(db::Connection& connection, const std
 
 bool keeps_voucher_cover(db::Connection& connection, const std::string& table) {
     auto def = connection.shared_table_def(table);
-    return def && def->column("pzh") && def->column("pzjz");
+    return def && records_holding_voucher(*def);
 }
 
 bool stored_voucher_closed(db::Connection& connection, const std::string& number) {
@@ -98,20 +126,59 @@ std::optional<std::string> booked_cover_refusal(db::Connection& connection, cons
                                                 const std::string& number_prefix, const std::string& action,
                                                 const db::Value& row_id) {
     const std::string number = summary_voucher_number(number_prefix);
-    const auto posted = [&] { return "记帐凭证" + number + std::string(kPosted) + ",请先反登帐后再" + action + "！"; };
-    const auto closed = [&] { return "记帐凭证" + number + std::string(kClosed) + ",不能" + action + "！"; };
+    const auto posted = [&](const std::string& n) {
+        return "记帐凭证" + n + std::string(kPosted) + ",请先反登帐后再" + action + "！";
+    };
+    const auto closed = [&](const std::string& n) { return "记帐凭证" + n + std::string(kClosed) + ",不能" + action + "！"; };
     const std::optional<std::string> booked = voucher_booked_state(connection, number);
     if (row_id.is_null()) {
-        if (booked == kPosted) return posted();
-        if (booked || rows_closed_in_ledger(connection, rows, number_prefix)) return closed();
+        if (booked == kPosted) return posted(number);
+        if (booked || rows_closed_in_ledger(connection, rows, number_prefix)) return closed(number);
         return std::nullopt;
     }
     auto found = connection.query("select pzh, pzjz from " + rows.table + " where ID = ?", {row_id});
     if (found.rows.empty()) return std::nullopt;
-    const db::Value& pzh = found.rows.front()[0];
-    if (found.rows.front()[1].integer().value_or(0) != 0) return closed();
-    if (pzh.is_null() || !database_text_equal(trim(pzh.text()), number) || !booked) return std::nullopt;
-    return booked == kPosted ? posted() : closed();
+    const std::string held = trim(found.rows.front()[0].text());
+    if (found.rows.front()[1].integer().value_or(0) != 0) return closed(held.empty() ? number : held);
+    if (held.empty()) return std::nullopt;
+    const std::optional<std::string> held_booked =
+        database_text_equal(held, number) ? booked : voucher_booked_state(connection, held);
+    if (!held_booked) return std::nullopt;
+    return held_booked == kPosted ? posted(held) : closed(held);
+}
+
+std::optional<std::string> take_summed_row_write(db::Connection& connection, const SummedRows& rows,
+                                                 const std::string& number_prefix, const db::RowWrite& write) {
+    namespace srd = summary_replace_rows_detail;
+    if (write.kind == db::RowWrite::Kind::Insert) return std::nullopt;
+    lock_voucher_tables(connection);
+    const bool deleting = write.kind == db::RowWrite::Kind::Delete;
+    if (auto refusal = booked_cover_refusal(connection, rows, number_prefix, deleting ? "删除" : "修改", write.key))
+        return refusal;
+    // Past the refusal the voucher the row records, if any, is not booked.
+    const std::vector<std::string> columns = srd::summed_columns(rows);
+    std::string select = "select pzh, pzjz";
+    for (const std::string& column : columns) select += ", " + column;
+    auto found = connection.query(select + " from " + rows.table + " where ID = ?", {write.key});
+    if (found.rows.empty()) return std::nullopt;
+    const db::Row& row = found.rows.front();
+    const std::string held = trim(row[0].text());
+    if (held.empty() || row[1].integer().value_or(0) != 0) return std::nullopt;
+    if (!deleting && !srd::changes_summed_values(rows, columns, row, 2, write.values)) return std::nullopt;
+    // A voucher deleted by hand holds nothing (a run sums the row again);
+    // one a business close marked holds the amounts of rows gone with it.
+    if (!voucher_exists(connection, held) || voucher_holds_cleared_rows(connection, held) ||
+        voucher_out_of_date(connection, held))
+        return std::nullopt;
+    mark_voucher_out_of_date(connection, held);
+    return std::nullopt;
+}
+
+db::WriteGuard summed_rows_guard(SummedRows rows, std::string number_prefix) {
+    return [rows = std::move(rows), prefix = std::move(number_prefix)](db::Connection& connection,
+                                                                        const db::RowWrite& write) {
+        if (auto refusal = take_summed_row_write(connection, rows, prefix, write)) throw db::WriteRefused(*refusal);
+    };
 }
 
 void release_covered_rows(db::Connection& connection, const SummedRows& rows, const std::string& number_prefix) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/decimal.h"
+#include "platform/db/paged_recordset.h"
 #include "platform/db/value.h"
 
 namespace morvantis::db {
@@ -35,6 +36,10 @@ struct SummedRows {
     // " where ..." over the table's columns with its bound values.
     std::string condition = {};
     db::Params condition_params = {};
+    // Besides the amount and the posting state, the columns whose values
+    // the voucher's lines carry (a settlement voucher's groups): a row
+    // changed in one of them is no longer what the voucher summed.
+    std::vector<std::string> line_columns = {};
 };
 
 // The number a summary voucher of the prefix is stored under ("CB001").
@@ -95,14 +100,34 @@ bool rows_closed_in_ledger(db::Connection& connection, const SummedRows& rows, c
 // With `row_id` null the change is of every counting row (an unpost all):
 // refused while the stored voucher is posted or closed, or a counting row
 // is covered by a closed one. With the `ID` of one row: refused when that
-// row is covered by a closed voucher, or records the stored voucher while
-// it is posted. The refusal reads "记帐凭证" + number + "已登帐,请先反登帐后
-// 再" + action + "！" (posted) or "记帐凭证" + number + "已结转,不能" +
-// action + "！" (closed); nullopt when the change may go on. Reads only:
-// call it under the voucher lock, in the change's transaction.
+// row is covered by a closed voucher, or records a stored voucher (the
+// prefix's, or one an older set renumbered) while it is posted. The refusal
+// reads "记帐凭证" + number + "已登帐,请先反登帐后再" + action + "！"
+// (posted) or "记帐凭证" + number + "已结转,不能" + action + "！" (closed);
+// nullopt when the change may go on. Reads only: call it under the voucher
+// lock, in the change's transaction.
 std::optional<std::string> booked_cover_refusal(db::Connection& connection, const SummedRows& rows,
                                                 const std::string& number_prefix, const std::string& action,
                                                 const db::Value& row_id = db::Value());
+
+// A write of one summed row, inside the write's own transaction (a list's
+// write guard, the net pay): takes the voucher lock; a row a booked voucher
+// covers refuses an update or a delete (booked_cover_refusal, "修改" or
+// "删除"). Otherwise, when the write deletes the row or changes what a
+// voucher sums of it (the amount, the posting state, a line column; an
+// empty text is no value, an amount compared as a number, a text trimmed),
+// the stored voucher the row records, not booked and not holding rows a
+// business close took away, is marked out of date (voucher_store.h): it can
+// no longer be approved, posted or closed until a run makes it again. An
+// insert, or a change of another column (a remark), leaves it as it is.
+// Returns the refusal, nullopt when the write may go on. Throws
+// db::DbError.
+std::optional<std::string> take_summed_row_write(db::Connection& connection, const SummedRows& rows,
+                                                 const std::string& number_prefix, const db::RowWrite& write);
+
+// The write guard of a list over summed rows: take_summed_row_write, its
+// refusal thrown as db::WriteRefused.
+db::WriteGuard summed_rows_guard(SummedRows rows, std::string number_prefix);
 
 // Forgets the voucher of the prefix on the rows it covers, as the voucher
 // is deleted with the rows' unposting (inside the caller's transaction);

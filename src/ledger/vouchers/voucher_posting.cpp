@@ -13,7 +13,13 @@ std::vector<std::string> approved_voucher_numbers(db::Connection& connection) {
 }
 
 std::int64_t post_vouchers(db::Connection& connection, const std::string& poster) {
-    return move_voucher_states(connection, {kApproved}, kPosted, StateStamp{StateStamp::Role::Poster, poster});
+    db::Transaction transaction(connection);
+    lock_voucher_tables(connection);
+    refuse_out_of_date_vouchers(connection, {kApproved}, "登帐");
+    const std::int64_t moved =
+        move_voucher_states(connection, {kApproved}, kPosted, StateStamp{StateStamp::Role::Poster, poster});
+    transaction.commit();
+    return moved;
 }
 
 std::int64_t unpost_vouchers(db::Connection& connection) {

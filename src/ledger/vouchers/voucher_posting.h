@@ -3,7 +3,10 @@
 // Posting moves every approved voucher, header and lines, to "已登帐" and
 // records the poster; unposting moves every posted voucher back to
 // "审核通过" and empties the poster. Headers and lines are each selected by
-// their own state. Closed vouchers are never touched. Each is one
+// their own state. Closed vouchers are never touched. An approved voucher
+// whose register rows were deleted or changed since it was made (out of
+// date, voucher_store.h) refuses the posting: VoucherOutOfDate names it and
+// says to make it again (产生凭证), and nothing is posted. Each is one
 // transaction under the voucher lock; the window asks its question first.
 #include <cstdint>
 #include <string>

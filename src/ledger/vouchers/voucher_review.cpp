@@ -4,12 +4,14 @@
 
 #include "common/text.h"
 #include "ledger/vouchers/voucher_store.h"
+#include "platform/db/connection.h"
 
 namespace morvantis::ledger {
 
 namespace {
 
 const std::vector<std::string_view> kInReview{kUnreviewed, kApproved, kRejected};
+constexpr const char* kReviewAction = "审核";
 
 StateStamp reviewer_stamp(const std::string& name) { return {StateStamp::Role::Reviewer, name}; }
 
@@ -27,17 +29,28 @@ std::optional<ReviewStep> review_voucher(db::Connection& connection, std::string
                                          std::string_view shown, const std::string& reviewer) {
     auto step = review_step(shown, reviewer);
     if (!step || trim(stored_number).empty()) return std::nullopt;
+    db::Transaction transaction(connection);
+    lock_voucher_tables(connection);
+    if (step->state == kApproved && voucher_out_of_date(connection, stored_number))
+        throw VoucherOutOfDate(out_of_date_refusal({trim(stored_number)}, kReviewAction));
     try {
         // The store moves it only from the shown state, under its lock.
         set_voucher_state(connection, stored_number, trim(shown), step->state, reviewer_stamp(step->reviewer));
     } catch (const VoucherError&) {
+        transaction.commit();  // nothing written
         return std::nullopt;
     }
+    transaction.commit();
     return step;
 }
 
 std::int64_t approve_all_vouchers(db::Connection& connection, const std::string& reviewer) {
-    return move_voucher_states(connection, kInReview, kApproved, reviewer_stamp(reviewer));
+    db::Transaction transaction(connection);
+    lock_voucher_tables(connection);
+    refuse_out_of_date_vouchers(connection, kInReview, kReviewAction);
+    const std::int64_t moved = move_voucher_states(connection, kInReview, kApproved, reviewer_stamp(reviewer));
+    transaction.commit();
+    return moved;
 }
 
 std::int64_t unapprove_all_vouchers(db::Connection& connection) {

@@ -9,8 +9,11 @@
 // stored state (someone moved it meanwhile, a posted or closed voucher
 // included), a voucher that is gone or none loaded changes nothing, and the
 // window reloads. Approve all and unapprove all move every voucher in review
-// at once. Each is one transaction under the voucher lock; nothing here asks
-// or shows anything.
+// at once. A voucher whose register rows were deleted or changed since it
+// was made (out of date, voucher_store.h) is not approved, alone or with
+// all: VoucherOutOfDate names it and says to make it again (产生凭证), and
+// nothing moves. Each is one transaction under the voucher lock; nothing
+// here asks or shows anything.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,12 +41,14 @@ std::optional<ReviewStep> review_step(std::string_view shown, const std::string&
 // Steps the voucher stored under `stored_number` on from `shown` (the
 // label). Returns the step taken, or nullopt when nothing changed: no
 // voucher loaded (an empty number), a shown state out of review, or a
-// stored voucher that is gone or no longer in the shown state.
+// stored voucher that is gone or no longer in the shown state. Throws
+// VoucherOutOfDate for the step to "审核通过" of a voucher out of date.
 std::optional<ReviewStep> review_voucher(db::Connection& connection, std::string_view stored_number,
                                          std::string_view shown, const std::string& reviewer);
 
 // Every voucher in review to "审核通过" with `reviewer` recorded; returns
-// the number of vouchers moved.
+// the number of vouchers moved. Throws VoucherOutOfDate, moving none, while
+// one of them is out of date.
 std::int64_t approve_all_vouchers(db::Connection& connection, const std::string& reviewer);
 // Every voucher in review to "未审核" with the reviewer emptied.
 std::int64_t unapprove_all_vouchers(db::Connection& connection);

@@ -159,6 +159,18 @@ std::string not_editable_message(const std::string& number, const std::string& s
 
 // The header's mark of amounts a business close took away.
 constexpr const char* kClearedRowsColumn = "ywjz";
+// The header's mark of a voucher whose rows were deleted or changed since
+// it was made.
+constexpr const char* kOutOfDateColumn = "djbd";
+
+// The columns by which a row records the voucher that holds it.
+constexpr const char* kHoldingVoucherColumn = "pzh";
+constexpr const char* kSealedColumn = "pzjz";
+
+bool headers_keep(db::Connection& connection, const char* column) {
+    auto headers = connection.shared_table_def("jzpz1");
+    return headers && headers->column(column);
+}
 
 const char* stamp_column(const StateStamp& stamp) {
     return stamp.role == StateStamp::Role::Poster ? "j4" : "j5";
@@ -299,6 +311,10 @@ std::int64_t rewrite_voucher(db::Connection& connection, std::string_view stored
         throw VoucherError(vsd::not_editable_message(stored, *state, "修改"));
     }
     auto id = found.rows.front()[0].integer().value_or(0);
+    if (!database_text_equal(number, stored) && voucher_held_by_rows(connection, stored)) {
+        transaction.commit();
+        throw VoucherError(held_voucher_number_message(stored));
+    }
     bool held = vsd::has_row(connection, "select 1 from jzpz1 where j1 = ? and ID <> ? limit 1", {number, id}) ||
                 (!database_text_equal(number, stored) &&
                  vsd::has_row(connection, "select 1 from jzpz2 where j0 = ? limit 1", {number}));
@@ -361,8 +377,7 @@ std::string cleared_rows_held_text(std::string_view number) {
 }
 
 bool voucher_holds_cleared_rows(db::Connection& connection, std::string_view number) {
-    auto headers = connection.shared_table_def("jzpz1");
-    if (!headers || !headers->column(vsd::kClearedRowsColumn)) return false;
+    if (!vsd::headers_keep(connection, vsd::kClearedRowsColumn)) return false;
     return vsd::has_row(connection,
                         std::string("select 1 from jzpz1 where j1 = ? and ") + vsd::kClearedRowsColumn + " = 1 limit 1",
                         {trim(number)});
@@ -384,6 +399,70 @@ std::string stored_voucher_condition(std::string_view number_expression) {
     const std::string number(number_expression);
     return "(exists (select 1 from jzpz1 where jzpz1.j1 = " + number +
            ") or exists (select 1 from jzpz2 where jzpz2.j0 = " + number + "))";
+}
+
+bool records_holding_voucher(const db::TableDef& table) {
+    return table.column(vsd::kHoldingVoucherColumn) && table.column(vsd::kSealedColumn);
+}
+
+bool voucher_held_by_rows(db::Connection& connection, std::string_view number) {
+    const std::vector<std::string> tables = connection.tables();
+    connection.preload_table_defs(tables);
+    for (const std::string& table : tables) {
+        auto def = connection.shared_table_def(table);
+        if (!def || !records_holding_voucher(*def)) continue;
+        if (vsd::has_row(connection,
+                         "select 1 from " + connection.quote_identifier(def->name) + " where trim(" +
+                             vsd::kHoldingVoucherColumn + ") = ? and coalesce(" + vsd::kSealedColumn +
+                             ", 0) = 0 limit 1",
+                         {trim(number)}))
+            return true;
+    }
+    return false;
+}
+
+std::string held_voucher_number_message(std::string_view number) {
+    return "记帐凭证" + trim(number) + "由单据汇总生成,不能修改凭证编号!";
+}
+
+std::string out_of_date_refusal(const std::vector<std::string>& numbers, std::string_view then) {
+    std::string named;
+    for (const std::string& number : numbers) named += (named.empty() ? "" : "、") + trim(number);
+    return "记帐凭证" + named + "中的单据已删除或修改,请重新产生凭证后再" + std::string(then) + "！";
+}
+
+bool voucher_out_of_date(db::Connection& connection, std::string_view number) {
+    if (!vsd::headers_keep(connection, vsd::kOutOfDateColumn)) return false;
+    return vsd::has_row(connection,
+                        std::string("select 1 from jzpz1 where j1 = ? and ") + vsd::kOutOfDateColumn + " = 1 limit 1",
+                        {trim(number)});
+}
+
+std::vector<std::string> out_of_date_vouchers(db::Connection& connection,
+                                              const std::vector<std::string_view>& states) {
+    if (states.empty() || !vsd::headers_keep(connection, vsd::kOutOfDateColumn)) return {};
+    db::Params params;
+    for (auto state : states) params.emplace_back(std::string(state));
+    auto found = connection.query(std::string("select distinct j1 from jzpz1 where ") + vsd::kOutOfDateColumn +
+                                      " = 1 and flag in (" + db::bind_marks(params.size()) + ") order by j1",
+                                  params);
+    std::vector<std::string> numbers;
+    for (const db::Row& row : found.rows) numbers.push_back(trim(row[0].text()));
+    return numbers;
+}
+
+void mark_voucher_out_of_date(db::Connection& connection, std::string_view number) {
+    db::Transaction transaction(connection);
+    lock_voucher_tables(connection);
+    connection.execute(std::string("update jzpz1 set ") + vsd::kOutOfDateColumn + " = 1 where j1 = ?",
+                       {trim(number)});
+    transaction.commit();
+}
+
+void refuse_out_of_date_vouchers(db::Connection& connection, const std::vector<std::string_view>& states,
+                                 std::string_view then) {
+    const std::vector<std::string> numbers = out_of_date_vouchers(connection, states);
+    if (!numbers.empty()) throw VoucherOutOfDate(out_of_date_refusal(numbers, then));
 }
 
 void set_voucher_state(db::Connection& connection, std::string_view number, std::string_view expected,

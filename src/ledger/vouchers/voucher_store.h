@@ -33,7 +33,8 @@
 
 namespace morvantis::db {
 class Connection;
-}
+struct TableDef;
+}  // namespace morvantis::db
 
 namespace morvantis::ledger {
 
@@ -108,8 +109,10 @@ std::int64_t write_voucher(db::Connection& connection, const Voucher& voucher);
 // Returns the header's ID. Throws VoucherError when no header of
 // `stored_number` is stored, when its header or a line of it is in another
 // state than unreviewed or rejected (approved, posted or closed meanwhile),
-// when another voucher holds the new number, and for the same faults as
-// write_voucher; nothing is written then.
+// when another voucher holds the new number, when the number changes while
+// register rows hold the voucher (voucher_held_by_rows: they would stay
+// with the old number, and a run would sum them again beside it), and for
+// the same faults as write_voucher; nothing is written then.
 std::int64_t rewrite_voucher(db::Connection& connection, std::string_view stored_number, const Voucher& voucher);
 
 // Deletes the header and then every line of the number, whatever their
@@ -153,6 +156,65 @@ void mark_vouchers_holding_cleared_rows(db::Connection& connection, const std::v
 // column reference of the query around it) is the number of a header or of
 // lines. For a condition over another table's record of its voucher.
 std::string stored_voucher_condition(std::string_view number_expression);
+
+// --- Rows that record the voucher holding them ---------------------------
+//
+// A table whose rows a summary voucher sums keeps on each row `pzh`, the
+// number of the voucher that holds it, and `pzjz`, set once that voucher,
+// closed, was replaced (the row is sealed; see
+// ledger/voucher_makers/summary_replace_rows.h).
+
+// Whether the table keeps those two columns.
+bool records_holding_voucher(const db::TableDef& table);
+
+// Whether a row of such a table, not sealed, records `number`: the voucher
+// of the number holds register rows, and a run of its kind replaces it
+// under that number alone. Reads the definition of every table of the set
+// (kept by the connection), one query per such table.
+bool voucher_held_by_rows(db::Connection& connection, std::string_view number);
+
+// How the store refuses a new number for a voucher that rows hold.
+std::string held_voucher_number_message(std::string_view number);
+
+// --- Amounts its rows no longer hold -------------------------------------
+//
+// A row a summary voucher holds that is deleted, or changed in what the
+// voucher sums, leaves the voucher carrying an amount the rows no longer
+// hold. The write of the row marks the voucher's header out of date
+// (`djbd`), in its own transaction under the voucher lock
+// (summary_replace_rows.h, take_summed_row_write). A voucher out of date is
+// neither approved (voucher_review.h) nor posted (voucher_posting.h), nor is
+// the ledger closed (ledger/close) or a business close run that would take
+// its rows away, until a run makes it again: the run writes a new header,
+// without the mark. The mark goes with the header (a state move, a save in
+// the entry window) and only with it. A header of a set made before the
+// column reads as in date.
+
+class VoucherOutOfDate : public VoucherError {
+public:
+    using VoucherError::VoucherError;
+};
+
+// "记帐凭证" + the numbers (joined by "、") + "中的单据已删除或修改,请重新
+// 产生凭证后再" + `then` + "！": what refuses to go on with such vouchers.
+std::string out_of_date_refusal(const std::vector<std::string>& numbers, std::string_view then);
+
+// Whether the header of the number is marked out of date.
+bool voucher_out_of_date(db::Connection& connection, std::string_view number);
+
+// The numbers of the vouchers out of date whose header is in one of
+// `states`, in order, each once.
+std::vector<std::string> out_of_date_vouchers(db::Connection& connection, const std::vector<std::string_view>& states);
+
+// Marks the header of the number out of date, in a transaction joining the
+// caller's, under the voucher lock. Throws db::DbError.
+void mark_voucher_out_of_date(db::Connection& connection, std::string_view number);
+
+// Under the voucher lock, in the transaction of a move of every voucher in
+// one of `states`: throws VoucherOutOfDate (out_of_date_refusal with
+// `then`) when one of them is out of date.
+void refuse_out_of_date_vouchers(db::Connection& connection, const std::vector<std::string_view>& states,
+                                 std::string_view then);
 
 // --- Moving states -------------------------------------------------------
 

@@ -16,7 +16,7 @@
 #include "periodclose/windows/backup_folder_lists.h"
 #include "admin/backup_selection.h"
 #include "periodclose/business_close.h"
-#include "periodclose/system_start_guard.h"
+#include "periodclose/close_refusals.h"
 #include "periodclose/windows/close_file_questions.h"
 #include "periodclose/windows/unfinished_documents_question.h"
 #include "platform/db/server.h"
@@ -211,7 +211,7 @@ bool PeriodCloseWindow::run_close() {
     }
     db::Connection& account = *context_.account_connection;
     // Said before any question: nothing the clerk answers would let it run.
-    if (auto refusal = system_not_started_refusal(account)) {
+    if (auto refusal = close_refusal(account)) {
         ui::messages().info(*refusal);
         return false;
     }

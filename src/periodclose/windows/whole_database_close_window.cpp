@@ -12,7 +12,7 @@
 #include "common/text.h"
 #include "periodclose/windows/backup_folder_lists.h"
 #include "periodclose/business_close.h"
-#include "periodclose/system_start_guard.h"
+#include "periodclose/close_refusals.h"
 #include "periodclose/windows/close_file_questions.h"
 #include "periodclose/windows/unfinished_documents_question.h"
 #include "periodclose/whole_database_close.h"
@@ -111,7 +111,7 @@ bool WholeDatabaseCloseWindow::run_close() {
     }
     db::Connection& account = *context_.account_connection;
     // Said before any question: nothing the clerk answers would let it run.
-    if (auto refusal = system_not_started_refusal(account)) {
+    if (auto refusal = close_refusal(account)) {
         ui::messages().info(*refusal);
         return false;
     }

@@ -278,7 +278,7 @@ void PagedRecordset::update() {
     std::optional<Transaction> guarded;
     if (write_guard_) guarded.emplace(*connection_);
     if (adding_) {
-        if (write_guard_) write_guard_(*connection_, {RowWrite::Kind::Insert, Value()});
+        if (write_guard_) write_guard_(*connection_, {RowWrite::Kind::Insert, Value(), values});
         std::int64_t id = connection_->insert_row(base_table_, values);
         if (guarded) guarded->commit();
         Row row = new_row_;
@@ -306,7 +306,7 @@ void PagedRecordset::update() {
     }
     sql += " where " + connection_->quote_identifier(columns_[key_field_].origin_column) + "=?";
     params.push_back(row[key_field_]);
-    if (write_guard_) write_guard_(*connection_, {RowWrite::Kind::Update, row[key_field_]});
+    if (write_guard_) write_guard_(*connection_, {RowWrite::Kind::Update, row[key_field_], values});
     if (connection_->execute(sql, params) != 1) throw DbError(DbError::Kind::NotFound, "记录已被其他用户删除");
     if (guarded) guarded->commit();
     for (auto& [field, value] : pending_) row[field] = value;
@@ -323,7 +323,7 @@ void PagedRecordset::delete_current() {
     std::optional<Transaction> guarded;
     if (write_guard_) {
         guarded.emplace(*connection_);
-        write_guard_(*connection_, {RowWrite::Kind::Delete, current[key_field_]});
+        write_guard_(*connection_, {RowWrite::Kind::Delete, current[key_field_], {}});
     }
     connection_->execute("delete from " + connection_->quote_identifier(base_table_) + " where " +
                              connection_->quote_identifier(columns_[key_field_].origin_column) + "=?",

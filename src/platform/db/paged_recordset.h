@@ -28,6 +28,9 @@ struct RowWrite {
     enum class Kind { Insert, Update, Delete };
     Kind kind;
     Value key;  // the row's `ID`; null for an insert
+    // The base table's columns and what is written into them (an insert's,
+    // an update's); none for a delete.
+    std::vector<std::pair<std::string, Value>> values = {};
 };
 // Runs inside the write's own transaction, before its statement: what it
 // reads (under a lock it takes) stays so until the write commits. Throws

@@ -82,6 +82,26 @@ TEST_P(ExpenseVoucherTest, EachKindMakesItsVoucherFromItsLines) {
     }
 }
 
+// Right after 存盘 the document on the window is the one stored: the voucher
+// button's save says nothing before the question, on every kind.
+TEST_P(ExpenseVoucherTest, RightAfterTheSaveTheButtonAsksAtOnce) {
+    for (const char* kind : {"报销单", "其它收入", "应付往来费用", "应收往来费用"}) {
+        SCOPED_TRACE(kind);
+        std::string dh;
+        auto w = document(kind, dh);
+        messages->clear();
+        ASSERT_TRUE(w->save() == documents::SaveOutcome::Saved);
+        EXPECT_EQ(messages->texts(), std::vector<std::string>{documents::kSavedMessage});
+        messages->clear();
+        messages->answers = {Answer::Yes};
+        controls_of(*w).uc_cspz1->click();
+        ASSERT_FALSE(messages->texts().empty());
+        EXPECT_EQ(messages->texts().front(), finance::kMakeVoucherQuestion);
+        EXPECT_EQ(messages->texts().size(), 2u);
+        EXPECT_EQ(w->text_of_caption("凭证状态"), "已转入");
+    }
+}
+
 TEST_P(ExpenseVoucherTest, NoVoucherForANilTotal) {
     std::string dh;
     auto w = document("报销单", dh);

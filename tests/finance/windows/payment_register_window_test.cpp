@@ -14,6 +14,7 @@
 #include "finance/registers/windows/payment_register_window.h"
 #include "forms/add_modify_window.h"
 #include "ledger/voucher_makers/generated_voucher.h"
+#include "ledger/vouchers/voucher_review.h"
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "orvexa/program_windows.h"
@@ -345,6 +346,63 @@ TEST_P(PaymentRegisterWindowTest, RowsABookedSummaryVoucherCoversAreNeitherChang
         EXPECT_EQ(sum(), Decimal(510));
         for (const std::string& text : messages->texts()) EXPECT_EQ(text.find("记帐凭证"), std::string::npos) << text;
         c().execute(std::string("delete from ") + r.table);
+    }
+}
+
+// A row an unposted F001 (S001) holds is changed in its modify window or
+// deleted as any other, with nothing more said; the voucher, out of date,
+// is then refused by the review until the button makes it again.
+TEST_P(PaymentRegisterWindowTest, RowsAnUnpostedSummaryVoucherHoldsChangeAndLeaveItToBeMadeAgain) {
+    for (const Register& r : kRegisters) {
+        SCOPED_TRACE(r.name);
+        const std::string voucher = std::string(std::string(r.table) == "fkd" ? "F" : "S") + "001";
+        insert(r, "D1", Decimal(1000));
+        insert(r, "D2", Decimal(400));
+        c().execute(std::string("update ") + r.table + " set rq = '2024-03-05'");
+        auto* list = open(r);
+        ASSERT_NE(list, nullptr);
+        const auto make_again = [&] {
+            list->vsgrid1->set_current(0, 0);
+            messages->clear();
+            messages->answers = {ui::Answer::Yes, ui::Answer::Yes};
+            list->make_voucher();
+            return c().scalar("select J7 from jzpz1 where j1 = ?", {voucher}).decimal_or_zero().fixed(2);
+        };
+        const auto review = [&]() -> std::string {
+            try {
+                ledger::review_voucher(c(), voucher, ledger::kUnreviewed, "会计");
+            } catch (const std::exception& refused) {
+                return refused.what();
+            }
+            ledger::review_voucher(c(), voucher, ledger::kApproved, "会计");
+            ledger::review_voucher(c(), voucher, ledger::kRejected, "会计");
+            return "审核通过";
+        };
+        const std::string out_of_date = "记帐凭证" + voucher + "中的单据已删除或修改,请重新产生凭证后再审核！";
+        ASSERT_EQ(make_again(), "1400.00");
+
+        list->vsgrid1->set_current(1, 0);
+        messages->clear();
+        {
+            forms::AddModifyWindow modify(context, forms::AddModifyMode::Modify, *list, r.table);
+            ASSERT_TRUE(modify.load());
+            modify.Text1()[4]->setText("100");
+            EXPECT_TRUE(modify.save());
+        }
+        EXPECT_EQ(review(), out_of_date);
+        EXPECT_EQ(make_again(), "1100.00");
+        EXPECT_EQ(review(), "审核通过");
+
+        messages->clear();
+        messages->answers = {ui::Answer::Yes};
+        list->vsgrid1->set_current(1, 0);
+        list->delete_record();
+        EXPECT_EQ(messages->texts(), std::vector<std::string>{"确认要删除单号:D2吗?"});
+        EXPECT_EQ(review(), out_of_date);
+        EXPECT_EQ(make_again(), "1000.00");
+        EXPECT_EQ(review(), "审核通过");
+        c().execute(std::string("delete from ") + r.table);
+        ledger::delete_voucher(c(), voucher);
     }
 }
 

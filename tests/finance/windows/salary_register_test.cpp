@@ -14,6 +14,7 @@
 #include "finance/registers/windows/salary_register_window.h"
 #include "finance/registers/salary_voucher.h"
 #include "ledger/voucher_makers/generated_voucher.h"
+#include "ledger/vouchers/voucher_review.h"
 #include "ledger/vouchers/voucher_states.h"
 #include "ledger/vouchers/voucher_store.h"
 #include "orvexa/program_windows.h"
@@ -261,6 +262,64 @@ TEST_P(SalaryRegisterTest, RowsABookedG001CoversKeepThePayTheLedgerHolds) {
     EXPECT_EQ(net_pay("李四"), "360.00");
     EXPECT_EQ(net_pay("张三"), "1150.00");
     EXPECT_EQ(c().scalar("select count(*) from yggz").integer(), 2);
+}
+
+// A row an unposted G001 holds changes and goes freely; once its net pay
+// changes (the net pay run) or it goes (the delete), G001 no longer holds
+// what the rows say and is not reviewed until it is made again.
+TEST_P(SalaryRegisterTest, G001WhoseRowsChangedIsReviewedOnlyOnceMadeAgain) {
+    salary("张三", "销售部", 1000, 200, 50, 100);  // 1150
+    salary("李四", "财务部", 300, 60, std::nullopt, 0);  // 360
+    auto* list = open();
+    ASSERT_NE(list, nullptr);
+    list->compute_net_pay();
+    list->vsgrid1->set_current(0, 0);
+    const auto make_again = [&](const std::string& total) {
+        list->load();
+        list->vsgrid1->set_current(0, 0);
+        messages->clear();
+        messages->answers = {Answer::Yes, Answer::Yes};
+        list->make_voucher();
+        EXPECT_EQ(messages->texts().back(), made());
+        EXPECT_EQ(c().scalar("select J7 from jzpz1 where j1 = 'G001'").decimal_or_zero().fixed(2), total);
+    };
+    // Review all: "审核完毕" or why not; taken back, so that G001 may be made again.
+    const auto review_all = [&]() -> std::string {
+        try {
+            ledger::approve_all_vouchers(c(), "会计");
+        } catch (const std::exception& refused) {
+            return refused.what();
+        }
+        ledger::unapprove_all_vouchers(c());
+        return ledger::kApprovedAllMessage;
+    };
+    const std::string out_of_date = "记帐凭证G001中的单据已删除或修改,请重新产生凭证后再审核！";
+    make_again("1510.00");
+
+    // A pay item is no part of G001 until the net pay is run again.
+    auto& records = list->Adodc1->recordset();
+    records.move_to(1);
+    ASSERT_EQ(records.value("员工姓名").text(), "李四");
+    records.set_value("基本工资", Decimal(450));
+    records.update();
+    EXPECT_EQ(review_all(), ledger::kApprovedAllMessage);
+    messages->clear();
+    list->compute_net_pay();
+    EXPECT_EQ(net_pay("李四"), "510.00");
+    EXPECT_EQ(review_all(), out_of_date);
+    make_again("1660.00");
+    EXPECT_EQ(review_all(), ledger::kApprovedAllMessage);
+
+    // The delete of a row it holds asks as always and says nothing more.
+    list->vsgrid1->set_current(0, 0);
+    messages->clear();
+    messages->answers = {Answer::Yes};
+    list->delete_record();
+    EXPECT_EQ(messages->texts(), Texts{"确认要删除员工工号:吗?"});
+    EXPECT_EQ(c().scalar("select count(*) from yggz").integer(), 1);
+    EXPECT_EQ(review_all(), out_of_date);
+    make_again("510.00");
+    EXPECT_EQ(review_all(), ledger::kApprovedAllMessage);
 }
 
 TEST_P(SalaryRegisterTest, TheListPrintsItsFooterAsTheTotalLineAndTheSignatureLineUnderIt) {

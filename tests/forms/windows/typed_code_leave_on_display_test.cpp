@@ -154,6 +154,38 @@ TEST_P(TypedCodeLeaveOnDisplay, AnExpenseLineStoresItsAccountNameWhicheverWayThe
               (std::map<std::string, std::vector<std::string>>{{"Enter", line}, {"Tab", line}, {"a click", line}}));
 }
 
+// 应收往来费用's 结算科目代码 comes as 113 with 应收帐款 beside it; clicked
+// and typed 113, it reads 113113, which the chart lacks: left any way, its
+// name goes (Enter tells that nothing matches first).
+TEST_P(TypedCodeLeaveOnDisplay, AnAccountCodeTheChartLacksLeavesNoNameWhicheverWayItWasLeft) {
+    std::map<std::string, std::string> shown;
+    drive([&](Driver& d) {
+        show_main_window(d);
+        QWidget* window = open(d, "frmWLFYkh");
+        ASSERT_TRUE(window);
+        for (Leave way : kLeaves) {
+            SCOPED_TRACE(leave_name(way));
+            new_document(d, window);
+            d.gui([&] { EXPECT_EQ(header_field(window, "结算科目名称")->text().toStdString(), "应收帐款"); });
+            d.click([&] { return static_cast<QWidget*>(header_field(window, "结算科目代码")); });
+            d.type("113");
+            leave(d, way, [&] { return static_cast<QWidget*>(header_field(window, "备注")); });
+            if (way == Leave::Enter) {
+                EXPECT_EQ(answer_box(d, "Return"), "输入错误，请查正再输入。");
+            }
+            d.gui([&] {
+                shown[leave_name(way)] = header_field(window, "结算科目代码")->text().toStdString() + " [" +
+                                         header_field(window, "结算科目名称")->text().toStdString() + "]";
+                // The next round starts on a window without unsaved changes.
+                header_field(window, "结算科目代码")->setText("113");
+                header_field(window, "结算科目名称")->setText("应收帐款");
+            });
+        }
+    });
+    EXPECT_EQ(shown, (std::map<std::string, std::string>{
+                         {"Enter", "113113 []"}, {"Tab", "113113 []"}, {"a click", "113113 []"}}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TypedCodeLeaveOnDisplay, EngineValues(), EngineName);
 
 }  // namespace

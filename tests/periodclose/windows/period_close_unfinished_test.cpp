@@ -106,6 +106,26 @@ TEST_P(PeriodCloseUnfinishedTest, TheQuestionNamesASummaryVoucherNotClosedAndWha
               "请确认是否继续？");
 }
 
+// A summary voucher out of date (a row it sums deleted or changed since)
+// that holds rows the close would take: no answer would let the close run,
+// so both windows say so before any question, and nothing is written.
+TEST_P(PeriodCloseUnfinishedTest, AVoucherOutOfDateStopsTheCloseBeforeAnyQuestion) {
+    c().execute("insert into fkd (dh, je, jsfs, pzh) values ('FK1', 100, '现金', 'F001')");
+    c().execute("insert into jzpz1 (j1, flag, djbd) values ('F001', '未审核', 1)");
+    for (const char* name : {periodclose::kPeriodCloseWindow, periodclose::kWholeDatabaseCloseWindow}) {
+        SCOPED_TRACE(name);
+        messages->clear();
+        const std::string file = folder.path() + "/" + name + ".bak";
+        EXPECT_FALSE(run_close(name, file));
+        EXPECT_EQ(messages->texts(),
+                  std::vector<std::string>{"记帐凭证F001中的单据已删除或修改,请重新产生凭证后再期末结转！"});
+        EXPECT_EQ(rows("history"), 0);
+        EXPECT_EQ(rows("fkd"), 1);
+        EXPECT_FALSE(std::filesystem::exists(file));
+        catalog->registry().close_all();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PeriodCloseUnfinishedTest, EngineValues(), EngineName);
 
 }  // namespace

@@ -103,7 +103,13 @@ void make_expense_voucher(documents::BusinessDocumentWindow& window) {
     const kinds::DocumentKind& kind = window.document_kind();
     const ExpenseSteps* steps = expense_steps(kind);
     if (!steps) return;
-    if (window.save() != documents::SaveOutcome::Saved) return;
+    {
+        // Right after 存盘 the document on the window is the one stored: the
+        // save, still needed for the totals of lines typed since, says
+        // nothing before the question.
+        forms::TellsSaved told(window, window.has_unsaved_changes());
+        if (window.save() != documents::SaveOutcome::Saved) return;
+    }
     const std::string number = documents::header_text(window, forms::kNumberColumn);
     const Decimal total =
         connection

@@ -26,7 +26,8 @@ bool save_expense_document(forms::DocumentForm& form);
 // the document's own voucher is posted or closed.
 bool expense_line_delete_allowed(forms::DocumentForm& form);
 
-// The voucher button: the save, then (a total of 0 refused with
+// The voucher button: the save ("保存成功!" only when the window showed
+// changes not stored yet), then (a total of 0 refused with
 // "无数据转入记帐凭证？") the question "请确认是否把本单转入记帐凭证？" and the
 // voucher from the document's lines; its message is shown after the call
 // and the window shows the document again (凭证状态 已转入).

@@ -4,7 +4,6 @@
 
 #include "common/text.h"
 #include "finance/registers/windows/register_list_print.h"
-#include "finance/registers/register_row_guard.h"
 #include "ledger/voucher_makers/generated_voucher.h"
 #include "ledger/voucher_makers/settlement_voucher.h"
 #include "platform/db/paged_recordset.h"
@@ -35,7 +34,7 @@ PaymentRegisterWindow::PaymentRegisterWindow(session::WindowCatalog& catalog, co
     uc_exit1->setGeometry(ui::twips_rect(120 + 6 * 1200, 720, ui::kFaceButtonWidthTwips, ui::kFaceButtonHeightTwips));
     connect(uc_cspz1, &ui::PictureButton::pressed, this, ui::window_action(this, &PaymentRegisterWindow::make_voucher));
     Adodc1->recordset().set_write_guard(
-        covered_register_row_guard(ledger::settlement_rows(kind_.table), kind_.voucher_prefix));
+        ledger::summed_rows_guard(ledger::settlement_rows(kind_.table), kind_.voucher_prefix));
 }
 
 void PaymentRegisterWindow::print_register() {

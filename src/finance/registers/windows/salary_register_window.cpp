@@ -5,9 +5,9 @@
 #include "common/text.h"
 #include "finance/registers/salary_net_pay.h"
 #include "finance/registers/windows/register_list_print.h"
-#include "finance/registers/register_row_guard.h"
 #include "finance/registers/salary_print_texts.h"
 #include "finance/registers/salary_voucher.h"
+#include "ledger/voucher_makers/summary_replace_rows.h"
 #include "ledger/voucher_makers/summary_voucher.h"
 #include "platform/db/paged_recordset.h"
 #include "platform/ui/data_control.h"
@@ -53,7 +53,7 @@ SalaryRegisterWindow::SalaryRegisterWindow(session::WindowCatalog& catalog, QWid
     connect(uc_total1, &ui::PictureButton::pressed, this,
             ui::window_action(this, &SalaryRegisterWindow::compute_net_pay));
     connect(uc_cspz1, &ui::PictureButton::pressed, this, ui::window_action(this, &SalaryRegisterWindow::make_voucher));
-    Adodc1->recordset().set_write_guard(covered_register_row_guard(salary_rows(), kSalaryVoucherPrefix));
+    Adodc1->recordset().set_write_guard(ledger::summed_rows_guard(salary_rows(), kSalaryVoucherPrefix));
 }
 
 void SalaryRegisterWindow::compute_net_pay() {

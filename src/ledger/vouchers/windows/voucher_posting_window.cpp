@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ledger/vouchers/voucher_posting.h"
+#include "ledger/vouchers/voucher_store.h"
 #include "platform/ui/caption_fit.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/read_only_refusal.h"
@@ -75,7 +76,13 @@ void VoucherPostingWindow::load() {
 
 void VoucherPostingWindow::post() {
     if (ui::tell_if_read_only(*context_.account_connection) || !confirmed(kPostQuestion)) return;
-    post_vouchers(*context_.account_connection, context_.current_user);
+    try {
+        post_vouchers(*context_.account_connection, context_.current_user);
+    } catch (const VoucherOutOfDate& refused) {
+        // Nothing posted; the window stays.
+        ui::messages().info(refused.what());
+        return;
+    }
     ui::close_window(this);
 }
 

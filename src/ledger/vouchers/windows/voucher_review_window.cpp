@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "ledger/vouchers/voucher_review.h"
 #include "ledger/vouchers/voucher_states.h"
+#include "ledger/vouchers/voucher_store.h"
 #include "ledger/vouchers/windows/voucher_lines_table.h"
 #include "ledger/vouchers/windows/voucher_picker.h"
 #include "platform/ui/link_label.h"
@@ -46,8 +47,14 @@ void VoucherReviewWindow::voucher_loaded(const ShownVoucher& voucher) {
 void VoucherReviewWindow::last_line_finished() { MSF1->setFocus(); }
 
 void VoucherReviewWindow::review_shown_voucher() {
-    auto step = review_voucher(*context_.account_connection, stored_number(), trim(lsh->text().toStdString()),
-                               context_.current_user);
+    std::optional<ReviewStep> step;
+    try {
+        step = review_voucher(*context_.account_connection, stored_number(), trim(lsh->text().toStdString()),
+                              context_.current_user);
+    } catch (const VoucherOutOfDate& refused) {
+        ui::messages().info(refused.what());
+        return;
+    }
     if (!step) {
         // Moved meanwhile, gone, or none loaded: show what is stored now.
         if (!stored_number().empty()) show_voucher(stored_number());
@@ -58,7 +65,13 @@ void VoucherReviewWindow::review_shown_voucher() {
 }
 
 void VoucherReviewWindow::approve_all() {
-    approve_all_vouchers(*context_.account_connection, context_.current_user);
+    try {
+        approve_all_vouchers(*context_.account_connection, context_.current_user);
+    } catch (const VoucherOutOfDate& refused) {
+        // Nothing approved; the window stays for the vouchers to be seen.
+        ui::messages().info(refused.what());
+        return;
+    }
     ui::messages().plain(kApprovedAllMessage);
     ui::close_window(this);
 }
