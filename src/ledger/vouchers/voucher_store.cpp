@@ -304,7 +304,7 @@ std::int64_t rewrite_voucher(db::Connection& connection, std::string_view stored
     auto found = connection.query("select ID from jzpz1 where j1 = ? order by ID limit 1", {stored});
     if (found.rows.empty()) {
         transaction.commit();
-        throw VoucherError("记帐凭证" + stored + "不存在!");
+        throw VoucherError(missing_voucher_text(stored));
     }
     if (auto state = vsd::state_not_editable(connection, stored)) {
         transaction.commit();
@@ -371,6 +371,8 @@ bool delete_editable_voucher(db::Connection& connection, std::string_view number
     transaction.commit();
     return deleted;
 }
+
+std::string missing_voucher_text(std::string_view number) { return "记帐凭证" + trim(number) + "不存在!"; }
 
 std::string cleared_rows_held_text(std::string_view number) {
     return "记帐凭证" + trim(number) + "中有期末结转时已清除的单据金额";
@@ -475,7 +477,7 @@ void set_voucher_state(db::Connection& connection, std::string_view number, std:
     auto states = vsd::stored_states(connection, n);
     std::optional<std::string> refusal;
     if (states.empty()) {
-        refusal = "记帐凭证" + n + "不存在!";
+        refusal = missing_voucher_text(n);
     } else if (std::find(states.begin(), states.end(), std::string(kClosed)) != states.end()) {
         refusal = "记帐凭证" + n + "已结转,不能改变状态!";
     } else {

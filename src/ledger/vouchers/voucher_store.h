@@ -131,6 +131,9 @@ std::optional<std::string> delete_unbooked_voucher(db::Connection& connection, s
 // amounts.
 bool delete_editable_voucher(db::Connection& connection, std::string_view number);
 
+// "记帐凭证" + number + "不存在!": a voucher acted on that is no longer stored.
+std::string missing_voucher_text(std::string_view number);
+
 // --- Amounts a business close took away ----------------------------------
 //
 // A summary voucher sums rows of a register that the business close clears.

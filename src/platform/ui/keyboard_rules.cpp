@@ -149,6 +149,7 @@ KeyboardRules::~KeyboardRules() {
 
 bool KeyboardRules::eventFilter(QObject* watched, QEvent* event) {
     using namespace keyboard_rules;
+    if (closed_window_keys_.takes(watched, *event)) return true;
     const QEvent::Type type = event->type();
     if (type == QEvent::Show) {
         if (auto* w = qobject_cast<QWidget*>(watched); w && is_window_content(*w) && !w->property(kButtonsOrdered).toBool()) {

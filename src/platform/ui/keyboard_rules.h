@@ -18,8 +18,12 @@
 //   too, rather than going round to the table's other end.
 // - Tab reaches a window's buttons in the order they stand on the screen
 //   (button_tab_order.h), put so when the window is first shown.
+// - A key that closed its window, held down, reaches no window below
+//   (closed_window_keys.h).
 #include <QObject>
 #include <functional>
+
+#include "platform/ui/closed_window_keys.h"
 
 class QWidget;
 
@@ -37,6 +41,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ClosedWindowKeys closed_window_keys_;
 };
 
 // A text box that stands in front of a list or a calendar of its own, of

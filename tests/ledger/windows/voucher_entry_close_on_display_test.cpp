@@ -2,7 +2,9 @@
 // the window asks before the line goes. Esc on the question keeps the
 // window and the line, Enter on 是 saves (a voucher without its number is
 // refused, and the window stays), 否 closes and nothing is stored. With
-// nothing typed 返回系统 (clicked, or Enter on it) closes at once.
+// nothing typed 返回系统 (clicked, or Enter on it) closes at once. Esc
+// closes as 返回系统 does, asking the same question, but for Esc in a
+// cell being typed, which only leaves the cell as it was.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -79,6 +81,43 @@ TEST_P(VoucherEntryCloseOnDisplay, ReturnToTheSystemAsksAboutALineTyped) {
         d.click([&] { return static_cast<QWidget*>(w->Cmdadd); });
         d.gui([&] { w->Command7->setFocus(Qt::OtherFocusReason); });
         d.key("Return");
+        EXPECT_EQ(box_text(d, std::chrono::milliseconds(500)), "");
+        EXPECT_TRUE(d.wait_for([&] { return !w || !w->isVisible(); }));
+    });
+}
+
+TEST_P(VoucherEntryCloseOnDisplay, EscClosesAsReturnToTheSystemDoes) {
+    drive([&](Driver& d) {
+        show_main_window(d);
+        QPointer<VoucherEntryWindow> w = open_entry(d);
+        ASSERT_TRUE(w);
+        // Esc in a cell being typed leaves the cell, not the window.
+        d.click([&] { return static_cast<QWidget*>(w->cmdaddson); });
+        d.type("101");
+        d.key("Escape");
+        EXPECT_EQ(box_text(d, std::chrono::milliseconds(300)), "");
+        d.gui([&] { ASSERT_TRUE(w && w->isVisible()) << "Esc in a cell closed the window"; });
+        if (HasFatalFailure()) return;
+
+        d.click([&] { return static_cast<QWidget*>(w->txtpzbh); });
+        d.type("T1");
+        d.key("Escape");
+        EXPECT_EQ(answer_box(d, "Escape"), kEntryDisplayQuestion);  // 取消
+        EXPECT_EQ(box_text(d, std::chrono::milliseconds(300)), "");
+        d.gui([&] {
+            ASSERT_TRUE(w && w->isVisible()) << "取消 closed the window";
+            EXPECT_EQ(w->txtpzbh->text(), "T1");
+        });
+        if (HasFatalFailure()) return;
+        d.key("Escape");
+        EXPECT_EQ(answer_box(d, "n"), kEntryDisplayQuestion);  // 不保存
+        EXPECT_TRUE(d.wait_for([&] { return !w || !w->isVisible(); }));
+        EXPECT_EQ(vouchers(), 0);
+
+        // Nothing typed: Esc closes at once.
+        w = open_entry(d);
+        ASSERT_TRUE(w);
+        d.key("Escape");
         EXPECT_EQ(box_text(d, std::chrono::milliseconds(500)), "");
         EXPECT_TRUE(d.wait_for([&] { return !w || !w->isVisible(); }));
     });

@@ -2,8 +2,9 @@
 // on both engines: each opens from its menu entries only with its right; a
 // voucher typed line by line through the line editor and saved; a load
 // that finds nothing leaves no stored voucher behind the window, so the
-// next save makes a new voucher; the review label's cycle and the batch
-// approval through the window.
+// next save makes a new voucher; a voucher reached with the arrows is the
+// one the save writes again and the delete deletes, or refuses to; the
+// review label's cycle and the batch approval through the window.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
 #include "ledger/vouchers/voucher_review.h"
 #include "ledger/vouchers/voucher_save.h"
@@ -370,6 +372,125 @@ TEST_P(VoucherWindowsTest, DeletesAskFirstAndTheVoucherGoesOnlyWhileEditable) {
     EXPECT_EQ(w->line_editor().lines().size(), 0u);
 }
 
+// F001 and S001 stored, as the summary runs leave them; the arrows reach
+// them from the empty window in the order of their numbers.
+class VoucherEntryArrowsTest : public VoucherWindowsTest {
+protected:
+    void store_vouchers() {
+        c().execute("delete from jzpz2");
+        c().execute("delete from jzpz1");
+        for (const char* number : {"F001", "S001"}) {
+            Voucher v;
+            v.header.number = number;
+            v.header.date = "2024-03-05";
+            v.header.attachments = 1;
+            v.lines = {VoucherLine{}, VoucherLine{}};
+            v.lines[0].account_code = "101";
+            v.lines[0].account_name = "现金";
+            v.lines[0].debit = Decimal(800);
+            v.lines[1].account_code = "102";
+            v.lines[1].account_name = "银行存款";
+            v.lines[1].credit = Decimal(800);
+            write_voucher(c(), v);
+        }
+    }
+    std::string header_id(const std::string& number) {
+        return c().scalar("select ID from jzpz1 where j1 = ?", {number}).text();
+    }
+};
+
+// ▶ to F001, or ▶ ▶ ◀ back to it: the voucher shown is the one the save
+// writes again, under its header row, as after 凭证定位.
+TEST_P(VoucherEntryArrowsTest, AVoucherReachedWithTheArrowsIsSavedAgain) {
+    const struct {
+        const char* way;
+        std::function<void(VoucherEntryWindow&)> reach_f001;
+        const char* attachments;
+    } ways[] = {
+        {"▶", [](VoucherEntryWindow& w) { w.show_next_voucher(); }, "3"},
+        {"▶ ▶ ◀",
+         [](VoucherEntryWindow& w) {
+             w.show_next_voucher();
+             w.show_next_voucher();
+             w.show_previous_voucher();
+         },
+         "4"},
+    };
+    store_vouchers();
+    const std::string id = header_id("F001");
+    VoucherEntryWindow* w = open_entry();
+    ASSERT_TRUE(w);
+    for (auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        w->new_voucher();
+        way.reach_f001(*w);
+        ASSERT_EQ(w->txtpzbh->text(), "F001");
+        EXPECT_FALSE(w->adding());
+        w->txtfj->setText(way.attachments);
+        messages->clear();
+        EXPECT_TRUE(w->save()) << messages->texts().front();
+        EXPECT_EQ(messages->texts(), std::vector<std::string>{kVoucherSavedMessage});
+        EXPECT_EQ(*c().scalar("select count(*) from jzpz1 where j1 = 'F001'").integer(), 1);
+        EXPECT_EQ(header_id("F001"), id);
+        EXPECT_EQ(read_voucher(c(), "F001")->header.attachments, std::stoll(way.attachments));
+        EXPECT_EQ(lines_of("F001"), "101 现金 800.00 0.00;102 银行存款 0.00 800.00;");
+    }
+}
+
+// ▶ ▶ to S001, then 删除凭证 answered 是: the voucher goes and the window
+// empties, or the store's refusal is shown and the window keeps it. A
+// voucher gone meanwhile is said to be gone: the window is not emptied as
+// if the delete had deleted it.
+TEST_P(VoucherEntryArrowsTest, AVoucherReachedWithTheArrowsIsDeletedOrItsDeleteRefused) {
+    const struct {
+        const char* name;
+        std::function<void()> before;     // before the arrows reach it
+        std::function<void()> meanwhile;  // once the window shows it
+        std::string refusal;              // empty: deleted
+    } cases[] = {
+        {"unreviewed", [] {}, [] {}, ""},
+        {"rejected", [&] { set_voucher_state(c(), "S001", kUnreviewed, kRejected); }, [] {}, ""},
+        {"approved meanwhile", [] {}, [&] { set_voucher_state(c(), "S001", kUnreviewed, kApproved); },
+         "记帐凭证S001的状态为审核通过,不能删除!"},
+        {"posted meanwhile", [] {},
+         [&] {
+             set_voucher_state(c(), "S001", kUnreviewed, kApproved);
+             set_voucher_state(c(), "S001", kApproved, kPosted);
+         },
+         "记帐凭证S001的状态为已登帐,不能删除!"},
+        {"marked by a business close", [&] { mark_vouchers_holding_cleared_rows(c(), {"S001"}); }, [] {},
+         cleared_rows_held_text("S001") + ",不能删除!"},
+        {"deleted meanwhile", [] {}, [&] { delete_voucher(c(), "S001"); }, "记帐凭证S001不存在!"},
+    };
+    VoucherEntryWindow* w = open_entry();
+    ASSERT_TRUE(w);
+    for (auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        store_vouchers();
+        t.before();
+        w->new_voucher();
+        w->show_next_voucher();
+        w->show_next_voucher();
+        ASSERT_EQ(w->txtpzbh->text(), "S001");
+        t.meanwhile();
+        messages->clear();
+        messages->answers = {ui::Answer::Yes};
+        w->delete_voucher();
+        if (t.refusal.empty()) {
+            EXPECT_EQ(messages->texts(), std::vector<std::string>{kDeleteVoucherQuestion});
+            EXPECT_FALSE(voucher_exists(c(), "S001"));
+            EXPECT_TRUE(w->adding());
+            EXPECT_EQ(w->txtpzbh->text(), "");
+            EXPECT_EQ(w->line_editor().lines().size(), 0u);
+        } else {
+            EXPECT_EQ(messages->texts(), (std::vector<std::string>{kDeleteVoucherQuestion, t.refusal}));
+            EXPECT_EQ(w->txtpzbh->text(), "S001");
+            EXPECT_EQ(w->line_editor().lines().size(), 2u);
+        }
+        EXPECT_TRUE(voucher_exists(c(), "F001"));
+    }
+}
+
 TEST_P(VoucherWindowsTest, QueryAndPrintButtons) {
     auto* w = open<VoucherReviewWindow>("PZSH");
     ASSERT_TRUE(w);
@@ -425,6 +546,7 @@ TEST_P(VoucherWindowsTest, TheReviewLabelCyclesTheLoadedVoucher) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherWindowsTest, EngineValues(), EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, VoucherEntryArrowsTest, EngineValues(), EngineName);
 
 }  // namespace
 }  // namespace morvantis::testing

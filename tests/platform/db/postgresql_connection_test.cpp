@@ -4,8 +4,11 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
+#include <vector>
 #include <thread>
 
+#include "platform/db/connection_refused.h"
 #include "platform/db/postgresql/postgresql_connection.h"
 #include "platform/db/postgresql/postgresql_server.h"
 #include "common/text.h"
@@ -410,6 +413,51 @@ TEST_F(PostgresqlConnection, AnUnreachableServerIsAConnectionError) {
         EXPECT_EQ(e.kind(), DbError::Kind::Connection);
     }
     EXPECT_THROW(server->databases(), DbError);
+}
+
+// A connection attempt refused because the server lost the database's name
+// between finding it and opening it (a restore's swap of a new database in
+// under the name committing at that instant) is made again after a short
+// wait; any other refusal is reported at once, and one that keeps meeting
+// the swap after the last attempt. No server: the attempts and the waits
+// are the test's own.
+TEST(PostgresqlConnect, AnAttemptThatMeetsADatabaseSwapIsMadeAgain) {
+    const std::string swapped = "connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  database "
+                                "\"zt01\" does not exist\nDETAIL:  It seems to have just been dropped or renamed.";
+    const std::string missing =
+        "connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  database \"zt01\" does not exist";
+    const std::string refused = "connection to server at \"127.0.0.1\", port 5433 failed: Connection refused";
+    const int last = pg::kDatabaseSwapAttempts;
+    const struct {
+        const char* name;
+        std::vector<std::string> refusals;  // of the attempts before the one that connects
+        bool connects;
+        int attempts;
+    } cases[] = {
+        {"connects at once", {}, true, 1},
+        {"meets the swap twice", {swapped, swapped}, true, 3},
+        {"meets the swap, then a server gone", {swapped, refused}, false, 2},
+        {"a database that does not exist", {missing}, false, 1},
+        {"meets the swap at every attempt", std::vector<std::string>(static_cast<std::size_t>(last) + 3, swapped), false,
+         last},
+    };
+    for (auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        int attempts = 0, waits = 0;
+        auto attempt = [&] {
+            const auto made = static_cast<std::size_t>(attempts++);
+            if (made < t.refusals.size()) throw ConnectionRefused("无法连接数据库服务器: " + t.refusals[made], t.refusals[made]);
+        };
+        try {
+            pg::attempt_through_database_swap(attempt, [&] { ++waits; });
+            EXPECT_TRUE(t.connects);
+        } catch (const ConnectionRefused& e) {
+            EXPECT_FALSE(t.connects);
+            EXPECT_EQ(e.reason(), t.refusals[static_cast<std::size_t>(t.attempts - 1)]);
+        }
+        EXPECT_EQ(attempts, t.attempts);
+        EXPECT_EQ(waits, t.attempts - 1);  // a wait before each attempt made again
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QTimer>
@@ -14,8 +15,30 @@
 #include <thread>
 #include <vector>
 
+namespace morvantis::testing {
+
+// The repeats of a held key that reach the program, counted as the
+// windows' thread takes them (a key the program's rules take counts too).
+class RepeatWatch final : public QObject {
+public:
+    std::atomic<int> seen{0};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Each key reaches the window before its controls: counted there.
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && watched->isWindowType() &&
+            static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            ++seen;
+        return false;
+    }
+};
+
+}  // namespace morvantis::testing
+
 // X's headers define names (None, Bool, KeyPress...) that Qt's own use:
 // they come after Qt's.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <xcb/xcb.h>
@@ -57,6 +80,10 @@ struct MarkerTarget {
 };
 
 void sleep_for(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
+
+// How fast the keyboard repeats a key held down by key_down, in
+// milliseconds: its first repeat, and each next one.
+constexpr unsigned kRepeatDelay = 200, kRepeatInterval = 50;
 
 }  // namespace display_input
 
@@ -104,9 +131,9 @@ void Driver::press(unsigned keycode, bool down) {
     XTestFakeKeyEvent(display_input::of(display_), keycode, down ? True : False, CurrentTime);
 }
 
-void Driver::key(std::string_view combination) {
+std::vector<unsigned> Driver::key_codes(std::string_view combination) {
     Display* display = display_input::of(display_);
-    std::vector<unsigned> held;
+    std::vector<unsigned> codes;
     std::string_view rest = combination;
     for (;;) {
         const auto plus = rest.find('+');
@@ -116,21 +143,79 @@ void Driver::key(std::string_view combination) {
         rest.remove_prefix(plus + 1);
         const char* name = modifier == "ctrl" ? "Control_L" : modifier == "shift" ? "Shift_L"
                            : modifier == "alt" ? "Alt_L" : nullptr;
-        ASSERT_NE(name, nullptr) << "no such modifier: " << modifier;
-        held.push_back(XKeysymToKeycode(display, XStringToKeysym(name)));
+        if (!name) {
+            ADD_FAILURE() << "no such modifier: " << modifier;
+            return {};
+        }
+        codes.push_back(XKeysymToKeycode(display, XStringToKeysym(name)));
     }
     const std::string name(rest);
     const KeySym symbol = XStringToKeysym(name.c_str());
-    ASSERT_NE(symbol, static_cast<KeySym>(NoSymbol)) << "no such key: " << name;
+    if (symbol == static_cast<KeySym>(NoSymbol)) {
+        ADD_FAILURE() << "no such key: " << name;
+        return {};
+    }
     // A capital letter is its key with Shift.
     if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z')
-        held.push_back(XKeysymToKeycode(display, XStringToKeysym("Shift_L")));
+        codes.push_back(XKeysymToKeycode(display, XStringToKeysym("Shift_L")));
     const unsigned code = XKeysymToKeycode(display, symbol);
-    ASSERT_NE(code, 0u) << "the keyboard has no key " << name;
-    for (unsigned modifier : held) press(modifier, true);
-    press(code, true);
-    press(code, false);
-    for (auto it = held.rbegin(); it != held.rend(); ++it) press(*it, false);
+    if (code == 0) {
+        ADD_FAILURE() << "the keyboard has no key " << name;
+        return {};
+    }
+    codes.push_back(code);
+    return codes;
+}
+
+void Driver::send_keys(std::string_view combination, bool down) {
+    const std::vector<unsigned> codes = key_codes(combination);
+    if (down)
+        for (unsigned code : codes) press(code, true);
+    else
+        for (auto it = codes.rbegin(); it != codes.rend(); ++it) press(*it, false);
+}
+
+void Driver::key(std::string_view combination) {
+    send_keys(combination, true);
+    send_keys(combination, false);
+    settle();
+}
+
+void Driver::key_down(std::string_view combination) {
+    using namespace display_input;
+    Display* display = of(display_);
+    gui([&] {
+        repeats_ = new RepeatWatch;
+        qApp->installEventFilter(repeats_);
+    });
+    XkbGetAutoRepeatRate(display, XkbUseCoreKbd, &repeat_delay_, &repeat_interval_);
+    XkbSetAutoRepeatRate(display, XkbUseCoreKbd, kRepeatDelay, kRepeatInterval);
+    send_keys(combination, true);
+    settle();
+}
+
+void Driver::key_repeat() {
+    ASSERT_NE(repeats_, nullptr) << "no key held down";
+    const int before = repeats_->seen;
+    EXPECT_TRUE(wait_for([&] { return repeats_->seen > before; })) << "the held key did not repeat";
+}
+
+void Driver::key_up(std::string_view combination) {
+    Display* display = display_input::of(display_);
+    send_keys(combination, false);
+    XkbSetAutoRepeatRate(display, XkbUseCoreKbd, repeat_delay_, repeat_interval_);
+    settle();
+    gui([&] {
+        delete repeats_;
+        repeats_ = nullptr;
+    });
+}
+
+void Driver::keys_ahead(std::initializer_list<std::string_view> combinations) {
+    for (std::string_view combination : combinations) {
+        send_keys(combination, true);
+        send_keys(combination, false);
+    }
     settle();
 }
 

@@ -25,9 +25,11 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QWidget;
 
@@ -41,12 +43,25 @@ bool on_display();
     if (!::morvantis::testing::on_display())                                                   \
     GTEST_SKIP() << "input through the X server needs a display (the test run gives one under Xvfb)"
 
+class RepeatWatch;
+
 class Driver {
 public:
     // A key by its X name with its modifiers, as xdotool names them:
     // "Return", "Escape", "Tab", "ctrl+Tab", "ctrl+shift+Tab", "shift+Tab",
     // "alt+w", "F4", "Down", "a", "1".
     void key(std::string_view combination);
+    // The same, held down: the modifiers and the key pressed, and left
+    // down until key_up lets them go. Meanwhile the keyboard repeats the
+    // key as it does for a key held down, a repeat a fraction of a second;
+    // key_repeat waits until the program has taken one more of them.
+    void key_down(std::string_view combination);
+    void key_repeat();
+    void key_up(std::string_view combination);
+    // Keys typed one after another without waiting for the program, as a
+    // clerk types ahead of a window that is busy or closing: all of them
+    // reach the display before the program takes the first.
+    void keys_ahead(std::initializer_list<std::string_view> combinations);
     // Letters, digits and the like, a key each.
     void type(std::string_view text);
     // A click of the left button in `widget` (its centre, or `at` in its
@@ -69,9 +84,19 @@ private:
     friend void drive(const std::function<void(Driver&)>&, std::chrono::milliseconds);
     explicit Driver(void* display) : display_(display) {}
     void press(unsigned keycode, bool down);
+    // The key codes of a combination: its modifiers, then the key. Empty
+    // (and a failure) for a name the keyboard does not have.
+    std::vector<unsigned> key_codes(std::string_view combination);
+    // Presses (down) or lets go of the combination's keys, not waited for:
+    // the modifiers first and the key last, let go the other way round.
+    void send_keys(std::string_view combination, bool down);
     // Moves the pointer onto the widget; false when it is not shown.
     bool point_at(const std::function<QWidget*()>& widget, std::optional<QPoint> at);
     void* display_;
+    // While a key is held down: what counts its repeats, and the keyboard's
+    // repeat rate to put back.
+    RepeatWatch* repeats_ = nullptr;
+    unsigned repeat_delay_ = 0, repeat_interval_ = 0;
 };
 
 // Runs `script` on a thread of its own with a connection of its own to the

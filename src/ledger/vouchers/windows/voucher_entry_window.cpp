@@ -16,6 +16,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/read_only_refusal.h"
 #include "platform/ui/window_action.h"
+#include "platform/ui/window_keys.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
 
@@ -35,6 +36,8 @@ VoucherEntryWindow::VoucherEntryWindow(session::WindowCatalog& catalog)
     connect(cmdsave, &QPushButton::clicked, this, ui::window_action([this] { save(); }));
     connect(cmddeleteson, &QPushButton::clicked, this, ui::window_action(this, &VoucherEntryWindow::delete_line));
     connect(cmddelete, &QPushButton::clicked, this, ui::window_action(this, &VoucherEntryWindow::delete_voucher));
+    // Esc closes as 返回系统 does, asking about input not saved.
+    ui::set_escape_button(*this, *Command7);
 }
 
 void VoucherEntryWindow::last_line_finished() {
@@ -111,7 +114,11 @@ void VoucherEntryWindow::delete_voucher() {
     MSF1->refresh();
     if (!adding()) {
         try {
-            delete_entry_voucher(*context_.account_connection, stored_number());
+            if (!delete_entry_voucher(*context_.account_connection, stored_number())) {
+                // Gone meanwhile: said so, rather than emptied as if deleted.
+                ui::messages().plain(missing_voucher_text(stored_number()));
+                return;
+            }
         } catch (const VoucherError& refused) {
             ui::messages().plain(refused.what());
             return;

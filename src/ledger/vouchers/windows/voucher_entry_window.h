@@ -3,10 +3,12 @@
 // the unreviewed and rejected vouchers, with the commands that write them:
 // a new voucher, a line added or deleted (in the grid only), the save and
 // the delete of the voucher (voucher_save.h). A new voucher is saved as a
-// new one; a voucher chosen through the locate button, or once saved, is
-// written again under the number it is stored under. Closed (返回系统, the
-// close box, a round of closes) while it holds input not saved, it asks as
-// a document window does: save, let it go, or stay open with it.
+// new one; a voucher chosen through the locate button or reached with the
+// arrows, or once saved, is written again under the number it is stored
+// under, and the delete deletes it or shows why not (the window keeps it
+// then). Closed (返回系统, Esc, the close box, a round of closes) while it
+// holds input not saved, it asks as a document window does: save, let it
+// go, or stay open with it. Esc in a cell being typed only leaves the cell.
 #include "ledger/vouchers/voucher_save.h"
 #include "ledger/vouchers/windows/voucher_window.h"
 #include "platform/ui/unsaved_changes.h"
@@ -50,7 +52,7 @@ public:
 protected:
     void nothing_loaded() override { adding_ = true; }
     void last_line_finished() override;
-    void voucher_located() override { adding_ = false; }
+    void voucher_chosen() override { adding_ = false; }
     void voucher_shown() override { shown_ = entry(); }
     void closeEvent(QCloseEvent* event) override;
 

@@ -348,6 +348,7 @@ void VoucherWindow::show_previous_voucher() {
         ui::messages().info(kFirstVoucherMessage);
         return;
     }
+    voucher_chosen();
     show_voucher(*number);
 }
 
@@ -357,6 +358,7 @@ void VoucherWindow::show_next_voucher() {
         ui::messages().info(kLastVoucherMessage);
         return;
     }
+    voucher_chosen();
     show_voucher(*number);
 }
 
@@ -459,7 +461,7 @@ void VoucherWindow::locate() {
 }
 
 void VoucherWindow::show_located(const std::string& number) {
-    voucher_located();
+    voucher_chosen();
     show_voucher(number);
 }
 

@@ -63,6 +63,8 @@ public:
     // states has it.
     bool load_voucher(const std::string& number);
 
+    // Image1, Image2: the voucher before (after) the one whose number the
+    // box shows, from now on the one the window's commands act on.
     void show_previous_voucher();  // Image1
     void show_next_voucher();      // Image2
     // Option1..Option4: the stored voucher of the number box again in the
@@ -143,8 +145,9 @@ protected:
     // A voucher loaded (its boxes filled), and a load that found nothing.
     virtual void voucher_loaded(const ShownVoucher&) {}
     virtual void nothing_loaded() {}
-    // A voucher chosen through the locate button was shown.
-    virtual void voucher_located() {}
+    // The clerk chose a voucher (the locate button, the arrows): it is
+    // shown next, and the window's commands act on it.
+    virtual void voucher_chosen() {}
     // The window shows a voucher anew (one read, or an empty one): what is
     // typed from now on is the clerk's input.
     virtual void voucher_shown() {}

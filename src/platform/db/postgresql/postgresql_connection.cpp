@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "common/text.h"
@@ -123,7 +125,9 @@ std::string without_passwords(std::string reason, const std::string& uri, const 
 
 }  // namespace
 
-pg_conn* connect_to(const std::string& uri, const std::string& dbname) {
+namespace {
+
+PGconn* connect_once(const std::string& uri, const std::string& dbname) {
     // The first "dbname" is the URI, expanded into its parts; the later
     // entries override what it says.
     const char* keys[] = {"connect_timeout", "application_name", "dbname", "dbname", "client_encoding", nullptr};
@@ -137,6 +141,33 @@ pg_conn* connect_to(const std::string& uri, const std::string& dbname) {
             "无法连接数据库服务器 " + uri_for_display(uri) + " 上的数据库 " + dbname + ": " + reason, reason);
     }
     PQsetNoticeProcessor(conn, quiet_notices, nullptr);
+    return conn;
+}
+
+// The server's detail of a database whose name it found and then lost
+// while the session opened it (a rename or drop committing meanwhile).
+constexpr std::string_view kDatabaseSwappedDetail = "It seems to have just been dropped or renamed";
+constexpr auto kDatabaseSwapWait = std::chrono::milliseconds(100);
+
+}  // namespace
+
+void attempt_through_database_swap(const std::function<void()>& attempt, const std::function<void()>& wait) {
+    for (int made = 1;; ++made) {
+        try {
+            attempt();
+            return;
+        } catch (const ConnectionRefused& refused) {
+            if (made >= kDatabaseSwapAttempts || refused.reason().find(kDatabaseSwappedDetail) == std::string::npos)
+                throw;
+        }
+        wait();
+    }
+}
+
+pg_conn* connect_to(const std::string& uri, const std::string& dbname) {
+    PGconn* conn = nullptr;
+    attempt_through_database_swap([&] { conn = connect_once(uri, dbname); },
+                                  [] { std::this_thread::sleep_for(kDatabaseSwapWait); });
     return conn;
 }
 

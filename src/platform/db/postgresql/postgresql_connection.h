@@ -63,6 +63,7 @@
 // again whole after the failed transaction's rollback. After other
 // statements of its transaction ran it throws DefinitionsChanged, never
 // the server's own text.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -87,8 +88,23 @@ using ResultPtr = std::unique_ptr<pg_result, void (*)(pg_result*)>;
 // The client library's message without the line feed and blanks it ends in.
 std::string first_line_trimmed(const char* text);
 // Opens a libpq connection to database `dbname` of the server `uri` (the
-// URI's own database name, if any, is replaced); throws DbError(Connection).
+// URI's own database name, if any, is replaced); throws DbError(Connection),
+// ConnectionRefused where the server refused it. An attempt that meets the
+// database's name swapped at that instant is made again first (below).
 pg_conn* connect_to(const std::string& uri, const std::string& dbname);
+
+// A restore puts the new database under the set's name in one transaction,
+// so the name never names neither; but a session starting at the instant
+// that transaction commits can find the name, then lose it as it opens the
+// database ("database ... does not exist", "It seems to have just been
+// dropped or renamed."). Such an attempt is made again after a short wait,
+// up to this many attempts in all, before it is reported.
+inline constexpr int kDatabaseSwapAttempts = 5;
+// Runs `attempt` (a connection attempt) and, while it throws
+// ConnectionRefused for a database swapped at that instant, runs `wait`
+// and attempts again, up to kDatabaseSwapAttempts in all. Any other
+// failure, and the last attempt's, is thrown as it came.
+void attempt_through_database_swap(const std::function<void()>& attempt, const std::function<void()>& wait);
 }  // namespace pg
 
 class PgConnection final : public Connection {
