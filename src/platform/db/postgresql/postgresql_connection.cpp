@@ -242,7 +242,7 @@ void PgConnection::deallocate_forgotten() {
     if (!forgotten_on_server_ || PQstatus(conn_) != CONNECTION_OK ||
         PQpipelineStatus(conn_) != PQ_PIPELINE_OFF || PQtransactionStatus(conn_) == PQTRANS_INERROR)
         return;
-    ResultPtr done(counted(PQexec(conn_, "deallocate all")), clear_result);
+    ResultPtr done(counted(PQexec(conn_, "deallocate all"), "deallocate all"), clear_result);
     // What was prepared since is gone with them.
     for (const auto& [sql, prepared] : statements_) seen_once_.insert(sql);
     statements_.clear();
@@ -305,7 +305,7 @@ void PgConnection::fail(pg_result* result, std::string_view sql) {
 
 PgConnection::ResultPtr PgConnection::run_plain(const std::string& sql, bool reconnect) {
     ensure_open(reconnect);
-    ResultPtr result(counted(PQexec(conn_, sql.c_str())), clear_result);
+    ResultPtr result(counted(PQexec(conn_, sql.c_str()), sql), clear_result);
     auto status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result.get(), sql);
     return result;
@@ -344,7 +344,7 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
     if (cached == statements_.end() && !translated.changes_schema && seen_once_.find(sql) == seen_once_.end()) {
         if (seen_once_.size() > 2000) seen_once_.clear();
         ResultPtr result(
-            counted(PQexecParams(conn_, translated.text.c_str(), count, nullptr, values, nullptr, nullptr, 0)),
+            counted(PQexecParams(conn_, translated.text.c_str(), count, nullptr, values, nullptr, nullptr, 0), sql),
             clear_result);
         auto status = PQresultStatus(result.get());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result.get(), sql);
@@ -355,12 +355,12 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
     if (cached == statements_.end() && translated.changes_schema) {
         // Schema changes run unprepared and make every cached plan and name stale.
         ResultPtr result(
-            counted(PQexecParams(conn_, translated.text.c_str(), count, nullptr, values, nullptr, nullptr, 0)),
+            counted(PQexecParams(conn_, translated.text.c_str(), count, nullptr, values, nullptr, nullptr, 0), sql),
             clear_result);
         auto status = PQresultStatus(result.get());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result.get(), sql);
         if (!statements_.empty() && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
-            ResultPtr done(counted(PQexec(conn_, "deallocate all")), clear_result);
+            ResultPtr done(counted(PQexec(conn_, "deallocate all"), "deallocate all"), clear_result);
             statements_.clear();
         }
         identity_columns_.clear();
@@ -376,7 +376,7 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
             return std::move(results.front());
         }
         ResultPtr result(
-            counted(PQexecPrepared(conn_, cached->second.name.c_str(), count, values, nullptr, nullptr, 0)),
+            counted(PQexecPrepared(conn_, cached->second.name.c_str(), count, values, nullptr, nullptr, 0), sql),
             clear_result);
         auto status = PQresultStatus(result.get());
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
@@ -531,11 +531,11 @@ void PgConnection::query_each(std::string_view sql, const Params& params, const 
     // The unnamed statement, described first: the columns' origins are read
     // before the rows start to come, while the session is free for it.
     auto prepare_unnamed = [&] {
-        ResultPtr made(PQprepare(conn_, "", translated.text.c_str(), count, nullptr), clear_result);
+        ResultPtr made(counted(PQprepare(conn_, "", translated.text.c_str(), count, nullptr), sql), clear_result);
         if (PQresultStatus(made.get()) != PGRES_COMMAND_OK) fail(made.get(), sql);
     };
     prepare_unnamed();
-    ResultPtr described(PQdescribePrepared(conn_, ""), clear_result);
+    ResultPtr described(counted(PQdescribePrepared(conn_, ""), sql), clear_result);
     if (PQresultStatus(described.get()) != PGRES_COMMAND_OK) fail(described.get(), sql);
     const int fields = PQnfields(described.get());
     const std::int64_t trips_described = round_trips_;
@@ -600,7 +600,7 @@ void PgConnection::copy_each(std::string_view sql, const std::string& select, co
                              const std::vector<unsigned>& types, const std::vector<int>& modifiers,
                              const RowHandler& each) {
     const std::string copy = "copy (" + select + ") to stdout";
-    ResultPtr started(counted(PQexec(conn_, copy.c_str())), clear_result);
+    ResultPtr started(counted(PQexec(conn_, copy.c_str()), copy), clear_result);
     if (PQresultStatus(started.get()) != PGRES_COPY_OUT) fail(started.get(), sql);
     started.reset();
     const std::size_t fields = columns.size();
@@ -671,7 +671,7 @@ std::int64_t PgConnection::load_rows(std::string_view table, const std::vector<s
     sql += ") from stdin";
     Transaction transaction(*this);
     ensure_open(false);
-    ResultPtr started(counted(PQexec(conn_, sql.c_str())), clear_result);
+    ResultPtr started(counted(PQexec(conn_, sql.c_str()), sql), clear_result);
     if (PQresultStatus(started.get()) != PGRES_COPY_IN) fail(started.get(), sql);
     started.reset();
     std::string piece;
@@ -703,7 +703,7 @@ std::int64_t PgConnection::load_rows(std::string_view table, const std::vector<s
         throw;
     }
     if (PQputCopyEnd(conn_, nullptr) != 1) fail(nullptr, sql);
-    ++round_trips_;
+    note_round_trip(sql);
     ResultPtr failure = end_copy();
     if (failure) fail(failure.get(), sql);
     if (PQstatus(conn_) != CONNECTION_OK) fail(nullptr, sql);
@@ -756,7 +756,7 @@ void PgConnection::execute_script(std::string_view sql) {
 
 void PgConnection::forget_session_state_after_script() {
     if (!statements_.empty() && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
-        ResultPtr done(counted(PQexec(conn_, "deallocate all")), clear_result);
+        ResultPtr done(counted(PQexec(conn_, "deallocate all"), "deallocate all"), clear_result);
         statements_.clear();
     }
     identity_columns_.clear();
@@ -1030,7 +1030,7 @@ bool PgConnection::engine_begin_writer(const std::vector<std::string>& tables) {
     } catch (...) {
         // No transaction is left open behind a failed begin.
         if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_IDLE)
-            ResultPtr done(PQexec(conn_, "rollback"), clear_result);
+            ResultPtr done(counted(PQexec(conn_, "rollback"), "rollback"), clear_result);
         throw;
     }
     for (const pg::Pipeline::Item& item : items)
@@ -1038,7 +1038,7 @@ bool PgConnection::engine_begin_writer(const std::vector<std::string>& tables) {
     PGresult* share = results[1].get();
     const char* granted = share && PQntuples(share) == 1 ? PQgetvalue(share, 0, 0) : nullptr;
     if (!granted || granted[0] != 't') {
-        ResultPtr done(PQexec(conn_, "rollback"), clear_result);
+        ResultPtr done(counted(PQexec(conn_, "rollback"), "rollback"), clear_result);
         return false;
     }
     try {
@@ -1047,7 +1047,7 @@ bool PgConnection::engine_begin_writer(const std::vector<std::string>& tables) {
                                  catalogue_query(*this)))
                 kept_defs_->note_made_sure_of(keys[i]);
     } catch (...) {
-        ResultPtr done(PQexec(conn_, "rollback"), clear_result);
+        ResultPtr done(counted(PQexec(conn_, "rollback"), "rollback"), clear_result);
         throw;
     }
     return true;
@@ -1118,7 +1118,7 @@ void PgConnection::engine_commit() {
     } else {
         if (PQstatus(conn_) != CONNECTION_OK)
             throw DbError(DbError::Kind::Connection, "与数据库服务器的连接已断开,事务已被回滚,未能提交.");
-        result.reset(counted(PQexec(conn_, "commit")));
+        result.reset(counted(PQexec(conn_, "commit"), "commit"));
     }
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) fail(result.get(), "commit");
     // After a failed statement the server answers a commit with a rollback.
@@ -1133,7 +1133,7 @@ void PgConnection::end_failed_transaction() {
     // skipped the commit and keeps the failed transaction open.
     if (PQstatus(conn_) == CONNECTION_OK && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF &&
         PQtransactionStatus(conn_) != PQTRANS_IDLE)
-        ResultPtr done(counted(PQexec(conn_, "rollback")), clear_result);
+        ResultPtr done(counted(PQexec(conn_, "rollback"), "rollback"), clear_result);
     deallocate_forgotten();
 }
 
@@ -1146,7 +1146,7 @@ void PgConnection::engine_rollback() {
     pipeline_->drop_held();
     // Never throws: without a connection the server has rolled back already.
     if (!begun || PQstatus(conn_) != CONNECTION_OK) return;
-    ResultPtr result(counted(PQexec(conn_, "rollback")), clear_result);
+    ResultPtr result(counted(PQexec(conn_, "rollback"), "rollback"), clear_result);
     deallocate_forgotten();
 }
 

@@ -63,6 +63,7 @@
 // again whole after the failed transaction's rollback. After other
 // statements of its transaction ran it throws DefinitionsChanged, never
 // the server's own text.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -153,6 +154,12 @@ public:
     // The answers from the server this connection has waited for (one a
     // round trip), for tests and benchmarks.
     std::int64_t round_trips() const { return round_trips_; }
+    // A benchmark's or a test's watch on the round trips: called once for
+    // each, with the text of its first statement, when its answer has come
+    // (it may sleep, to stand for a slower link to the server, or note the
+    // statement). None by default.
+    using RoundTripWatch = std::function<void(std::string_view first_statement)>;
+    void watch_round_trips(RoundTripWatch watch) { round_trip_watch_ = std::move(watch); }
 
 protected:
     // The statements of a batch in libpq's pipeline mode: sent together,
@@ -232,8 +239,14 @@ private:
 
     pg_conn* conn_ = nullptr;
     std::int64_t round_trips_ = 0;
-    pg_result* counted(pg_result* result) {
+    RoundTripWatch round_trip_watch_;
+    // A round trip whose first statement was `sql` has ended.
+    void note_round_trip(std::string_view sql) {
         ++round_trips_;
+        if (round_trip_watch_) round_trip_watch_(sql);
+    }
+    pg_result* counted(pg_result* result, std::string_view sql) {
+        note_round_trip(sql);
         return result;
     }
     struct Prepared {

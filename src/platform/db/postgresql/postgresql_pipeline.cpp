@@ -120,7 +120,7 @@ void Pipeline::keep_prepared_few() {
     // The server keeps every statement prepared for the session: a long
     // session lets them go now and then, each prepared again when it comes.
     if (session_.statements_.size() >= 400 && PQtransactionStatus(session_.conn_) != PQTRANS_INERROR) {
-        ResultPtr done(session_.counted(PQexec(session_.conn_, "deallocate all")), clear_result);
+        ResultPtr done(session_.counted(PQexec(session_.conn_, "deallocate all"), "deallocate all"), clear_result);
         session_.statements_.clear();
     }
 }
@@ -191,16 +191,14 @@ bool Pipeline::attempt(Round& round) {
     if (PQenterPipelineMode(session_.conn_) != 1) session_.fail(nullptr, "pipeline");
     send(round);
     read_back(round);
+    session_.note_round_trip(round.steps.empty() ? std::string_view() : round.steps.front().sql);
     leave(round);
     return round.lost || !round.gate_refused();
 }
 
 void Pipeline::send(Round& round) {
     pg_conn* conn = session_.conn_;
-    if (send_steps(round) && PQpipelineSync(conn) == 1) {
-        ++session_.round_trips_;
-        return;
-    }
+    if (send_steps(round) && PQpipelineSync(conn) == 1) return;
     // Nothing more can be read in order; the session cannot be trusted.
     const std::string message = first_line_trimmed(PQerrorMessage(conn));
     if (PQstatus(conn) != CONNECTION_OK) {
@@ -345,6 +343,6 @@ std::vector<ResultPtr> Pipeline::after_failure(Round& round, bool nothing_ran) {
     return run(round.items, round.changed);
 }
 
-void Pipeline::roll_back() { ResultPtr done(session_.counted(PQexec(session_.conn_, "rollback")), clear_result); }
+void Pipeline::roll_back() { ResultPtr done(session_.counted(PQexec(session_.conn_, "rollback"), "rollback"), clear_result); }
 
 }  // namespace morvantis::db::pg
