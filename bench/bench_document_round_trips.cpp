@@ -2,15 +2,17 @@
 // takes it: the login on a new account set, the window opened from its menu
 // entry, 新增, the header typed (客户编码 with Enter, 仓库, 部门, 业务员), five
 // lines typed cell by cell with Enter (the last cell's Enter asks for the
-// next line: 是), 存盘, 入帐 (its save, its question 是, the posting), ← and
-// →, then a second document the same way in the same session. Printed per
-// step, on the server and on the embedded engine:
+// next line: 是), 存盘, 入帐 (its save, its question 是, the posting), then a
+// second document the same way in the same session, and ← and → between
+// the two. Printed per step, on the server and on the embedded engine:
 //   round trips   the answers the window's connection waited for on the
 //                 server (PgConnection::round_trips)
 //   time          the step's time as measured here, server on this machine
-//   at 20 ms      the same step with every round trip held 20 ms longer, as
-//                 a branch office's link to the server would (the
-//                 connection's round-trip watch sleeps), in a run of its own
+//   waiting       the round trips times 20 ms: what a branch office's link
+//                 to the server adds
+//   at 20 ms      the step's time with every round trip held 20 ms longer,
+//                 as that link would (the connection's round-trip watch
+//                 sleeps), in a run of its own
 // and in all: the first and the second 5-line document from 新增 to 入帐.
 // Each run is on a new account set made from the template. The server is
 // MORVANTIS_BENCH_PG_URI or MORVANTIS_TEST_PG_URI; without one its figures
@@ -192,13 +194,10 @@ bool walk(db::Engine engine, const std::string& uri, int delay_ms, std::vector<S
         }
         step("存盘" + of, [&] { clerk.save(); });
         step("入帐 → 是" + of, [&] { clerk.post(); });
-        if (document == 1) {
-            document = 0;
-            step("←", [&] { clerk.previous(); });
-            step("→", [&] { clerk.next(); });
-            document = 1;
-        }
     }
+    document = 0;
+    step("← (to the 1st)", [&] { clerk.previous(); });
+    step("→ (to the 2nd)", [&] { clerk.next(); });
     clerk.close();
     return failure.empty();
 }
@@ -225,13 +224,14 @@ void report(const char* engine, const std::string& uri, db::Engine kind) {
     const bool server = kind == db::Engine::PostgreSql;
     std::printf("\n== 出仓单 of %d lines, %s\n", kLines, engine);
     if (server)
-        std::printf("%-34s %12s %12s %14s\n", "step", "round trips", "time", "at 20 ms/trip");
+        std::printf("%-34s %12s %12s %12s %14s\n", "step", "round trips", "time", "waiting", "at 20 ms/trip");
     else
         std::printf("%-34s %12s\n", "step", "time");
     auto line = [&](const Step& p, const Step* d) {
         if (server)
-            std::printf("%-34s %12lld %9.1f ms %11.0f ms%s\n", p.name.c_str(), static_cast<long long>(p.trips), p.ms,
-                        d ? d->ms : 0.0, d && d->trips != p.trips ? " (round trips differ)" : "");
+            std::printf("%-34s %12lld %9.1f ms %9.2f s %11.2f s%s\n", p.name.c_str(), static_cast<long long>(p.trips),
+                        p.ms, static_cast<double>(p.trips) * kDelayMs / 1000.0, d ? d->ms / 1000.0 : 0.0,
+                        d && d->trips != p.trips ? " (round trips differ)" : "");
         else
             std::printf("%-34s %9.1f ms\n", p.name.c_str(), p.ms);
     };
@@ -250,7 +250,7 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     ui::KeyboardRules keyboard;
-    report("embedded engine (SQLite)", "", db::Engine::Sqlite);
+    report("embedded engine (SQLite)", "", db::Engine::Embedded);
     if (const std::string uri = bench::server_uri(); !uri.empty())
         report("server (PostgreSQL)", uri, db::Engine::PostgreSql);
     else

@@ -152,7 +152,7 @@ constexpr const char* kWritersLockKey = "1297044055";
 
 // A held begin's share of the writers' lock: fails (a division by zero)
 // when the share is not free, so that nothing after it in its pipeline runs.
-const std::string kWritersGate =
+const std::string kWritersShareGate =
     std::string("select 1 / cast(pg_try_advisory_xact_lock_shared(") + kWritersLockKey + ") as integer)";
 
 // The reads of the kept definitions, through the session's own query.
@@ -314,8 +314,10 @@ PgConnection::ResultPtr PgConnection::run_plain(const std::string& sql, bool rec
 PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& params) {
     // A write outside a transaction takes the writers' lock in a
     // transaction of its own.
-    if (!in_transaction() && !locks_out_writers_ && is_write_statement(sql))
+    if (!in_transaction() && !locks_out_writers_ && is_write_statement(sql)) {
+        if (!pg::translate_sql(sql).changes_schema) return run_write_alone(sql, params);
         return in_own_transaction([&] { return run(sql, params); });
+    }
     if (pipeline_->holds_anything() && !pg::translate_sql(sql).changes_schema) {
         // With what is held, in one round trip; prepared the second time,
         // as below.
@@ -462,8 +464,33 @@ void PgConnection::lose_session() {
 }
 
 ResultSet PgConnection::query(std::string_view sql, const Params& params) {
+    ResultSet rows;
+    if (take_prefetched(sql, params, rows)) return rows;
     auto result = run(sql, params);
     return result_set(result.get());
+}
+
+bool PgConnection::take_prefetched(std::string_view sql, const Params& params, ResultSet& rows) {
+    for (const Prefetched& answer : prefetched_)
+        if (answer.sql == sql && answer.params == params) {
+            rows = answer.rows;
+            return true;
+        }
+    return false;
+}
+
+void PgConnection::prefetch(BatchStatement read) { hold_prefetch(std::move(read), false); }
+
+void PgConnection::prefetch_after_commit(BatchStatement read) { hold_prefetch(std::move(read), true); }
+
+void PgConnection::hold_prefetch(BatchStatement read, bool after_commit) {
+    std::string sql = read.sql;
+    Params params = read.params;
+    pipeline_->hold_read(std::move(read.sql), std::move(read.params),
+                         [this, sql = std::move(sql), params = std::move(params)](const ResultSet& rows) {
+                             prefetched_.push_back({sql, params, rows});
+                         },
+                         after_commit ? pg::Pipeline::Place::AfterCommit : pg::Pipeline::Place::After);
 }
 
 ResultSet PgConnection::result_set(pg_result* r) {
@@ -714,6 +741,12 @@ std::int64_t PgConnection::load_rows(std::string_view table, const std::vector<s
 const PgConnection::TableNames* PgConnection::origin_of(unsigned table_oid, int column) {
     auto it = table_names_.find(table_oid);
     if (it != table_names_.end() && it->second.columns.count(column)) return &it->second;
+    // A table whose definition is kept names its columns without a read.
+    TableNames known;
+    if (kept_defs_->names_of(table_oid, known.name, known.columns) && known.columns.count(column)) {
+        auto& stored = table_names_[table_oid] = std::move(known);
+        return &stored;
+    }
     // The catalogue's own columns must not be resolved while resolving.
     resolving_origins_ = true;
     ResultSet names;
@@ -811,13 +844,26 @@ std::optional<TableDef> PgConnection::table_def(std::string_view table) {
 std::shared_ptr<const TableDef> PgConnection::shared_table_def(std::string_view table) {
     const std::string key = ascii_lower(table);
     // Made sure of once a transaction (by the held guard, when it can still
-    // take it); outside one at every call.
+    // take it); outside one at every call, or, on a session that keeps rows,
+    // once a window's opening.
     if (in_transaction() && (kept_defs_->made_sure_of(key) || guard_kept_def(key))) {
+        if (auto kept = kept_defs_->kept(key)) return kept;
+    }
+    if (!in_transaction() && keeps_rows() && kept_defs_->made_sure_since_opening(key)) {
         if (auto kept = kept_defs_->kept(key)) return kept;
     }
     auto def = kept_defs_->read_now(key, catalogue_query(*this));
     if (def && in_transaction()) kept_defs_->note_made_sure_of(key);
+    if (def && keeps_rows()) kept_defs_->note_made_sure_since_opening(key);
     return def;
+}
+
+void PgConnection::make_sure_of_kept_definitions() {
+    std::vector<std::string> tables;
+    if (auto check = kept_defs_->opening_check(tables))
+        read_with_next(std::move(*check), [this, tables](const ResultSet& changed) {
+            kept_defs_->take_opening_check(tables, changed);
+        });
 }
 
 bool PgConnection::guard_kept_def(const std::string& key) {
@@ -832,7 +878,17 @@ bool PgConnection::seen_before(std::string_view sql) const {
 }
 
 void PgConnection::preload_table_defs(const std::vector<std::string>& tables) {
-    if (!in_transaction()) return;
+    if (!in_transaction()) {
+        // Outside a transaction, on a session that keeps rows: what is not
+        // made sure of since the last window's opening is asked for ahead,
+        // to go with the next round trip.
+        if (!keeps_rows()) return;
+        for (const std::string& table : tables) {
+            const std::string key = ascii_lower(table);
+            if (!key.empty() && !kept_defs_->made_sure_since_opening(key)) prefetch(kept_defs_->read(key));
+        }
+        return;
+    }
     std::vector<std::string> wanted;
     std::vector<BatchStatement> reads;
     for (const std::string& table : tables) {
@@ -1014,7 +1070,7 @@ bool PgConnection::engine_begin_writer(const std::vector<std::string>& tables) {
         // on (the guard), which stand before them. Refused, the gate makes
         // the pipeline be sent again (postgresql_pipeline.h); failed, the
         // guard throws DefinitionsChanged.
-        pipeline_->hold_gated_begin(begin_statement(), kWritersGate);
+        pipeline_->hold_gated_begin(begin_statement(), kWritersShareGate);
         for (const std::string& key : keys) guard_kept_def(key);
         return true;
     }
@@ -1100,32 +1156,118 @@ void PgConnection::engine_commit() {
         pipeline_->drop_held();
         throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,事务已被回滚,未能提交.");
     }
-    // A begin and nothing else: nothing reached the server, nothing to commit.
+    // A begin and nothing else: nothing reached the server, nothing to
+    // commit (what waits for the commit goes with the next round trip).
     if (pipeline_->holds_begin_alone()) {
         pipeline_->drop_held();
+        pipeline_->commit_comes();
         return;
     }
-    ResultPtr result(nullptr, clear_result);
-    if (pipeline_->holds_anything()) {
+    if (pipeline_->holds_anything() || pipeline_->waits_for_commit()) {
         // What is held and the commit, in one round trip.
-        static const Params kNoParameters;
-        try {
-            result = std::move(pipeline_->run({{"commit", &kNoParameters, false, true}}, nullptr).front());
-        } catch (...) {
-            end_failed_transaction();
-            throw;
-        }
-    } else {
-        if (PQstatus(conn_) != CONNECTION_OK)
-            throw DbError(DbError::Kind::Connection, "与数据库服务器的连接已断开,事务已被回滚,未能提交.");
-        result.reset(counted(PQexec(conn_, "commit"), "commit"));
+        commit_in_pipeline({}, nullptr);
+        return;
     }
+    if (PQstatus(conn_) != CONNECTION_OK)
+        throw DbError(DbError::Kind::Connection, "与数据库服务器的连接已断开,事务已被回滚,未能提交.");
+    ResultPtr result(counted(PQexec(conn_, "commit"), "commit"), clear_result);
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) fail(result.get(), "commit");
     // After a failed statement the server answers a commit with a rollback.
     if (std::strcmp(PQcmdStatus(result.get()), "ROLLBACK") == 0) {
         deallocate_forgotten();
         throw DbError(DbError::Kind::Statement, "事务中有语句失败,事务已回滚,未能提交.");
     }
+}
+
+std::vector<PgConnection::ResultPtr> PgConnection::commit_in_pipeline(const std::vector<BatchStatement>& statements,
+                                                                     std::vector<std::int64_t>* changed) {
+    static const Params kNoParameters;
+    // What waits for the commit reads what it committed, in its round trip.
+    pipeline_->commit_comes();
+    std::vector<pg::Pipeline::Item> items;
+    items.reserve(statements.size() + 1);
+    for (const BatchStatement& s : statements) items.push_back({s.sql, &s.params, seen_before(s.sql), true});
+    items.push_back({"commit", &kNoParameters, false, true});
+    std::vector<ResultPtr> results;
+    try {
+        results = pipeline_->run(items, changed);
+    } catch (...) {
+        end_failed_transaction();
+        throw;
+    }
+    for (const pg::Pipeline::Item& item : items)
+        if (!item.prepared && item.sql != "commit") seen_once_.emplace(item.sql);
+    pg_result* commit = results.back().get();
+    if (PQresultStatus(commit) != PGRES_COMMAND_OK) fail(commit, "commit");
+    // After a failed statement the server answers a commit with a rollback.
+    if (std::strcmp(PQcmdStatus(commit), "ROLLBACK") == 0) {
+        deallocate_forgotten();
+        throw DbError(DbError::Kind::Statement, "事务中有语句失败,事务已回滚,未能提交.");
+    }
+    results.pop_back();
+    if (changed) changed->pop_back();
+    return results;
+}
+
+std::vector<std::int64_t> PgConnection::engine_commit_with(const std::vector<BatchStatement>& statements) {
+    if (statements.empty()) {
+        engine_commit();
+        return {};
+    }
+    kept_defs_->new_transaction();
+    if (std::exchange(transaction_lost_, false)) {
+        pipeline_->drop_held();
+        throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,事务已被回滚,未能提交.");
+    }
+    // Checked now, as execute_batch checks them.
+    for (const BatchStatement& s : statements)
+        if (pg::translate_sql(s.sql).changes_schema) {
+            engine_rollback();
+            throw DbError(DbError::Kind::Invalid, "成批执行的语句不能改变表结构: " + s.sql.substr(0, 200));
+        }
+    std::vector<std::int64_t> changed;
+    commit_in_pipeline(statements, &changed);
+    return changed;
+}
+
+std::vector<ResultSet> PgConnection::engine_commit_with_rows(const std::vector<BatchStatement>& statements) {
+    if (statements.empty()) {
+        engine_commit();
+        return {};
+    }
+    kept_defs_->new_transaction();
+    if (std::exchange(transaction_lost_, false)) {
+        pipeline_->drop_held();
+        throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,事务已被回滚,未能提交.");
+    }
+    for (const BatchStatement& s : statements)
+        if (pg::translate_sql(s.sql).changes_schema) {
+            engine_rollback();
+            throw DbError(DbError::Kind::Invalid, "成批执行的语句不能改变表结构: " + s.sql.substr(0, 200));
+        }
+    std::vector<ResultSet> rows;
+    for (ResultPtr& result : commit_in_pipeline(statements, nullptr)) rows.push_back(result_set(result.get()));
+    return rows;
+}
+
+PgConnection::ResultPtr PgConnection::run_write_alone(std::string_view sql, const Params& params) {
+    // A transaction of its own that nothing else joins: its begin, the
+    // writers' share (the gate, sent again while the share is not free),
+    // the write and the commit go together. A plan found stale is sent again
+    // whole by the pipeline, as nothing of it had run.
+    transaction_lost_ = false;
+    kept_defs_->new_transaction();
+    pipeline_->hold_gated_begin(begin_statement(), kWritersShareGate);
+    std::vector<ResultPtr> results;
+    try {
+        results = commit_in_pipeline({{std::string(sql), params}}, nullptr);
+    } catch (...) {
+        pipeline_->drop_held();
+        kept_defs_->new_transaction();
+        throw;
+    }
+    kept_defs_->new_transaction();
+    return std::move(results.front());
 }
 
 void PgConnection::end_failed_transaction() {
@@ -1144,6 +1286,7 @@ void PgConnection::engine_rollback() {
     kept_defs_->new_transaction();
     const bool begun = !pipeline_->holds_begin();
     pipeline_->drop_held();
+    pipeline_->drop_after_commit();
     // Never throws: without a connection the server has rolled back already.
     if (!begun || PQstatus(conn_) != CONNECTION_OK) return;
     ResultPtr result(counted(PQexec(conn_, "rollback"), "rollback"), clear_result);
@@ -1151,8 +1294,9 @@ void PgConnection::engine_rollback() {
 }
 
 std::vector<ResultSet> PgConnection::query_batch(const std::vector<BatchStatement>& statements) {
-    // Outside a transaction each select on its own, as query() runs it.
-    if (!in_transaction() || statements.empty()) return Connection::query_batch(statements);
+    if (statements.empty()) return {};
+    // Outside a transaction a connection that cannot be reached is connected again first.
+    if (!in_transaction() && !pipeline_->holds_anything()) check_open(true);
     std::vector<pg::Pipeline::Item> items;
     items.reserve(statements.size());
     for (const BatchStatement& s : statements)
@@ -1165,6 +1309,26 @@ std::vector<ResultSet> PgConnection::query_batch(const std::vector<BatchStatemen
         sets.push_back(result_set(results[i].get()));
     }
     return sets;
+}
+
+void PgConnection::read_with_next(BatchStatement read, ReadAnswer answer) {
+    pipeline_->hold_read(std::move(read.sql), std::move(read.params), std::move(answer));
+}
+
+void PgConnection::send_held() {
+    ensure_open(!in_transaction());
+}
+
+void PgConnection::hold_check(BatchStatement count) {
+    if (!in_transaction()) throw DbError(DbError::Kind::Invalid, "写入前的检查需要在事务中进行");
+    pipeline_->hold("select 1 / cast((" + count.sql + ") as integer)", std::move(count.params), true, true);
+}
+
+Connection::BatchStatement PgConnection::rows_mark(std::string_view table, std::string_view condition,
+                                                   const Params& params) const {
+    return {"select count(*), sum(cast(cast(xmin as text) as bigint)) from " + quote_identifier(table) +
+                std::string(condition),
+            params};
 }
 
 void PgConnection::defer_batch(std::vector<BatchStatement> statements) {
