@@ -54,4 +54,8 @@ void keep_layout(db::Connection& connection, std::string_view table, const Layou
     if (kept && kept->may_keep()) kept->layouts[key_of(table)] = layout;
 }
 
+void forget_kept_layouts(db::Connection& connection) {
+    if (KeptLayouts* kept = keeper(connection)) kept->layouts.clear();
+}
+
 }  // namespace morvantis::metadata

@@ -37,5 +37,8 @@ std::optional<Layout> kept_layout(db::Connection& connection, std::string_view t
 bool kept_layout_known(db::Connection& connection, std::string_view table);
 // Keeps `layout`, just read, for `table` when the connection keeps layouts.
 void keep_layout(db::Connection& connection, std::string_view table, const Layout& layout);
+// Forgets the kept layouts, after this connection itself wrote gridoption
+// rows that a window reads back at once (a report's headings).
+void forget_kept_layouts(db::Connection& connection);
 
 }  // namespace morvantis::metadata
