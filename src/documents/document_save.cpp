@@ -8,6 +8,10 @@ namespace morvantis::documents {
 bool save_stored_document(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number,
                           DocumentSaveSteps& steps) {
     db::require_writable(connection);
+    // Whether the document is still stored, and what the steps read ahead,
+    // go with the first read (on the server one round trip for them all).
+    connection.prefetch(forms::document_header_exists_select(connection, kind, number));
+    for (db::Connection::BatchStatement& read : steps.reads_ahead(connection)) connection.prefetch(std::move(read));
     if (!steps.may_change(connection, number)) return false;
     if (!forms::document_header_exists(connection, kind, number)) {
         steps.tell_not_stored(forms::kDocumentGoneNoSaveMessage);

@@ -9,10 +9,9 @@
 // store; each check before it refuses, and the caller tells why.
 #include <optional>
 #include <string>
+#include <vector>
 
-namespace morvantis::db {
-class Connection;
-}
+#include "platform/db/connection.h"
 namespace morvantis::kinds {
 struct DocumentKind;
 }
@@ -23,6 +22,9 @@ namespace morvantis::documents {
 class DocumentSaveSteps {
 public:
     virtual ~DocumentSaveSteps() = default;
+    // The selects the steps will run that can be asked for ahead, to go
+    // with the first of them (db::Connection::prefetch).
+    virtual std::vector<db::Connection::BatchStatement> reads_ahead(db::Connection& connection) { return {}; }
     // Whether the stored document may change; false refuses, having told why.
     virtual bool may_change(db::Connection& connection, const std::string& number) = 0;
     // Tells `refusal` when the document is no longer stored.

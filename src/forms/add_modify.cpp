@@ -63,7 +63,7 @@ std::optional<int> AddModifyLayout::add_window_height() const {
 }
 
 AddModifyLayout add_modify_layout(db::Connection& connection, std::string_view table) {
-    metadata::Layout rows = metadata::Layout::load(connection, table);
+    metadata::Layout rows = metadata::Layout::kept(connection, table);
     AddModifyLayout layout;
     layout.table = std::string(table);
     for (const metadata::GridOptionRow* row : rows.shown()) {

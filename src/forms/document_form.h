@@ -62,6 +62,10 @@ public:
 
     // Points the lines at the document on screen again and shows them.
     virtual void rebind_lines() = 0;
+    // The lines read again after the connection's next transaction (a save)
+    // are asked for with its commit (db::Connection::prefetch_after_commit):
+    // on the server rebind_lines then costs no round trip of its own.
+    virtual void reread_lines_with_commit() {}
     // Shows the lines again as the lines recordset holds them (after a line
     // was written through lines()).
     virtual void refresh_lines() = 0;

@@ -54,14 +54,30 @@ namespace {
 
 // Every write of a line (a cell, a line the rules or the goods fill, a line
 // deleted) checks under the document's lock that nobody posted it since the
-// window read its header.
-void refuse_line_write_of_posted(db::Connection& connection, const db::RowWrite& write,
-                                 const kinds::DocumentKind& kind, const std::string& number) {
-    if (!kind.rules.locks_posted_lines || number.empty()) return;
-    const char* refusal = write.kind == db::RowWrite::Kind::Delete   ? kinds::kPostedNoDeleteMessage
-                          : write.kind == db::RowWrite::Kind::Insert ? kinds::kPostedNoNewLineMessage
-                                                                     : kinds::kPostedNoSaveMessage;
-    kinds::lock_unposted_document(connection, kind, number, refusal);
+// window read its header; a cell or a new line, that its header is still
+// stored (another client's discard or tidy may have removed the document).
+// A line deleted from a document that is gone leaves nothing behind.
+void refuse_line_write(db::Connection& connection, const db::RowWrite& write, const kinds::DocumentKind& kind,
+                       const std::string& number) {
+    if (number.empty()) return;
+    if (write.kind == db::RowWrite::Kind::Delete) {
+        if (kind.rules.locks_posted_lines)
+            kinds::lock_unposted_document(connection, kind, number, kinds::kPostedNoDeleteMessage);
+        return;
+    }
+    const bool insert = write.kind == db::RowWrite::Kind::Insert;
+    kinds::lock_document_for_lines(connection, kind, number,
+                                   insert ? kDocumentGoneNoNewLineMessage : kDocumentGoneNoSaveMessage,
+                                   insert ? kinds::kPostedNoNewLineMessage : kinds::kPostedNoSaveMessage);
+}
+
+// The same for a cell, as the check that goes with its write.
+std::optional<db::Connection::BatchStatement> line_write_check(db::Connection& connection,
+                                                               const db::RowWrite& write,
+                                                               const kinds::DocumentKind& kind,
+                                                               const std::string& number) {
+    if (number.empty() || write.kind != db::RowWrite::Kind::Update) return std::nullopt;
+    return kinds::lines_write_check(connection, kind, number, kind.rules.locks_posted_lines);
 }
 
 constexpr int kTextHeight = 288;
@@ -128,9 +144,13 @@ DocumentWindow::DocumentWindow(session::WindowCatalog& catalog, const kinds::Doc
     Adodc1->setObjectName("Adodc1");
     Adodc2 = new ui::DataControl(this);
     Adodc2->setObjectName("Adodc2");
-    Adodc1->recordset().set_write_guard([this](db::Connection& connection, const db::RowWrite& write) {
-        refuse_line_write_of_posted(connection, write, kind_, bound_number_);
-    });
+    Adodc1->recordset().set_write_guard(
+        [this](db::Connection& connection, const db::RowWrite& write) {
+            refuse_line_write(connection, write, kind_, bound_number_);
+        },
+        [this](db::Connection& connection, const db::RowWrite& write) {
+            return line_write_check(connection, write, kind_, bound_number_);
+        });
 
     vsgrid1 = new ui::Grid(frame1);
     vsgrid1->setObjectName("vsgrid1");
@@ -156,6 +176,7 @@ DocumentWindow::DocumentWindow(session::WindowCatalog& catalog, const kinds::Doc
     connect(vsgrid1, &ui::Grid::enter_on_cell, this, ui::window_action(this, &DocumentWindow::enter_in_cell));
     connect(vsgrid1->model(), &ui::GridModel::cell_written, this,
             ui::window_action(this, &DocumentWindow::after_cell_edit));
+    vsgrid1->set_cell_write([this](int row, int column, const QString& text) { return write_cell(row, column, text); });
     connect(vsgrid1, &ui::Grid::current_cell_changed, this, ui::window_action([this] { place_browse_button(); }));
     connect(vsgrid1, &ui::Grid::scrolled, this, ui::window_action([this] { place_browse_button(); }));
 
@@ -178,7 +199,10 @@ DocumentWindow::~DocumentWindow() {
     // window held, not from the window.
     Adodc1->recordset().set_write_guard(
         [&kind = kind_, number = bound_number_](db::Connection& connection, const db::RowWrite& write) {
-            refuse_line_write_of_posted(connection, write, kind, number);
+            refuse_line_write(connection, write, kind, number);
+        },
+        [&kind = kind_, number = bound_number_](db::Connection& connection, const db::RowWrite& write) {
+            return line_write_check(connection, write, kind, number);
         });
     vsgrid1->detach_from(this);
 }
@@ -397,11 +421,20 @@ void DocumentWindow::bind_document_recordsets(const std::string& number) {
     const auto shown = document_number();
     if (shown && trim(*shown) == trim(number)) keep_column_widths();
     else kept_column_widths_.clear();
-    line_layout_ = metadata::Layout::load(connection, kind_.line_procedure);
+    // What the binding and the header's layout read not kept yet (the
+    // tables' definitions, the header's layout) goes with the first read,
+    // and the header's rows with the lines': on the server one round trip
+    // for all (two the first time in a session).
+    connection.preload_table_defs({kind_.lines_table, kind_.header_table});
+    line_layout_ = metadata::Layout::kept(connection, kind_.line_procedure);
     bound_number_ = trim(number);
-    open_data_control(*Adodc1, context_, kind_.line_procedure, {trim(number)});
-    open_data_control(*Adodc2, context_,
-                      "select * from " + connection.quote_identifier(kind_.header_table) + " where dh = ?", {number});
+    point_data_control(*Adodc1, context_, kind_.line_procedure, {trim(number)});
+    point_data_control(*Adodc2, context_,
+                       "select * from " + connection.quote_identifier(kind_.header_table) + " where dh = ?", {number});
+    Adodc2->refresh_ahead();
+    metadata::Layout::ask_ahead(connection, kind_.header_table);
+    Adodc1->refresh();
+    Adodc2->refresh();
     vsgrid1->rebind();
     apply_line_column_formats();
     after_lines_bound();
@@ -453,7 +486,7 @@ void DocumentWindow::restore_or_fit_column_widths() {
 
 void DocumentWindow::layout_document_header() {
     if (!context_.account_connection) return;
-    header_layout_ = metadata::Layout::load(*context_.account_connection, kind_.header_table);
+    header_layout_ = metadata::Layout::kept(*context_.account_connection, kind_.header_table);
     auto shown = header_layout_.shown();
     const int count = std::min<int>(static_cast<int>(shown.size()), kind_.header_slots);
     for (int i = 0; i < count; ++i) {
@@ -494,6 +527,60 @@ void DocumentWindow::remember_shown_header() {
 void DocumentWindow::remember_saved_header() {
     remember_shown_header();
     unsaved_new_number_.clear();
+    saved_mark_.reset();
+    if (!context_.account_connection || bound_number_.empty()) return;
+    try {
+        saved_mark_.emplace(bound_number_, read_mark(bound_number_));
+    } catch (const db::DbError&) {
+        // Without the mark the next post saves again.
+    }
+}
+
+std::vector<db::Connection::BatchStatement> DocumentWindow::mark_reads(const std::string& number) const {
+    db::Connection& connection = *context_.account_connection;
+    std::vector<db::Connection::BatchStatement> reads;
+    for (const std::string& table : {kind_.header_table, kind_.lines_table}) {
+        db::Connection::BatchStatement mark = connection.rows_mark(table, " where dh = ?", {number});
+        if (mark.sql.empty()) return {};
+        reads.push_back(std::move(mark));
+    }
+    return reads;
+}
+
+std::vector<db::ResultSet> DocumentWindow::read_mark(const std::string& number) {
+    std::vector<db::ResultSet> mark;
+    for (const db::Connection::BatchStatement& read : mark_reads(number))
+        mark.push_back(context_.account_connection->query(read.sql, read.params));
+    return mark;
+}
+
+void DocumentWindow::mark_ahead() {
+    if (!context_.account_connection || !saved_mark_ || saved_mark_->first != bound_number_) return;
+    for (db::Connection::BatchStatement& read : mark_reads(bound_number_))
+        context_.account_connection->prefetch(std::move(read));
+}
+
+bool DocumentWindow::stored_unchanged() {
+    if (!context_.account_connection || !saved_mark_ || saved_mark_->first != bound_number_ ||
+        has_unsaved_changes() || saved_mark_->second.empty())
+        return false;
+    const std::vector<db::ResultSet> now = read_mark(bound_number_);
+    if (now.size() != saved_mark_->second.size()) return false;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        if (now[i].rows != saved_mark_->second[i].rows) return false;
+    return true;
+}
+
+void DocumentWindow::reread_lines_with_commit() {
+    if (!context_.account_connection || !Adodc1->is_open()) return;
+    db::Connection& connection = *context_.account_connection;
+    try {
+        Adodc1->refresh_ahead(true);
+        for (db::Connection::BatchStatement& read : mark_reads(bound_number_))
+            connection.prefetch_after_commit(std::move(read));
+    } catch (const std::exception&) {
+        // Read the usual way.
+    }
 }
 
 bool DocumentWindow::shows_unsaved_new_document() const {
@@ -661,9 +748,10 @@ std::optional<DocumentWindow::NewChoice> DocumentWindow::add_document_or_line() 
 
     std::string number = trim(text_of_column(kNumberColumn));
     std::string new_key = " ";
+    db::ResultSet stored;
     try {
         if (!number.empty() && copies_key_on_new_line(connection, kind_)) new_key = key;
-        if (auto refusal = add_document_line(connection, kind_, number, context_.work_date, new_key)) {
+        if (auto refusal = add_document_line(connection, kind_, number, context_.work_date, new_key, &stored)) {
             if (refusal->plain)
                 ui::messages().plain(refusal->message);
             else
@@ -679,9 +767,23 @@ std::optional<DocumentWindow::NewChoice> DocumentWindow::add_document_or_line() 
         return NewChoice::Line;
     }
     DocumentBusy busy(*this);
-    rebind_lines();
+    show_added_line(number, stored);
     vsgrid1->setFocus();
     return NewChoice::Line;
+}
+
+void DocumentWindow::show_added_line(const std::string& number, const db::ResultSet& stored) {
+    // The line as stored, after the lines shown, without reading them
+    // again; read again when the grid cannot show it so.
+    if (number != bound_number_ || !Adodc1->is_open() || !Adodc1->recordset().append_stored_row(stored)) {
+        rebind_lines();
+        return;
+    }
+    keep_column_widths();
+    vsgrid1->rebind();
+    apply_line_column_formats();
+    after_lines_bound();
+    place_browse_button();
 }
 
 // --- Header fields ---
@@ -789,6 +891,10 @@ void DocumentWindow::after_cell_edit(int row, int column) {
                                                    vsgrid1->caption(column).toStdString(),
                                                    rules::masks::kGridAfterEdit),
                       *this);
+    after_cell_stored(row, column);
+}
+
+void DocumentWindow::after_cell_stored(int row, int column) {
     // Enter looks the code up itself once the editor has gone (and tells a
     // miss); Tab or a click away fill the line here, before the next cell's
     // editor opens on it, so the line is the same whichever way the clerk
@@ -799,6 +905,54 @@ void DocumentWindow::after_cell_edit(int row, int column) {
     vsgrid1->refresh_rows();
 }
 
+bool DocumentWindow::write_cell(int row, int column, const QString& text) {
+    db::PagedRecordset& lines = Adodc1->recordset();
+    const int field = vsgrid1->model()->field_of(column);
+    if (field < 0) return false;
+    // A code ended by Enter: stored as Enter stores it, with what its fill
+    // reads next.
+    const bool entered_code = column == 0 && last_grid_key_ == 13;
+    const std::string written = entered_code ? ascii_upper(trim(text.toStdString())) : text.toStdString();
+    rules::RuleOutcome outcome;
+    try {
+        const db::Value typed = Adodc1->value_from_text(field, written);
+        if (entered_code && !written.empty()) prefetch_code_reads(written);
+        lines.move_to(row);
+        lines.set_value(field, typed);
+        if (!busy()) {
+            // A formula of the column stores the line, the cell with it.
+            vsgrid1->set_current(row, column);
+            lines.move_to(row);
+            outcome = rules::apply_grid_cell_rules(rule_context(context_), *this, column + 1, kind_.line_procedure,
+                                                   vsgrid1->caption(column).toStdString(),
+                                                   rules::masks::kGridAfterEdit);
+        }
+        lines.move_to(row);
+        if (lines.editing()) {
+            lines.update();
+        } else if (!(lines.value(field) == typed)) {
+            // A formula's store failed (its message follows): the cell
+            // alone, as without it.
+            lines.set_value(field, typed);
+            lines.update();
+        }
+    } catch (const db::WriteRefused& refusal) {
+        lines.cancel_update();
+        ui::messages().info(refusal.what());
+        return false;
+    } catch (const std::exception& e) {
+        lines.cancel_update();
+        ui::messages().info(std::string("保存失败,请确认数据的正确性和数据的长度:") + lines.field_name(field) + "\n" +
+                            e.what());
+        return false;
+    }
+    vsgrid1->refresh_rows();
+    if (busy()) return true;
+    show_rule_outcome(outcome, *this);
+    after_cell_stored(row, column);
+    return true;
+}
+
 bool DocumentWindow::enter_in_cell(int row, int column) {
     if (row < 0 || column < 0 || !context_.account_connection) return false;
     const int grid_column = column + 1;  // the layout's numbering, from 1
@@ -806,10 +960,14 @@ bool DocumentWindow::enter_in_cell(int row, int column) {
     if (grid_column == 1) {
         auto& recordset = Adodc1->recordset();
         std::string code = ascii_upper(trim(vsgrid1->text(row, 0).toStdString()));
+        const int key_field = vsgrid1->model()->field_of(0);
         try {
             recordset.move_to(row);
-            recordset.set_value(vsgrid1->model()->field_of(0), db::Value(code));
-            recordset.update();
+            // Stored so already when the editor handed it in.
+            if (!(recordset.value(key_field) == db::Value(code))) {
+                recordset.set_value(key_field, db::Value(code));
+                recordset.update();
+            }
         } catch (const db::WriteRefused& refusal) {
             recordset.cancel_update();
             ui::messages().info(refusal.what());

@@ -100,6 +100,8 @@ public:
     void load_document(const std::string& number) override;
     void rebind_lines() override;
     void refresh_lines() override;
+    // With the lines, the stored document's mark (stored_unchanged).
+    void reread_lines_with_commit() override;
 
     // --- RuleHost: the pick list over this window, the lines ---
     void show_pick_list(int lookup_field_index, const std::string& caption, const std::string& select,
@@ -114,6 +116,14 @@ public:
     // code changed in the key column and left without Enter (Tab, a click)
     // then fills its line as Enter would when it names goods exactly.
     void after_cell_edit(int row, int column);
+    // A cell's editor hands its text in: the line formulas of its column
+    // computed on the line as typed, and the cell stored with what they
+    // compute, in one write (a write of its own for each would cost the
+    // server a round trip more); then what after_cell_edit does besides. A
+    // goods code ended by Enter is stored as Enter stores it (trimmed, in
+    // capitals), and what Enter's fill reads goes with that write
+    // (prefetch_code_reads). False refuses the text, having said why.
+    bool write_cell(int row, int column, const QString& text);
     // Enter ending an edit (or pressed on a cell): the goods lookup in the
     // key column, the walk to the next editable cell elsewhere. True when
     // the code typed in the key column found its goods and filled the line.
@@ -156,6 +166,9 @@ protected:
     // asks for it or as the clerk left the key cell; true when goods were
     // found.
     virtual bool fill_line_from_code(const std::string& code, CodeEntry entry) { return false; }
+    // What that fill will read for `code`, asked for ahead
+    // (db::Connection::prefetch), to go with the code's own write.
+    virtual void prefetch_code_reads(const std::string& code) {}
     // The browse button: the kind's goods picker.
     virtual void open_goods_picker() {}
     // After the lines were bound to a document or the window resized: the
@@ -172,8 +185,17 @@ protected:
     // kind's window that saves gives it.
     virtual bool save_for_close() { return false; }
     // The header on screen is what the store holds now (after a save): a
-    // new document is a stored one from now on.
+    // new document is a stored one from now on. The stored document's mark
+    // is kept (read with the lines after the save, reread_lines_with_commit).
     void remember_saved_header();
+    // Whether the document on screen is stored as the last save of this
+    // window left it and nothing was typed since: the header on screen is
+    // the one saved, and the rows' mark of its header and lines is the one
+    // read after that save (db::Connection::rows_mark: changed by any write
+    // of a line or of the header, by this window or any other client). One
+    // read, asked ahead with mark_ahead to go with the round trip before.
+    bool stored_unchanged();
+    void mark_ahead();
     void closeEvent(QCloseEvent* event) override;
     // The posting buttons on the kinds that post.
     void add_posting_buttons();
@@ -235,6 +257,9 @@ private:
     void keep_column_widths();
     void restore_or_fit_column_widths();
     void move_to_neighbour(bool previous);
+    // A line 新增 stored in document `number` (`stored`: as stored) shown
+    // in the lines.
+    void show_added_line(const std::string& number, const db::ResultSet& stored);
     // The header on screen is the one to compare with at a close.
     void remember_shown_header();
     // Whether the lines of a new document hold anything typed: other lines
@@ -266,8 +291,16 @@ private:
     // The key column's text of a line as an edit of it began: what a left
     // edit compares with (row, text).
     std::pair<int, QString> key_before_edit_{-1, {}};
+    // What after_cell_edit does once the rules of the cell have run: the
+    // fill of a code left without Enter, the rows shown again.
+    void after_cell_stored(int row, int column);
     // The header texts as last read or saved.
     std::vector<QString> saved_header_;
+    // The statements of the stored document's mark, and the mark as the
+    // last save left it (with the number it is of).
+    std::vector<db::Connection::BatchStatement> mark_reads(const std::string& number) const;
+    std::vector<db::ResultSet> read_mark(const std::string& number);
+    std::optional<std::pair<std::string, std::vector<db::ResultSet>>> saved_mark_;
     // The changes on screen were let go in a round of closes: the close
     // that follows asks no more.
     bool changes_let_go_ = false;

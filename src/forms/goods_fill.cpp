@@ -32,7 +32,7 @@ std::string typed_code(std::string_view text) { return fill_upper(trim(text)); }
 
 std::optional<GoodsQuery> goods_query(db::Connection& connection, std::string_view line_layout,
                                       std::string_view key_caption, const std::vector<KeyCondition>& keys) {
-    metadata::Layout layout = metadata::Layout::load(connection, line_layout);
+    metadata::Layout layout = metadata::Layout::kept(connection, line_layout);
     const metadata::GridOptionRow* row = layout.find_by_caption(trim(key_caption));
     if (!row) return std::nullopt;
     GoodsQuery query{trim(row->xzfieldname), {}};
@@ -52,14 +52,18 @@ int line_field_by_caption(rules::LineHost& line, std::string_view caption) {
     return -1;
 }
 
+std::pair<std::string, db::Params> goods_record_select(db::Connection& connection, const GoodsQuery& query) {
+    // Of several records found, the first entered.
+    return {db::in_key_order(connection, query.sql), query.params};
+}
+
 FoundGoods find_goods_record(session::LoginContext& context, rules::LineHost& line, const GoodsQuery& query,
                              CodeEntry entry) {
     if (!context.account_connection || !line.has_current_line()) return {FillOutcome::NoLine, {}};
     db::ResultSet result;
     try {
-        // Of several records found, the first entered.
-        result = context.account_connection->query(db::in_key_order(*context.account_connection, query.sql),
-                                                   query.params);
+        const auto [sql, params] = goods_record_select(*context.account_connection, query);
+        result = context.account_connection->query(sql, params);
     } catch (const std::exception& e) {
         ui::messages().info(std::string("读取商品资料失败：") + e.what());
         return {FillOutcome::Failed, {}};

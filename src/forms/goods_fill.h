@@ -60,6 +60,11 @@ std::string typed_code(std::string_view text);
 std::optional<GoodsQuery> goods_query(db::Connection& connection, std::string_view line_layout,
                                       std::string_view key_caption, const std::vector<KeyCondition>& keys);
 
+// The select find_goods_record runs for `query` (its first record, the
+// first entered), for a caller that asks for its rows ahead
+// (db::Connection::prefetch).
+std::pair<std::string, db::Params> goods_record_select(db::Connection& connection, const GoodsQuery& query);
+
 // How a typed code came to be looked up: Enter in its cell, which asks for
 // it (a code that names nothing is told), or the clerk leaving the cell by
 // Tab or a click, which fills the line as Enter would when the code names a

@@ -25,12 +25,17 @@ std::string build_grid_select(session::LoginContext& context, std::string_view t
     return metadata::build_grid_select(*context.account_connection, table, metadata::select_mode_of(mode));
 }
 
-void open_data_control(ui::DataControl& data_control, session::LoginContext& context, std::string record_source,
-                       db::Params params) {
+void point_data_control(ui::DataControl& data_control, session::LoginContext& context, std::string record_source,
+                        db::Params params) {
     install_line_procedure_source();
     if (context.account_connection) data_control.set_connection(*context.account_connection);
     else data_control.set_connection_string(context.account_connection_string);
     data_control.set_record_source(std::move(record_source), std::move(params));
+}
+
+void open_data_control(ui::DataControl& data_control, session::LoginContext& context, std::string record_source,
+                       db::Params params) {
+    point_data_control(data_control, context, std::move(record_source), std::move(params));
     data_control.refresh();
 }
 

@@ -28,5 +28,8 @@ std::string build_grid_select(session::LoginContext& context, std::string_view t
 // installs the line-procedure sources and re-reads it.
 void open_data_control(ui::DataControl& data_control, session::LoginContext& context, std::string record_source,
                        db::Params params = {});
+// The same without the reading: a refresh or refresh_ahead reads it.
+void point_data_control(ui::DataControl& data_control, session::LoginContext& context, std::string record_source,
+                        db::Params params = {});
 
 }  // namespace morvantis::forms

@@ -63,6 +63,25 @@ void lock_unposted_document(db::Connection& connection, const DocumentKind& kind
     if (state && is_posted_state(*state)) throw db::WriteRefused(refusal);
 }
 
+void lock_document_for_lines(db::Connection& connection, const DocumentKind& kind, const std::string& number,
+                             const char* gone, const char* posted) {
+    const std::optional<std::string> state = locked_posting_state(connection, kind, number);
+    if (!state) throw db::WriteRefused(gone);
+    if (kind.rules.locks_posted_lines && is_posted_state(*state)) throw db::WriteRefused(posted);
+}
+
+db::Connection::BatchStatement lines_write_check(db::Connection& connection, const DocumentKind& kind,
+                                                 const std::string& number, bool posted_refused) {
+    db::Connection::BatchStatement select = locked_posting_state_select(connection, kind, number);
+    select.sql = "select count(*) from (" + select.sql + ") h";
+    const bool kept = db::require_shared_table_def(connection, kind.header_table)->column(kPostingStateColumn);
+    if (posted_refused && kept) {
+        select.sql += " where coalesce(trim(h." + connection.quote_identifier(kPostingStateColumn) + "), '') <> ?";
+        select.params.emplace_back(kPosted);
+    }
+    return select;
+}
+
 bool lines_keep_posting_state(db::Connection& connection, const DocumentKind& kind) {
     return db::require_shared_table_def(connection, kind.lines_table)->column("rzzt") != nullptr;
 }

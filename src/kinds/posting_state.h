@@ -62,6 +62,20 @@ std::optional<std::string> posting_state_of(const db::ResultSet& rows);
 void lock_unposted_document(db::Connection& connection, const DocumentKind& kind, const std::string& number,
                             const char* refusal);
 
+// Inside the caller's transaction, before a write of a document's lines (a
+// cell, a new line): the header row of `number` locked as
+// locked_posting_state locks it, and the write refused (db::WriteRefused)
+// with `gone` when there is no such header row (the document discarded or
+// tidied away meanwhile: no line is left without its header), and with
+// `posted` when the kind locks posted lines and the document is posted.
+void lock_document_for_lines(db::Connection& connection, const DocumentKind& kind, const std::string& number,
+                             const char* gone, const char* posted);
+// The same as a count for db::Connection::hold_check: the header rows of
+// `number` that allow the write (1, or 0 when there is none or, with
+// `posted_refused`, it is posted), read with the row locked.
+db::Connection::BatchStatement lines_write_check(db::Connection& connection, const DocumentKind& kind,
+                                                 const std::string& number, bool posted_refused);
+
 // Whether the lines table of the kind keeps a posting state of its own.
 // Throws db::DbError when the lines table cannot be read.
 bool lines_keep_posting_state(db::Connection& connection, const DocumentKind& kind);

@@ -9,7 +9,7 @@ namespace morvantis::metadata {
 SelectMode select_mode_of(std::string_view mode) { return trim(mode) == "1" ? SelectMode::Shown : SelectMode::All; }
 
 std::string build_grid_select(db::Connection& connection, std::string_view table, SelectMode mode) {
-    return build_grid_select(connection, metadata::Layout::load(connection, table), mode);
+    return build_grid_select(connection, metadata::Layout::kept(connection, table), mode);
 }
 
 namespace {
@@ -53,7 +53,7 @@ std::string build_keyed_grid_select(db::Connection& connection, const metadata::
 std::vector<FooterTotal> gridoption_totals(db::Connection& connection, std::string_view table, bool visible_only,
                                            const SqlCondition& condition, bool list_has_rows, int grid_columns,
                                            std::string_view from) {
-    metadata::Layout layout = metadata::Layout::load(connection, table);
+    metadata::Layout layout = metadata::Layout::kept(connection, table);
     std::vector<FooterTotal> totals;
     std::optional<db::TableDef> def;
     std::string sums;

@@ -1,6 +1,7 @@
 #include "metadata/gridoption.h"
 
 #include "common/text.h"
+#include "metadata/kept_layouts.h"
 
 namespace morvantis::metadata {
 namespace {
@@ -62,10 +63,21 @@ bool GridOptionRow::is_pull_field() const { return xz && trim(*xz).rfind('#', 0)
 
 bool GridOptionRow::is_line_layout_row() const { return trim(formname) == kLineLayoutFormName; }
 
+namespace {
+
+constexpr const char* kLayoutSelect = "select * from gridoption where tablename=? order by xh, id";
+
+}  // namespace
+
+void Layout::ask_ahead(db::Connection& connection, std::string_view table) {
+    if (kept_layout_known(connection, table)) return;
+    connection.prefetch({kLayoutSelect, {trim(table)}});
+}
+
 Layout Layout::load(db::Connection& connection, std::string_view table) {
     Layout layout;
     layout.table_ = trim(table);
-    auto result = connection.query("select * from gridoption where tablename=? order by xh, id", {layout.table_});
+    auto result = connection.query(kLayoutSelect, {layout.table_});
     auto col = [&](const char* name) { return result.column_index(name); };
     const int xh = col("xh"), formname = col("formname"), gridname = col("gridname"), tablename = col("tablename"),
               gridcaption = col("gridcaption"), fieldname = col("fieldname"), fieldtype = col("fieldtype"),
@@ -107,6 +119,13 @@ Layout Layout::load(db::Connection& connection, std::string_view table) {
         layout.rows_.push_back(std::move(row));
     }
     if (!layout.rows_.empty()) layout.table_ = trim(layout.rows_.front().tablename);
+    return layout;
+}
+
+Layout Layout::kept(db::Connection& connection, std::string_view table) {
+    if (std::optional<Layout> layout = kept_layout(connection, table)) return std::move(*layout);
+    Layout layout = load(connection, table);
+    keep_layout(connection, table, layout);
     return layout;
 }
 

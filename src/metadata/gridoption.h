@@ -77,8 +77,17 @@ class Layout {
 public:
     Layout() = default;
     // The row set of `table` in `xh` order (trailing blanks and letter case
-    // of the name do not matter); empty when there is none.
+    // of the name do not matter); empty when there is none. Read as it is
+    // now, for what writes from it.
     static Layout load(db::Connection& connection, std::string_view table);
+    // The same, as the session keeps it once a window made sure of its
+    // layouts (kept_layouts.h), for what shows, checks and computes from it;
+    // read as load reads it on a connection that keeps none.
+    static Layout kept(db::Connection& connection, std::string_view table);
+    // Asks ahead for the rows of a layout the session does not keep yet, to
+    // go with the connection's next round trip (db::Connection::prefetch),
+    // for a window that reads several at once.
+    static void ask_ahead(db::Connection& connection, std::string_view table);
     // Every row set's name, in name order.
     static std::vector<std::string> row_set_names(db::Connection& connection);
     // The row sets of a table group (`login_id`), in name order.

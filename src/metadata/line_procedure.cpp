@@ -9,7 +9,7 @@
 namespace morvantis::metadata {
 
 std::optional<LineProcedure> generate_line_procedure(db::Connection& connection, std::string_view name) {
-    return generate_line_procedure(metadata::Layout::load(connection, name), connection);
+    return generate_line_procedure(metadata::Layout::kept(connection, name), connection);
 }
 
 std::optional<LineProcedure> generate_line_procedure(const metadata::Layout& layout, db::Connection& connection) {

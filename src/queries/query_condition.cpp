@@ -1,5 +1,6 @@
 #include "queries/query_condition.h"
 
+#include "metadata/kept_layouts.h"
 #include "common/text.h"
 #include "kinds/document_kinds.h"
 #include "kinds/stock_facet.h"
@@ -44,6 +45,8 @@ int store_default_query_rows(db::Connection& connection, const metadata::Layout&
         ++written;
     }
     transaction.commit();
+    // What shows the condition reads it back at once.
+    metadata::forget_kept_layouts(connection);
     return written;
 }
 

@@ -1,5 +1,6 @@
 #include "queries/sales_day_report.h"
 
+#include "metadata/kept_layouts.h"
 #include <tuple>
 
 #include "common/text.h"
@@ -88,6 +89,8 @@ SalesDayReport refresh_sales_day_report(db::Connection& connection, const CivilD
     connection.execute(heading, {report.brand1, kSalesDayReportTable, kSalesFirstBrandField});
     connection.execute(heading, {report.brand2, kSalesDayReportTable, kSalesSecondBrandField});
     transaction.commit();
+    // The window shows the headings at once: its layout is read anew.
+    metadata::forget_kept_layouts(connection);
     return report;
 }
 

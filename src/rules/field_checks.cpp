@@ -92,6 +92,11 @@ bool check_unique(FieldCall& call) {
         std::string stored_text = stored ? trim(stored->text()) : std::string();
         if (!stored_text.empty()) {
             if (auto own = comparable_value(cls, stored_text)) {
+                // The record's own value unchanged (a document's number):
+                // no other row can hold it and differ from it.
+                const bool unchanged = cls == metadata::FieldClass::Number ? own->decimal() == bound->decimal()
+                                                                           : own->text() == bound->text();
+                if (unchanged) return true;
                 sql += " and " + name + "<>?";
                 params.push_back(*own);
             }
@@ -144,7 +149,7 @@ RuleOutcome check_composite_unique(const RuleContext& context, RuleHost& form, R
     if ((d != '1' && d != '2') || !context.connection) return outcome;
     db::Connection& connection = *context.connection;
     try {
-        metadata::Layout layout = metadata::Layout::load(connection, table_name);
+        metadata::Layout layout = metadata::Layout::kept(connection, table_name);
         std::optional<db::TableDef> table;
         for (auto& key_row : layout.rows()) {
             if (trim(key_row.someonly).empty()) continue;

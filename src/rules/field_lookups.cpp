@@ -135,7 +135,7 @@ RuleOutcome fill_names_of_typed_codes(const RuleContext& context, RuleHost& form
     if (field_limit >= 0) count = std::min(count, field_limit);
     std::string caption;
     try {
-        const metadata::Layout layout = metadata::Layout::load(connection, table_name);
+        const metadata::Layout layout = metadata::Layout::kept(connection, table_name);
         for (int i = 0; i + 1 < count; ++i) {
             caption = trim(form.field_caption(i));
             const metadata::GridOptionRow* row = layout.find_by_caption(caption);

@@ -76,7 +76,7 @@ RuleOutcome apply_field_rules(const RuleContext& context, RuleHost& form, Record
     metadata::Layout layout;
     const metadata::GridOptionRow* row = nullptr;
     try {
-        layout = metadata::Layout::load(connection, table_name);
+        layout = metadata::Layout::kept(connection, table_name);
         row = layout.find_by_caption(trim(field_caption));
     } catch (const db::DbError& e) {
         outcome.refuse(trim(field_caption) + "的字段规则无法读取: " + e.what());

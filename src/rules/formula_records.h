@@ -25,7 +25,8 @@ public:
     int field_count() override { return lines_.line_field_count(); }
     // A number, or a text that reads as one; null is no number.
     std::optional<Decimal> number(int field) override;
-    // Assigns the value and stores the line in the same step.
+    // Assigns the value and stores the line in the same step; a line that
+    // holds the value already is left as it is.
     void write(int field, const Decimal& result) override;
 
 private:

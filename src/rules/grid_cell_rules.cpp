@@ -21,7 +21,12 @@ std::optional<Decimal> CurrentLine::number(int field) {
 }
 
 void CurrentLine::write(int field, const Decimal& result) {
-    lines_.set_line_value(field - 1, db::Value(result.rounded(2)));
+    const Decimal value = result.rounded(2);
+    // A line that holds the result already (the formula of the column just
+    // typed gives back what it held) is left as it is: nothing to store.
+    const db::Value held = lines_.line_value(field - 1);
+    if (held.is_number() && *held.decimal() == value) return;
+    lines_.set_line_value(field - 1, db::Value(value));
     try {
         lines_.store_line();
     } catch (...) {
@@ -111,7 +116,7 @@ RuleOutcome apply_grid_cell_rules(const RuleContext& context, RuleHost& form, in
     db::Connection& connection = *context.connection;
     LineHost* lines = form.lines();
     try {
-        metadata::Layout layout = metadata::Layout::load(connection, lines_grid_table);
+        metadata::Layout layout = metadata::Layout::kept(connection, lines_grid_table);
         const metadata::GridOptionRow* row = layout.find_by_caption(trim(field_caption));
         if (!row) return outcome;
         const bool current = lines && lines->has_current_line();

@@ -78,8 +78,15 @@ std::vector<HeaderTotal> header_totals_from_db(db::Connection& connection, std::
     std::vector<HeaderTotal> totals;
     if (mask_digit(rule_mask, 7) != '3') return totals;
     try {
-        metadata::Layout layout = metadata::Layout::load(connection, lines_table);
-        std::optional<db::TableDef> table;
+        metadata::Layout layout = metadata::Layout::kept(connection, lines_table);
+        // Each total's field, its column and its kind; the sums in one select.
+        struct Wanted {
+            int field;
+            std::string column;
+            TotalColumn kind;
+        };
+        std::vector<Wanted> wanted;
+        std::shared_ptr<const db::TableDef> table;
         for (auto& row : layout.rows()) {
             const std::pair<TotalColumn, const std::string*> columns[] = {
                 {TotalColumn::Calc, &row.calc}, {TotalColumn::Calc1, &row.calc1}, {TotalColumn::Calc2, &row.calc2}};
@@ -92,21 +99,29 @@ std::vector<HeaderTotal> header_totals_from_db(db::Connection& connection, std::
                     totals.push_back({*target - 1, "0.00"});
                     continue;
                 }
-                if (!table) table = db::require_table_def(connection, lines_table);
+                if (!table) table = db::require_shared_table_def(connection, lines_table);
                 const db::ColumnDef& column = db::require_column_def(*table, row.fieldname);
-                const db::ColumnDef& number = db::require_column_def(*table, "dh");
-                db::Value total = connection.scalar("select sum(" + connection.quote_identifier(column.name) +
-                                                        ") from " + connection.quote_identifier(table->name) +
-                                                        " where " + connection.quote_identifier(number.name) + "=?",
-                                                    {trim(document_no)});
-                auto sum = total.decimal();
-                if (!sum)
-                    totals.push_back({*target - 1, "0"});
-                else if (kind == TotalColumn::Calc1)
-                    totals.push_back({*target - 1, calc1_total_text(*sum)});
-                else
-                    totals.push_back({*target - 1, sum->fixed(2)});
+                wanted.push_back({*target - 1, column.name, kind});
             }
+        }
+        if (wanted.empty()) return totals;
+        const db::ColumnDef& number = db::require_column_def(*table, "dh");
+        std::string sums;
+        for (const Wanted& total : wanted)
+            sums += (sums.empty() ? "sum(" : ", sum(") + connection.quote_identifier(total.column) + ")";
+        const db::ResultSet result = connection.query("select " + sums + " from " +
+                                                          connection.quote_identifier(table->name) + " where " +
+                                                          connection.quote_identifier(number.name) + "=?",
+                                                      {trim(document_no)});
+        for (std::size_t i = 0; i < wanted.size(); ++i) {
+            const db::Value total = result.rows.empty() ? db::Value() : result.rows.front().at(i);
+            auto sum = total.decimal();
+            if (!sum)
+                totals.push_back({wanted[i].field, "0"});
+            else if (wanted[i].kind == TotalColumn::Calc1)
+                totals.push_back({wanted[i].field, calc1_total_text(*sum)});
+            else
+                totals.push_back({wanted[i].field, sum->fixed(2)});
         }
     } catch (const db::DbError& e) {
         throw HeaderTotalsRefused(std::string("单据合计无法计算,单据没有保存: ") + e.what());

@@ -1,6 +1,7 @@
 #include "session/window_catalog.h"
 
 #include <QApplication>
+#include <utility>
 #include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -170,7 +171,14 @@ void WindowCatalog::remember_opener(const std::string& name, QWidget& window, QW
     if (opener != &window) *remembered = opener;
 }
 
+void WindowCatalog::make_sure_of_kept_rows() {
+    // Carried by the next round trip: the right checked, or the window's
+    // own first read.
+    if (context_.account_connection) context_.account_connection->make_sure_of_kept();
+}
+
 QWidget* WindowCatalog::open(const std::string& name, bool modal, bool maximized, const WindowPrepare& prepare) {
+    if (!std::exchange(kept_rows_asked_, false)) make_sure_of_kept_rows();
     const WindowKind kind = kind_of(name);
     const bool shows_modal = modal || kind == WindowKind::Modal;
     QPointer<QWidget> opener = working_window();
@@ -193,18 +201,23 @@ QWidget* WindowCatalog::open(const std::string& name, bool modal, bool maximized
 
 bool WindowCatalog::run_function(const std::string& right, const std::string& window, bool modal, bool maximized) {
     if (!has(window)) return false;
+    // The rows the session keeps (the layouts the window reads) are made
+    // sure of with the right's check.
+    make_sure_of_kept_rows();
     try {
         if (!right.empty() && !check_right(context_, right)) return false;
     } catch (const std::exception& e) {
         ui::messages().info("权限检查失败：" + std::string(e.what()));
         return false;
     }
+    kept_rows_asked_ = true;
     open(window, modal, maximized);
     return true;
 }
 
 bool WindowCatalog::run_statistics(const std::string& right, const std::string& table, bool maximized) {
     if (!has(kStatisticsWindow)) return false;
+    make_sure_of_kept_rows();
     try {
         if (!check_right(context_, right)) return false;
     } catch (const std::exception& e) {
@@ -214,6 +227,7 @@ bool WindowCatalog::run_statistics(const std::string& right, const std::string& 
     auto tell_table = [&table](QWidget& window) {
         if (auto* statistics = dynamic_cast<StatisticsWindow*>(&window)) statistics->prepare_statistics(table);
     };
+    kept_rows_asked_ = true;
     if (QWidget* window = open(kStatisticsWindow, false, maximized, tell_table))
         set_statistics_title(*window, trim(context_.company_name) + right);
     return true;

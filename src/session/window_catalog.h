@@ -85,6 +85,9 @@ public:
     bool run_statistics(const std::string& right, const std::string& table, bool maximized = false);
 
 private:
+    // A window opens: the rows the connection keeps (the field layouts,
+    // metadata/kept_layouts.h) are made sure of.
+    void make_sure_of_kept_rows();
     // A modal window is owned by the top-level window of `opener` (the
     // window the operator works in when there is none) and stands in front
     // of it.
@@ -103,6 +106,9 @@ private:
     // The opener of each open modeless window, shared with the handler of
     // its close.
     std::map<std::string, std::shared_ptr<QPointer<QWidget>>> openers_;
+    // The kept rows were made sure of with the right's check of the window
+    // about to open.
+    bool kept_rows_asked_ = false;
 };
 
 // The title of the statistics window: trimmed company name and right name,

@@ -183,7 +183,8 @@ const std::string kBalanceSelect = "select id, ck, xh, xysl, xydj, xyje, sl1, je
 }  // namespace
 
 db::Connection::BatchStatement BalanceBook::stored_rows_of(const db::Connection& connection, const std::string& goods,
-                                                           const std::string& warehouses, db::Params params) {
+                                                           const std::string& warehouses, db::Params params,
+                                                           bool locked) {
     // Names trimmed of blanks and compared without letter case (the
     // columns' citext), as key_of folds them. Each goods model looked up
     // through the index of goods and warehouse, whatever the table's size
@@ -193,11 +194,10 @@ db::Connection::BatchStatement BalanceBook::stored_rows_of(const db::Connection&
     auto folded = [](const std::string& select) {
         return "select distinct cast(btrim(v, ' ' || chr(9)) as citext) as name from (" + select + ") as picked(v)";
     };
-    // The rows locked as they are read (load()'s ToMove).
+    // The rows locked as they are read (load()'s ToMove), or as they are.
+    const std::string rows = kBalanceSelect + "xh = g.name and ck = any(array(" + folded(warehouses) + ")) offset 0";
     return {"select b.* from (" + folded(goods) + ") as g cross join lateral (" +
-                connection.locking_select(kBalanceSelect + "xh = g.name and ck = any(array(" + folded(warehouses) +
-                                          ")) offset 0") +
-                ") as b order by b.id",
+                (locked ? connection.locking_select(rows) : rows) + ") as b order by b.id",
             std::move(params)};
 }
 

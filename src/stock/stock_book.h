@@ -175,9 +175,11 @@ public:
     // `params`, in order), names matched as key_of matches them, the rows
     // locked as load()'s ToMove locks them. Sent with the selects those
     // come from, before the pairs are known, it saves load() its own round
-    // trip.
+    // trip. Without `locked`, the rows read as they are (a check before
+    // anything is written: load()'s StoredOnly).
     static db::Connection::BatchStatement stored_rows_of(const db::Connection& connection, const std::string& goods,
-                                                         const std::string& warehouses, db::Params params);
+                                                         const std::string& warehouses, db::Params params,
+                                                         bool locked = true);
 
     // The row of a wanted pair after load(), stored or new.
     StoredBalance& row(const std::string& warehouse, const std::string& goods);

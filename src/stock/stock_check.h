@@ -13,6 +13,7 @@
 
 namespace morvantis::db {
 class Connection;
+struct ResultSet;
 }
 namespace morvantis::kinds {
 struct DocumentKind;
@@ -33,6 +34,13 @@ struct StockNeed {
 // quantity is below the need. Warehouse and goods are trimmed. An empty
 // result means every line is covered.
 std::vector<std::string> check_stock(db::Connection& connection, const std::vector<StockNeed>& needs);
+// The same, one entry per need in their order: its message, or nullopt when
+// the need is covered.
+// With `stored`, the stored balances of every need as a BalanceBook::
+// stored_rows_of select (unlocked) read them, instead of a read of its own.
+std::vector<std::optional<std::string>> stock_shortfalls(db::Connection& connection,
+                                                         const std::vector<StockNeed>& needs,
+                                                         const db::ResultSet* stored = nullptr);
 
 // The needs of the stored lines of document `number` of `kind`, in line
 // order: each line's goods model and quantity (0 when empty) with the

@@ -6,11 +6,7 @@
 #include <string>
 
 #include "kinds/sale_forms.h"
-#include "platform/db/value.h"
-
-namespace morvantis::db {
-class Connection;
-}
+#include "platform/db/connection.h"
 
 namespace morvantis::documents {
 
@@ -46,5 +42,15 @@ std::string latest_sale_select(const std::string& source_sql);
 std::optional<DefaultPrice> default_stockout_price(db::Connection& connection, const std::string& document_name,
                                                    const std::string& customer_code, const std::string& issue_type,
                                                    const std::string& warehouse, const std::string& model);
+
+// The one select default_stockout_price runs for the same values, for a
+// caller that asks for its rows ahead (db::Connection::prefetch); nullopt
+// when it runs none.
+std::optional<db::Connection::BatchStatement> stockout_price_select(db::Connection& connection,
+                                                                    const std::string& document_name,
+                                                                    const std::string& customer_code,
+                                                                    const std::string& issue_type,
+                                                                    const std::string& warehouse,
+                                                                    const std::string& model);
 
 }  // namespace morvantis::documents

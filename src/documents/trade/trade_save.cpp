@@ -1,5 +1,7 @@
 #include "documents/trade/trade_save.h"
 
+#include <map>
+
 #include "common/text.h"
 #include "forms/records/document_header.h"
 #include "forms/records/document_lines.h"
@@ -8,6 +10,7 @@
 #include "kinds/sale_forms.h"
 #include "kinds/stock_facet.h"
 #include "platform/db/connection.h"
+#include "stock/stock_book.h"
 #include "stock/stock_check.h"
 #include "rules/rule_outcome.h"
 
@@ -48,55 +51,150 @@ void negate_return_lines(db::Connection& connection, const kinds::DocumentKind& 
 
 }  // namespace
 
+std::vector<db::Connection::BatchStatement> sale_check_reads(db::Connection& connection,
+                                                             const kinds::DocumentKind& kind,
+                                                             const TradeHeaderValues& values) {
+    const bool prices = kind.rules.checks_sale_prices, stock = kind.rules.checks_stock;
+    if ((!prices && !stock) || !is_normal_document(kind, values)) return {};
+    const std::string lines = connection.quote_identifier(kind.lines_table);
+    std::vector<db::Connection::BatchStatement> reads{
+        {"select xh, sl, dj from " + lines + " where dh = ? order by ID", {values.number}}};
+    // On the server the goods' floors and the warehouse's balances of every
+    // line come with the lines, each one select over the lines' goods.
+    if (connection.round_trips_are_cheap()) return reads;
+    const std::string goods = "select xh from " + lines + " where dh = ?";
+    if (const char* floor = prices && values.sale_form == kinds::kNormalSale ? floor_price_column(values.department)
+                                                                             : nullptr)
+        reads.push_back({std::string("select xh, ") + floor + " from spda where xh in (" + goods + ") order by ID",
+                         {values.number}});
+    if (stock)
+        reads.push_back(stock::BalanceBook::stored_rows_of(connection, goods, "select cast(? as text)",
+                                                           {values.number, values.warehouse}, false));
+    return reads;
+}
+
 SaleCheck check_sale_lines(db::Connection& connection, const kinds::DocumentKind& kind,
                            const TradeHeaderValues& values) {
     SaleCheck check;
-    const bool prices = kind.rules.checks_sale_prices, stock = kind.rules.checks_stock;
-    if ((!prices && !stock) || !is_normal_document(kind, values)) return check;
-    const char* floor_column =
-        prices && values.sale_form == kinds::kNormalSale ? floor_price_column(values.department) : nullptr;
-    auto lines = connection.query(
-        "select xh, sl, dj from " + connection.quote_identifier(kind.lines_table) + " where dh = ? order by ID",
-        {values.number});
-    for (auto& line : lines.rows) {
-        std::string goods = line.at(0).is_null() ? std::string(" ") : trim(line.at(0).text());
-        Decimal quantity = line.at(1).decimal_or_zero().rounded(6);
-        Decimal price = line.at(2).decimal_or_zero().rounded(6);
+    const std::vector<db::Connection::BatchStatement> reads = sale_check_reads(connection, kind, values);
+    if (reads.empty()) return check;
+    const bool stock = kind.rules.checks_stock;
+    const char* floor_column = kind.rules.checks_sale_prices && values.sale_form == kinds::kNormalSale
+                                   ? floor_price_column(values.department)
+                                   : nullptr;
+    // The server reads the lines, the floors and the balances together.
+    const bool together = reads.size() > 1;
+    std::vector<db::ResultSet> read = together ? connection.query_batch(reads)
+                                               : std::vector<db::ResultSet>{connection.query(reads[0].sql, reads[0].params)};
+    struct Line {
+        std::string goods;
+        Decimal quantity, price;
+    };
+    std::vector<Line> lines;
+    for (auto& line : read[0].rows)
+        lines.push_back({line.at(0).is_null() ? std::string(" ") : trim(line.at(0).text()),
+                         line.at(1).decimal_or_zero().rounded(6), line.at(2).decimal_or_zero().rounded(6)});
+    std::size_t next = 1;
+    // The first record of each goods code, as the code finds it.
+    std::map<std::string, db::Row> floor_of;
+    if (floor_column && !lines.empty()) {
+        db::ResultSet floors;
+        if (together) {
+            floors = std::move(read[next++]);
+        } else {
+            db::Params goods;
+            std::string marks;
+            for (const Line& line : lines) {
+                marks += marks.empty() ? "?" : ", ?";
+                goods.emplace_back(line.goods);
+            }
+            floors = connection.query(std::string("select xh, ") + floor_column + " from spda where xh in (" + marks +
+                                          ") order by ID",
+                                      goods);
+        }
+        for (db::Row& row : floors.rows) floor_of.emplace(ascii_lower(trim(row.at(0).text())), std::move(row));
+    } else if (floor_column && together) {
+        ++next;
+    }
+    std::vector<std::optional<std::string>> shortfalls;
+    if (stock) {
+        std::vector<stock::StockNeed> needs;
+        for (const Line& line : lines) needs.push_back({values.warehouse, line.goods, line.quantity});
+        shortfalls = stock::stock_shortfalls(connection, needs, together ? &read[next] : nullptr);
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         if (floor_column) {
-            auto record = connection.query(std::string("select xh, ") + floor_column + " from spda where xh = ?", {goods});
-            if (!record.rows.empty() && !record.rows.front().at(1).is_null()) {
-                Decimal floor = record.rows.front().at(1).decimal_or_zero();
-                if (price < floor) {
-                    check.messages.push_back("低于按规定的价格：规格：" + trim(record.rows.front().at(0).text()) +
-                                             "单价：" + record.rows.front().at(1).text());
+            auto record = floor_of.find(ascii_lower(lines[i].goods));
+            if (record != floor_of.end() && !record->second.at(1).is_null()) {
+                Decimal floor = record->second.at(1).decimal_or_zero();
+                if (lines[i].price < floor) {
+                    check.messages.push_back("低于按规定的价格：规格：" + trim(record->second.at(0).text()) +
+                                             "单价：" + record->second.at(1).text());
                     check.refused = true;
                     return check;
                 }
             }
         }
-        if (!stock) continue;
-        for (auto& message : stock::check_stock(connection, {{values.warehouse, goods, quantity}})) {
-            check.messages.push_back(message);
+        if (i < shortfalls.size() && shortfalls[i]) {
+            check.messages.push_back(*shortfalls[i]);
             check.short_of_stock = true;
         }
     }
     return check;
 }
 
+namespace {
+
+// The lines as the kind requires: the issue costs it keeps cleared, a
+// return's quantities made negative and its amounts recomputed, blank lines
+// removed.
+void rewrite_lines_for_save(db::Connection& connection, const kinds::DocumentKind& kind,
+                            const TradeHeaderValues& values) {
+    if (kind.issue_cost)
+        connection.defer_batch({{"update " + connection.quote_identifier(kind.lines_table) + " set " +
+                                     connection.quote_identifier(kind.issue_cost->line_price) + " = 0 where dh = ?",
+                                 {values.number}}});
+    if (kind.rules.negates_returns && is_return(kind, values)) negate_return_lines(connection, kind, values.number);
+    forms::delete_blank_lines(connection, kind, kind.rules.blank_lines_on_save, values.number);
+}
+
+// On the server: the document locked and checked (stored, not posted) with
+// the lines' writes and the totals' read in one round trip, the header and
+// its copy into the lines with the commit in a second. A check that refuses
+// throws db::CheckRefused, nothing written.
+rules::RuleOutcome store_checked_at_once(const rules::RuleContext& context, const kinds::DocumentKind& kind,
+                                         forms::HeaderValues& header, bool lines_shown,
+                                         const TradeHeaderValues& values) {
+    db::Connection& connection = *context.connection;
+    db::Transaction transaction(connection, {kind.header_table, kind.lines_table});
+    connection.hold_check(kinds::lines_write_check(connection, kind, values.number, true));
+    rewrite_lines_for_save(connection, kind, values);
+    rules::RuleOutcome changes = forms::total_document_header(context, kind, header, lines_shown, values.number);
+    changes.append(forms::save_locked_document_with_commit(context, kind, header, values.number, transaction));
+    return changes;
+}
+
+}  // namespace
+
 rules::RuleOutcome store_trade_document(const rules::RuleContext& context, const kinds::DocumentKind& kind,
                                         forms::HeaderValues& header, bool lines_shown,
                                         const TradeHeaderValues& values) {
     db::Connection& connection = *context.connection;
+    if (!connection.round_trips_are_cheap() && !connection.in_transaction()) {
+        // The header as the window showed it, for the long way.
+        const forms::HeaderValues shown = header;
+        try {
+            return store_checked_at_once(context, kind, header, lines_shown, values);
+        } catch (const db::CheckRefused&) {
+            // Posted meanwhile, or gone: the long way says which.
+            header = shown;
+        }
+    }
     const std::string& number = values.number;
     db::Transaction transaction(connection);
     // Posted by another client since the window's check: nothing is written.
     kinds::lock_unposted_document(connection, kind, number, kinds::kPostedNoSaveMessage);
-    if (kind.issue_cost)
-        connection.execute("update " + connection.quote_identifier(kind.lines_table) + " set " +
-                               connection.quote_identifier(kind.issue_cost->line_price) + " = 0 where dh = ?",
-                           {number});
-    if (kind.rules.negates_returns && is_return(kind, values)) negate_return_lines(connection, kind, number);
-    forms::delete_blank_lines(connection, kind, kind.rules.blank_lines_on_save, number);
+    rewrite_lines_for_save(connection, kind, values);
     rules::RuleOutcome changes = forms::total_document_header(context, kind, header, lines_shown, number);
     changes.append(forms::save_document(context, kind, header, number));
     transaction.commit();

@@ -7,16 +7,14 @@
 // copied into the lines. The values the save depends on come in as values,
 // so that a batch job or a close can save a document as its window does;
 // the window's questions and messages around it are trade_save_actions.h.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "documents/document_messages.h"
 #include "forms/records/header_values.h"
 #include "documents/save_outcome.h"
-
-namespace morvantis::db {
-class Connection;
-}
+#include "platform/db/connection.h"
 namespace morvantis::kinds {
 struct DocumentKind;
 }
@@ -62,6 +60,13 @@ struct SaleCheck {
 };
 SaleCheck check_sale_lines(db::Connection& connection, const kinds::DocumentKind& kind,
                            const TradeHeaderValues& values);
+// The selects check_sale_lines runs first (the stored lines; on the server
+// with the goods' floors and the balances, together), for a caller that
+// asks for their rows ahead (db::Connection::prefetch); none when it runs
+// none.
+std::vector<db::Connection::BatchStatement> sale_check_reads(db::Connection& connection,
+                                                             const kinds::DocumentKind& kind,
+                                                             const TradeHeaderValues& values);
 
 // Stores the document `values.number` in one transaction (joining the
 // caller's) on the context's connection: the lines as the kind requires,

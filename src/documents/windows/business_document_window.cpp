@@ -36,6 +36,12 @@ bool BusinessDocumentWindow::fill_line_from_code(const std::string& code, forms:
     return family_.fill_line_from_code(*this, code, entry);
 }
 
+void BusinessDocumentWindow::prefetch_code_reads(const std::string& code) {
+    if (!context_.account_connection) return;
+    for (db::Connection::BatchStatement& read : family_.code_reads(*this, code))
+        context_.account_connection->prefetch(std::move(read));
+}
+
 void BusinessDocumentWindow::open_goods_picker() { family_.open_goods_picker(*this); }
 
 void BusinessDocumentWindow::new_command() {

@@ -43,6 +43,7 @@ public:
 
 protected:
     bool fill_line_from_code(const std::string& code, forms::CodeEntry entry) override;
+    void prefetch_code_reads(const std::string& code) override;
     void open_goods_picker() override;
     void new_command() override;
     void header_lookup(int slot) override;

@@ -6,12 +6,10 @@
 // window facet names it, and reads its own constants per kind from its own
 // folder's table.
 #include <string>
+#include <vector>
 
 #include "documents/save_outcome.h"
-
-namespace morvantis::db {
-class Connection;
-}
+#include "platform/db/connection.h"
 namespace morvantis::kinds {
 struct DocumentKind;
 }
@@ -36,6 +34,13 @@ public:
     // true when goods were found.
     virtual bool fill_line_from_code(BusinessDocumentWindow& window, const std::string& code,
                                      forms::CodeEntry entry) const = 0;
+    // The selects that fill_line_from_code will run for `code` typed with
+    // Enter, as it will run them, asked for ahead with the code's write
+    // (db::Connection::prefetch); none by default.
+    virtual std::vector<db::Connection::BatchStatement> code_reads(BusinessDocumentWindow& window,
+                                                                   const std::string& code) const {
+        return {};
+    }
     // The browse button of the key column: the family's goods picker.
     virtual void open_goods_picker(BusinessDocumentWindow& window) const = 0;
     // Before the new command asks for a new line or document.

@@ -62,6 +62,9 @@ class WindowSaveSteps : public DocumentSaveSteps {
 public:
     WindowSaveSteps(forms::DocumentForm& form, FamilySave& family) : form_(form), family_(family) {}
 
+    std::vector<db::Connection::BatchStatement> reads_ahead(db::Connection& connection) override {
+        return family_.reads_ahead(connection);
+    }
     bool may_change(db::Connection& connection, const std::string& number) override {
         return family_.may_change(connection, number);
     }
@@ -74,6 +77,8 @@ public:
     bool check_lines(db::Connection& connection) override { return family_.check_lines(connection); }
     void store(const std::string& number) override {
         forms::HeaderValues header = forms::read_header_values(form_);
+        // The lines shown again read what the store commits, with its commit.
+        form_.reread_lines_with_commit();
         const rules::RuleOutcome changes =
             family_.store(form_, forms::rule_context(form_.context()), header, lines_shown(form_), number);
         forms::show_rule_outcome(changes, form_);

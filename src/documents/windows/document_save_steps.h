@@ -8,13 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "forms/records/header_values.h"
+#include "platform/db/connection.h"
 #include "rules/rule_outcome.h"
-
-namespace morvantis::db {
-class Connection;
-}
 namespace morvantis::kinds {
 struct DocumentKind;
 }
@@ -48,6 +46,9 @@ public:
     // the family reads from the header; nullopt refuses the save (having told
     // why, if anything is told).
     virtual std::optional<std::string> read_header(forms::DocumentForm& form) = 0;
+    // The selects of the family's steps that can be asked for ahead
+    // (DocumentSaveSteps::reads_ahead).
+    virtual std::vector<db::Connection::BatchStatement> reads_ahead(db::Connection&) { return {}; }
     // Whether the stored document may change (the posting state, a voucher);
     // false refuses, having told why.
     virtual bool may_change(db::Connection& connection, const std::string& number) = 0;

@@ -90,13 +90,13 @@ ExpenseSaveResult store_expense_document(const rules::RuleContext& context, cons
     if (steps.checks_month_limit) {
         // The limit sums the stored lines by their own date: the header's
         // date goes into them first.
-        metadata::Layout layout = metadata::Layout::load(connection, kind.header_table);
+        metadata::Layout layout = metadata::Layout::kept(connection, kind.header_table);
         forms::copy_header_to_lines(connection, layout, kind, header, number);
         result.limit_notices = cut_lines_to_month_limits(connection, kind, number, claim_date);
     }
     result.changes = forms::total_document_header(context, kind, header, lines_shown, number);
     if (voucher_made) ledger::delete_voucher(connection, expense_voucher_number(steps, number));
-    show_voucher_not_made(metadata::Layout::load(connection, kind.header_table), header);
+    show_voucher_not_made(metadata::Layout::kept(connection, kind.header_table), header);
     result.changes.append(forms::save_document(context, kind, header, number));
     transaction.commit();
     return result;

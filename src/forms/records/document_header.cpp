@@ -65,24 +65,30 @@ db::Value field_value(const db::ColumnDef& column, const std::string& caption, c
 
 }  // namespace
 
-bool document_header_exists(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number) {
-    db::TableDef table = db::require_table_def(connection, kind.header_table);
-    return !connection.query("select 1 from " + connection.quote_identifier(table.name) + " where dh = ?", {number})
-                .rows.empty();
+db::Connection::BatchStatement document_header_exists_select(db::Connection& connection,
+                                                             const kinds::DocumentKind& kind,
+                                                             const std::string& number) {
+    auto table = db::require_shared_table_def(connection, kind.header_table);
+    return {"select 1 from " + connection.quote_identifier(table->name) + " where dh = ?", {number}};
 }
 
-void write_document_header(db::Connection& connection, const metadata::Layout& header, const HeaderValues& values,
-                           const std::string& number) {
-    db::TableDef table = db::require_table_def(connection, header.table());
+bool document_header_exists(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number) {
+    const db::Connection::BatchStatement select = document_header_exists_select(connection, kind, number);
+    return !connection.query(select.sql, select.params).rows.empty();
+}
+
+db::Connection::BatchStatement document_header_update(db::Connection& connection, const metadata::Layout& header,
+                                                      const HeaderValues& values, const std::string& number) {
+    auto table = db::require_shared_table_def(connection, header.table());
     std::string assignments;
     db::Params params;
     int slot = 0;
     for (auto& row : header.rows()) {
         if (slot >= static_cast<int>(values.size())) break;
         if (values[slot].visible && !row.column().empty()) {
-            const db::ColumnDef* column = table.column(row.column());
+            const db::ColumnDef* column = table->column(row.column());
             if (!column)
-                throw db::DbError(db::DbError::Kind::NotFound, "表" + table.name + "中没有字段" + row.column());
+                throw db::DbError(db::DbError::Kind::NotFound, "表" + table->name + "中没有字段" + row.column());
             if (!assignments.empty()) assignments += ", ";
             assignments += connection.quote_identifier(column->name) + " = ?";
             params.push_back(field_value(*column, row.caption(), trim(values[slot].text)));
@@ -92,32 +98,47 @@ void write_document_header(db::Connection& connection, const metadata::Layout& h
     // Without a shown field the row is still checked: what is saved must exist.
     if (assignments.empty()) assignments = "dh = dh";
     params.push_back(number);
-    if (connection.execute("update " + connection.quote_identifier(table.name) + " set " + assignments +
-                               " where dh = ?",
-                           params) == 0)
+    return {"update " + connection.quote_identifier(table->name) + " set " + assignments + " where dh = ?",
+            std::move(params)};
+}
+
+void write_document_header(db::Connection& connection, const metadata::Layout& header, const HeaderValues& values,
+                           const std::string& number) {
+    const db::Connection::BatchStatement update = document_header_update(connection, header, values, number);
+    if (connection.execute(update.sql, update.params) == 0)
         throw db::DbError(db::DbError::Kind::NotFound, kDocumentGoneNoSaveMessage);
 }
 
-void copy_header_to_lines(db::Connection& connection, const metadata::Layout& header, const kinds::DocumentKind& kind,
-                          const HeaderValues& values, const std::string& number) {
-    metadata::Layout lines = metadata::Layout::load(connection, kind.lines_table);
-    db::TableDef table = db::require_table_def(connection, kind.lines_table);
+std::optional<db::Connection::BatchStatement> header_to_lines_update(db::Connection& connection,
+                                                                     const metadata::Layout& header,
+                                                                     const kinds::DocumentKind& kind,
+                                                                     const HeaderValues& values,
+                                                                     const std::string& number) {
+    metadata::Layout lines = metadata::Layout::kept(connection, kind.lines_table);
+    auto table = db::require_shared_table_def(connection, kind.lines_table);
     std::string assignments;
     db::Params params;
     for (auto& row : header.rows()) {
         const metadata::GridOptionRow* line_row = lines.find_by_column(row.column());
         int slot = row.xh - 1;
         if (!line_row || slot < 0 || slot >= static_cast<int>(values.size())) continue;
-        const db::ColumnDef* column = table.column(line_row->column());
-        if (!column) throw db::DbError(db::DbError::Kind::NotFound, "表" + table.name + "中没有字段" + line_row->column());
+        const db::ColumnDef* column = table->column(line_row->column());
+        if (!column) throw db::DbError(db::DbError::Kind::NotFound, "表" + table->name + "中没有字段" + line_row->column());
         if (!assignments.empty()) assignments += ", ";
         assignments += connection.quote_identifier(column->name) + " = ?";
         params.push_back(field_value(*column, row.caption(), values[slot].text));
     }
-    if (assignments.empty()) return;
+    if (assignments.empty()) return std::nullopt;
     params.push_back(number);
-    connection.execute("update " + connection.quote_identifier(table.name) + " set " + assignments + " where dh = ?",
-                       params);
+    return db::Connection::BatchStatement{
+        "update " + connection.quote_identifier(table->name) + " set " + assignments + " where dh = ?",
+        std::move(params)};
+}
+
+void copy_header_to_lines(db::Connection& connection, const metadata::Layout& header, const kinds::DocumentKind& kind,
+                          const HeaderValues& values, const std::string& number) {
+    if (auto update = header_to_lines_update(connection, header, kind, values, number))
+        connection.execute(update->sql, update->params);
 }
 
 std::string booked_document_voucher_refusal(std::string_view voucher_number, std::string_view state) {
@@ -144,20 +165,47 @@ rules::RuleOutcome total_document_header(const rules::RuleContext& context, cons
     return std::move(host.outcome());
 }
 
-rules::RuleOutcome save_document(const rules::RuleContext& context, const kinds::DocumentKind& kind,
-                                 HeaderValues& header, const std::string& number) {
-    if (!context.connection) throw db::DbError(db::DbError::Kind::Connection, "没有连接帐套数据库");
-    db::Connection& connection = *context.connection;
-    metadata::Layout layout = metadata::Layout::load(connection, kind.header_table);
-    db::Transaction transaction(connection);
-    HeaderValuesHost host(header, context, kind.header_table);
+namespace {
+
+// The names of the codes typed without their lookup and the defaults, into
+// `host`'s header.
+void complete_header(const rules::RuleContext& context, const kinds::DocumentKind& kind,
+                     const metadata::Layout& layout, HeaderValuesHost& host) {
     // A code typed and left without its lookup (a partner, an account)
     // still takes its name, as Enter in its field would have given it.
     host.outcome().append(rules::fill_names_of_typed_codes(context, host, kind.header_table));
     fill_read_only_defaults(context, layout, host);
+}
+
+}  // namespace
+
+rules::RuleOutcome save_document(const rules::RuleContext& context, const kinds::DocumentKind& kind,
+                                 HeaderValues& header, const std::string& number) {
+    if (!context.connection) throw db::DbError(db::DbError::Kind::Connection, "没有连接帐套数据库");
+    db::Connection& connection = *context.connection;
+    metadata::Layout layout = metadata::Layout::kept(connection, kind.header_table);
+    db::Transaction transaction(connection);
+    HeaderValuesHost host(header, context, kind.header_table);
+    complete_header(context, kind, layout, host);
     write_document_header(connection, layout, header, number);
     copy_header_to_lines(connection, layout, kind, header, number);
     transaction.commit();
+    return std::move(host.outcome());
+}
+
+rules::RuleOutcome save_locked_document_with_commit(const rules::RuleContext& context, const kinds::DocumentKind& kind,
+                                                    HeaderValues& header, const std::string& number,
+                                                    db::Transaction& transaction) {
+    if (!context.connection) throw db::DbError(db::DbError::Kind::Connection, "没有连接帐套数据库");
+    db::Connection& connection = *context.connection;
+    metadata::Layout layout = metadata::Layout::kept(connection, kind.header_table);
+    HeaderValuesHost host(header, context, kind.header_table);
+    complete_header(context, kind, layout, host);
+    std::vector<db::Connection::BatchStatement> writes{document_header_update(connection, layout, header, number)};
+    if (auto copy = header_to_lines_update(connection, layout, kind, header, number)) writes.push_back(std::move(*copy));
+    // The header row is locked and stored: its update finds it.
+    if (transaction.commit_with(writes).front() == 0)
+        throw db::DbError(db::DbError::Kind::NotFound, kDocumentGoneNoSaveMessage);
     return std::move(host.outcome());
 }
 

@@ -13,15 +13,13 @@
 #include "forms/records/header_values.h"
 #include "kinds/voucher_facet.h"
 #include "metadata/gridoption.h"
+#include "platform/db/connection.h"
 #include "platform/db/value.h"
 
 namespace morvantis::rules {
 class RuleHost;
 struct RuleContext;
 struct RuleOutcome;
-}
-namespace morvantis::db {
-class Connection;
 }
 
 namespace morvantis::kinds {
@@ -54,6 +52,10 @@ inline constexpr const char* kDocumentGoneNoNewLineMessage =
     "该单据已不存在(已被数据整理删除),不能新增！";
 // Whether the header row of document `number` is stored.
 bool document_header_exists(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number);
+// The select it runs, for a caller that asks for its rows ahead.
+db::Connection::BatchStatement document_header_exists_select(db::Connection& connection,
+                                                             const kinds::DocumentKind& kind,
+                                                             const std::string& number);
 
 // Writes every visible field, trimmed, into its column of the header record
 // of `number` (one statement). Empty number and date fields are stored as
@@ -62,12 +64,22 @@ bool document_header_exists(db::Connection& connection, const kinds::DocumentKin
 // throws db::DbError (NotFound) with kDocumentGoneNoSaveMessage.
 void write_document_header(db::Connection& connection, const metadata::Layout& header, const HeaderValues& values,
                            const std::string& number);
+// Its statement, not run (the row it changes is to be counted: 0 when the
+// header is gone).
+db::Connection::BatchStatement document_header_update(db::Connection& connection, const metadata::Layout& header,
+                                                      const HeaderValues& values, const std::string& number);
 
 // Copies every header field whose column the lines table's field rows also
 // name into all lines of `number` (one statement), the slot's text as it
 // stands, shown or not.
 void copy_header_to_lines(db::Connection& connection, const metadata::Layout& header, const kinds::DocumentKind& kind,
                           const HeaderValues& values, const std::string& number);
+// Its statement, not run; nullopt when no header field is copied.
+std::optional<db::Connection::BatchStatement> header_to_lines_update(db::Connection& connection,
+                                                                     const metadata::Layout& header,
+                                                                     const kinds::DocumentKind& kind,
+                                                                     const HeaderValues& values,
+                                                                     const std::string& number);
 
 // The voucher made from a document, removed before the document is saved
 // again: when field `slot` reads exactly "已转入", `remove` deletes the
@@ -110,5 +122,13 @@ rules::RuleOutcome total_document_header(const rules::RuleContext& context, cons
 // formulas reported. Throws db::DbError when the database refuses.
 rules::RuleOutcome save_document(const rules::RuleContext& context, const kinds::DocumentKind& kind,
                                  HeaderValues& header, const std::string& number);
+// The same inside the caller's transaction, which has the header row of
+// `number` locked and known to be stored: the names and defaults into
+// `header`, and the header record and its copy into the lines sent with the
+// transaction's commit (on the server in its round trip). Returns what the
+// formulas reported; the caller commits.
+rules::RuleOutcome save_locked_document_with_commit(const rules::RuleContext& context, const kinds::DocumentKind& kind,
+                                                    HeaderValues& header, const std::string& number,
+                                                    db::Transaction& transaction);
 
 }  // namespace morvantis::forms

@@ -48,7 +48,8 @@ std::string blank_line_condition(const kinds::DocumentKind& kind, kinds::BlankLi
 // Deletes the blank lines under `rule` (over the kind's blank-line columns)
 // from the kind's lines table: of
 // document `number`, or of every document when it is nullopt. Inside the
-// caller's transaction; nothing for BlankLines::None.
+// caller's transaction (on the server sent with its next statement);
+// nothing for BlankLines::None.
 void delete_blank_lines(db::Connection& connection, const kinds::DocumentKind& kind, kinds::BlankLines rule,
                         const std::optional<std::string>& number);
 
@@ -67,8 +68,12 @@ struct NewLineRefusal {
     bool plain = false;             // shown without the information icon
     std::optional<int> blank_line;  // the line without a key
 };
+// With `stored`, the new line as stored (every column of the lines table,
+// one row), for a window that shows it without reading the lines again. On
+// the server the checks, the line and the commit go in one round trip; when
+// a check refuses, the checks are read again, their reason told.
 std::optional<NewLineRefusal> add_document_line(db::Connection& connection, const kinds::DocumentKind& kind,
                                                 const std::string& number, const CivilDate& work_date,
-                                                const std::string& key);
+                                                const std::string& key, db::ResultSet* stored = nullptr);
 
 }  // namespace morvantis::forms

@@ -27,7 +27,8 @@ std::int64_t next_serial(db::Connection& connection, const std::string& day, con
     auto bumped = connection.query("update maxdh set xh = coalesce(xh, 0) + 1 where rq = ? and lb = ? returning xh",
                                    {day, kind});
     if (bumped.rows.empty()) {
-        connection.execute("insert into maxdh (rq, lb, xh) values (?, ?, 1)", {day, kind});
+        // Sent with what follows in the transaction.
+        connection.defer_batch({{"insert into maxdh (rq, lb, xh) values (?, ?, 1)", {day, kind}}});
         return 1;
     }
     // Rows of one day and kind written twice by hand count as one counter:
@@ -62,6 +63,17 @@ std::optional<NumberParts> split_number(const std::string& number) {
 }
 
 }  // namespace
+
+std::string draw_number_checked_later(db::Connection& connection, const kinds::DocumentKind& kind,
+                                      const CivilDate& day) {
+    if (!connection.in_transaction()) throw db::DbError(db::DbError::Kind::Invalid, "单号需要在事务中取得");
+    connection.lock_table_for_update(kCounterTable);
+    const std::string number = format_document_number(day, next_serial(connection, format_date(day), kind.kind));
+    connection.hold_check({"select case when exists (select 1 from " + connection.quote_identifier(kind.header_table) +
+                               " where dh = ?) then 0 else 1 end",
+                           {number}});
+    return number;
+}
 
 std::string draw_document_number(db::Connection& connection, const kinds::DocumentKind& kind, const CivilDate& day) {
     db::Transaction transaction(connection);

@@ -30,6 +30,15 @@ std::string format_document_number(const CivilDate& day, std::int64_t serial);
 // already holds a drawn number makes the draw go on to the next serial.
 std::string draw_document_number(db::Connection& connection, const kinds::DocumentKind& kind, const CivilDate& day);
 
+// The same in the caller's transaction, with the check that no header holds
+// the number already sent with the transaction's next statement (on the
+// server its commit: db::Connection::hold_check), so that a new document
+// takes one round trip less. A number in use throws db::CheckRefused (the
+// transaction can only roll back, and the counter with it): draw it again
+// with draw_document_number.
+std::string draw_number_checked_later(db::Connection& connection, const kinds::DocumentKind& kind,
+                                      const CivilDate& day);
+
 // Rebuilds the kind's counters from its headers: one row per day that still
 // has documents, holding the largest serial of that day (as a number, so the
 // 1000th document counts above the 999th). One transaction.

@@ -146,7 +146,7 @@ std::string pull_question(const std::string& number) { return kPullQuestionPrefi
 
 std::optional<std::string> pull_source_prefix(db::Connection& connection, const std::string& header_table,
                                               const std::string& field_name) {
-    metadata::Layout layout = metadata::Layout::load(connection, header_table);
+    metadata::Layout layout = metadata::Layout::kept(connection, header_table);
     const metadata::GridOptionRow* row = layout.find_by_column(trim(field_name));
     if (!row || !row->xz) return std::nullopt;
     std::string xz = trim(*row->xz);

@@ -34,7 +34,7 @@ ConditionBuilder::ConditionBuilder(db::Connection& connection, metadata::Layout 
     : connection_(connection), layout_(std::move(layout)), table_(require_query_table(connection, layout_)) {}
 
 ConditionBuilder::ConditionBuilder(db::Connection& connection, std::string_view table)
-    : ConditionBuilder(connection, metadata::Layout::load(connection, table)) {}
+    : ConditionBuilder(connection, metadata::Layout::kept(connection, table)) {}
 
 RowCondition ConditionBuilder::row(std::string_view op, std::string_view value, std::string_view caption) const {
     const metadata::GridOptionRow* field = layout_.find_by_caption(trim(caption));

@@ -32,7 +32,7 @@ void name_lines_from_codes(db::Connection& connection, const kinds::DocumentKind
                            std::string_view code_column) {
     namespace lnd = line_names_detail;
     if (!is_plain_identifier(code_column)) throw FormsError("代码的查询字段不正确: " + std::string(code_column));
-    const metadata::Layout layout = metadata::Layout::load(connection, kind.line_procedure);
+    const metadata::Layout layout = metadata::Layout::kept(connection, kind.line_procedure);
     const std::vector<const metadata::GridOptionRow*> shown = layout.shown();
     if (shown.size() < 2 || trim(shown[0]->xzfieldname).empty()) return;
     const db::TableDef table = db::require_table_def(connection, kind.lines_table);

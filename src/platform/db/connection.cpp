@@ -128,6 +128,95 @@ void Connection::rollback() {
     engine_rollback();
 }
 
+std::vector<std::int64_t> Connection::commit_with(const std::vector<BatchStatement>& statements) {
+    if (depth_ == 0) throw DbError(DbError::Kind::Invalid, "没有进行中的事务");
+    if (depth_ > 1 || rollback_only_) {
+        std::vector<std::int64_t> changed;
+        try {
+            changed = execute_batch(statements);
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        commit();
+        return changed;
+    }
+    depth_ = 0;
+    return engine_commit_with(statements);
+}
+
+std::vector<ResultSet> Connection::commit_with_rows(const std::vector<BatchStatement>& statements) {
+    if (depth_ == 0) throw DbError(DbError::Kind::Invalid, "没有进行中的事务");
+    if (depth_ > 1 || rollback_only_) {
+        std::vector<ResultSet> rows;
+        try {
+            for (const BatchStatement& statement : statements) rows.push_back(query(statement.sql, statement.params));
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        commit();
+        return rows;
+    }
+    depth_ = 0;
+    return engine_commit_with_rows(statements);
+}
+
+std::vector<ResultSet> Connection::engine_commit_with_rows(const std::vector<BatchStatement>& statements) {
+    std::vector<ResultSet> rows;
+    try {
+        for (const BatchStatement& statement : statements) rows.push_back(query(statement.sql, statement.params));
+    } catch (...) {
+        engine_rollback();
+        throw;
+    }
+    engine_commit();
+    return rows;
+}
+
+std::vector<std::int64_t> Connection::engine_commit_with(const std::vector<BatchStatement>& statements) {
+    std::vector<std::int64_t> changed;
+    try {
+        if (!statements.empty())
+            changed = run_batch(statements.size(),
+                                [&](std::size_t i) { return BatchItem{statements[i].sql, &statements[i].params}; });
+    } catch (...) {
+        engine_rollback();
+        throw;
+    }
+    engine_commit();
+    return changed;
+}
+
+void Connection::read_with_next(BatchStatement read, ReadAnswer answer) { answer(query(read.sql, read.params)); }
+
+void Connection::hold_check(BatchStatement count) {
+    if (!in_transaction()) throw DbError(DbError::Kind::Invalid, "写入前的检查需要在事务中进行");
+    const Value allowed = scalar(count.sql, count.params);
+    if (allowed.integer().value_or(0) <= 0) throw CheckRefused();
+}
+
+Connection::Kept* Connection::kept(const void* owner) const {
+    for (const auto& [key, kept] : kept_)
+        if (key == owner) return kept.get();
+    return nullptr;
+}
+
+void Connection::keep(const void* owner, std::unique_ptr<Kept> kept) {
+    for (auto& [key, existing] : kept_)
+        if (key == owner) {
+            existing = std::move(kept);
+            return;
+        }
+    kept_.emplace_back(owner, std::move(kept));
+}
+
+void Connection::make_sure_of_kept() {
+    keeps_rows_ = true;
+    make_sure_of_kept_definitions();
+    for (auto& [owner, kept] : kept_) kept->make_sure(*this);
+}
+
 bool Connection::has_table(std::string_view name) {
     for (auto& t : tables())
         if (iequals(t, name)) return true;

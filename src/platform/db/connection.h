@@ -173,8 +173,72 @@ public:
     // transaction they run now.
     virtual void defer_batch(std::vector<BatchStatement> statements) { execute_batch(statements); }
     // Several selects, their results in order: on the server engine in one
-    // round trip inside a transaction, otherwise one after another.
+    // round trip (outside a transaction as one consistent unit of their
+    // own), on the embedded engine one after another.
     virtual std::vector<ResultSet> query_batch(const std::vector<BatchStatement>& statements);
+
+    // A read whose answer can wait for the connection's next round trip
+    // (a check of rows kept from before, whose answer is wanted before they
+    // are used again): on the server engine it is held and sent at the head
+    // of the next round trip, whatever statement goes next, inside a
+    // transaction or not, and `answer` gets its rows when they come (before
+    // that statement's call returns); a round trip that failed before it
+    // ran, or a transaction rolled back before anything was sent, keeps it
+    // for the next one. Elsewhere it runs now. `answer` runs no statement on
+    // this connection and throws nothing.
+    using ReadAnswer = std::function<void(const ResultSet& rows)>;
+    virtual void read_with_next(BatchStatement read, ReadAnswer answer);
+    // Sends what the connection holds (see defer_batch, read_with_next) in
+    // a round trip of its own, now; nothing when it holds nothing.
+    virtual void send_held() {}
+    // A select the caller is about to run, asked for ahead so that it goes
+    // with the next round trip (a write just before it, or another read):
+    // on the server it is held as read_with_next holds it, and its rows
+    // answer the same select with the same parameters (query) until the
+    // connection's next round trip or a write held for it. Elsewhere
+    // nothing: it runs when it is asked.
+    virtual void prefetch(BatchStatement read) {}
+    // The same to go with the commit of the connection's next transaction
+    // (after it, so that it reads what the transaction wrote), for a caller
+    // that reads again what a service it calls writes; dropped when that
+    // transaction rolls back. Elsewhere nothing.
+    virtual void prefetch_after_commit(BatchStatement read) {}
+
+    // Inside a transaction: a check the transaction's writes depend on,
+    // which needs no answer of its own: `count` is a select of one number,
+    // the rows that allow the writes (read under the lock it takes, a
+    // locking_select of the guarded rows). Zero refuses: CheckRefused is
+    // thrown (on the server engine by the statement that sends it, the next
+    // one that waits for an answer, or the commit, with nothing after it
+    // run; elsewhere now) and the transaction can only roll back. For a
+    // writer that sends its guard, its writes and its commit in one round
+    // trip, and on a refusal asks again its own way for the reason.
+    virtual void hold_check(BatchStatement count);
+
+    // Commits the transaction with `statements` run first (checked and run
+    // as execute_batch runs them): on the server engine in one round trip
+    // with whatever is held. Returns the rows each statement changed. Nested
+    // in a caller's transaction they run now and the commit is the inner
+    // one's.
+    std::vector<std::int64_t> commit_with(const std::vector<BatchStatement>& statements);
+    // The same for statements that return rows (an insert ... returning),
+    // their rows in order.
+    std::vector<ResultSet> commit_with_rows(const std::vector<BatchStatement>& statements);
+
+    // A select whose one row changes whenever a row of `table` (of those
+    // `condition`, " where ...", picks, its values in `params`) is written,
+    // inserted or deleted, by any client, and whenever the table is made
+    // anew: the server engine sums the rows' versions; the embedded engine
+    // answers for the whole database (the changes other connections
+    // committed, this one's own, its schema), so that it also changes for
+    // other writes. For a session that keeps rows it reads often, or tells
+    // whether a document is still as it saved it. An empty statement where
+    // the connection cannot tell (one that only wraps another): nothing is
+    // to be kept then.
+    virtual BatchStatement rows_mark(std::string_view table, std::string_view condition = {},
+                                     const Params& params = {}) const {
+        return {};
+    }
 
     // Inserts `rows` (each one value per column of `columns`, moved from)
     // into `table`: where round trips are cheap (the embedded engine) a
@@ -302,13 +366,41 @@ public:
     // Whether the database is kept read-only.
     virtual bool read_only() const { return false; }
 
+    // Rows read over and over that the session keeps (the field layouts, a
+    // small table's rows: kept_rows.h), each kept by a layer above as its
+    // own: one object per `owner` (the address of something of that
+    // layer's, unique to it); null until it keeps one. A connection keeps
+    // them once a window made sure of them (make_sure_of_kept), and each
+    // window's opening makes sure of them again, each with a read sent with
+    // the next round trip (read_with_next) that tells whether its rows
+    // changed since they were read.
+    class Kept {
+    public:
+        virtual ~Kept() = default;
+        // Asks, with the connection's next round trip, whether the rows
+        // kept are still what the database holds; forgets them if not.
+        virtual void make_sure(Connection& connection) = 0;
+    };
+    Kept* kept(const void* owner) const;
+    void keep(const void* owner, std::unique_ptr<Kept> kept);
+    // A window opens: whatever is kept is made sure of, and from now on the
+    // connection keeps what is read through its keepers.
+    void make_sure_of_kept();
+    // Whether the connection keeps rows (a window made sure of them).
+    bool keeps_rows() const { return keeps_rows_; }
+
     // Catalogue.
     virtual std::vector<std::string> tables() = 0;
     bool has_table(std::string_view name);
     // A table's definition is the catalogue's as of the transaction it is
     // asked for in (as of the moment, outside one): a change of the table by
     // any client (a rebuild, the metadata editor, the SQL box, a restore)
-    // committed before that transaction began is in it. Both engines keep
+    // committed before that transaction began is in it. Outside a
+    // transaction, on a connection that keeps rows (a window made sure of
+    // them, make_sure_of_kept), it is the catalogue's as of the last
+    // window's opening or later: each opening makes sure of every kept
+    // definition with one read sent with the next round trip, as it does of
+    // the kept rows; this connection's own changes are in it at once. Both engines keep
     // definitions for the session and make sure of them rather than read
     // them again: the embedded engine by its schema version, the server
     // engine by the catalogue rows they were built from (postgresql_connection.h).
@@ -325,6 +417,9 @@ public:
     // once, ahead of shared_table_def asking for them one by one (on the
     // server engine one round trip for all of them, none for those already
     // made sure of in this transaction). begin(tables) does it with the begin.
+    // Outside one, on a connection that keeps rows: asks ahead for those not
+    // made sure of since the last window's opening, to go with the next
+    // round trip (prefetch).
     virtual void preload_table_defs(const std::vector<std::string>& tables) {}
 
     // Dialect helpers: the only places where the two engines differ.
@@ -402,6 +497,13 @@ protected:
     virtual void engine_begin() = 0;
     virtual void engine_commit() = 0;
     virtual void engine_rollback() = 0;
+    // A window opens (make_sure_of_kept): what the engine keeps of the
+    // catalogue for use outside a transaction is made sure of again.
+    virtual void make_sure_of_kept_definitions() {}
+    // commit_with's outermost commit with its statements; the engine may
+    // send them together.
+    virtual std::vector<std::int64_t> engine_commit_with(const std::vector<BatchStatement>& statements);
+    virtual std::vector<ResultSet> engine_commit_with_rows(const std::vector<BatchStatement>& statements);
     // Begins a transaction that holds the shared side of the writers' lock;
     // false, with no transaction open, while another connection locks
     // writers out. An engine may make sure of the definitions of `tables`
@@ -432,7 +534,10 @@ private:
     int depth_ = 0;
     bool rollback_only_ = false;
     int work_table_writes_ = 0;
+    std::vector<std::pair<const void*, std::unique_ptr<Kept>>> kept_;
+    bool keeps_rows_ = false;
 };
+
 
 // The writes of a report, statistic or query into the tables it fills to
 // show its result, and of the usage log, which leave the books as they are:
@@ -508,6 +613,15 @@ public:
     void commit() {
         done_ = true;
         connection_.commit();
+    }
+    // Connection::commit_with, commit_with_rows.
+    std::vector<std::int64_t> commit_with(const std::vector<Connection::BatchStatement>& statements) {
+        done_ = true;
+        return connection_.commit_with(statements);
+    }
+    std::vector<ResultSet> commit_with_rows(const std::vector<Connection::BatchStatement>& statements) {
+        done_ = true;
+        return connection_.commit_with_rows(statements);
     }
     void rollback() {
         done_ = true;

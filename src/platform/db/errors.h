@@ -39,6 +39,13 @@ public:
     DefinitionsChanged() : DbError(Kind::Statement, "表结构已被修改,请重试.") {}
 };
 
+// A check held by Connection::hold_check refused the writes that depended
+// on it: nothing of the transaction is written, and it can only roll back.
+class CheckRefused : public DbError {
+public:
+    CheckRefused() : DbError(Kind::Statement, "写入前的检查未通过,没有写入.") {}
+};
+
 // A write that a guard of the table's rows refused before anything was
 // written (a row a booked voucher covers, a line of a posted document):
 // `what()` is the whole message for the operator, shown as it is.

@@ -82,12 +82,21 @@ void PagedRecordset::requery() {
     position_ = 0;
 }
 
+Connection::BatchStatement PagedRecordset::first_page_read(std::string_view sql, const Params& params, int page_size) {
+    std::string text = paged_sql_text(sql);
+    // A text that limits itself is read whole.
+    if (find_top_level_keyword(text, "limit") == std::string::npos)
+        text += " limit " + std::to_string((page_size > 0 ? page_size : kDefaultPageSize) + 1);
+    return {std::move(text), params};
+}
+
 void PagedRecordset::read_first_page() {
     // A text that limits itself is read whole; so is one without a key.
     bool pageable = !read_whole_ && find_top_level_keyword(sql_, "limit") == std::string::npos;
     ResultSet result;
     if (pageable) {
-        result = connection_->query(sql_ + " limit " + std::to_string(page_size_ + 1), params_);
+        const Connection::BatchStatement first = first_page_read(sql_, params_, page_size_);
+        result = connection_->query(first.sql, first.params);
     } else {
         result = connection_->query(sql_, params_);
     }
@@ -274,10 +283,10 @@ void PagedRecordset::update() {
     if (base_table_.empty()) throw DbError(DbError::Kind::Invalid, "记录集不能修改");
     std::vector<std::pair<std::string, Value>> values;
     for (auto& [field, value] : pending_) values.emplace_back(base_column(field), value);
-    // The guard's check and the write commit together.
-    std::optional<Transaction> guarded;
-    if (write_guard_) guarded.emplace(*connection_);
     if (adding_) {
+        // The guard's check and the write commit together.
+        std::optional<Transaction> guarded;
+        if (write_guard_) guarded.emplace(*connection_, std::vector<std::string>{base_table_});
         if (write_guard_) write_guard_(*connection_, {RowWrite::Kind::Insert, Value(), values});
         std::int64_t id = connection_->insert_row(base_table_, values);
         if (guarded) guarded->commit();
@@ -306,11 +315,40 @@ void PagedRecordset::update() {
     }
     sql += " where " + connection_->quote_identifier(columns_[key_field_].origin_column) + "=?";
     params.push_back(row[key_field_]);
-    if (write_guard_) write_guard_(*connection_, {RowWrite::Kind::Update, row[key_field_], values});
-    if (connection_->execute(sql, params) != 1) throw DbError(DbError::Kind::NotFound, "记录已被其他用户删除");
-    if (guarded) guarded->commit();
+    // On the server the guard's check, the write and the commit go
+    // together; the guard asks again its own way only when the check refuses.
+    const bool checked = write_check_ && !connection_->round_trips_are_cheap();
+    if (!checked || !write_update(sql, params, row[key_field_], values, true))
+        write_update(sql, params, row[key_field_], values, false);
     for (auto& [field, value] : pending_) row[field] = value;
     pending_.clear();
+}
+
+bool PagedRecordset::write_update(const std::string& sql, const Params& params, const Value& key,
+                                  const std::vector<std::pair<std::string, Value>>& values, bool checked) {
+    const RowWrite write{RowWrite::Kind::Update, key, values};
+    std::vector<std::int64_t> changed;
+    if (!write_guard_) {
+        changed.push_back(connection_->execute(sql, params));
+    } else {
+        // The table described with the begin: on the server nothing waits
+        // for it, and the guard's read goes with it.
+        Transaction transaction(*connection_, {base_table_});
+        try {
+            if (checked) {
+                if (auto check = write_check_(*connection_, write)) connection_->hold_check(std::move(*check));
+            } else {
+                write_guard_(*connection_, write);
+            }
+            changed = transaction.commit_with({{sql, params}});
+        } catch (const CheckRefused&) {
+            if (!checked) throw;
+            return false;
+        }
+    }
+    // Nothing written: the row is gone.
+    if (changed.empty() || changed.front() != 1) throw DbError(DbError::Kind::NotFound, "记录已被其他用户删除");
+    return true;
 }
 
 void PagedRecordset::delete_current() {
@@ -320,15 +358,16 @@ void PagedRecordset::delete_current() {
         return;
     }
     const Row& current = current_row();
-    std::optional<Transaction> guarded;
+    const std::string sql = "delete from " + connection_->quote_identifier(base_table_) + " where " +
+                            connection_->quote_identifier(columns_[key_field_].origin_column) + "=?";
     if (write_guard_) {
-        guarded.emplace(*connection_);
+        // The guard's read with the begin; the delete with the commit.
+        Transaction guarded(*connection_, {base_table_});
         write_guard_(*connection_, {RowWrite::Kind::Delete, current[key_field_], {}});
+        guarded.commit_with({{sql, {current[key_field_]}}});
+    } else {
+        connection_->execute(sql, {current[key_field_]});
     }
-    connection_->execute("delete from " + connection_->quote_identifier(base_table_) + " where " +
-                             connection_->quote_identifier(columns_[key_field_].origin_column) + "=?",
-                         {current[key_field_]});
-    if (guarded) guarded->commit();
     int at = view_[position_];
     rows_.erase(rows_.begin() + at);
     if (keyed_) keys_.erase(keys_.begin() + at);
@@ -336,6 +375,25 @@ void PagedRecordset::delete_current() {
     rebuild_view();
     int count = static_cast<int>(view_.size());
     if (position_ >= count && !more_) position_ = count > 0 ? count - 1 : 0;
+}
+
+bool PagedRecordset::append_stored_row(const ResultSet& stored) {
+    if (base_table_.empty() || key_field_ < 0 || stored.rows.size() != 1 || filter_ || sorted_) return false;
+    Row row(columns_.size());
+    for (int field = 0; field < field_count(); ++field) {
+        const std::string column = field == key_field_ ? columns_[field].origin_column : base_column(field);
+        const int from = column.empty() ? -1 : stored.column_index(column);
+        if (from < 0) return false;
+        row[field] = stored.rows.front()[from];
+    }
+    complete_keys();
+    if (keyed_) keys_.push_back(row[key_field_]);
+    rows_.emplace_back(std::move(row));
+    adding_ = false;
+    pending_.clear();
+    rebuild_view();
+    position_ = static_cast<int>(view_.size()) - 1;
+    return true;
 }
 
 void PagedRecordset::rebuild_view() {

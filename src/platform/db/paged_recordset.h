@@ -36,6 +36,15 @@ struct RowWrite {
 // reads (under a lock it takes) stays so until the write commits. Throws
 // WriteRefused to refuse; nothing is written then.
 using WriteGuard = std::function<void(Connection& connection, const RowWrite& write)>;
+// The same guard as one statement that goes with the write (for
+// Connection::hold_check: the count of the rows that allow it, read under
+// the guard's lock), so that on the server the guard, the write and the
+// commit of a cell take one round trip; nullopt when the guard has nothing
+// to check for this write. When the check refuses, the guard itself runs in
+// a transaction of its own for its reason, and the write goes on if it
+// finds none (the state changed in between).
+using WriteCheck = std::function<std::optional<Connection::BatchStatement>(Connection& connection,
+                                                                           const RowWrite& write)>;
 
 class PagedRecordset {
 public:
@@ -47,6 +56,10 @@ public:
 
     // Reads the first page; throws DbError when the query fails.
     void open(Connection& connection, std::string sql, Params params = {}, int page_size = kDefaultPageSize);
+    // The select open() runs first for the same query and page size, for a
+    // caller that asks for its rows ahead (Connection::prefetch).
+    static Connection::BatchStatement first_page_read(std::string_view sql, const Params& params,
+                                                      int page_size = kDefaultPageSize);
     // Reads the query again from its first page; the position goes to the first row.
     void requery();
     void close();
@@ -109,9 +122,21 @@ public:
     bool editing() const { return adding_ || !pending_.empty(); }
     // Deletes the current row from its base table.
     void delete_current();
+    // Shows a row the caller has just stored in the base table (`stored`:
+    // the table's columns and one row, as an insert ... returning * gives
+    // it) after the others, as reading the query again would (a query that
+    // reads its rows in the order they were entered), without reading it:
+    // each field from the base column it shows, the current row the new
+    // one. False, showing nothing, when a field shows no base column or the
+    // row holds no key.
+    bool append_stored_row(const ResultSet& stored);
     // The guard every later update, insert and delete passes (kept across
-    // open and close); an empty one checks nothing.
-    void set_write_guard(WriteGuard guard) { write_guard_ = std::move(guard); }
+    // open and close); an empty one checks nothing. With `check`, an update
+    // on the server sends it with the write (WriteCheck).
+    void set_write_guard(WriteGuard guard, WriteCheck check = {}) {
+        write_guard_ = std::move(guard);
+        write_check_ = std::move(check);
+    }
 
     // Rows not passing the filter are hidden until it is cleared.
     void set_filter(std::function<bool(const Row&)> keep);
@@ -152,7 +177,14 @@ private:
     int position_ = 0;
     int reads_ = 0;
 
+    // The update of the current row with `sql` (its key the last parameter),
+    // in one transaction with the guard; false when the guard's check
+    // refused it (nothing written).
+    bool write_update(const std::string& sql, const Params& params, const Value& key,
+                      const std::vector<std::pair<std::string, Value>>& values, bool checked);
+
     WriteGuard write_guard_;
+    WriteCheck write_check_;
     bool adding_ = false;
     Row new_row_;
     std::map<int, Value> pending_;

@@ -65,13 +65,18 @@ DataControl::ResolvedSource DataControl::resolve(std::string_view text) {
     }
     // A select without a from clause (a list of constants) runs as it stands.
     if (starts_with_ci(source, "select ")) return {source, record_source_params_};
+    // A name with parameters can only be a procedure (a table takes none):
+    // asked first, without reading the catalogue's list of tables.
+    auto& resolver = procedure_resolver();
+    const bool with_parameters = !record_source_params_.empty();
+    if (resolver && with_parameters)
+        if (auto resolved = resolver(*connection_, source, record_source_params_)) return *resolved;
     if (is_plain_identifier(source) && connection_->has_table(source)) {
-        if (!record_source_params_.empty()) throw db::DbError(db::DbError::Kind::Invalid, "数据源参数个数不符");
+        if (with_parameters) throw db::DbError(db::DbError::Kind::Invalid, "数据源参数个数不符");
         return {db::in_key_order(*connection_, "select * from " + connection_->quote_identifier(source)), {}};
     }
-    if (auto& resolver = procedure_resolver()) {
+    if (resolver && !with_parameters)
         if (auto resolved = resolver(*connection_, source, record_source_params_)) return *resolved;
-    }
     throw db::DbError(db::DbError::Kind::NotFound, "数据源不存在: " + source);
 }
 
@@ -91,6 +96,14 @@ void DataControl::refresh() {
         throw;
     }
     emit refreshed();
+}
+
+void DataControl::refresh_ahead(bool after_commit) {
+    if (!connection_) return;
+    auto resolved = resolve(record_source_);
+    auto read = db::PagedRecordset::first_page_read(resolved.sql, resolved.params, page_size_);
+    if (after_commit) connection_->prefetch_after_commit(std::move(read));
+    else connection_->prefetch(std::move(read));
 }
 
 std::optional<db::Value> DataControl::value_at(int row, std::string_view field) {

@@ -49,6 +49,13 @@ public:
     // readable message when the source is unknown or the query fails (the
     // recordset is then closed).
     void refresh();
+    // Asks for the rows the next refresh() reads ahead, to go with the
+    // connection's next round trip (db::Connection::prefetch): a window that
+    // reads several data controls at once reads them in one. Throws as
+    // refresh() when the source is unknown.
+    // With `after_commit`, asked for with the commit of the connection's
+    // next transaction (db::Connection::prefetch_after_commit).
+    void refresh_ahead(bool after_commit = false);
     db::PagedRecordset& recordset() { return recordset_; }
     bool is_open() const { return recordset_.is_open(); }
 

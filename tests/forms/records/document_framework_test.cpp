@@ -4,6 +4,8 @@
 // document left unsaved removed again.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -321,6 +323,35 @@ TEST_P(DocumentFrameworkTest, EveryKindsUnsavedNewDocumentGoes) {
         EXPECT_EQ(count("select count(*) from " + each.header_table + " where dh = ?", {number}), 0);
         EXPECT_EQ(count("select count(*) from " + each.lines_table + " where dh = ?", {number}), 0);
     }
+}
+
+// A line asked for while another client removes the new document (its
+// discard holds the header locked, then commits): the line waits for the
+// discard and is refused, rather than stored without a header.
+TEST_P(DocumentFrameworkTest, ALineAddedWhileItsNewDocumentIsDiscardedIsRefused) {
+    if (GetParam() != "postgresql") GTEST_SKIP() << "two clients' locks on the server";
+    const DocumentKind& stock_in = kind("进仓单");
+    const CivilDate day{2024, 3, 5};
+    const std::string number = create_document(c(), stock_in, day);
+    c().execute("update JCD2 set xh = 'A100' where dh = ?", {number});
+    auto discarding = test_server->connect(database);
+    auto adding = test_server->connect(database);
+    std::optional<NewLineRefusal> refusal;
+    {
+        db::Transaction discard(*discarding);
+        ASSERT_EQ(discard_unsaved_document(*discarding, stock_in, number), UnsavedDocumentDiscard::Removed);
+        std::thread add([&] { refusal = add_document_line(*adding, stock_in, number, day, " "); });
+        // The line's writer waits for the header's lock before the discard commits.
+        for (int i = 0; i < 200 && count("select count(*) from pg_stat_activity where wait_event_type = 'Lock' "
+                                          "and datname = current_database()") == 0;
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        discard.commit();
+        add.join();
+    }
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->message, kDocumentGoneNoNewLineMessage);
+    EXPECT_EQ(count("select count(*) from JCD2 where dh = ?", {number}), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DocumentFrameworkTest, EngineValues(), EngineName);

@@ -64,6 +64,20 @@ public:
         return query && forms::fill_line_from_goods(context, *line, *query, {}, entry) == forms::FillOutcome::Filled;
     }
 
+    std::vector<db::Connection::BatchStatement> code_reads(BusinessDocumentWindow& window,
+                                                           const std::string& code) const override {
+        session::LoginContext& context = window.context();
+        const std::string warehouse = stock_warehouse(window);
+        rules::LineHost* line = window.lines();
+        if (!context.account_connection || warehouse.empty() || !line || line->line_field_count() == 0) return {};
+        auto query = forms::goods_query(*context.account_connection, window.document_kind().line_procedure,
+                                        trim(line->line_field_name(0)),
+                                        {{"xh", forms::typed_code(code)}, {"ck", warehouse}});
+        if (!query) return {};
+        auto [sql, params] = forms::goods_record_select(*context.account_connection, *query);
+        return {{std::move(sql), std::move(params)}};
+    }
+
     void open_goods_picker(BusinessDocumentWindow& window) const override {
         const std::string warehouse = stock_warehouse(window);
         if (warehouse.empty()) {

@@ -11,6 +11,7 @@
 #include "documents/windows/document_family.h"
 #include "documents/windows/document_posting_actions.h"
 #include "documents/windows/document_save_steps.h"
+#include "documents/trade/sale_price.h"
 #include "documents/trade/windows/sale_line_fill.h"
 #include "documents/trade/windows/trade_history.h"
 #include "documents/trade/windows/trade_save_actions.h"
@@ -97,6 +98,28 @@ public:
             ui::messages().info("读取商品资料失败:\n" + std::string(e.what()));
         }
         return false;
+    }
+
+    std::vector<db::Connection::BatchStatement> code_reads(BusinessDocumentWindow& window,
+                                                           const std::string& code) const override {
+        std::vector<db::Connection::BatchStatement> reads;
+        session::LoginContext& context = window.context();
+        rules::LineHost* line = window.lines();
+        if (!context.account_connection || !line || line->line_field_count() == 0) return reads;
+        db::Connection& connection = *context.account_connection;
+        const kinds::DocumentKind& kind = window.document_kind();
+        const std::string model = forms::typed_code(code);
+        auto query = forms::goods_query(connection, kind.line_procedure, trim(line->line_field_name(0)), {{"xh", model}});
+        if (!query) return reads;
+        auto [sql, params] = forms::goods_record_select(connection, *query);
+        reads.push_back({std::move(sql), std::move(params)});
+        // The price of the goods as the record will name them (their code as typed).
+        if (trade_steps_of(window).sale_lines)
+            if (auto price = stockout_price_select(connection, kind.settings_name, window.text_of_column("khbm"),
+                                                   window.text_of_column(kTradeSaleFormColumn),
+                                                   window.text_of_column(kTradeWarehouseColumn), model))
+                reads.push_back(std::move(*price));
+        return reads;
     }
 
     void open_goods_picker(BusinessDocumentWindow& window) const override {

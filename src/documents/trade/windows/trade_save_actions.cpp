@@ -40,6 +40,9 @@ public:
         kind_ = &form.document_kind();
         return values_.number;
     }
+    std::vector<db::Connection::BatchStatement> reads_ahead(db::Connection& connection) override {
+        return sale_check_reads(connection, *kind_, values_);
+    }
     bool may_change(db::Connection& connection, const std::string& number) override {
         return may_change_unless_posted(connection, *kind_, number);
     }

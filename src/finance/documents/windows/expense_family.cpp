@@ -60,6 +60,19 @@ public:
         return query && forms::fill_line_from_goods(context, *line, *query, {}, entry) == forms::FillOutcome::Filled;
     }
 
+    std::vector<db::Connection::BatchStatement> code_reads(documents::BusinessDocumentWindow& window,
+                                                           const std::string& code) const override {
+        session::LoginContext& context = window.context();
+        rules::LineHost* line = window.lines();
+        if (!context.account_connection || !line || line->line_field_count() == 0) return {};
+        auto query = forms::goods_query(*context.account_connection, window.document_kind().line_procedure,
+                                        trim(line->line_field_name(0)),
+                                        {{kAccountLookupColumn, forms::typed_code(code)}});
+        if (!query) return {};
+        auto [sql, params] = forms::goods_record_select(*context.account_connection, *query);
+        return {{std::move(sql), std::move(params)}};
+    }
+
     void open_goods_picker(documents::BusinessDocumentWindow& window) const override {
         CurrentLineTarget target(window);
         ledger::pick_expense_account(window.context(), target, &window);

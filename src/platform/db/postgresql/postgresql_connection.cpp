@@ -183,7 +183,7 @@ constexpr const char* kWritersLockKey = "1297044055";
 
 // A held begin's share of the writers' lock: fails (a division by zero)
 // when the share is not free, so that nothing after it in its pipeline runs.
-const std::string kWritersGate =
+const std::string kWritersShareGate =
     std::string("select 1 / cast(pg_try_advisory_xact_lock_shared(") + kWritersLockKey + ") as integer)";
 
 // The reads of the kept definitions, through the session's own query.
@@ -273,7 +273,7 @@ void PgConnection::deallocate_forgotten() {
     if (!forgotten_on_server_ || PQstatus(conn_) != CONNECTION_OK ||
         PQpipelineStatus(conn_) != PQ_PIPELINE_OFF || PQtransactionStatus(conn_) == PQTRANS_INERROR)
         return;
-    ResultPtr done(counted(PQexec(conn_, "deallocate all")), clear_result);
+    ResultPtr done(counted(PQexec(conn_, "deallocate all"), "deallocate all"), clear_result);
     // What was prepared since is gone with them.
     for (const auto& [sql, prepared] : statements_) seen_once_.insert(sql);
     statements_.clear();
@@ -336,7 +336,7 @@ void PgConnection::fail(pg_result* result, std::string_view sql) {
 
 PgConnection::ResultPtr PgConnection::run_plain(const std::string& sql, bool reconnect) {
     ensure_open(reconnect);
-    ResultPtr result(counted(PQexec(conn_, sql.c_str())), clear_result);
+    ResultPtr result(counted(PQexec(conn_, sql.c_str()), sql), clear_result);
     auto status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result.get(), sql);
     return result;
@@ -345,8 +345,10 @@ PgConnection::ResultPtr PgConnection::run_plain(const std::string& sql, bool rec
 PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& params) {
     // A write outside a transaction takes the writers' lock in a
     // transaction of its own.
-    if (!in_transaction() && !locks_out_writers_ && is_write_statement(sql))
+    if (!in_transaction() && !locks_out_writers_ && is_write_statement(sql)) {
+        if (!pg::translate_sql(sql).changes_schema) return run_write_alone(sql, params);
         return in_own_transaction([&] { return run(sql, params); });
+    }
     if (pipeline_->holds_anything() && !pg::translate_sql(sql).changes_schema) {
         // With what is held, in one round trip; prepared the second time,
         // as below.
@@ -375,7 +377,7 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
     if (cached == statements_.end() && !translated.changes_schema && seen_once_.find(sql) == seen_once_.end()) {
         if (seen_once_.size() > 2000) seen_once_.clear();
         ResultPtr result(
-            counted(PQexecParams(conn_, translated.text.c_str(), count, nullptr, values, nullptr, nullptr, 0)),
+            counted(PQexecParams(conn_, translated.text.c_str(), count, nullptr, values, nullptr, nullptr, 0), sql),
             clear_result);
         auto status = PQresultStatus(result.get());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result.get(), sql);
@@ -386,12 +388,12 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
     if (cached == statements_.end() && translated.changes_schema) {
         // Schema changes run unprepared and make every cached plan and name stale.
         ResultPtr result(
-            counted(PQexecParams(conn_, translated.text.c_str(), count, nullptr, values, nullptr, nullptr, 0)),
+            counted(PQexecParams(conn_, translated.text.c_str(), count, nullptr, values, nullptr, nullptr, 0), sql),
             clear_result);
         auto status = PQresultStatus(result.get());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(result.get(), sql);
         if (!statements_.empty() && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
-            ResultPtr done(counted(PQexec(conn_, "deallocate all")), clear_result);
+            ResultPtr done(counted(PQexec(conn_, "deallocate all"), "deallocate all"), clear_result);
             statements_.clear();
         }
         identity_columns_.clear();
@@ -407,7 +409,7 @@ PgConnection::ResultPtr PgConnection::run(std::string_view sql, const Params& pa
             return std::move(results.front());
         }
         ResultPtr result(
-            counted(PQexecPrepared(conn_, cached->second.name.c_str(), count, values, nullptr, nullptr, 0)),
+            counted(PQexecPrepared(conn_, cached->second.name.c_str(), count, values, nullptr, nullptr, 0), sql),
             clear_result);
         auto status = PQresultStatus(result.get());
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
@@ -493,8 +495,33 @@ void PgConnection::lose_session() {
 }
 
 ResultSet PgConnection::query(std::string_view sql, const Params& params) {
+    ResultSet rows;
+    if (take_prefetched(sql, params, rows)) return rows;
     auto result = run(sql, params);
     return result_set(result.get());
+}
+
+bool PgConnection::take_prefetched(std::string_view sql, const Params& params, ResultSet& rows) {
+    for (const Prefetched& answer : prefetched_)
+        if (answer.sql == sql && answer.params == params) {
+            rows = answer.rows;
+            return true;
+        }
+    return false;
+}
+
+void PgConnection::prefetch(BatchStatement read) { hold_prefetch(std::move(read), false); }
+
+void PgConnection::prefetch_after_commit(BatchStatement read) { hold_prefetch(std::move(read), true); }
+
+void PgConnection::hold_prefetch(BatchStatement read, bool after_commit) {
+    std::string sql = read.sql;
+    Params params = read.params;
+    pipeline_->hold_read(std::move(read.sql), std::move(read.params),
+                         [this, sql = std::move(sql), params = std::move(params)](const ResultSet& rows) {
+                             prefetched_.push_back({sql, params, rows});
+                         },
+                         after_commit ? pg::Pipeline::Place::AfterCommit : pg::Pipeline::Place::After);
 }
 
 ResultSet PgConnection::result_set(pg_result* r) {
@@ -562,11 +589,11 @@ void PgConnection::query_each(std::string_view sql, const Params& params, const 
     // The unnamed statement, described first: the columns' origins are read
     // before the rows start to come, while the session is free for it.
     auto prepare_unnamed = [&] {
-        ResultPtr made(PQprepare(conn_, "", translated.text.c_str(), count, nullptr), clear_result);
+        ResultPtr made(counted(PQprepare(conn_, "", translated.text.c_str(), count, nullptr), sql), clear_result);
         if (PQresultStatus(made.get()) != PGRES_COMMAND_OK) fail(made.get(), sql);
     };
     prepare_unnamed();
-    ResultPtr described(PQdescribePrepared(conn_, ""), clear_result);
+    ResultPtr described(counted(PQdescribePrepared(conn_, ""), sql), clear_result);
     if (PQresultStatus(described.get()) != PGRES_COMMAND_OK) fail(described.get(), sql);
     const int fields = PQnfields(described.get());
     const std::int64_t trips_described = round_trips_;
@@ -631,7 +658,7 @@ void PgConnection::copy_each(std::string_view sql, const std::string& select, co
                              const std::vector<unsigned>& types, const std::vector<int>& modifiers,
                              const RowHandler& each) {
     const std::string copy = "copy (" + select + ") to stdout";
-    ResultPtr started(counted(PQexec(conn_, copy.c_str())), clear_result);
+    ResultPtr started(counted(PQexec(conn_, copy.c_str()), copy), clear_result);
     if (PQresultStatus(started.get()) != PGRES_COPY_OUT) fail(started.get(), sql);
     started.reset();
     const std::size_t fields = columns.size();
@@ -702,7 +729,7 @@ std::int64_t PgConnection::load_rows(std::string_view table, const std::vector<s
     sql += ") from stdin";
     Transaction transaction(*this);
     ensure_open(false);
-    ResultPtr started(counted(PQexec(conn_, sql.c_str())), clear_result);
+    ResultPtr started(counted(PQexec(conn_, sql.c_str()), sql), clear_result);
     if (PQresultStatus(started.get()) != PGRES_COPY_IN) fail(started.get(), sql);
     started.reset();
     std::string piece;
@@ -734,7 +761,7 @@ std::int64_t PgConnection::load_rows(std::string_view table, const std::vector<s
         throw;
     }
     if (PQputCopyEnd(conn_, nullptr) != 1) fail(nullptr, sql);
-    ++round_trips_;
+    note_round_trip(sql);
     ResultPtr failure = end_copy();
     if (failure) fail(failure.get(), sql);
     if (PQstatus(conn_) != CONNECTION_OK) fail(nullptr, sql);
@@ -745,6 +772,12 @@ std::int64_t PgConnection::load_rows(std::string_view table, const std::vector<s
 const PgConnection::TableNames* PgConnection::origin_of(unsigned table_oid, int column) {
     auto it = table_names_.find(table_oid);
     if (it != table_names_.end() && it->second.columns.count(column)) return &it->second;
+    // A table whose definition is kept names its columns without a read.
+    TableNames known;
+    if (kept_defs_->names_of(table_oid, known.name, known.columns) && known.columns.count(column)) {
+        auto& stored = table_names_[table_oid] = std::move(known);
+        return &stored;
+    }
     // The catalogue's own columns must not be resolved while resolving.
     resolving_origins_ = true;
     ResultSet names;
@@ -787,7 +820,7 @@ void PgConnection::execute_script(std::string_view sql) {
 
 void PgConnection::forget_session_state_after_script() {
     if (!statements_.empty() && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_INERROR) {
-        ResultPtr done(counted(PQexec(conn_, "deallocate all")), clear_result);
+        ResultPtr done(counted(PQexec(conn_, "deallocate all"), "deallocate all"), clear_result);
         statements_.clear();
     }
     identity_columns_.clear();
@@ -842,13 +875,26 @@ std::optional<TableDef> PgConnection::table_def(std::string_view table) {
 std::shared_ptr<const TableDef> PgConnection::shared_table_def(std::string_view table) {
     const std::string key = ascii_lower(table);
     // Made sure of once a transaction (by the held guard, when it can still
-    // take it); outside one at every call.
+    // take it); outside one at every call, or, on a session that keeps rows,
+    // once a window's opening.
     if (in_transaction() && (kept_defs_->made_sure_of(key) || guard_kept_def(key))) {
+        if (auto kept = kept_defs_->kept(key)) return kept;
+    }
+    if (!in_transaction() && keeps_rows() && kept_defs_->made_sure_since_opening(key)) {
         if (auto kept = kept_defs_->kept(key)) return kept;
     }
     auto def = kept_defs_->read_now(key, catalogue_query(*this));
     if (def && in_transaction()) kept_defs_->note_made_sure_of(key);
+    if (def && keeps_rows()) kept_defs_->note_made_sure_since_opening(key);
     return def;
+}
+
+void PgConnection::make_sure_of_kept_definitions() {
+    std::vector<std::string> tables;
+    if (auto check = kept_defs_->opening_check(tables))
+        read_with_next(std::move(*check), [this, tables](const ResultSet& changed) {
+            kept_defs_->take_opening_check(tables, changed);
+        });
 }
 
 bool PgConnection::guard_kept_def(const std::string& key) {
@@ -863,7 +909,17 @@ bool PgConnection::seen_before(std::string_view sql) const {
 }
 
 void PgConnection::preload_table_defs(const std::vector<std::string>& tables) {
-    if (!in_transaction()) return;
+    if (!in_transaction()) {
+        // Outside a transaction, on a session that keeps rows: what is not
+        // made sure of since the last window's opening is asked for ahead,
+        // to go with the next round trip.
+        if (!keeps_rows()) return;
+        for (const std::string& table : tables) {
+            const std::string key = ascii_lower(table);
+            if (!key.empty() && !kept_defs_->made_sure_since_opening(key)) prefetch(kept_defs_->read(key));
+        }
+        return;
+    }
     std::vector<std::string> wanted;
     std::vector<BatchStatement> reads;
     for (const std::string& table : tables) {
@@ -1045,7 +1101,7 @@ bool PgConnection::engine_begin_writer(const std::vector<std::string>& tables) {
         // on (the guard), which stand before them. Refused, the gate makes
         // the pipeline be sent again (postgresql_pipeline.h); failed, the
         // guard throws DefinitionsChanged.
-        pipeline_->hold_gated_begin(begin_statement(), kWritersGate);
+        pipeline_->hold_gated_begin(begin_statement(), kWritersShareGate);
         for (const std::string& key : keys) guard_kept_def(key);
         return true;
     }
@@ -1061,7 +1117,7 @@ bool PgConnection::engine_begin_writer(const std::vector<std::string>& tables) {
     } catch (...) {
         // No transaction is left open behind a failed begin.
         if (PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) != PQTRANS_IDLE)
-            ResultPtr done(PQexec(conn_, "rollback"), clear_result);
+            ResultPtr done(counted(PQexec(conn_, "rollback"), "rollback"), clear_result);
         throw;
     }
     for (const pg::Pipeline::Item& item : items)
@@ -1069,7 +1125,7 @@ bool PgConnection::engine_begin_writer(const std::vector<std::string>& tables) {
     PGresult* share = results[1].get();
     const char* granted = share && PQntuples(share) == 1 ? PQgetvalue(share, 0, 0) : nullptr;
     if (!granted || granted[0] != 't') {
-        ResultPtr done(PQexec(conn_, "rollback"), clear_result);
+        ResultPtr done(counted(PQexec(conn_, "rollback"), "rollback"), clear_result);
         return false;
     }
     try {
@@ -1078,7 +1134,7 @@ bool PgConnection::engine_begin_writer(const std::vector<std::string>& tables) {
                                  catalogue_query(*this)))
                 kept_defs_->note_made_sure_of(keys[i]);
     } catch (...) {
-        ResultPtr done(PQexec(conn_, "rollback"), clear_result);
+        ResultPtr done(counted(PQexec(conn_, "rollback"), "rollback"), clear_result);
         throw;
     }
     return true;
@@ -1131,26 +1187,21 @@ void PgConnection::engine_commit() {
         pipeline_->drop_held();
         throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,事务已被回滚,未能提交.");
     }
-    // A begin and nothing else: nothing reached the server, nothing to commit.
+    // A begin and nothing else: nothing reached the server, nothing to
+    // commit (what waits for the commit goes with the next round trip).
     if (pipeline_->holds_begin_alone()) {
         pipeline_->drop_held();
+        pipeline_->commit_comes();
         return;
     }
-    ResultPtr result(nullptr, clear_result);
-    if (pipeline_->holds_anything()) {
+    if (pipeline_->holds_anything() || pipeline_->waits_for_commit()) {
         // What is held and the commit, in one round trip.
-        static const Params kNoParameters;
-        try {
-            result = std::move(pipeline_->run({{"commit", &kNoParameters, false, true}}, nullptr).front());
-        } catch (...) {
-            end_failed_transaction();
-            throw;
-        }
-    } else {
-        if (PQstatus(conn_) != CONNECTION_OK)
-            throw DbError(DbError::Kind::Connection, "与数据库服务器的连接已断开,事务已被回滚,未能提交.");
-        result.reset(counted(PQexec(conn_, "commit")));
+        commit_in_pipeline({}, nullptr);
+        return;
     }
+    if (PQstatus(conn_) != CONNECTION_OK)
+        throw DbError(DbError::Kind::Connection, "与数据库服务器的连接已断开,事务已被回滚,未能提交.");
+    ResultPtr result(counted(PQexec(conn_, "commit"), "commit"), clear_result);
     if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) fail(result.get(), "commit");
     // After a failed statement the server answers a commit with a rollback.
     if (std::strcmp(PQcmdStatus(result.get()), "ROLLBACK") == 0) {
@@ -1159,12 +1210,103 @@ void PgConnection::engine_commit() {
     }
 }
 
+std::vector<PgConnection::ResultPtr> PgConnection::commit_in_pipeline(const std::vector<BatchStatement>& statements,
+                                                                     std::vector<std::int64_t>* changed) {
+    static const Params kNoParameters;
+    // What waits for the commit reads what it committed, in its round trip.
+    pipeline_->commit_comes();
+    std::vector<pg::Pipeline::Item> items;
+    items.reserve(statements.size() + 1);
+    for (const BatchStatement& s : statements) items.push_back({s.sql, &s.params, seen_before(s.sql), true});
+    items.push_back({"commit", &kNoParameters, false, true});
+    std::vector<ResultPtr> results;
+    try {
+        results = pipeline_->run(items, changed);
+    } catch (...) {
+        end_failed_transaction();
+        throw;
+    }
+    for (const pg::Pipeline::Item& item : items)
+        if (!item.prepared && item.sql != "commit") seen_once_.emplace(item.sql);
+    pg_result* commit = results.back().get();
+    if (PQresultStatus(commit) != PGRES_COMMAND_OK) fail(commit, "commit");
+    // After a failed statement the server answers a commit with a rollback.
+    if (std::strcmp(PQcmdStatus(commit), "ROLLBACK") == 0) {
+        deallocate_forgotten();
+        throw DbError(DbError::Kind::Statement, "事务中有语句失败,事务已回滚,未能提交.");
+    }
+    results.pop_back();
+    if (changed) changed->pop_back();
+    return results;
+}
+
+std::vector<std::int64_t> PgConnection::engine_commit_with(const std::vector<BatchStatement>& statements) {
+    if (statements.empty()) {
+        engine_commit();
+        return {};
+    }
+    kept_defs_->new_transaction();
+    if (std::exchange(transaction_lost_, false)) {
+        pipeline_->drop_held();
+        throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,事务已被回滚,未能提交.");
+    }
+    // Checked now, as execute_batch checks them.
+    for (const BatchStatement& s : statements)
+        if (pg::translate_sql(s.sql).changes_schema) {
+            engine_rollback();
+            throw DbError(DbError::Kind::Invalid, "成批执行的语句不能改变表结构: " + s.sql.substr(0, 200));
+        }
+    std::vector<std::int64_t> changed;
+    commit_in_pipeline(statements, &changed);
+    return changed;
+}
+
+std::vector<ResultSet> PgConnection::engine_commit_with_rows(const std::vector<BatchStatement>& statements) {
+    if (statements.empty()) {
+        engine_commit();
+        return {};
+    }
+    kept_defs_->new_transaction();
+    if (std::exchange(transaction_lost_, false)) {
+        pipeline_->drop_held();
+        throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,事务已被回滚,未能提交.");
+    }
+    for (const BatchStatement& s : statements)
+        if (pg::translate_sql(s.sql).changes_schema) {
+            engine_rollback();
+            throw DbError(DbError::Kind::Invalid, "成批执行的语句不能改变表结构: " + s.sql.substr(0, 200));
+        }
+    std::vector<ResultSet> rows;
+    for (ResultPtr& result : commit_in_pipeline(statements, nullptr)) rows.push_back(result_set(result.get()));
+    return rows;
+}
+
+PgConnection::ResultPtr PgConnection::run_write_alone(std::string_view sql, const Params& params) {
+    // A transaction of its own that nothing else joins: its begin, the
+    // writers' share (the gate, sent again while the share is not free),
+    // the write and the commit go together. A plan found stale is sent again
+    // whole by the pipeline, as nothing of it had run.
+    transaction_lost_ = false;
+    kept_defs_->new_transaction();
+    pipeline_->hold_gated_begin(begin_statement(), kWritersShareGate);
+    std::vector<ResultPtr> results;
+    try {
+        results = commit_in_pipeline({{std::string(sql), params}}, nullptr);
+    } catch (...) {
+        pipeline_->drop_held();
+        kept_defs_->new_transaction();
+        throw;
+    }
+    kept_defs_->new_transaction();
+    return std::move(results.front());
+}
+
 void PgConnection::end_failed_transaction() {
     // A statement failed before the commit in its pipeline: the server
     // skipped the commit and keeps the failed transaction open.
     if (PQstatus(conn_) == CONNECTION_OK && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF &&
         PQtransactionStatus(conn_) != PQTRANS_IDLE)
-        ResultPtr done(counted(PQexec(conn_, "rollback")), clear_result);
+        ResultPtr done(counted(PQexec(conn_, "rollback"), "rollback"), clear_result);
     deallocate_forgotten();
 }
 
@@ -1175,15 +1317,17 @@ void PgConnection::engine_rollback() {
     kept_defs_->new_transaction();
     const bool begun = !pipeline_->holds_begin();
     pipeline_->drop_held();
+    pipeline_->drop_after_commit();
     // Never throws: without a connection the server has rolled back already.
     if (!begun || PQstatus(conn_) != CONNECTION_OK) return;
-    ResultPtr result(counted(PQexec(conn_, "rollback")), clear_result);
+    ResultPtr result(counted(PQexec(conn_, "rollback"), "rollback"), clear_result);
     deallocate_forgotten();
 }
 
 std::vector<ResultSet> PgConnection::query_batch(const std::vector<BatchStatement>& statements) {
-    // Outside a transaction each select on its own, as query() runs it.
-    if (!in_transaction() || statements.empty()) return Connection::query_batch(statements);
+    if (statements.empty()) return {};
+    // Outside a transaction a connection that cannot be reached is connected again first.
+    if (!in_transaction() && !pipeline_->holds_anything()) check_open(true);
     std::vector<pg::Pipeline::Item> items;
     items.reserve(statements.size());
     for (const BatchStatement& s : statements)
@@ -1196,6 +1340,26 @@ std::vector<ResultSet> PgConnection::query_batch(const std::vector<BatchStatemen
         sets.push_back(result_set(results[i].get()));
     }
     return sets;
+}
+
+void PgConnection::read_with_next(BatchStatement read, ReadAnswer answer) {
+    pipeline_->hold_read(std::move(read.sql), std::move(read.params), std::move(answer));
+}
+
+void PgConnection::send_held() {
+    ensure_open(!in_transaction());
+}
+
+void PgConnection::hold_check(BatchStatement count) {
+    if (!in_transaction()) throw DbError(DbError::Kind::Invalid, "写入前的检查需要在事务中进行");
+    pipeline_->hold("select 1 / cast((" + count.sql + ") as integer)", std::move(count.params), true, true);
+}
+
+Connection::BatchStatement PgConnection::rows_mark(std::string_view table, std::string_view condition,
+                                                   const Params& params) const {
+    return {"select count(*), sum(cast(cast(xmin as text) as bigint)) from " + quote_identifier(table) +
+                std::string(condition),
+            params};
 }
 
 void PgConnection::defer_batch(std::vector<BatchStatement> statements) {

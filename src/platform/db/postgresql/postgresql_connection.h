@@ -150,6 +150,18 @@ public:
     std::string locking_select(std::string_view select) const override;
     std::vector<ResultSet> query_batch(const std::vector<BatchStatement>& statements) override;
     void defer_batch(std::vector<BatchStatement> statements) override;
+    void read_with_next(BatchStatement read, ReadAnswer answer) override;
+    void send_held() override;
+    void prefetch(BatchStatement read) override;
+    void prefetch_after_commit(BatchStatement read) override;
+    // Held as "select 1 / cast((count) as integer)": a division by zero
+    // stops its round trip at once.
+    void hold_check(BatchStatement count) override;
+    // The count of the table's rows and the sum of their versions (xmin):
+    // a row written, inserted or deleted (and the table made anew) gives
+    // another sum.
+    BatchStatement rows_mark(std::string_view table, std::string_view condition,
+                             const Params& params) const override;
     // Through one "copy <table> (<columns>) from stdin", the rows sent as
     // they come in pieces of some tens of kilobytes (postgresql_copy.h).
     std::int64_t load_rows(std::string_view table, const std::vector<std::string>& columns,
@@ -169,6 +181,12 @@ public:
     // The answers from the server this connection has waited for (one a
     // round trip), for tests and benchmarks.
     std::int64_t round_trips() const { return round_trips_; }
+    // A benchmark's or a test's watch on the round trips: called once for
+    // each, with the text of its first statement, when its answer has come
+    // (it may sleep, to stand for a slower link to the server, or note the
+    // statement). None by default.
+    using RoundTripWatch = std::function<void(std::string_view first_statement)>;
+    void watch_round_trips(RoundTripWatch watch) { round_trip_watch_ = std::move(watch); }
 
 protected:
     // The statements of a batch in libpq's pipeline mode: sent together,
@@ -176,9 +194,15 @@ protected:
     std::vector<std::int64_t> run_batch(std::size_t count, const BatchItems& item) override;
     void engine_begin() override;
     void engine_commit() override;
+    std::vector<std::int64_t> engine_commit_with(const std::vector<BatchStatement>& statements) override;
+    std::vector<ResultSet> engine_commit_with_rows(const std::vector<BatchStatement>& statements) override;
     void engine_rollback() override;
     bool engine_begin_writer(const std::vector<std::string>& tables) override;
     void work_table_writes_began() override;
+    // One read of every kept definition's signature, sent with the next
+    // round trip: those changed are forgotten, the others used outside a
+    // transaction until the next opening.
+    void make_sure_of_kept_definitions() override;
 
 private:
     // The begin of a transaction: read-write where the session is read-only
@@ -211,6 +235,14 @@ private:
     bool guard_kept_def(const std::string& key);
     // After a commit that failed in a pipeline: ends what the server kept open.
     void end_failed_transaction();
+    // What is held, `statements` and the commit in one round trip: the
+    // result of each statement, and the rows each changed in `changed`.
+    // Throws as engine_commit.
+    std::vector<ResultPtr> commit_in_pipeline(const std::vector<BatchStatement>& statements,
+                                              std::vector<std::int64_t>* changed);
+    // A write outside a transaction: its begin with the writers' share, the
+    // write and the commit in one round trip.
+    ResultPtr run_write_alone(std::string_view sql, const Params& params);
     // Gives up a session whose state is not known (a pipeline it could not
     // leave): connects again and forgets what the old session held.
     void lose_session();
@@ -248,8 +280,17 @@ private:
 
     pg_conn* conn_ = nullptr;
     std::int64_t round_trips_ = 0;
-    pg_result* counted(pg_result* result) {
+    RoundTripWatch round_trip_watch_;
+    // A round trip whose first statement was `sql` has ended.
+    void note_round_trip(std::string_view sql) {
         ++round_trips_;
+        // What was prefetched before it is out of date (what it carried is
+        // handed in after it).
+        prefetched_.clear();
+        if (round_trip_watch_) round_trip_watch_(sql);
+    }
+    pg_result* counted(pg_result* result, std::string_view sql) {
+        note_round_trip(sql);
         return result;
     }
     struct Prepared {
@@ -268,6 +309,19 @@ private:
     std::unordered_map<std::string, std::string> identity_columns_;
     // The catalogue's definitions kept for the session (postgresql_kept_definitions.h).
     std::unique_ptr<pg::KeptDefinitions> kept_defs_;
+    // The answers of prefetched selects, for the same selects asked for
+    // next; dropped by the next round trip or a write held for it.
+    struct Prefetched {
+        std::string sql;
+        Params params;
+        ResultSet rows;
+    };
+    std::vector<Prefetched> prefetched_;
+    // A read asked for ahead, held after the next round trip's statements,
+    // or after the transaction's commit.
+    void hold_prefetch(BatchStatement read, bool after_commit);
+    // The rows prefetched for `sql` with `params`; false when none were.
+    bool take_prefetched(std::string_view sql, const Params& params, ResultSet& rows);
     // Whether `sql` has been run before in this session (it is then sent
     // prepared).
     bool seen_before(std::string_view sql) const;

@@ -93,8 +93,10 @@ constexpr std::string_view kDefinitionsGuardHead = "select 1 / cast(every(coales
 // Where the first row of table_def_sql() holds the signature.
 constexpr std::size_t kSignatureColumn = 7;
 
-// The definition the rows of table_def_sql() describe; null when there are none.
-std::shared_ptr<const TableDef> table_def_from(const ResultSet& rows) {
+// The definition the rows of table_def_sql() describe; null when there are
+// none. Each column's number goes into `numbers`.
+std::shared_ptr<const TableDef> table_def_from(const ResultSet& rows, std::vector<int>& numbers) {
+    numbers.clear();
     if (rows.rows.empty()) return nullptr;
     TableDef def;
     for (auto& row : rows.rows) {
@@ -102,6 +104,7 @@ std::shared_ptr<const TableDef> table_def_from(const ResultSet& rows) {
         if (part == 0) {
             def.name = row[1].text();  // row[kSignatureColumn]: the signature
         } else if (part == 1) {
+            numbers.push_back(static_cast<int>(row[2].integer().value_or(0)));
             def.columns.push_back({row[3].text(), column_type_of(row[4].text(),
                                                                   static_cast<int>(row[5].integer().value_or(-1)),
                                                                   !row[6].text().empty(), row[7].text())});
@@ -137,6 +140,20 @@ std::string DefinitionsGuard::sql() const {
            table_row("k.name") + " as t) s on true";
 }
 
+namespace {
+
+// The names of `tables` (value rows of name and kept signature, `rows` of
+// them) whose signature is no longer the catalogue's.
+std::string changed_definitions_sql(std::size_t tables) {
+    std::string rows;
+    for (std::size_t i = 0; i < tables; ++i) rows += std::string(i ? ", " : "") + "(cast(? as text), cast(? as text))";
+    return "select k.name from (values " + rows + ") as k(name, kept) left join lateral (select " +
+           signature_of("t") + " as signature from " + table_row("k.name") +
+           " as t) s on true where coalesce(s.signature, '') <> k.kept";
+}
+
+}  // namespace
+
 bool DefinitionsGuard::is_guard(std::string_view sql) {
     return sql.substr(0, kDefinitionsGuardHead.size()) == kDefinitionsGuardHead;
 }
@@ -169,8 +186,9 @@ std::shared_ptr<const TableDef> KeptDefinitions::take(const std::string& table, 
         if (kept != kept_.end() && kept->second.signature == signature) return kept->second.def;
         return read_now(table, query);  // forgotten meanwhile: read whole
     }
-    auto def = table_def_from(rows);
-    kept_[table] = {def, std::move(signature)};
+    std::vector<int> numbers;
+    auto def = table_def_from(rows, numbers);
+    kept_[table] = {def, std::move(signature), std::move(numbers)};
     return def;
 }
 
@@ -179,13 +197,59 @@ std::shared_ptr<const TableDef> KeptDefinitions::read_now(const std::string& tab
     return take(table, statement.params[1], query(statement), query);
 }
 
+bool KeptDefinitions::names_of(unsigned oid, std::string& name, std::map<int, std::string>& columns) const {
+    // The signature begins with the table's identity: "<oid>.<xmin>;...".
+    const std::string prefix = std::to_string(oid) + ".";
+    for (const auto& [table, kept] : kept_) {
+        if (!kept.def || kept.signature.compare(0, prefix.size(), prefix) != 0) continue;
+        if (kept.numbers.size() != kept.def->columns.size()) return false;
+        name = kept.def->name;
+        columns.clear();
+        for (std::size_t i = 0; i < kept.numbers.size(); ++i) columns[kept.numbers[i]] = kept.def->columns[i].name;
+        return true;
+    }
+    return false;
+}
+
+std::optional<Connection::BatchStatement> KeptDefinitions::opening_check(std::vector<std::string>& tables) {
+    since_opening_.clear();
+    tables.clear();
+    if (kept_.empty()) return std::nullopt;
+    Connection::BatchStatement check;
+    for (const auto& [table, kept] : kept_) {
+        tables.push_back(table);
+        check.params.emplace_back(table);
+        check.params.emplace_back(kept.signature);
+    }
+    check.sql = changed_definitions_sql(tables.size());
+    return check;
+}
+
+void KeptDefinitions::take_opening_check(const std::vector<std::string>& tables, const ResultSet& changed) {
+    std::unordered_set<std::string> names;
+    for (const Row& row : changed.rows)
+        if (!row.empty()) names.insert(row[0].text());
+    for (const std::string& table : tables) {
+        if (names.count(table)) {
+            kept_.erase(table);
+            since_opening_.erase(table);
+        } else if (kept_.count(table)) {
+            since_opening_.insert(table);
+        }
+    }
+}
+
 void KeptDefinitions::forget(const std::vector<std::string>& tables) {
-    for (const std::string& table : tables) kept_.erase(table);
+    for (const std::string& table : tables) {
+        kept_.erase(table);
+        since_opening_.erase(table);
+    }
 }
 
 void KeptDefinitions::forget_all() {
     kept_.clear();
     made_sure_.clear();
+    since_opening_.clear();
 }
 
 }  // namespace morvantis::db::pg

@@ -20,7 +20,9 @@
 // stops what follows it in its pipeline, when one is no longer the
 // catalogue's.
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -74,6 +76,21 @@ public:
     // A transaction begins or ends: nothing is made sure of any longer.
     void new_transaction() { made_sure_.clear(); }
 
+    // Outside a transaction, on a session that keeps rows between window
+    // openings (Connection::make_sure_of_kept): whether `table` was made
+    // sure of since the last opening, which makes sure of every kept
+    // definition again with one read (opening_check) sent with the next
+    // round trip.
+    bool made_sure_since_opening(const std::string& table) const { return since_opening_.count(table) != 0; }
+    void note_made_sure_since_opening(const std::string& table) { since_opening_.insert(table); }
+    // A window opens: nothing is made sure of since; the read that makes
+    // sure of every kept definition (the names of those whose signature is
+    // no longer the catalogue's), and the tables it covers in `tables`;
+    // nullopt when nothing is kept.
+    std::optional<Connection::BatchStatement> opening_check(std::vector<std::string>& tables);
+    // Its answer: the tables it names are forgotten, the others made sure of.
+    void take_opening_check(const std::vector<std::string>& tables, const ResultSet& changed);
+
     // The statement that makes sure of the definition of `table` (a
     // lower-case name): its second parameter the kept signature, if any.
     Connection::BatchStatement read(const std::string& table) const;
@@ -86,6 +103,11 @@ public:
     // Made sure of now, through `query`: read and take.
     std::shared_ptr<const TableDef> read_now(const std::string& table, const Query& query);
 
+    // The name of the kept table whose catalogue identity is `oid` and its
+    // columns' names by number (attnum), for the origins of a result's
+    // columns; false when none is kept.
+    bool names_of(unsigned oid, std::string& name, std::map<int, std::string>& columns) const;
+
     // Forgets the definitions of `tables` (a guard of them failed).
     void forget(const std::vector<std::string>& tables);
     // Forgets every definition (a schema change, a new session, a stale plan).
@@ -95,9 +117,11 @@ private:
     struct Kept {
         std::shared_ptr<const TableDef> def;
         std::string signature;
+        std::vector<int> numbers;  // each column's number in the catalogue, as def's columns
     };
     std::unordered_map<std::string, Kept> kept_;
     std::unordered_set<std::string> made_sure_;
+    std::unordered_set<std::string> since_opening_;
 };
 
 }  // namespace morvantis::db::pg

@@ -30,6 +30,8 @@ struct Pipeline::Step {
     std::string text;  // translated, for one sent as it is
     std::string name;  // of the prepared statement
     std::size_t preparation = kNone;  // in the round's, when prepared in it
+    std::size_t read = kNone;  // in the held reads, for one
+    bool check = false;        // a held check (hold_check)
 };
 
 // One round trip: what was held and the items, the steps sent in order, and
@@ -53,6 +55,7 @@ struct Pipeline::Round {
     };
     std::vector<Sent> sent;
     std::vector<ResultPtr> results;
+    std::vector<ResultPtr> read_results;
     ResultPtr first_error{nullptr, clear_result};
     std::string error_sql;
     std::size_t error_step = kNone;  // in `steps`; kNone for a prepare
@@ -63,14 +66,34 @@ struct Pipeline::Round {
     bool gate_refused() const { return gated() && first_error && error_sql == held.begin->gate; }
 };
 
-void Pipeline::hold_begin(std::string begin) { held_ = Held{HeldBegin{std::move(begin), {}, {}}, {}}; }
-
-void Pipeline::hold_gated_begin(std::string begin, std::string gate) {
-    held_ = Held{HeldBegin{std::move(begin), std::move(gate), {}}, {}};
+void Pipeline::hold_begin(std::string begin) {
+    drop_held();
+    held_.begin = HeldBegin{std::move(begin), {}, {}};
 }
 
-void Pipeline::hold(std::string sql, Params params, bool prepared) {
-    held_.statements.push_back({std::move(sql), std::move(params), prepared});
+void Pipeline::hold_gated_begin(std::string begin, std::string gate) {
+    drop_held();
+    held_.begin = HeldBegin{std::move(begin), std::move(gate), {}};
+}
+
+void Pipeline::hold(std::string sql, Params params, bool prepared, bool check) {
+    // What was asked for ahead was read before this: out of date.
+    session_.prefetched_.clear();
+    held_.statements.push_back({std::move(sql), std::move(params), prepared, check});
+}
+
+void Pipeline::hold_read(std::string sql, Params params, Connection::ReadAnswer answer, Place place) {
+    HeldRead read{std::move(sql), std::move(params), std::move(answer), place};
+    if (place == Place::AfterCommit) after_commit_.push_back(std::move(read));
+    else held_.reads.push_back(std::move(read));
+}
+
+void Pipeline::commit_comes() {
+    for (HeldRead& read : after_commit_) {
+        read.place = Place::After;
+        held_.reads.push_back(std::move(read));
+    }
+    after_commit_.clear();
 }
 
 bool Pipeline::guard(const std::string& table, const std::string& signature) {
@@ -103,10 +126,16 @@ std::vector<ResultPtr> Pipeline::run(const std::vector<Item>& items, std::vector
     // the gate failed in ends before the next try; after the last it stays
     // open, failed, for the caller's rollback, so that nothing of it can be
     // committed.
-    if (round.gated())
-        PgConnection::await_writers_share([&] { return attempt(round); }, [&] { roll_back(); });
-    else
-        attempt(round);
+    try {
+        if (round.gated())
+            PgConnection::await_writers_share([&] { return attempt(round); }, [&] { roll_back(); });
+        else
+            attempt(round);
+    } catch (...) {
+        answer_reads(round);
+        throw;
+    }
+    answer_reads(round);
     if (round.lost && PQstatus(session_.conn_) == CONNECTION_OK) {
         session_.lose_session();
         throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,进行中的事务已被回滚.");
@@ -120,7 +149,7 @@ void Pipeline::keep_prepared_few() {
     // The server keeps every statement prepared for the session: a long
     // session lets them go now and then, each prepared again when it comes.
     if (session_.statements_.size() >= 400 && PQtransactionStatus(session_.conn_) != PQTRANS_INERROR) {
-        ResultPtr done(session_.counted(PQexec(session_.conn_, "deallocate all")), clear_result);
+        ResultPtr done(session_.counted(PQexec(session_.conn_, "deallocate all"), "deallocate all"), clear_result);
         session_.statements_.clear();
     }
 }
@@ -145,15 +174,28 @@ void Pipeline::plan(Round& round) {
             round.steps.push_back(resolve(round, round.guard_sql, &begin->guard.params(), true, kNone));
         }
     }
-    for (const HeldStatement& held : round.held.statements)
+    auto add_reads = [&](bool ahead) {
+        for (std::size_t r = 0; r < round.held.reads.size(); ++r) {
+            const HeldRead& read = round.held.reads[r];
+            if ((read.place == Place::Ahead) != ahead) continue;
+            round.steps.push_back(resolve(round, read.sql, &read.params, session_.seen_before(read.sql), kNone));
+            round.steps.back().read = r;
+        }
+    };
+    add_reads(true);
+    for (const HeldStatement& held : round.held.statements) {
         round.steps.push_back(resolve(round, held.sql, &held.params, held.prepared, kNone));
+        round.steps.back().check = held.check;
+    }
     for (Step& step : item_steps) round.steps.push_back(std::move(step));
+    // What was asked for ahead reads what the statements before it left.
+    add_reads(false);
     round.prepared_ok.assign(round.preparations.size(), false);
 }
 
 Pipeline::Step Pipeline::resolve(Round& round, std::string_view sql, const Params* params, bool prepared,
                                  std::size_t item) {
-    Step step{sql, params, prepared, item, {}, {}};
+    Step step{sql, params, prepared, item, {}, {}, kNone, kNone, false};
     int parameters = 0;
     const auto& statements = session_.statements_;
     if (auto cached = prepared ? statements.find(sql) : statements.end(); cached != statements.end()) {
@@ -191,16 +233,14 @@ bool Pipeline::attempt(Round& round) {
     if (PQenterPipelineMode(session_.conn_) != 1) session_.fail(nullptr, "pipeline");
     send(round);
     read_back(round);
+    session_.note_round_trip(round.steps.empty() ? std::string_view() : round.steps.front().sql);
     leave(round);
     return round.lost || !round.gate_refused();
 }
 
 void Pipeline::send(Round& round) {
     pg_conn* conn = session_.conn_;
-    if (send_steps(round) && PQpipelineSync(conn) == 1) {
-        ++session_.round_trips_;
-        return;
-    }
+    if (send_steps(round) && PQpipelineSync(conn) == 1) return;
     // Nothing more can be read in order; the session cannot be trusted.
     const std::string message = first_line_trimmed(PQerrorMessage(conn));
     if (PQstatus(conn) != CONNECTION_OK) {
@@ -251,6 +291,8 @@ bool Pipeline::send_steps(Round& round) {
 void Pipeline::read_back(Round& round) {
     round.results.clear();
     for (std::size_t i = 0; i < round.items.size(); ++i) round.results.emplace_back(nullptr, clear_result);
+    round.read_results.clear();
+    for (std::size_t i = 0; i < round.held.reads.size(); ++i) round.read_results.emplace_back(nullptr, clear_result);
     if (round.changed) round.changed->assign(round.items.size(), 0);
     round.first_error.reset();
     round.error_sql.clear();
@@ -265,6 +307,8 @@ void Pipeline::read_back(Round& round) {
             const bool failed_before = round.first_error != nullptr;
             ResultPtr result = take_result(round, step.sql);
             if (!failed_before && round.first_error) round.error_step = sent.index;
+            if (result && PQresultStatus(result.get()) == PGRES_TUPLES_OK && step.read != kNone)
+                round.read_results[step.read] = std::move(result);
             if (result && PQresultStatus(result.get()) != PGRES_PIPELINE_ABORTED && step.item != kNone) {
                 if (round.changed) {
                     const char* rows = PQcmdTuples(result.get());
@@ -323,6 +367,8 @@ bool Pipeline::drain() {
 std::vector<ResultPtr> Pipeline::after_failure(Round& round, bool nothing_ran) {
     // The definitions the statements were built on changed: none of them
     // ran, and none prepared on them runs again.
+    // A held check refused the writes that depended on it: none of them ran.
+    if (round.error_step != kNone && round.steps[round.error_step].check) throw CheckRefused();
     if (DefinitionsGuard::is_guard(round.error_sql)) {
         if (round.held.begin) session_.kept_defs_->forget(round.held.begin->guard.tables());
         session_.forget_prepared();
@@ -341,10 +387,26 @@ std::vector<ResultPtr> Pipeline::after_failure(Round& round, bool nothing_ran) {
     // none of them can meet a stale plan again.
     if (PQtransactionStatus(session_.conn_) != PQTRANS_IDLE) roll_back();
     session_.deallocate_forgotten();
+    round.held.reads = std::move(held_.reads);
     held_ = std::move(round.held);
     return run(round.items, round.changed);
 }
 
-void Pipeline::roll_back() { ResultPtr done(session_.counted(PQexec(session_.conn_, "rollback")), clear_result); }
+void Pipeline::answer_reads(Round& round) {
+    std::vector<HeldRead> reads = std::move(round.held.reads);
+    round.held.reads.clear();
+    for (std::size_t r = 0; r < reads.size(); ++r) {
+        if (r < round.read_results.size() && round.read_results[r]) {
+            if (!session_.seen_before(reads[r].sql)) session_.seen_once_.emplace(reads[r].sql);
+            const ResultSet rows = session_.result_set(round.read_results[r].get());
+            reads[r].answer(rows);
+        } else if (reads[r].place == Place::Ahead) {
+            held_.reads.push_back(std::move(reads[r]));
+        }
+    }
+    round.read_results.clear();
+}
+
+void Pipeline::roll_back() { ResultPtr done(session_.counted(PQexec(session_.conn_, "rollback"), "rollback"), clear_result); }
 
 }  // namespace morvantis::db::pg

@@ -46,17 +46,37 @@ public:
     // Holds begin(tables)'s begin with `gate`, its share of the writers'
     // lock, which fails when the share is not free.
     void hold_gated_begin(std::string begin, std::string gate);
-    // Holds a statement that needs no answer.
-    void hold(std::string sql, Params params, bool prepared);
+    // Holds a statement that needs no answer; a `check` (hold_check) fails
+    // the round trip with CheckRefused when it fails.
+    void hold(std::string sql, Params params, bool prepared, bool check = false);
+    // Where a held read goes in its round trip: a check of what the
+    // session keeps, ahead of the round trip's own statements, kept for the
+    // next round trip while none has answered it, whatever ends the
+    // transaction (read_with_next); or a read asked for ahead, after them
+    // (prefetch), dropped when its round trip does not answer it; or the
+    // same after the commit of the transaction, and dropped with the
+    // transaction otherwise.
+    enum class Place { Ahead, After, AfterCommit };
+    // Holds a read whose rows go to `answer` when its round trip comes back.
+    void hold_read(std::string sql, Params params, Connection::ReadAnswer answer, Place place = Place::Ahead);
+    // A commit is sent: the reads waiting for it go after it.
+    void commit_comes();
+    // The transaction ends without a commit: the reads waiting for it go.
+    void drop_after_commit() { after_commit_.clear(); }
+    bool waits_for_commit() const { return !after_commit_.empty(); }
     // While a gated begin is held: the guard checks `table`'s kept
     // `signature` too (once); false, doing nothing, otherwise.
     bool guard(const std::string& table, const std::string& signature);
     // The held begin's text, when one is held, becomes `begin`.
     void renew_begin(std::string begin);
-    // Forgets what is held (the transaction ends without it).
-    void drop_held() { held_ = {}; }
+    // Forgets what is held (the transaction ends without it), but for the
+    // reads, which wait for the next round trip.
+    void drop_held() {
+        held_.begin.reset();
+        held_.statements.clear();
+    }
 
-    bool holds_anything() const { return held_.begin || !held_.statements.empty(); }
+    bool holds_anything() const { return held_.begin || !held_.statements.empty() || !held_.reads.empty(); }
     bool holds_begin() const { return held_.begin.has_value(); }
     // A begin and nothing after it: nothing to send.
     bool holds_begin_alone() const { return held_.begin && held_.statements.empty(); }
@@ -74,16 +94,25 @@ private:
         std::string sql;
         Params params;
         bool prepared;
+        bool check = false;
+    };
+    struct HeldRead {
+        std::string sql;
+        Params params;
+        Connection::ReadAnswer answer;
+        Place place = Place::Ahead;
     };
     struct HeldBegin {
         std::string sql;
         std::string gate;  // empty: a plain begin
         DefinitionsGuard guard;
     };
-    // What is held: a begin, if any, is sent ahead of the statements held.
+    // What is held: a begin, if any, is sent ahead of the reads and the
+    // statements held.
     struct Held {
         std::optional<HeldBegin> begin;
         std::vector<HeldStatement> statements;
+        std::vector<HeldRead> reads;
     };
     struct Preparation;
     struct Step;
@@ -114,11 +143,15 @@ private:
     bool drain();
     // After a failed statement: throws, or sends the round again.
     std::vector<ResultPtr> after_failure(Round& round, bool nothing_ran);
+    // Hands each held read its rows; those the round did not answer are
+    // held again.
+    void answer_reads(Round& round);
     // Ends the session's transaction, failed or refused.
     void roll_back();
 
     PgConnection& session_;
     Held held_;
+    std::vector<HeldRead> after_commit_;
 };
 
 }  // namespace morvantis::db::pg

@@ -1037,6 +1037,12 @@ std::string SqliteConnection::decimal_expression(std::string_view expression, co
            sqlite::sql_text_literal(column) + ")";
 }
 
+Connection::BatchStatement SqliteConnection::rows_mark(std::string_view, std::string_view, const Params&) const {
+    return {"select (select data_version from pragma_data_version), total_changes(), "
+            "(select schema_version from pragma_schema_version)",
+            {}};
+}
+
 std::string SqliteConnection::quote_identifier(std::string_view name) const {
     std::string out = "\"";
     for (char c : name) {

@@ -36,6 +36,10 @@ public:
     std::shared_ptr<const TableDef> shared_table_def(std::string_view table) override;
     std::string create_table_sql(const TableDef& table) const override;
     std::string quote_identifier(std::string_view name) const override;
+    // The whole database's: the changes other connections committed
+    // (data_version), this connection's own (total_changes) and its schema.
+    BatchStatement rows_mark(std::string_view table, std::string_view condition,
+                             const Params& params) const override;
     std::string typed_parameter(const ColumnType& type) const override;
     std::string decimal_expression(std::string_view expression, const ColumnType& type, std::string_view table,
                                    std::string_view column) const override;
