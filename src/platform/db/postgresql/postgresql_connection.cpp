@@ -1240,10 +1240,10 @@ std::vector<PgConnection::ResultPtr> PgConnection::commit_in_pipeline(const std:
     return results;
 }
 
-std::vector<std::int64_t> PgConnection::engine_commit_with(const std::vector<BatchStatement>& statements) {
+bool PgConnection::ready_to_commit_with(const std::vector<BatchStatement>& statements) {
     if (statements.empty()) {
         engine_commit();
-        return {};
+        return false;
     }
     kept_defs_->new_transaction();
     if (std::exchange(transaction_lost_, false)) {
@@ -1256,26 +1256,18 @@ std::vector<std::int64_t> PgConnection::engine_commit_with(const std::vector<Bat
             engine_rollback();
             throw DbError(DbError::Kind::Invalid, "成批执行的语句不能改变表结构: " + s.sql.substr(0, 200));
         }
+    return true;
+}
+
+std::vector<std::int64_t> PgConnection::engine_commit_with(const std::vector<BatchStatement>& statements) {
+    if (!ready_to_commit_with(statements)) return {};
     std::vector<std::int64_t> changed;
     commit_in_pipeline(statements, &changed);
     return changed;
 }
 
 std::vector<ResultSet> PgConnection::engine_commit_with_rows(const std::vector<BatchStatement>& statements) {
-    if (statements.empty()) {
-        engine_commit();
-        return {};
-    }
-    kept_defs_->new_transaction();
-    if (std::exchange(transaction_lost_, false)) {
-        pipeline_->drop_held();
-        throw DbError(DbError::Kind::Connection, "与数据库服务器的通信失败,事务已被回滚,未能提交.");
-    }
-    for (const BatchStatement& s : statements)
-        if (pg::translate_sql(s.sql).changes_schema) {
-            engine_rollback();
-            throw DbError(DbError::Kind::Invalid, "成批执行的语句不能改变表结构: " + s.sql.substr(0, 200));
-        }
+    if (!ready_to_commit_with(statements)) return {};
     std::vector<ResultSet> rows;
     for (ResultPtr& result : commit_in_pipeline(statements, nullptr)) rows.push_back(result_set(result.get()));
     return rows;

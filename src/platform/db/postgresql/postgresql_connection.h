@@ -238,6 +238,10 @@ private:
     // What is held, `statements` and the commit in one round trip: the
     // result of each statement, and the rows each changed in `changed`.
     // Throws as engine_commit.
+    // Before a commit with statements: commits at once when there are none
+    // (false), refuses a transaction the link lost or a statement that
+    // changes a table's structure (rolled back), else true.
+    bool ready_to_commit_with(const std::vector<BatchStatement>& statements);
     std::vector<ResultPtr> commit_in_pipeline(const std::vector<BatchStatement>& statements,
                                               std::vector<std::int64_t>* changed);
     // A write outside a transaction: its begin with the writers' share, the
