@@ -3,8 +3,9 @@
 // entry, 新增, the header typed (客户编码 with Enter, 仓库, 部门, 业务员), five
 // lines typed cell by cell with Enter (the last cell's Enter asks for the
 // next line: 是), 存盘, 入帐 (its save, its question 是, the posting), then a
-// second document the same way in the same session, and ← and → between
-// the two. Printed per step, on the server and on the embedded engine:
+// second document the same way in the same session, ← and → between the
+// two, and the window closed and opened again. Printed per step, on the
+// server and on the embedded engine:
 //   round trips   the answers the window's connection waited for on the
 //                 server (PgConnection::round_trips)
 //   time          the step's time as measured here, server on this machine
@@ -198,6 +199,10 @@ bool walk(db::Engine engine, const std::string& uri, int delay_ms, std::vector<S
     document = 0;
     step("← (to the 1st)", [&] { clerk.previous(); });
     step("→ (to the 2nd)", [&] { clerk.next(); });
+    clerk.close();
+    step("open 出仓单 again (closed)", [&] {
+        if (!clerk.open(kind)) failure = "the window did not open again";
+    });
     clerk.close();
     return failure.empty();
 }

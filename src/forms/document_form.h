@@ -66,6 +66,15 @@ public:
     // are asked for with its commit (db::Connection::prefetch_after_commit):
     // on the server rebind_lines then costs no round trip of its own.
     virtual void reread_lines_with_commit() {}
+    // The header and the lines read again after the connection's next
+    // transaction (a posting) asked for with its commit: on the server
+    // load_document of the document on screen then costs no round trip of
+    // its own.
+    virtual void reread_document_with_commit() {}
+    // Whether the document on screen is stored as this window's last save
+    // left it and nothing was typed or written since, by anyone; false
+    // where the form cannot tell.
+    virtual bool stored_unchanged() { return false; }
     // Shows the lines again as the lines recordset holds them (after a line
     // was written through lines()).
     virtual void refresh_lines() = 0;
@@ -79,11 +88,34 @@ public:
     // Cleared by a command that saves before its own work while the window
     // shows nothing that is not stored yet (TellsSaved below).
     bool tells_saved() const { return tells_saved_; }
+    // Whether a save leaves out its store when the document is stored
+    // unchanged (stored_unchanged): set by a command that saves before its
+    // own work (StoresOnlyChanges below); the save's checks and messages
+    // run all the same.
+    bool stores_only_changes() const { return stores_only_changes_; }
 
 private:
     friend class TellsSaved;
+    friend class StoresOnlyChanges;
     bool busy_ = false;
     bool tells_saved_ = true;
+    bool stores_only_changes_ = false;
+};
+
+// While it lives, a save of `form` stores only a document changed since
+// the window's last save.
+class StoresOnlyChanges {
+public:
+    explicit StoresOnlyChanges(DocumentForm& form) : form_(form), before_(form.stores_only_changes_) {
+        form.stores_only_changes_ = true;
+    }
+    ~StoresOnlyChanges() { form_.stores_only_changes_ = before_; }
+    StoresOnlyChanges(const StoresOnlyChanges&) = delete;
+    StoresOnlyChanges& operator=(const StoresOnlyChanges&) = delete;
+
+private:
+    DocumentForm& form_;
+    bool before_;
 };
 
 // While it lives, a save of `form` tells "保存成功!" only when `tell`.

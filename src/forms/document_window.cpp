@@ -583,6 +583,16 @@ void DocumentWindow::reread_lines_with_commit() {
     }
 }
 
+void DocumentWindow::reread_document_with_commit() {
+    if (!context_.account_connection || !Adodc2->is_open()) return;
+    reread_lines_with_commit();
+    try {
+        Adodc2->refresh_ahead(true);
+    } catch (const std::exception&) {
+        // Read the usual way.
+    }
+}
+
 bool DocumentWindow::shows_unsaved_new_document() const {
     return !unsaved_new_number_.empty() && unsaved_new_number_ == bound_number_;
 }

@@ -102,6 +102,14 @@ public:
     void refresh_lines() override;
     // With the lines, the stored document's mark (stored_unchanged).
     void reread_lines_with_commit() override;
+    void reread_document_with_commit() override;
+    // The header on screen is the one saved, and the rows' mark of its
+    // header and lines is the one read after that save
+    // (db::Connection::rows_mark: changed by any write of a line or of the
+    // header, by this window or any other client). One read, asked ahead
+    // with mark_ahead to go with the round trip before.
+    bool stored_unchanged() override;
+    void mark_ahead();
 
     // --- RuleHost: the pick list over this window, the lines ---
     void show_pick_list(int lookup_field_index, const std::string& caption, const std::string& select,
@@ -188,14 +196,6 @@ protected:
     // new document is a stored one from now on. The stored document's mark
     // is kept (read with the lines after the save, reread_lines_with_commit).
     void remember_saved_header();
-    // Whether the document on screen is stored as the last save of this
-    // window left it and nothing was typed since: the header on screen is
-    // the one saved, and the rows' mark of its header and lines is the one
-    // read after that save (db::Connection::rows_mark: changed by any write
-    // of a line or of the header, by this window or any other client). One
-    // read, asked ahead with mark_ahead to go with the round trip before.
-    bool stored_unchanged();
-    void mark_ahead();
     void closeEvent(QCloseEvent* event) override;
     // The posting buttons on the kinds that post.
     void add_posting_buttons();

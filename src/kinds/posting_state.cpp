@@ -10,10 +10,8 @@ namespace morvantis::kinds {
 
 bool is_posted_state(std::string_view state) { return trim(state) == kPosted; }
 
-namespace {
-
-// The select of the header row's posting state (its number when the header
-// keeps none, to tell whether the row is there).
+// The header row's posting state, or its number when the header keeps
+// none, to tell whether the row is there.
 db::Connection::BatchStatement posting_state_select(db::Connection& connection, const DocumentKind& kind,
                                                     const std::string& number) {
     auto header = db::require_shared_table_def(connection, kind.header_table);
@@ -22,8 +20,6 @@ db::Connection::BatchStatement posting_state_select(db::Connection& connection, 
                 connection.quote_identifier(header->name) + " where dh = ?",
             {trim(number)}};
 }
-
-}  // namespace
 
 std::optional<std::string> posting_state_of(const db::ResultSet& rows) {
     if (rows.rows.empty()) return std::nullopt;

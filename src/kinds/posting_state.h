@@ -35,6 +35,11 @@ bool is_posted_state(std::string_view state);
 std::optional<std::string> stored_posting_state(db::Connection& connection, const DocumentKind& kind,
                                                 const std::string& number);
 
+// The select stored_posting_state reads, for a reader that asks for it
+// ahead (db::Connection::prefetch).
+db::Connection::BatchStatement posting_state_select(db::Connection& connection, const DocumentKind& kind,
+                                                    const std::string& number);
+
 // Whether the stored document is posted: false without such a document or
 // for a kind that keeps no posting state.
 bool document_is_posted(db::Connection& connection, const DocumentKind& kind, const std::string& number);

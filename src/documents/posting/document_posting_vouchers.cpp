@@ -1,5 +1,7 @@
 #include "documents/posting/document_posting_vouchers.h"
 
+#include <map>
+
 #include "common/text.h"
 #include "documents/posting/document_posting_step.h"
 #include "kinds/document_kind.h"
@@ -50,12 +52,20 @@ std::string case_of(const db::ResultSet& result, const kinds::VoucherName& name)
 }
 
 // The stored header record of the document: what its vouchers are made from.
-db::ResultSet read_header_record(db::Connection& connection, const kinds::DocumentKind& kind,
-                                 const std::string& number) {
-    auto result =
-        connection.query("select * from " + connection.quote_identifier(kind.header_table) + " where dh = ?", {number});
+db::Connection::BatchStatement header_record_read(db::Connection& connection, const kinds::DocumentKind& kind,
+                                                  const std::string& number) {
+    return {"select * from " + connection.quote_identifier(kind.header_table) + " where dh = ?", {number}};
+}
+
+db::ResultSet found_header_record(db::ResultSet result, const std::string& number) {
     if (result.rows.empty()) throw DocumentPostingRefused("单据不存在: " + number);
     return result;
+}
+
+db::ResultSet read_header_record(db::Connection& connection, const kinds::DocumentKind& kind,
+                                 const std::string& number) {
+    const db::Connection::BatchStatement read = header_record_read(connection, kind, number);
+    return found_header_record(connection.query(read.sql, read.params), number);
 }
 
 VoucherHeader voucher_header_of(const kinds::DocumentKind& kind, const db::ResultSet& result) {
@@ -77,10 +87,31 @@ VoucherHeader read_voucher_header(db::Connection& connection, const kinds::Docum
     return voucher_header_of(kind, read_header_record(connection, kind, number));
 }
 
+// What the posting finds stored of a voucher it would make or delete.
+struct StoredVoucher {
+    bool exists = false;
+    std::optional<std::string> booked;
+};
+using StoredVouchers = std::map<std::string, StoredVoucher>;
+
+void refuse_booked(const StoredVouchers& stored, const std::vector<std::string>& vouchers, const std::string& action) {
+    for (const std::string& voucher : vouchers)
+        if (auto booked = stored.at(voucher).booked)
+            throw DocumentPostingRefused(ledger::booked_voucher_refusal(voucher, *booked, action));
+}
+
 void refuse_booked(db::Connection& connection, const std::vector<std::string>& vouchers, const std::string& action) {
     for (const std::string& voucher : vouchers)
         if (auto booked = ledger::voucher_booked_state(connection, voucher))
             throw DocumentPostingRefused(ledger::booked_voucher_refusal(voucher, *booked, action));
+}
+
+// Every voucher a posting of the document may make or delete: the goods
+// voucher, and the money voucher on kinds that have one.
+std::vector<std::string> possible_vouchers(const kinds::DocumentKind& kind, const std::string& number) {
+    std::vector<std::string> vouchers{goods_voucher_number(kind, number)};
+    if (vouchers_of(kind).has_money()) vouchers.push_back(money_voucher_number(kind, number));
+    return vouchers;
 }
 
 class VoucherStep : public PostingStep {
@@ -97,15 +128,43 @@ public:
             refuse_booked(run.connection, plan_.deleted, "不能反入帐！");
             return;
         }
-        header_ = read_voucher_header(run.connection, run.kind, run.number);
+        std::vector<db::Connection::BatchStatement> reads = first_reads(run);
+        std::vector<db::ResultSet> read;
+        for (const db::Connection::BatchStatement& statement : reads)
+            read.push_back(run.connection.query(statement.sql, statement.params));
+        prepare_from(run, std::move(read));
+    }
+
+    // The header record, and whether each voucher the posting may make or
+    // delete is stored and booked: read with the posting state, under the
+    // voucher lock.
+    std::vector<db::Connection::BatchStatement> first_reads(const PostingRun& run) override {
+        if (run.action == PostingAction::Unpost) return {};
+        return voucher_reads(run.connection, run.kind, run.number);
+    }
+
+    void prepare_from(const PostingRun& run, std::vector<db::ResultSet> read) override {
+        if (run.action == PostingAction::Unpost) {
+            prepare(run);
+            return;
+        }
+        makes_ = false;
+        plan_ = {};
+        header_ = voucher_header_of(run.kind, found_header_record(std::move(read.at(0)), run.number));
+        StoredVouchers stored;
+        std::size_t next = 1;
+        for (const std::string& voucher : possible_vouchers(run.kind, run.number)) {
+            StoredVoucher& found = stored[voucher];
+            found.exists = !read.at(next++).rows.empty();
+            found.booked = ledger::booked_state_in(read.at(next++));
+        }
         if (!header_.has_total()) return;
         if (header_.has_payment() && header_.account.empty())
             throw DocumentPostingRefused(kChooseAccountMessage, std::string(vouchers_of(run.kind).account_column));
         plan_ = plan_of(run.kind, run.number, header_);
-        std::erase_if(plan_.deleted,
-                      [&](const std::string& voucher) { return !ledger::voucher_exists(run.connection, voucher); });
-        refuse_booked(run.connection, plan_.deleted, "不能删除！");
-        refuse_booked(run.connection, plan_.made, "不能删除后重新转入！");
+        std::erase_if(plan_.deleted, [&](const std::string& voucher) { return !stored.at(voucher).exists; });
+        refuse_booked(stored, plan_.deleted, "不能删除！");
+        refuse_booked(stored, plan_.made, "不能删除后重新转入！");
         makes_ = true;
     }
 
@@ -118,9 +177,13 @@ public:
             outcome.messages.push_back(kNoVoucherDataMessage);
             return;
         }
+        const kinds::DocumentVouchers& names = *run.kind.vouchers;
+        // The templates go with the header's read.
+        run.connection.prefetch(ledger::voucher_templates_read(names.goods.template_kind, header_.goods_case));
+        if (header_.has_payment())
+            run.connection.prefetch(ledger::voucher_templates_read(names.money.template_kind, header_.money_case));
         // Read again: the steps before wrote into it (the stock-out's cost total).
         record_ = read_header_record(run.connection, run.kind, run.number);
-        const kinds::DocumentVouchers& names = *run.kind.vouchers;
         outcome.messages.push_back(make_one(run, names.goods, header_.goods_case));
         if (header_.has_payment()) outcome.messages.push_back(make_one(run, names.money, header_.money_case));
         for (const std::string& voucher : plan_.deleted) ledger::delete_voucher(run.connection, voucher);
@@ -166,6 +229,18 @@ std::string goods_voucher_number(const kinds::DocumentKind& kind, const std::str
 
 std::string money_voucher_number(const kinds::DocumentKind& kind, const std::string& number) {
     return std::string(vouchers_of(kind).money.prefix) + trim(number);
+}
+
+std::vector<db::Connection::BatchStatement> voucher_reads(db::Connection& connection, const kinds::DocumentKind& kind,
+                                                          const std::string& number) {
+    if (!kind.vouchers) return {};
+    const std::string dh = trim(number);
+    std::vector<db::Connection::BatchStatement> reads{header_record_read(connection, kind, dh)};
+    for (const std::string& voucher : possible_vouchers(kind, dh)) {
+        reads.push_back(ledger::voucher_exists_read(voucher));
+        reads.push_back(ledger::voucher_booked_read(voucher));
+    }
+    return reads;
 }
 
 std::optional<std::string> voucher_problem(db::Connection& connection, const kinds::DocumentKind& kind,

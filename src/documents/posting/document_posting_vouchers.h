@@ -46,6 +46,14 @@ std::string money_voucher_number(const kinds::DocumentKind& kind, const std::str
 std::optional<std::string> voucher_problem(db::Connection& connection, const kinds::DocumentKind& kind,
                                            const std::string& number);
 
+// What voucher_problem, plan_vouchers and the questions before a posting
+// read, and what the voucher step reads first under its lock: the stored
+// header, and whether each voucher a posting may make or delete is stored
+// and booked. For a window that asks for them ahead
+// (db::Connection::prefetch); none for a kind without vouchers.
+std::vector<db::Connection::BatchStatement> voucher_reads(db::Connection& connection, const kinds::DocumentKind& kind,
+                                                          const std::string& number);
+
 // The vouchers a posting of the stored document makes (replacing those that
 // are stored) and deletes; both empty when the document has no total or
 // the kind no vouchers.

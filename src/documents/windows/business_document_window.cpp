@@ -88,10 +88,18 @@ void DocumentFamily::tidy_documents(db::Connection& connection, const kinds::Doc
 // --- Posting ---
 
 void BusinessDocumentWindow::post() {
-    if (!kind_.rules.posts || refused_as_read_only() || tell_posted_since_read(*this) || !family_.ready_to_post(*this))
-        return;
-    // Only a document saved without stock problems is posted, as stored.
-    if (save() != SaveOutcome::Saved) return;
+    if (!kind_.rules.posts || refused_as_read_only()) return;
+    // What the checks and the save below read first, and whether the
+    // document is stored as this window last saved it, in one round trip.
+    mark_ahead();
+    ask_ahead_before_posting(*this, family_.save_reads(*this));
+    if (tell_posted_since_read(*this) || !family_.ready_to_post(*this)) return;
+    {
+        // Only a document saved without stock problems is posted, as
+        // stored; one stored as shown is not stored again.
+        forms::StoresOnlyChanges unchanged(*this);
+        if (save() != SaveOutcome::Saved) return;
+    }
     post_from_window(*this);
     after_lines_bound();
 }

@@ -50,6 +50,11 @@ public:
     virtual bool look_up_header_field(BusinessDocumentWindow& window, int slot) const { return false; }
     // The kind's save of the document on the window, with its messages.
     virtual SaveOutcome save(BusinessDocumentWindow& window) const = 0;
+    // The selects that save reads first, as it will read them, for the post
+    // button that asks for them ahead with its own checks; none by default.
+    virtual std::vector<db::Connection::BatchStatement> save_reads(BusinessDocumentWindow& window) const {
+        return {};
+    }
     // Before the line delete asks its question; false, having said why, stops it.
     virtual bool ready_to_delete_line(BusinessDocumentWindow& window) const { return true; }
     // The line delete saves also when there was no line to delete.

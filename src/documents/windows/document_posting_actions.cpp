@@ -9,6 +9,7 @@
 #include "forms/document_busy.h"
 #include "forms/document_form.h"
 #include "forms/document_window.h"
+#include "forms/records/document_header.h"
 #include "forms/refusal_at_field.h"
 #include "kinds/document_kind.h"
 #include "kinds/field_refusal.h"
@@ -42,6 +43,33 @@ void show_all(const std::vector<std::string>& messages) {
 
 }  // namespace
 
+namespace {
+
+// The reads of the checks before the posting's question, asked for ahead.
+void ask_ahead_for_questions(db::Connection& connection, const kinds::DocumentKind& kind, const std::string& number) {
+    connection.prefetch(kinds::posting_state_select(connection, kind, number));
+    for (db::Connection::BatchStatement& read : voucher_reads(connection, kind, number))
+        connection.prefetch(std::move(read));
+}
+
+}  // namespace
+
+void ask_ahead_before_posting(forms::DocumentForm& form, std::vector<db::Connection::BatchStatement> reads) {
+    session::LoginContext& context = form.context();
+    auto number = form.document_number();
+    if (!number || !context.account_connection) return;
+    db::Connection& connection = *context.account_connection;
+    const std::string dh = trim(*number);
+    try {
+        ask_ahead_for_questions(connection, form.document_kind(), dh);
+        connection.prefetch(forms::document_header_exists_select(connection, form.document_kind(), dh));
+        for (db::Connection::BatchStatement& read : reads) connection.prefetch(std::move(read));
+        connection.send_held();
+    } catch (const std::exception&) {
+        // The checks read the usual way.
+    }
+}
+
 bool tell_posted_since_read(forms::DocumentForm& form) {
     session::LoginContext& context = form.context();
     auto number = form.document_number();
@@ -66,6 +94,8 @@ bool post_from_window(forms::DocumentForm& form) {
     db::Connection& connection = *context.account_connection;
     const std::string dh = trim(*number);
     try {
+        // After a save that stored, the checks' reads go together.
+        ask_ahead_for_questions(connection, kind, dh);
         if (kinds::document_is_posted(connection, kind, dh)) {
             ui::messages().info(documents::kAlreadyPostedMessage);
             return false;
@@ -81,6 +111,8 @@ bool post_from_window(forms::DocumentForm& form) {
         std::vector<std::string> messages;
         {
             forms::DocumentBusy busy(form);
+            // The document shown again reads with the posting's commit.
+            form.reread_document_with_commit();
             messages = post_document(connection, kind, dh, context.current_user, answers).messages;
         }
         form.load_document(dh);

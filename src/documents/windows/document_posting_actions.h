@@ -5,12 +5,23 @@
 // handed back and the reload. A refusal over a header field (a payment
 // without its account, a warehouse left empty) leaves the focus on that
 // field (forms/refusal_at_field.h).
+#include <vector>
+
+#include "platform/db/connection.h"
+
 namespace morvantis::forms {
 class DocumentForm;
 class DocumentWindow;
 }  // namespace morvantis::forms
 
 namespace morvantis::documents {
+
+// What the post button's checks before its question read (the posting
+// state, the header's presence, `reads` of the window's family, the
+// vouchers' reads), asked for ahead and sent now: on the server one round
+// trip answers them all. Nothing is told: a failure leaves the checks to
+// read the usual way.
+void ask_ahead_before_posting(forms::DocumentForm& form, std::vector<db::Connection::BatchStatement> reads);
 
 // Before the post button does anything (saves or asks): a document the
 // window shows as not posted but that another client has posted since the

@@ -76,6 +76,12 @@ public:
     }
     bool check_lines(db::Connection& connection) override { return family_.check_lines(connection); }
     void store(const std::string& number) override {
+        if (form_.stores_only_changes() && form_.stored_unchanged()) {
+            // Stored as shown: a store would write what is there.
+            if (!family_.busy_to_the_end()) busy_.reset();
+            if (form_.tells_saved()) ui::messages().info(kSavedMessage);
+            return;
+        }
         forms::HeaderValues header = forms::read_header_values(form_);
         // The lines shown again read what the store commits, with its commit.
         form_.reread_lines_with_commit();

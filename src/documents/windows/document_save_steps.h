@@ -86,9 +86,12 @@ bool may_change_unless_posted(db::Connection& connection, const kinds::DocumentK
 // it is still stored, the family's preparation, then busy the header's field
 // rules, the family's line checks, the store from the header values, the
 // outcome and the header as stored shown, the lines shown again and
-// "保存成功!" (unless the form tells it not, forms::TellsSaved). A header total that cannot be computed is told, a
+// "保存成功!" (unless the form tells it not, forms::TellsSaved). Under
+// forms::StoresOnlyChanges a document stored unchanged since the window's
+// last save is not stored again: the checks and the message go as they
+// would. A header total that cannot be computed is told, a
 // refused write too, any other error as a failed save (the lines shown
-// again). True when the document was stored.
+// again). True when the document was stored (or was so already).
 bool save_document_with(forms::DocumentForm& form, FamilySave& family);
 
 }  // namespace morvantis::documents

@@ -111,18 +111,23 @@ std::optional<Account> find_account(db::Connection& connection, std::string_view
 
 std::string account_key(std::string_view code) { return ascii_lower(trim(code)); }
 
-std::map<std::string, Account> find_accounts(db::Connection& connection, const std::vector<std::string>& codes) {
-    std::map<std::string, Account> accounts;
+db::Connection::BatchStatement find_accounts_read(const std::vector<std::string>& codes) {
     std::map<std::string, std::string> asked;  // key -> code as bound
     for (auto& code : codes)
         if (std::string trimmed = trim(code); !trimmed.empty()) asked.emplace(account_key(trimmed), trimmed);
-    if (asked.empty()) return accounts;
+    if (asked.empty()) return {};
     db::Params params;
     for (auto& [key, code] : asked) params.emplace_back(code);
     // The first entered of an account's rows, should a code stand twice.
-    const std::string sql =
-        std::string(kAccountColumns) + " where CCODE in (" + db::bind_marks(params.size()) + ") order by ID";
-    for (Account& account : accounts_of(connection, sql, params))
+    return {std::string(kAccountColumns) + " where CCODE in (" + db::bind_marks(params.size()) + ") order by ID",
+            std::move(params)};
+}
+
+std::map<std::string, Account> find_accounts(db::Connection& connection, const std::vector<std::string>& codes) {
+    std::map<std::string, Account> accounts;
+    const db::Connection::BatchStatement read = find_accounts_read(codes);
+    if (read.sql.empty()) return accounts;
+    for (Account& account : accounts_of(connection, read.sql, read.params))
         accounts.emplace(account_key(account.code), std::move(account));
     return accounts;
 }

@@ -28,10 +28,7 @@
 #include <vector>
 
 #include "common/decimal.h"
-
-namespace morvantis::db {
-class Connection;
-}
+#include "platform/db/connection.h"
 
 namespace morvantis::ledger {
 
@@ -90,6 +87,9 @@ std::optional<Account> find_account(db::Connection& connection, std::string_view
 // (empty codes and repeats asked once), keyed by account_key: a code the
 // chart lacks has no entry.
 std::map<std::string, Account> find_accounts(db::Connection& connection, const std::vector<std::string>& codes);
+// Its select, for a reader that asks for it ahead (db::Connection::
+// prefetch); an empty statement when no code is asked.
+db::Connection::BatchStatement find_accounts_read(const std::vector<std::string>& codes);
 // A code as find_accounts keys it: trimmed, letters folded, as the chart
 // compares codes.
 std::string account_key(std::string_view code);

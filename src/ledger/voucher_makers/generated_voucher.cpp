@@ -24,18 +24,32 @@ std::string voucher_made_message(std::string_view form_name, std::string_view se
     return "产生" + trim(form_name) + "*" + trim(second_name) + "记帐凭证转入完毕！";
 }
 
-std::int64_t write_made_voucher(db::Connection& connection, Voucher voucher) {
+namespace {
+
+std::vector<std::string> account_codes(const Voucher& voucher) {
     std::vector<std::string> codes;
     for (const VoucherLine& line : voucher.lines)
         if (line.account_code) codes.push_back(*line.account_code);
-    const std::map<std::string, Account> chart = find_accounts(connection, codes);
+    return codes;
+}
+
+}  // namespace
+
+db::Connection::BatchStatement made_voucher_names_read(const Voucher& voucher) {
+    return find_accounts_read(account_codes(voucher));
+}
+
+void write_made_voucher(db::Connection& connection, Voucher voucher) {
+    // The store's test of the number goes with the chart's read.
+    connection.prefetch(voucher_exists_read(voucher.header.number));
+    const std::map<std::string, Account> chart = find_accounts(connection, account_codes(voucher));
     for (VoucherLine& line : voucher.lines) {
         if (!line.account_code) continue;
         auto account = chart.find(account_key(*line.account_code));
         if (account != chart.end() && account->second.name && !trim(*account->second.name).empty())
             line.account_name = trim(*account->second.name);
     }
-    return write_voucher(connection, voucher);
+    add_voucher(connection, voucher);
 }
 
 MakeResult store_generated_voucher(db::Connection& connection, const Voucher& voucher, bool replace,
@@ -49,6 +63,12 @@ MakeResult store_generated_voucher(db::Connection& connection, const Voucher& vo
     // client can post or write the number in between.
     db::Transaction transaction(connection);
     lock_voucher_tables(connection);
+    // The test, the state and the chart's names in one round trip, with the lock.
+    connection.prefetch(voucher_exists_read(number));
+    connection.prefetch(voucher_booked_read(number));
+    if (db::Connection::BatchStatement names = made_voucher_names_read(voucher); !names.sql.empty())
+        connection.prefetch(std::move(names));
+    connection.send_held();
     if (voucher_exists(connection, number)) {
         // The refusals write nothing: they commit, so that a caller's
         // transaction stays usable.

@@ -9,9 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace morvantis::db {
-class Connection;
-}
+#include "platform/db/connection.h"
 
 namespace morvantis::ledger {
 
@@ -45,8 +43,12 @@ std::string voucher_made_message(std::string_view form_name, std::string_view se
 // so a voucher made from a document or a register never shows an empty or
 // outdated name for an account the chart has. A code the chart lacks, or
 // an account the chart leaves unnamed, keeps the name the maker gave. Every
-// maker's write passes through here. Returns the header's ID.
-std::int64_t write_made_voucher(db::Connection& connection, Voucher voucher);
+// maker's write passes through here. Its rows go with the transaction's
+// next round trip (voucher_store's add_voucher).
+void write_made_voucher(db::Connection& connection, Voucher voucher);
+// The chart's read write_made_voucher makes for `voucher`, for a maker that
+// asks for it ahead with its own checks (db::Connection::prefetch).
+db::Connection::BatchStatement made_voucher_names_read(const Voucher& voucher);
 
 // Writes a generated voucher under its number, inside a transaction that
 // joins the caller's, under the voucher lock (lock_voucher_tables), so no

@@ -17,11 +17,15 @@ std::optional<std::string> text_at(const db::ResultSet& result, const db::Row& r
 
 }  // namespace voucher_templates_detail
 
+db::Connection::BatchStatement voucher_templates_read(std::string_view form_name, std::string_view category) {
+    return {"select * from jzpzgs where form_name = ? and djlb = ? order by ID", {trim(form_name), trim(category)}};
+}
+
 std::vector<VoucherTemplate> read_voucher_templates(db::Connection& connection, std::string_view form_name,
                                                     std::string_view category) {
     namespace vtd = voucher_templates_detail;
-    auto result = connection.query("select * from jzpzgs where form_name = ? and djlb = ? order by ID",
-                                   {trim(form_name), trim(category)});
+    const db::Connection::BatchStatement read = voucher_templates_read(form_name, category);
+    auto result = connection.query(read.sql, read.params);
     std::vector<VoucherTemplate> rows;
     for (auto& row : result.rows) {
         rows.push_back({vtd::text_at(result, row, "PZLB"), vtd::text_at(result, row, "jefieldname"),

@@ -15,10 +15,7 @@
 #include <vector>
 
 #include "platform/db/result.h"
-
-namespace morvantis::db {
-class Connection;
-}
+#include "platform/db/connection.h"
 
 namespace morvantis::ledger {
 
@@ -35,6 +32,8 @@ struct VoucherTemplate {
 // The rows of the kind and case (both trimmed), in table order.
 std::vector<VoucherTemplate> read_voucher_templates(db::Connection& connection, std::string_view form_name,
                                                     std::string_view category);
+// Its select, for a maker that asks for it ahead (db::Connection::prefetch).
+db::Connection::BatchStatement voucher_templates_read(std::string_view form_name, std::string_view category);
 
 // The record a maker reads amounts and "#" columns from.
 class SourceRecord {

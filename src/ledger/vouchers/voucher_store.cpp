@@ -124,7 +124,11 @@ void insert_lines(db::Connection& connection, const std::string& number, const V
                         or_null(line.account_name), or_null(line.summary), or_null(line.debit), or_null(line.credit),
                         or_null(line.quantity), or_null(line.price), or_null(line.currency), or_null(line.rate),
                         or_null(line.currency_amount)});
-    if (!rows.empty()) connection.insert_rows("jzpz2", columns, std::move(rows));
+    if (rows.empty()) return;
+    // Held for the header's write, to go with it (or with the commit).
+    std::vector<db::Connection::BatchStatement> inserts;
+    connection.append_inserts("jzpz2", columns, std::move(rows), inserts);
+    connection.defer_batch(std::move(inserts));
 }
 
 bool has_row(db::Connection& connection, std::string_view sql, const db::Params& params) {
@@ -228,10 +232,14 @@ std::vector<VoucherLine> read_voucher_lines(db::Connection& connection, std::str
 }
 
 // Both tables in one statement: on the server each statement is a round trip.
-bool voucher_exists(db::Connection& connection, std::string_view number) {
+db::Connection::BatchStatement voucher_exists_read(std::string_view number) {
     auto n = trim(number);
-    return vsd::has_row(connection,
-                        "select 1 from jzpz1 where j1 = ? union all select 1 from jzpz2 where j0 = ? limit 1", {n, n});
+    return {"select 1 from jzpz1 where j1 = ? union all select 1 from jzpz2 where j0 = ? limit 1", {n, n}};
+}
+
+bool voucher_exists(db::Connection& connection, std::string_view number) {
+    auto read = voucher_exists_read(number);
+    return vsd::has_row(connection, read.sql, read.params);
 }
 
 std::optional<std::string> voucher_state(db::Connection& connection, std::string_view number) {
@@ -245,12 +253,21 @@ std::optional<std::string> voucher_state(db::Connection& connection, std::string
 
 // The booked states found in header and lines, in one statement; closed
 // outranks posted.
-std::optional<std::string> voucher_booked_state(db::Connection& connection, std::string_view number) {
+db::Connection::BatchStatement voucher_booked_read(std::string_view number) {
     auto n = trim(number);
     const std::string closed(kClosed), posted(kPosted);
-    auto found = connection.query("select flag from jzpz1 where j1 = ? and flag in (?, ?) union "
-                                  "select flag from jzpz2 where j0 = ? and flag in (?, ?)",
-                                  {n, closed, posted, n, closed, posted});
+    return {"select flag from jzpz1 where j1 = ? and flag in (?, ?) union "
+            "select flag from jzpz2 where j0 = ? and flag in (?, ?)",
+            {n, closed, posted, n, closed, posted}};
+}
+
+std::optional<std::string> voucher_booked_state(db::Connection& connection, std::string_view number) {
+    auto read = voucher_booked_read(number);
+    return booked_state_in(connection.query(read.sql, read.params));
+}
+
+std::optional<std::string> booked_state_in(const db::ResultSet& found) {
+    const std::string closed(kClosed), posted(kPosted);
     bool is_posted = false;
     for (const db::Row& row : found.rows) {
         const std::string flag = row[0].text();
@@ -261,13 +278,17 @@ std::optional<std::string> voucher_booked_state(db::Connection& connection, std:
     return std::nullopt;
 }
 
-std::int64_t write_voucher(db::Connection& connection, const Voucher& voucher) {
-    auto number = vsd::checked_number(voucher.header.number);
-    vsd::check_state_word(voucher.header.state);
-    auto date = vsd::checked_date(voucher.header.date);
-    vsd::check_amounts(voucher);
+namespace voucher_store_detail {
 
-    db::Transaction transaction(connection);
+// write_voucher and add_voucher: the voucher checked, the number tested free
+// under the voucher lock, the lines held to go with the header; the
+// header's values. Nothing is written on a refusal.
+ColumnValues begin_voucher_write(db::Connection& connection, db::Transaction& transaction, const Voucher& voucher) {
+    auto number = checked_number(voucher.header.number);
+    check_state_word(voucher.header.state);
+    auto date = checked_date(voucher.header.date);
+    check_amounts(voucher);
+
     lock_voucher_tables(connection);
     if (voucher_exists(connection, number)) {
         // Nothing written: commit, so that a caller's transaction is not
@@ -276,8 +297,8 @@ std::int64_t write_voucher(db::Connection& connection, const Voucher& voucher) {
         throw VoucherError(kVoucherNumberTakenMessage);
     }
     auto& h = voucher.header;
-    vsd::insert_lines(connection, number, h, date, voucher.lines);
-    vsd::ColumnValues values{{"j1", number}};
+    insert_lines(connection, number, h, date, voucher.lines);
+    ColumnValues values{{"j1", number}};
     vsd::put(values, "j2", date);
     vsd::put(values, "LB", h.type);
     if (h.attachments) values.emplace_back("j3", *h.attachments);
@@ -287,9 +308,32 @@ std::int64_t write_voucher(db::Connection& connection, const Voucher& voucher) {
     vsd::put(values, "J7", h.debit_total);
     vsd::put(values, "J8", h.credit_total);
     values.emplace_back("flag", h.state);
+    return values;
+}
+
+}  // namespace voucher_store_detail
+
+std::int64_t write_voucher(db::Connection& connection, const Voucher& voucher) {
+    db::Transaction transaction(connection);
+    auto values = vsd::begin_voucher_write(connection, transaction, voucher);
     auto id = connection.insert_row("jzpz1", values);
     transaction.commit();
     return id;
+}
+
+void add_voucher(db::Connection& connection, const Voucher& voucher) {
+    db::Transaction transaction(connection);
+    auto values = vsd::begin_voucher_write(connection, transaction, voucher);
+    std::vector<std::string> columns;
+    db::Row row;
+    for (auto& [column, value] : values) {
+        columns.push_back(column);
+        row.push_back(std::move(value));
+    }
+    std::vector<db::Connection::BatchStatement> insert;
+    connection.append_inserts("jzpz1", columns, {std::move(row)}, insert);
+    connection.defer_batch(std::move(insert));
+    transaction.commit();
 }
 
 std::int64_t rewrite_voucher(db::Connection& connection, std::string_view stored_number, const Voucher& voucher) {

@@ -30,6 +30,7 @@
 
 #include "ledger/vouchers/voucher.h"
 #include "ledger/vouchers/voucher_error.h"
+#include "platform/db/connection.h"
 
 namespace morvantis::db {
 class Connection;
@@ -80,6 +81,8 @@ std::vector<VoucherLine> read_voucher_lines(db::Connection& connection, std::str
 
 // A header or a line of the number is stored.
 bool voucher_exists(db::Connection& connection, std::string_view number);
+// Its select, for a reader that sends it with others (a row: it exists).
+db::Connection::BatchStatement voucher_exists_read(std::string_view number);
 
 // The header's state; for lines without a header the state of the first
 // line; "" when the row holds none; nullopt when the voucher does not exist.
@@ -89,6 +92,9 @@ std::optional<std::string> voucher_state(db::Connection& connection, std::string
 // one is posted, else nullopt. Either table counts, so a voucher whose rows
 // disagree is still seen as in the books.
 std::optional<std::string> voucher_booked_state(db::Connection& connection, std::string_view number);
+// Its select, and the state its rows tell.
+db::Connection::BatchStatement voucher_booked_read(std::string_view number);
+std::optional<std::string> booked_state_in(const db::ResultSet& found);
 inline bool voucher_is_booked(db::Connection& connection, std::string_view number) {
     return voucher_booked_state(connection, number).has_value();
 }
@@ -101,6 +107,11 @@ inline bool voucher_is_booked(db::Connection& connection, std::string_view numbe
 // header or lines of it stored), a state that is not one of the five
 // words, or a date that is not a date; nothing is written then.
 std::int64_t write_voucher(db::Connection& connection, const Voucher& voucher);
+// The same for a writer that does not want the ID: the rows are sent with
+// the transaction's next round trip (on the server, with the commit of a
+// posting that makes its vouchers last), and a failure to store them is
+// thrown there, the whole transaction rolling back.
+void add_voucher(db::Connection& connection, const Voucher& voucher);
 
 // Writes a stored voucher again, as the entry window saves a loaded one:
 // the header row of `stored_number` keeps its ID and takes every header

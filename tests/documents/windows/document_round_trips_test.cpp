@@ -75,46 +75,58 @@ protected:
     std::unique_ptr<DocumentWalk> walk;
 };
 
+// The first document of a session also reads what the session keeps from
+// then on (the tables' definitions, the columns' origins); the second
+// costs what every document after it costs.
 TEST_P(DocumentRoundTripsTest, AFiveLineStockOutFromNewToPostedTakesAFewDozenRoundTrips) {
-    std::int64_t path = 0;
-    std::string number;
-    path += trips([&] { number = walk->new_document(); });
-    path += trips([&] { type_header(); });
-    for (int line = 0; line < kLines; ++line) path += trips([&] { type_line(line); });
-    path += trips([&] { walk->save(); });
-    path += trips([&] { walk->post(); });
-    EXPECT_LE(path, 140);
-    EXPECT_EQ(text("select rzzt from CCD1 where dh = ?", {number}), "已入帐");
-    EXPECT_EQ(text("select count(*) from CCD2 where dh = ? and sl = 13 and dj = 12.5 and je = 162.5", {number}),
-              std::to_string(kLines));
-    EXPECT_EQ(text("select xysl from spdamx where ck = '一号库' and xh = 'A103'"), "987.00");
+    for (const std::int64_t expected : {74, 58}) {
+        std::int64_t path = 0;
+        std::string number;
+        path += trips([&] { number = walk->new_document(); });
+        path += trips([&] { type_header(); });
+        for (int line = 0; line < kLines; ++line) path += trips([&] { type_line(line); });
+        path += trips([&] { walk->save(); });
+        path += trips([&] { walk->post(); });
+        EXPECT_EQ(path, expected);
+        EXPECT_EQ(text("select rzzt from CCD1 where dh = ?", {number}), "已入帐");
+        EXPECT_EQ(text("select count(*) from CCD2 where dh = ? and sl = 13 and dj = 12.5 and je = 162.5", {number}),
+                  std::to_string(kLines));
+    }
+    EXPECT_EQ(text("select xysl from spdamx where ck = '一号库' and xh = 'A103'"), "974.00");
+    EXPECT_EQ(text("select count(*) from jzpz1"), "2");
 }
 
 TEST_P(DocumentRoundTripsTest, ACellSavingAndPostingAndTheArrowsEachTakeAHandful) {
+    // A first document: what the session reads once is read.
     const std::string first = walk->new_document();
     type_header();
     type_line(0);
-    // One line cell by cell: the code (its fill), then each cell left by Enter.
-    walk->type_code(1, "a101");
-    EXPECT_LE(trips([&] { walk->type_cell("13", DocumentWalk::CellEnding::Enter); }), 4) << "数量";
-    EXPECT_LE(trips([&] { walk->type_cell("12.5", DocumentWalk::CellEnding::Enter); }), 4) << "单价";
-    EXPECT_LE(trips([&] { walk->type_cell("162.5", DocumentWalk::CellEnding::Enter); }), 2) << "金额";
-    EXPECT_LE(trips([&] { walk->type_cell("0", DocumentWalk::CellEnding::Enter); }), 2) << "计价方式";
-    EXPECT_LE(trips([&] { walk->type_cell("ok", DocumentWalk::CellEnding::Tab); }), 2) << "备注";
-    EXPECT_EQ(text("select je from CCD2 where dh = ? and xh = 'A101'", {first}), "162.50");
-
-    EXPECT_LE(trips([&] { walk->save(); }), 12) << "存盘";
-    EXPECT_EQ(text("select zje from CCD1 where dh = ?", {first}), "325.00");
-    EXPECT_LE(trips([&] { walk->post(); }), 30) << "入帐, its save and the posting";
-    EXPECT_EQ(text("select rzzt from CCD1 where dh = ?", {first}), "已入帐");
+    walk->save();
+    walk->post();
 
     const std::string second = walk->new_document();
     type_header();
     type_line(0);
-    walk->save();
-    EXPECT_LE(trips([&] { walk->previous(); }), 8) << "←";
+    // One line cell by cell: the code (its fill), then each cell left by Enter.
+    walk->type_code(1, "a101");
+    EXPECT_EQ(trips([&] { walk->type_cell("13", DocumentWalk::CellEnding::Enter); }), 1) << "数量";
+    EXPECT_EQ(trips([&] { walk->type_cell("12.5", DocumentWalk::CellEnding::Enter); }), 1) << "单价";
+    EXPECT_EQ(trips([&] { walk->type_cell("162.5", DocumentWalk::CellEnding::Enter); }), 1) << "金额";
+    EXPECT_EQ(trips([&] { walk->type_cell("0", DocumentWalk::CellEnding::Enter); }), 1) << "计价方式";
+    EXPECT_EQ(trips([&] { walk->type_cell("ok", DocumentWalk::CellEnding::Tab); }), 1) << "备注";
+    EXPECT_EQ(text("select je from CCD2 where dh = ? and xh = 'A101'", {second}), "162.50");
+
+    EXPECT_EQ(trips([&] { walk->save(); }), 3) << "存盘";
+    EXPECT_EQ(text("select zje from CCD1 where dh = ?", {second}), "325.00");
+    // Right after 存盘 nothing is stored again: the checks, the posting and
+    // the document shown again.
+    EXPECT_EQ(trips([&] { walk->post(); }), 5) << "入帐, its save and the posting";
+    EXPECT_EQ(text("select rzzt from CCD1 where dh = ?", {second}), "已入帐");
+    EXPECT_EQ(text("select count(*) from jzpz2 where j0 = ?", {"C" + second}), "4");
+
+    EXPECT_EQ(trips([&] { walk->previous(); }), 2) << "←";
     EXPECT_EQ(walk->window().text_of_caption("单号"), first);
-    EXPECT_LE(trips([&] { walk->next(); }), 8) << "→";
+    EXPECT_EQ(trips([&] { walk->next(); }), 2) << "→";
     EXPECT_EQ(walk->window().text_of_caption("单号"), second);
 }
 

@@ -200,6 +200,47 @@ TEST_P(TradeWindowTest, PostingAndUnpostingFromTheWindowAskTheirQuestions) {
     EXPECT_TRUE(w->allow_cell_edit(0, column(*w, "数量")));
 }
 
+// 入帐 right after 存盘 does not store the document again, but a line
+// another client changed since the save (or a header field typed) is
+// stored before the posting, with the header's totals following it.
+TEST_P(TradeWindowTest, PostingAfterASaveStoresAgainOnlyWhatChangedSince) {
+    stock("10", "6");
+    auto w = open("出仓单");
+    std::string dh = stock_out_with_line(*w, "2", "12");
+    ASSERT_EQ(w->save(), SaveOutcome::Saved);
+    ASSERT_EQ(number("select zje from CCD1 where dh = ?", {dh}), Decimal(24));
+    auto other = test_server->connect(c().database());
+    other->execute("update CCD2 set sl = 3, je = 36 where dh = ?", {dh});
+    messages->clear();
+    messages->answers = {Answer::Yes};
+    w->post();
+    EXPECT_TRUE(messages->saw(kSavedMessage));
+    EXPECT_EQ(text("select rzzt from CCD1 where dh = ?", {dh}), "已入帐");
+    EXPECT_EQ(number("select zje from CCD1 where dh = ?", {dh}), Decimal(36));
+    EXPECT_EQ(number("select xysl from spdamx"), Decimal(7));
+
+    std::string second = stock_out_with_line(*w, "1", "12");
+    ASSERT_EQ(w->save(), SaveOutcome::Saved);
+    field(*w, "客户名称", "东方建材公司");
+    messages->clear();
+    messages->answers = {Answer::Yes};
+    w->post();
+    EXPECT_EQ(text("select khmc from CCD1 where dh = ?", {second}), "东方建材公司");
+    EXPECT_EQ(text("select rzzt from CCD1 where dh = ?", {second}), "已入帐");
+
+    // Nothing changed: the messages are a save's and a posting's all the same.
+    std::string third = stock_out_with_line(*w, "1", "12");
+    ASSERT_EQ(w->save(), SaveOutcome::Saved);
+    messages->clear();
+    messages->answers = {Answer::Yes};
+    w->post();
+    EXPECT_EQ(messages->texts(), (std::vector<std::string>{kSavedMessage, documents::kPostQuestion, kSavedMessage,
+                                                           "产生出仓单*正常出库记帐凭证转入完毕！"}));
+    EXPECT_EQ(text("select rzzt from CCD1 where dh = ?", {third}), "已入帐");
+    EXPECT_EQ(number("select zje from CCD1 where dh = ?", {third}), Decimal(12));
+    EXPECT_EQ(number("select xysl from spdamx"), Decimal(5));
+}
+
 // Another client posts the document after this window read it: the window
 // still shows it unposted, but nothing it writes gets in, and its post says
 // that the document is posted before it asks anything.

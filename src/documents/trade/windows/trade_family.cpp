@@ -12,6 +12,7 @@
 #include "documents/windows/document_posting_actions.h"
 #include "documents/windows/document_save_steps.h"
 #include "documents/trade/sale_price.h"
+#include "documents/trade/trade_save.h"
 #include "documents/trade/windows/sale_line_fill.h"
 #include "documents/trade/windows/trade_history.h"
 #include "documents/trade/windows/trade_save_actions.h"
@@ -141,6 +142,11 @@ public:
     }
 
     SaveOutcome save(BusinessDocumentWindow& window) const override { return save_trade_document(window); }
+    std::vector<db::Connection::BatchStatement> save_reads(BusinessDocumentWindow& window) const override {
+        if (!window.context().account_connection) return {};
+        return sale_check_reads(*window.context().account_connection, window.document_kind(),
+                                trade_header_values(window));
+    }
 
     bool saves_after_empty_delete(const kinds::DocumentKind& kind) const override {
         return trade_steps(kind)->saves_after_empty_delete;

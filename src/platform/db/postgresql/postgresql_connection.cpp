@@ -496,15 +496,15 @@ void PgConnection::lose_session() {
 
 ResultSet PgConnection::query(std::string_view sql, const Params& params) {
     ResultSet rows;
-    if (take_prefetched(sql, params, rows)) return rows;
+    if (take_prefetched(sql, params, &rows)) return rows;
     auto result = run(sql, params);
     return result_set(result.get());
 }
 
-bool PgConnection::take_prefetched(std::string_view sql, const Params& params, ResultSet& rows) {
+bool PgConnection::take_prefetched(std::string_view sql, const Params& params, ResultSet* rows) {
     for (const Prefetched& answer : prefetched_)
         if (answer.sql == sql && answer.params == params) {
-            rows = answer.rows;
+            if (rows) *rows = answer.rows;
             return true;
         }
     return false;
@@ -1013,6 +1013,11 @@ void PgConnection::reset_identity(std::string_view table) {
 
 void PgConnection::lock_table_for_update(std::string_view table) {
     if (!in_transaction()) throw DbError(DbError::Kind::Invalid, "锁定表需要在事务中进行: " + std::string(table));
+    // Taken once in a transaction: it is held to its end, and a statement
+    // held for nothing would make what was asked for ahead out of date.
+    std::string key = ascii_lower(table);
+    if (std::find(locked_for_update_.begin(), locked_for_update_.end(), key) != locked_for_update_.end()) return;
+    locked_for_update_.push_back(std::move(key));
     // Conflicts with itself and with every writer, not with readers. Held
     // for the next round trip: it is taken before anything after it runs.
     pipeline_->hold("lock table " + quote_identifier(table) + " in share row exclusive mode", {}, false);
@@ -1072,6 +1077,7 @@ std::string PgConnection::locking_select(std::string_view select) const { return
 
 void PgConnection::engine_begin() {
     transaction_lost_ = false;
+    locked_for_update_.clear();
     kept_defs_->new_transaction();
     // Sent with the transaction's first statement.
     pipeline_->hold_begin(begin_statement());
@@ -1079,6 +1085,7 @@ void PgConnection::engine_begin() {
 
 bool PgConnection::engine_begin_writer(const std::vector<std::string>& tables) {
     transaction_lost_ = false;
+    locked_for_update_.clear();
     kept_defs_->new_transaction();
     // One round trip: the begin; the share or, while a lockout holds the
     // lock (or waits for it), at once the answer that it is not free; and
@@ -1318,6 +1325,12 @@ void PgConnection::engine_rollback() {
 
 std::vector<ResultSet> PgConnection::query_batch(const std::vector<BatchStatement>& statements) {
     if (statements.empty()) return {};
+    // Every select asked for ahead: answered from what came.
+    std::vector<ResultSet> prefetched(statements.size());
+    bool all_prefetched = true;
+    for (std::size_t i = 0; i < statements.size() && all_prefetched; ++i)
+        all_prefetched = take_prefetched(statements[i].sql, statements[i].params, &prefetched[i]);
+    if (all_prefetched) return prefetched;
     // Outside a transaction a connection that cannot be reached is connected again first.
     if (!in_transaction() && !pipeline_->holds_anything()) check_open(true);
     std::vector<pg::Pipeline::Item> items;

@@ -324,8 +324,11 @@ private:
     // A read asked for ahead, held after the next round trip's statements,
     // or after the transaction's commit.
     void hold_prefetch(BatchStatement read, bool after_commit);
-    // The rows prefetched for `sql` with `params`; false when none were.
-    bool take_prefetched(std::string_view sql, const Params& params, ResultSet& rows);
+    // The rows prefetched for `sql` with `params` (into `rows` unless
+    // null); false when none were.
+    bool take_prefetched(std::string_view sql, const Params& params, ResultSet* rows);
+    // The tables lock_table_for_update locked in this transaction.
+    std::vector<std::string> locked_for_update_;
     // Whether `sql` has been run before in this session (it is then sent
     // prepared).
     bool seen_before(std::string_view sql) const;
