@@ -4,8 +4,11 @@
 // lines typed cell by cell with Enter (the last cell's Enter asks for the
 // next line: 是), 存盘, 入帐 (its save, its question 是, the posting), then a
 // second document the same way in the same session, ← and → between the
-// two, and the window closed and opened again. Printed per step, on the
-// server and on the embedded engine:
+// two, and the window closed and opened again; then in the same session a
+// 2-line 进仓单, 调拨单 and 破损单 each from its window's opening to its
+// 入帐; 查询 of the stock-out's lines and its run; a 付款单 added through the
+// register's add window. Printed per step, on the server and on the
+// embedded engine:
 //   round trips   the answers the window's connection waited for on the
 //                 server (PgConnection::round_trips)
 //   time          the step's time as measured here, server on this machine
@@ -22,6 +25,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +38,8 @@
 
 #include "bench_common.h"
 #include "documents/posting/posted_tables.h"
+#include "finance/registers/windows/payment_register_window.h"
+#include "forms/add_modify_window.h"
 #include "kinds/document_kinds.h"
 #include "metadata/template_upgrade.h"
 #include "orvexa/program_windows.h"
@@ -42,10 +48,12 @@
 #include "platform/db/server.h"
 #include "platform/ui/keyboard_rules.h"
 #include "platform/ui/messages.h"
+#include "queries/windows/query_window.h"
 #include "session/login_context.h"
 #include "session/users/account_users.h"
 #include "session/window_catalog.h"
 #include "support/windows/document_walk.h"
+#include "support/windows/menu_entries.h"
 
 namespace fs = std::filesystem;
 using namespace morvantis;
@@ -80,6 +88,8 @@ public:
         db::restore_database(*server_, name_, MORVANTIS_TEMPLATE_PATH, true);
         auto c = server_->connect(name_);
         c->execute("insert into ckda (ckbm, CKMC) values ('01', '一号库')");
+        c->execute("insert into ckda (ckbm, CKMC) values ('02', '二号库')");
+        c->execute("insert into gysda (gysbm, gysmc, dq) values ('G01', '华南陶瓷', '广州')");
         c->execute("insert into bmda (bmbm, BMMC) values ('01', '零售部')");
         c->execute("insert into khda (lb, khbm, khmc, dq) values ('门市', 'K01', '东方建材', '深圳')");
         c->execute("insert into ygda (yggh, ygxm) values ('001', '张三')");
@@ -204,6 +214,82 @@ bool walk(db::Engine engine, const std::string& uri, int delay_ms, std::vector<S
         if (!clerk.open(kind)) failure = "the window did not open again";
     });
     clerk.close();
+
+    // The other windows of the framework in the same session: a 2-line
+    // document each, its header typed, each line's code, 数量 and 单价,
+    // the next line by 新增 → 是; 存盘, 入帐, ←.
+    struct Other {
+        const char* kind;
+        std::vector<std::pair<const char*, const char*>> header;
+    };
+    const Other others[] = {{"进仓单", {{"供应商编码", "G01"}, {"仓库", "一号库"}}},
+                            {"调拨单", {{"调出库", "一号库"}, {"调入库", "二号库"}}},
+                            {"破损单", {{"仓库", "一号库"}}}};
+    for (const Other& other : others) {
+        const kinds::DocumentKind& other_kind = *kinds::find_document_kind(other.kind);
+        const std::string name = other.kind;
+        step("open " + name, [&] {
+            if (!clerk.open(other_kind)) failure = "the window did not open";
+        });
+        if (!failure.empty()) return false;
+        step(name + ": 新增 → 否", [&] { clerk.new_document(); });
+        step(name + ": header", [&] {
+            for (auto& [caption, text] : other.header)
+                clerk.type_header_field(caption, text, testing::DocumentWalk::Ending::None);
+        });
+        for (int line = 0; line < 2; ++line) {
+            if (line > 0) step(name + ": 新增 → 是", [&] { clerk.new_line(); });
+            step(name + ": line " + std::to_string(line + 1), [&] {
+                clerk.type_code(line, "a10" + std::to_string(line));
+                clerk.type_cell("2", testing::DocumentWalk::CellEnding::Enter);
+                clerk.type_cell("3", testing::DocumentWalk::CellEnding::Tab);
+            });
+        }
+        step(name + ": 存盘", [&] { clerk.save(); });
+        step(name + ": 入帐 → 是", [&] { clerk.post(); });
+        step(name + ": ←", [&] { clerk.previous(); });
+        clerk.close();
+    }
+
+    // 查询 of the stock-out's lines from its window, and its run.
+    if (!clerk.open(kind)) failure = "the window did not open";
+    queries::QueryWindow* query = nullptr;
+    step("查询 出仓单: open", [&] {
+        query = queries::open_query_window(catalog, &clerk.window(), "CCD2", "1", clerk.window().document_title());
+        if (!query) failure = "查询 did not open";
+    });
+    step("查询 出仓单: run", [&] {
+        if (query && !query->run_query()) failure = "查询 did not run";
+    });
+    if (query) query->close();
+    clerk.close();
+
+    // A 付款单 added through its add window from the register's list.
+    finance::PaymentRegisterWindow* payments = nullptr;
+    step("付款单: open the register", [&] {
+        const shell::MenuEntry* entry = testing::find_menu_entry("FKD");
+        if (entry && catalog.run_function(entry->right, entry->window, entry->modal))
+            payments = dynamic_cast<finance::PaymentRegisterWindow*>(catalog.registry().find(entry->window));
+        if (!payments) failure = "the register did not open";
+    });
+    if (payments) {
+        auto add = std::make_unique<forms::AddModifyWindow>(context, forms::AddModifyMode::Add, *payments, "fkd");
+        step("付款单: open the add window", [&] {
+            if (!add->load()) failure = "the add window did not open";
+        });
+        step("付款单: save", [&] {
+            add->Text1()[0]->setText("D001");
+            add->Text1()[2]->setText("G01");
+            add->Text1()[4]->setText("1000");
+            if (!add->save()) failure = "the payment was not saved";
+        });
+        add.reset();
+        payments->close();
+    }
+    // Nothing of this run stays open over the next one's windows.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible()) top->close();
+    QApplication::processEvents();
     return failure.empty();
 }
 

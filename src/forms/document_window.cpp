@@ -548,10 +548,7 @@ std::vector<db::Connection::BatchStatement> DocumentWindow::mark_reads(const std
 }
 
 std::vector<db::ResultSet> DocumentWindow::read_mark(const std::string& number) {
-    std::vector<db::ResultSet> mark;
-    for (const db::Connection::BatchStatement& read : mark_reads(number))
-        mark.push_back(context_.account_connection->query(read.sql, read.params));
-    return mark;
+    return context_.account_connection->query_batch(mark_reads(number));
 }
 
 void DocumentWindow::mark_ahead() {

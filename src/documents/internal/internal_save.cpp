@@ -78,28 +78,34 @@ void spread_amount_over_lines(db::Connection& connection, const kinds::DocumentK
     if (!without_price.empty()) connection.execute_many("update " + table + " set je = ? where ID = ?", without_price);
 }
 
+namespace {
+
+// The kind's checks of the lines and the spread of the split's amount, in
+// the caller's transaction; a refusal ends it (nothing was written: only
+// the reads end, a caller's transaction stays usable) and is thrown on.
+void check_and_spread_lines(db::Connection& connection, const kinds::DocumentKind& kind,
+                            const InternalHeaderValues& values, db::Transaction& transaction) {
+    const InternalSteps& window = *internal_steps(kind);
+    try {
+        if (window.checks_brands && has_blank_brand(connection, kind, values.number))
+            throw InternalSaveRefused(kInvalidLinesMessage, true);
+        if (!window.spread_amount_column.empty())
+            spread_amount_over_lines(connection, kind, values.number, spread_amount_of(window, values.spread_amount));
+    } catch (const InternalSaveRefused&) {
+        transaction.commit();
+        throw;
+    }
+}
+
+}  // namespace
+
 rules::RuleOutcome store_internal_document(const rules::RuleContext& context, const kinds::DocumentKind& kind,
                                            forms::HeaderValues& header, bool lines_shown,
                                            const InternalHeaderValues& values) {
     db::Connection& connection = *context.connection;
-    const InternalSteps& window = *internal_steps(kind);
-    const std::string& number = values.number;
-    db::Transaction transaction(connection);
-    // Posted by another client since the window's check: nothing is written.
-    kinds::lock_unposted_document(connection, kind, number, kinds::kPostedNoSaveMessage);
-    try {
-        if (window.checks_brands && has_blank_brand(connection, kind, number))
-            throw InternalSaveRefused(kInvalidLinesMessage, true);
-        if (!window.spread_amount_column.empty())
-            spread_amount_over_lines(connection, kind, number, spread_amount_of(window, values.spread_amount));
-    } catch (const InternalSaveRefused&) {
-        transaction.commit();  // refused before any write: only the reads end, a caller's transaction stays usable
-        throw;
-    }
-    rules::RuleOutcome changes = forms::total_document_header(context, kind, header, lines_shown, number);
-    changes.append(forms::save_document(context, kind, header, number));
-    transaction.commit();
-    return changes;
+    return forms::store_document(context, kind, header, lines_shown, values.number, [&](db::Transaction& transaction) {
+        check_and_spread_lines(connection, kind, values, transaction);
+    });
 }
 
 }  // namespace morvantis::documents

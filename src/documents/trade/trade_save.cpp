@@ -158,47 +158,14 @@ void rewrite_lines_for_save(db::Connection& connection, const kinds::DocumentKin
     forms::delete_blank_lines(connection, kind, kind.rules.blank_lines_on_save, values.number);
 }
 
-// On the server: the document locked and checked (stored, not posted) with
-// the lines' writes and the totals' read in one round trip, the header and
-// its copy into the lines with the commit in a second. A check that refuses
-// throws db::CheckRefused, nothing written.
-rules::RuleOutcome store_checked_at_once(const rules::RuleContext& context, const kinds::DocumentKind& kind,
-                                         forms::HeaderValues& header, bool lines_shown,
-                                         const TradeHeaderValues& values) {
-    db::Connection& connection = *context.connection;
-    db::Transaction transaction(connection, {kind.header_table, kind.lines_table});
-    connection.hold_check(kinds::lines_write_check(connection, kind, values.number, true));
-    rewrite_lines_for_save(connection, kind, values);
-    rules::RuleOutcome changes = forms::total_document_header(context, kind, header, lines_shown, values.number);
-    changes.append(forms::save_locked_document_with_commit(context, kind, header, values.number, transaction));
-    return changes;
-}
-
 }  // namespace
 
 rules::RuleOutcome store_trade_document(const rules::RuleContext& context, const kinds::DocumentKind& kind,
                                         forms::HeaderValues& header, bool lines_shown,
                                         const TradeHeaderValues& values) {
     db::Connection& connection = *context.connection;
-    if (!connection.round_trips_are_cheap() && !connection.in_transaction()) {
-        // The header as the window showed it, for the long way.
-        const forms::HeaderValues shown = header;
-        try {
-            return store_checked_at_once(context, kind, header, lines_shown, values);
-        } catch (const db::CheckRefused&) {
-            // Posted meanwhile, or gone: the long way says which.
-            header = shown;
-        }
-    }
-    const std::string& number = values.number;
-    db::Transaction transaction(connection);
-    // Posted by another client since the window's check: nothing is written.
-    kinds::lock_unposted_document(connection, kind, number, kinds::kPostedNoSaveMessage);
-    rewrite_lines_for_save(connection, kind, values);
-    rules::RuleOutcome changes = forms::total_document_header(context, kind, header, lines_shown, number);
-    changes.append(forms::save_document(context, kind, header, number));
-    transaction.commit();
-    return changes;
+    return forms::store_document(context, kind, header, lines_shown, values.number,
+                                 [&](db::Transaction&) { rewrite_lines_for_save(connection, kind, values); });
 }
 
 }  // namespace morvantis::documents

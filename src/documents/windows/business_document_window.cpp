@@ -5,6 +5,7 @@
 #include "documents/windows/document_posting_actions.h"
 #include "forms/records/document_numbering.h"
 #include "kinds/document_kinds.h"
+#include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
@@ -92,6 +93,12 @@ void BusinessDocumentWindow::post() {
     // What the checks and the save below read first, and whether the
     // document is stored as this window last saved it, in one round trip.
     mark_ahead();
+    // The lines too, for a family that reads them again before its save.
+    try {
+        if (lines_control().is_open()) lines_control().refresh_ahead();
+    } catch (const std::exception&) {
+        // Read when they are wanted.
+    }
     ask_ahead_before_posting(*this, family_.save_reads(*this));
     if (tell_posted_since_read(*this) || !family_.ready_to_post(*this)) return;
     {

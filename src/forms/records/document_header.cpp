@@ -5,8 +5,10 @@
 #include "common/date_text.h"
 #include "common/text.h"
 #include "kinds/document_kind.h"
+#include "kinds/posting_state.h"
 #include "platform/db/column_value.h"
 #include "platform/db/connection.h"
+#include "platform/db/errors.h"
 #include "forms/records/header_values_host.h"
 #include "rules/field_rules.h"
 #include "rules/rule_host.h"
@@ -207,6 +209,36 @@ rules::RuleOutcome save_locked_document_with_commit(const rules::RuleContext& co
     if (transaction.commit_with(writes).front() == 0)
         throw db::DbError(db::DbError::Kind::NotFound, kDocumentGoneNoSaveMessage);
     return std::move(host.outcome());
+}
+
+rules::RuleOutcome store_document(const rules::RuleContext& context, const kinds::DocumentKind& kind,
+                                  HeaderValues& header, bool lines_shown, const std::string& number,
+                                  const std::function<void(db::Transaction&)>& lines) {
+    if (!context.connection) throw db::DbError(db::DbError::Kind::Connection, "没有连接帐套数据库");
+    db::Connection& connection = *context.connection;
+    if (!connection.round_trips_are_cheap() && !connection.in_transaction()) {
+        // The header as the window showed it, for the long way.
+        const HeaderValues shown = header;
+        try {
+            db::Transaction transaction(connection, {kind.header_table, kind.lines_table});
+            connection.hold_check(kinds::lines_write_check(connection, kind, number, true));
+            lines(transaction);
+            rules::RuleOutcome changes = total_document_header(context, kind, header, lines_shown, number);
+            changes.append(save_locked_document_with_commit(context, kind, header, number, transaction));
+            return changes;
+        } catch (const db::CheckRefused&) {
+            // Posted meanwhile, or gone: the long way says which.
+            header = shown;
+        }
+    }
+    db::Transaction transaction(connection);
+    // Posted by another client since the window's check: nothing is written.
+    kinds::lock_unposted_document(connection, kind, number, kinds::kPostedNoSaveMessage);
+    lines(transaction);
+    rules::RuleOutcome changes = total_document_header(context, kind, header, lines_shown, number);
+    changes.append(save_document(context, kind, header, number));
+    transaction.commit();
+    return changes;
 }
 
 }  // namespace morvantis::forms

@@ -131,4 +131,17 @@ rules::RuleOutcome save_locked_document_with_commit(const rules::RuleContext& co
                                                     HeaderValues& header, const std::string& number,
                                                     db::Transaction& transaction);
 
+// A family's store of the document, one transaction: the header row locked
+// and checked (stored, not posted: db::WriteRefused with
+// kinds::kPostedNoSaveMessage otherwise), `lines` (the family's writes and
+// checks of its lines, in the transaction it is given; a refusal of its own
+// ends that transaction and is thrown on), the header's totals, and the
+// header with its copy into the lines. On the server, outside a caller's
+// transaction, the check goes with the first statement and the header with
+// the commit; when the check refuses, the store runs again the long way,
+// which says why. Returns what the formulas reported.
+rules::RuleOutcome store_document(const rules::RuleContext& context, const kinds::DocumentKind& kind,
+                                  HeaderValues& header, bool lines_shown, const std::string& number,
+                                  const std::function<void(db::Transaction&)>& lines);
+
 }  // namespace morvantis::forms

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "documents/trade_test_support.h"
 #include "kinds/document_kinds.h"
@@ -128,6 +130,44 @@ TEST_P(DocumentRoundTripsTest, ACellSavingAndPostingAndTheArrowsEachTakeAHandful
     EXPECT_EQ(walk->window().text_of_caption("单号"), first);
     EXPECT_EQ(trips([&] { walk->next(); }), 2) << "→";
     EXPECT_EQ(walk->window().text_of_caption("单号"), second);
+}
+
+// The other windows of the framework: a 2-line 进仓单 and 调拨单, twice
+// each; the second of each kind saves and posts in a handful.
+TEST_P(DocumentRoundTripsTest, TheOtherDocumentWindowsSaveAndPostInAHandful) {
+    c().execute("insert into ckda (ckbm, CKMC) values ('02', '二号库')");
+    struct Case {
+        const char* kind;
+        std::vector<std::pair<const char*, const char*>> header;
+        std::int64_t save, post;
+    };
+    const Case cases[] = {{"进仓单", {{"供应商编码", "G01"}, {"仓库", "一号库"}}, 4, 5},
+                          {"调拨单", {{"调出库", "一号库"}, {"调入库", "二号库"}}, 4, 3}};
+    walk->close();
+    for (const Case& each : cases) {
+        const kinds::DocumentKind& kind = *kinds::find_document_kind(each.kind);
+        ASSERT_TRUE(walk->open(kind));
+        for (int document = 0; document < 2; ++document) {
+            const std::string number = walk->new_document();
+            for (auto& [caption, typed] : each.header)
+                walk->type_header_field(caption, typed, DocumentWalk::Ending::None);
+            for (int line = 0; line < 2; ++line) {
+                if (line > 0) walk->new_line();
+                walk->type_code(line, "a10" + std::to_string(line));
+                walk->type_cell("2", DocumentWalk::CellEnding::Enter);
+                walk->type_cell("3", DocumentWalk::CellEnding::Tab);
+            }
+            const std::int64_t saved = trips([&] { walk->save(); });
+            const std::int64_t posted = trips([&] { walk->post(); });
+            if (document == 1) {
+                EXPECT_EQ(saved, each.save) << each.kind << " 存盘";
+                EXPECT_EQ(posted, each.post) << each.kind << " 入帐";
+            }
+            EXPECT_EQ(text("select rzzt from " + kind.header_table + " where dh = ?", {number}), "已入帐");
+            EXPECT_EQ(text("select count(*) from " + kind.lines_table + " where dh = ? and sl = 2", {number}), "2");
+        }
+        walk->close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DocumentRoundTripsTest, EngineValues(), EngineName);
