@@ -42,7 +42,9 @@ protected:
         orvexa::register_program_windows(*catalog);
         server = &dynamic_cast<db::PgConnection&>(c());
         walk = std::make_unique<DocumentWalk>(*catalog, messages.service);
+        const std::int64_t before = server->round_trips();
         ASSERT_TRUE(walk->open(*kinds::find_document_kind("出仓单")));
+        first_opening = server->round_trips() - before;
     }
     void TearDown() override {
         if (walk) walk->close();
@@ -74,6 +76,8 @@ protected:
     std::string text(const std::string& sql, const db::Params& params = {}) { return c().scalar(sql, params).text(); }
 
     db::PgConnection* server = nullptr;
+    // The round trips of the window's opening, the session's first.
+    std::int64_t first_opening = 0;
     std::unique_ptr<DocumentWalk> walk;
 };
 
@@ -81,7 +85,8 @@ protected:
 // then on (the tables' definitions, the columns' origins); the second
 // costs what every document after it costs.
 TEST_P(DocumentRoundTripsTest, AFiveLineStockOutFromNewToPostedTakesAFewDozenRoundTrips) {
-    for (const std::int64_t expected : {74, 58}) {
+    EXPECT_EQ(first_opening, 5) << "the window's first opening";
+    for (const std::int64_t expected : {70, 58}) {
         std::int64_t path = 0;
         std::string number;
         path += trips([&] { number = walk->new_document(); });
@@ -96,6 +101,8 @@ TEST_P(DocumentRoundTripsTest, AFiveLineStockOutFromNewToPostedTakesAFewDozenRou
     }
     EXPECT_EQ(text("select xysl from spdamx where ck = '一号库' and xh = 'A103'"), "974.00");
     EXPECT_EQ(text("select count(*) from jzpz1"), "2");
+    walk->close();
+    EXPECT_EQ(trips([&] { walk->open(*kinds::find_document_kind("出仓单")); }), 3) << "opened again";
 }
 
 TEST_P(DocumentRoundTripsTest, ACellSavingAndPostingAndTheArrowsEachTakeAHandful) {

@@ -780,6 +780,11 @@ const PgConnection::TableNames* PgConnection::origin_of(unsigned table_oid, int 
     }
     // The catalogue's own columns must not be resolved while resolving.
     resolving_origins_ = true;
+    // A read of the catalogue changes no rows: what was asked for ahead
+    // stays as good as it was (a write held since would have dropped it),
+    // behind what comes with this round trip.
+    std::vector<Prefetched> asked_ahead = std::move(prefetched_);
+    prefetched_.clear();
     ResultSet names;
     try {
         names = query("select c.relname, a.attnum, a.attname from pg_class c join pg_attribute a on a.attrelid = c.oid "
@@ -790,6 +795,7 @@ const PgConnection::TableNames* PgConnection::origin_of(unsigned table_oid, int 
         throw;
     }
     resolving_origins_ = false;
+    for (Prefetched& answer : asked_ahead) prefetched_.push_back(std::move(answer));
     if (names.rows.empty()) return nullptr;
     TableNames entry;
     entry.name = names.rows.front()[0].text();
