@@ -52,6 +52,7 @@
 #include "session/login_context.h"
 #include "session/users/account_users.h"
 #include "session/window_catalog.h"
+#include "support/windows/demo_login.h"
 #include "support/windows/document_walk.h"
 #include "support/windows/menu_entries.h"
 
@@ -124,12 +125,7 @@ bool walk(db::Engine engine, const std::string& uri, int delay_ms, std::vector<S
     AccountSet account(engine, uri);
     session::LoginContext context;
     context.account_connection = account.connect();
-    context.server_type = "SQLSERVER";
-    context.sql_true = "1";
-    context.sql_false = "0";
-    context.company_name = "  演示公司 ";
-    context.current_user = "系统管理员";
-    context.work_date = CivilDate{2024, 3, 5};
+    testing::log_in_as_demo_administrator(context);
     auto* server = dynamic_cast<db::PgConnection*>(context.account_connection.get());
     if (server && delay_ms > 0)
         server->watch_round_trips(

@@ -12,6 +12,7 @@
 #include "session/login_context.h"
 #include "session/window_catalog.h"
 #include "support/account_set_test.h"
+#include "support/windows/demo_login.h"
 
 namespace morvantis::testing {
 
@@ -20,12 +21,7 @@ protected:
     void SetUp() override {
         AccountSetTest::SetUp();
         context.account_connection = std::move(connection);
-        context.server_type = "SQLSERVER";
-        context.sql_true = "1";
-        context.sql_false = "0";
-        context.company_name = "  演示公司 ";
-        context.current_user = "系统管理员";
-        context.work_date = CivilDate{2024, 3, 5};
+        log_in_as_demo_administrator(context);
         catalog = std::make_unique<session::WindowCatalog>(context);
     }
     void TearDown() override {
