@@ -115,8 +115,8 @@ TEST_P(VoucherReviewTest, AListShowsTheVouchersOutOfDateInTheirState) {
     std::vector<std::string> listed;
     for (auto& row : c().query("select j1, " + state + " from jzpz1 where j1 <> ? order by j1", params).rows)
         listed.push_back(row[0].text() + " " + row[1].text());
-    EXPECT_EQ(listed, (std::vector<std::string>{"S1 未审核(单据已删除或修改,请重新产生凭证)",
-                                                "S2 审核通过(单据已删除或修改,请重新产生凭证)", "S3 审核未通过",
+    EXPECT_EQ(listed, (std::vector<std::string>{"S1 未审核(单据已删除或修改)",
+                                                "S2 审核通过(单据已删除或修改)", "S3 审核未通过",
                                                 "S4 已登帐"}));
     EXPECT_EQ(shown("S1"), "未审核 老周 老周 未审核 未审核");
 }

@@ -27,12 +27,13 @@ namespace morvantis::ledger {
 inline constexpr const char* kApprovedAllMessage = "审核完毕";
 inline constexpr const char* kUnapprovedAllMessage = "反审核完毕";
 
-// What a voucher out of date shows beside its state, in the review window
-// and in the lists of vouchers.
-inline constexpr const char* kOutOfDateNote = "单据已删除或修改,请重新产生凭证";
+// What a voucher out of date shows beside its state: the note, in a list in
+// brackets after the state word, in the review window with the advice.
+inline constexpr const char* kOutOfDateNote = "单据已删除或修改";
+inline constexpr const char* kOutOfDateAdvice = "请重新产生凭证";
 // The state a list of vouchers shows: the stored word, and for a voucher out
-// of date the word with the note in brackets ("未审核(" + kOutOfDateNote +
-// ")"). As a select expression over jzpz1, its one parameter appended to
+// of date the word with the note in brackets ("未审核(单据已删除或修改)").
+// As a select expression over jzpz1, its one parameter appended to
 // `params`, so that the list reads it in its own query; the stored word
 // alone on a set whose headers keep no such mark.
 std::string listed_state_select(db::Connection& connection, db::Params& params);

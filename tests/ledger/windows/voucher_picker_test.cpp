@@ -72,12 +72,12 @@ TEST_P(VoucherPickerTest, AVoucherOutOfDateIsListedWithItsNote) {
     mark_voucher_out_of_date(c(), "J003");
     VoucherPickerWindow entry(c(), VoucherPickerCaller::Entry);
     entry.load();
-    EXPECT_EQ(listed(entry), (std::vector<std::string>{"J002 审核未通过", "J005 未审核(单据已删除或修改,请重新产生凭证)",
+    EXPECT_EQ(listed(entry), (std::vector<std::string>{"J002 审核未通过", "J005 未审核(单据已删除或修改)",
                                                       "J006 未审核"}));
     VoucherPickerWindow review(c(), VoucherPickerCaller::Review);
     review.load();
-    EXPECT_EQ(listed(review), (std::vector<std::string>{"J002 审核未通过", "J003 审核通过(单据已删除或修改,请重新产生凭证)",
-                                                       "J005 未审核(单据已删除或修改,请重新产生凭证)", "J006 未审核"}));
+    EXPECT_EQ(listed(review), (std::vector<std::string>{"J002 审核未通过", "J003 审核通过(单据已删除或修改)",
+                                                       "J005 未审核(单据已删除或修改)", "J006 未审核"}));
     ASSERT_TRUE(review.pick_row(2));
     EXPECT_EQ(review.picked(), std::optional<std::string>("J005"));
 }

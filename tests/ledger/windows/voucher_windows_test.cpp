@@ -575,19 +575,19 @@ TEST_P(VoucherWindowsTest, TheReviewWindowShowsAVoucherOutOfDateAsItIsLoaded) {
     w->show_next_voucher();
     ASSERT_EQ(w->txtpzbh->text(), "R1");
     EXPECT_EQ(w->lsh->text(), "未审核");
-    EXPECT_EQ(note(), "单据已删除或修改,请重新产生凭证");
+    EXPECT_EQ(note(), "单据已删除或修改,\n请重新产生凭证");
     messages->clear();
     w->review_shown_voucher();
     EXPECT_EQ(messages->texts(),
               std::vector<std::string>{"记帐凭证R1中的单据已删除或修改,请重新产生凭证后再审核！"});
     EXPECT_EQ(voucher_state(c(), "R1"), std::string(kUnreviewed));
-    EXPECT_EQ(note(), "单据已删除或修改,请重新产生凭证");
+    EXPECT_EQ(note(), "单据已删除或修改,\n请重新产生凭证");
 
     w->show_next_voucher();
     ASSERT_EQ(w->txtpzbh->text(), "R2");
     EXPECT_EQ(note(), "");
     w->show_previous_voucher();
-    EXPECT_EQ(note(), "单据已删除或修改,请重新产生凭证");
+    EXPECT_EQ(note(), "单据已删除或修改,\n请重新产生凭证");
     // Nothing shown: no note.
     w->txtpzbh->setText("");
     w->select_layout(VoucherLayout::Amount);

@@ -33,9 +33,9 @@ VoucherReviewWindow::VoucherReviewWindow(session::WindowCatalog& catalog)
     lsh->setAlignment(Qt::AlignCenter);
     lsh->setGeometry(ui::twips_rect(40, 40, 2320, 440));
     connect(lsh, &ui::LinkLabel::clicked, this, ui::window_action(this, &VoucherReviewWindow::review_shown_voucher));
-    out_of_date_note = new QLabel(QString::fromUtf8(kOutOfDateNote), this);
+    out_of_date_note =
+        new QLabel(QString::fromUtf8(kOutOfDateNote) + ",\n" + QString::fromUtf8(kOutOfDateAdvice), this);
     out_of_date_note->setObjectName("out_of_date_note");
-    out_of_date_note->setWordWrap(true);
     out_of_date_note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     out_of_date_note->setStyleSheet(QStringLiteral("color: red;"));
     out_of_date_note->setGeometry(ui::twips_rect(7100, 120, 2200, 520));
