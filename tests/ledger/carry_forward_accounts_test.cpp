@@ -117,7 +117,7 @@ TEST_P(CarryForwardAccountsTest, EveryAccountIsEvenOnItsOwnCodeAndTheStatementsK
                   "551002 差旅费 [结转费用、销售成本、外支出] | 0.0000 | 120.2500",
                   "555 财务费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
                   "556 福利费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
-                  "511 销售成本 [结转费用、销售成本、外支出] | 0.0000 | 600.0000",
+                  "511 商品销售成本 [结转费用、销售成本、外支出] | 0.0000 | 600.0000",
                   "321 本年利润 [结转费用、销售成本、外支出] | 1760.2500 | 0.0000",
               }));
     EXPECT_EQ(stored_voucher_text(c(), "JZ002"),
@@ -189,7 +189,7 @@ TEST_P(CarryForwardAccountsTest, EveryAccountIsEvenOnItsOwnCodeAndTheStatementsK
     EXPECT_EQ(stored_voucher_text(c(), "YZ001"),
               (std::vector<std::string>{
                   "YZ001 2024-12-31 转帐凭证 1 张三 1489.7500 1489.7500 已结转",
-                  "322001 利润分配--未分配利润 [年末利润结转] | 0.0000 | 1489.7500",
+                  "322001 未分配利润 [年末利润结转] | 0.0000 | 1489.7500",
                   "321 本年利润 [年末利润结转] | 1489.7500 | 0.0000",
               }));
     EXPECT_EQ(uneven_profit_and_loss_accounts(), Rows{});
@@ -248,7 +248,7 @@ TEST_P(CarryForwardAccountsTest, TheNextYearEndEvensTheOpeningsAnEarlierCarryFor
     ASSERT_TRUE(ledger::close_month(c(), stamp).closed);
     ASSERT_TRUE(ledger::close_year(c(), stamp).closed);
 
-    EXPECT_EQ(stored_voucher_text(c(), "YZ001")[1], "322001 利润分配--未分配利润 [年末利润结转] | 0.0000 | -550.0000");
+    EXPECT_EQ(stored_voucher_text(c(), "YZ001")[1], "322001 未分配利润 [年末利润结转] | 0.0000 | -550.0000");
     // Each account even, the offsets moved to the side the carry-forward
     // takes (credit for the expenses, debit for the income): the group's
     // opening debit and credit stay 1150 and 1150, 300 and 300.

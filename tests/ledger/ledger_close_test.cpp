@@ -91,7 +91,7 @@ TEST_P(LedgerCloseTest, MonthCloseCarriesForwardRollsAndClosesTwiceInARow) {
                                    "551002 差旅费 [结转费用、销售成本、外支出] | 0.0000 | 20.0000",
                                    "555 财务费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
                                    "556 福利费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
-                                   "511 销售成本 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
+                                   "511 商品销售成本 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
                                    "321 本年利润 [结转费用、销售成本、外支出] | 45.0000 | 0.0000",
                                }));
     EXPECT_EQ(stored("JZ002"), (std::vector<std::string>{
@@ -187,7 +187,7 @@ TEST_P(LedgerCloseTest, ASecondCloseWithNothingToCloseIsRefusedAndKeepsItsVouche
     EXPECT_EQ(everything(c()), after_month);
 
     ASSERT_TRUE(ledger::close_year(c(), stamp).closed);
-    EXPECT_EQ(stored("YZ001")[1], "322001 利润分配--未分配利润 [年末利润结转] | 0.0000 | -500.0000");
+    EXPECT_EQ(stored("YZ001")[1], "322001 未分配利润 [年末利润结转] | 0.0000 | -500.0000");
     const auto after_year = everything(c());
     // Neither close has anything left: the year-end's own voucher is no
     // posting of a new month, and no month-end close ran since.
@@ -277,7 +277,7 @@ TEST_P(LedgerCloseTest, YearEndNeedsTheMonthEndThenCarriesTheProfitAndOpensTheYe
     ASSERT_TRUE(outcome.closed) << outcome.refusal;
     EXPECT_EQ(stored("YZ001"), (std::vector<std::string>{
                                    "YZ001 2024-03-31 转帐凭证 1 张三 600.0000 600.0000 已结转",
-                                   "322001 利润分配--未分配利润 [年末利润结转] | 0.0000 | 600.0000",
+                                   "322001 未分配利润 [年末利润结转] | 0.0000 | 600.0000",
                                    "321 本年利润 [年末利润结转] | 600.0000 | 0.0000",
                                }));
     EXPECT_EQ(stored("JZ001"), jz001);
@@ -289,14 +289,41 @@ TEST_P(LedgerCloseTest, YearEndNeedsTheMonthEndThenCarriesTheProfitAndOpensTheYe
     // A loss: both amounts negative on the same sides.
     c().execute("update km_code1 set x3=800, x4=500 where CCODE='321'");
     ASSERT_TRUE(ledger::close_year(c(), stamp).closed);
-    EXPECT_EQ(stored("YZ001")[1], "322001 利润分配--未分配利润 [年末利润结转] | 0.0000 | -300.0000");
+    EXPECT_EQ(stored("YZ001")[1], "322001 未分配利润 [年末利润结转] | 0.0000 | -300.0000");
     EXPECT_EQ(count("jzpz1", "j1", "YZ001"), 1);
 }
 
+// The close vouchers name their accounts as the chart does, as every made
+// voucher does (511 is 商品销售成本 there, 销售成本 in the set's table); an
+// account the chart leaves unnamed keeps the table's name.
+TEST_P(LedgerCloseTest, TheCloseVouchersNameTheirAccountsAsTheChartDoes) {
+    c().execute("update km_code1 set ccode_name = '本年利润(结转)' where CCODE = '321'");
+    c().execute("update km_code1 set ccode_name = null where CCODE = '517'");
+    post("V1", {debit("511", "40"), credit("501", "40")});
+    ASSERT_TRUE(ledger::close_month(c(), stamp).closed);
+    EXPECT_EQ(stored("JZ001"), (std::vector<std::string>{
+                                   "JZ001 2024-03-31 转帐凭证 1 张三 40.0000 40.0000 已结转",
+                                   "575 营业外支出 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
+                                   "517 经营费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
+                                   "551 管理费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
+                                   "555 财务费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
+                                   "556 福利费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
+                                   "511 商品销售成本 [结转费用、销售成本、外支出] | 0.0000 | 40.0000",
+                                   "321 本年利润(结转) [结转费用、销售成本、外支出] | 40.0000 | 0.0000",
+                               }));
+    EXPECT_EQ(stored("JZ002")[3], "321 本年利润(结转) [结转销售收入、外收入] | 0.0000 | 40.0000");
+    ASSERT_TRUE(ledger::close_year(c(), stamp).closed);
+    EXPECT_EQ(stored("YZ001"), (std::vector<std::string>{
+                                   "YZ001 2024-03-31 转帐凭证 1 张三 0.0000 0.0000 已结转",
+                                   "322001 未分配利润 [年末利润结转] | 0.0000 | 0.0000",
+                                   "321 本年利润(结转) [年末利润结转] | 0.0000 | 0.0000",
+                               }));
+}
+
 TEST_P(LedgerCloseTest, TheCloseCarriesTheAccountsTheSetsTableSetsOut) {
-    // The set's own rows: 511 under another name, 556 carried no more (and
-    // gone from the chart, which no longer refuses the close), 102 carried
-    // with the income.
+    // The set's own rows: 511 under another name (the chart's shows all the
+    // same), 556 carried no more (and gone from the chart, which no longer
+    // refuses the close), 102 carried with the income.
     c().execute("update jzkmgs set km_name = '主营业务成本' where km_code = '511'");
     c().execute("delete from jzkmgs where km_code = '556'");
     c().execute("delete from km_code1 where CCODE = '556'");
@@ -312,7 +339,7 @@ TEST_P(LedgerCloseTest, TheCloseCarriesTheAccountsTheSetsTableSetsOut) {
                                    "517 经营费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
                                    "551 管理费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
                                    "555 财务费用 [结转费用、销售成本、外支出] | 0.0000 | 0.0000",
-                                   "511 主营业务成本 [结转费用、销售成本、外支出] | 0.0000 | 40.0000",
+                                   "511 商品销售成本 [结转费用、销售成本、外支出] | 0.0000 | 40.0000",
                                    "321 本年利润 [结转费用、销售成本、外支出] | 40.0000 | 0.0000",
                                }));
     EXPECT_EQ(stored("JZ002"), (std::vector<std::string>{

@@ -103,6 +103,24 @@ TEST_P(VoucherReviewTest, BatchStepsMoveEveryVoucherInReviewOnly) {
     EXPECT_EQ(shown("S5"), "已结转 老周 老周 已结转 已结转");
 }
 
+// A list's state of a voucher out of date carries the note, in the list's
+// own query; the stored words stay.
+TEST_P(VoucherReviewTest, AListShowsTheVouchersOutOfDateInTheirState) {
+    five_vouchers();
+    ledger::mark_voucher_out_of_date(c(), "S1");
+    ledger::mark_voucher_out_of_date(c(), "S2");
+    db::Params params;
+    const std::string state = ledger::listed_state_select(c(), params);
+    params.emplace_back(std::string("S5"));
+    std::vector<std::string> listed;
+    for (auto& row : c().query("select j1, " + state + " from jzpz1 where j1 <> ? order by j1", params).rows)
+        listed.push_back(row[0].text() + " " + row[1].text());
+    EXPECT_EQ(listed, (std::vector<std::string>{"S1 未审核(单据已删除或修改)",
+                                                "S2 审核通过(单据已删除或修改)", "S3 审核未通过",
+                                                "S4 已登帐"}));
+    EXPECT_EQ(shown("S1"), "未审核 老周 老周 未审核 未审核");
+}
+
 TEST_P(VoucherReviewTest, PostingMovesTheApprovedAndUnpostingThePosted) {
     five_vouchers();
     auto approved = simple_voucher("S0");

@@ -56,6 +56,10 @@ namespace morvantis::documents {
 // The questions the windows ask before they call.
 inline constexpr const char* kPostQuestion = "请确认是否入帐？";
 inline constexpr const char* kUnpostQuestion = "请确认是否反入帐？";
+// The post button's last word when the save stored the document but found
+// its stock short: the shortfalls and "保存成功!" come before it.
+inline constexpr const char* kShortOfStockNotPostedMessage =
+    "入帐失败,单据没有入帐:\n库存不足,单据已保存,仍为未入帐。请修改数量或补足库存后再入帐!";
 
 // The batch re-post of the stock-out window: the access code it asks for
 // (exact, letter case counts), the prompt of that input box and the question.

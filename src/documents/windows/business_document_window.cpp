@@ -1,5 +1,6 @@
 #include "documents/windows/business_document_window.h"
 
+#include "documents/posting/document_posting.h"
 #include "documents/windows/document_commands.h"
 #include "documents/windows/document_family.h"
 #include "documents/windows/document_posting_actions.h"
@@ -7,6 +8,7 @@
 #include "kinds/document_kinds.h"
 #include "platform/ui/data_control.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/messages.h"
 #include "session/login_context.h"
 #include "session/window_catalog.h"
 
@@ -105,7 +107,11 @@ void BusinessDocumentWindow::post() {
         // Only a document saved without stock problems is posted, as
         // stored; one stored as shown is not stored again.
         forms::StoresOnlyChanges unchanged(*this);
-        if (save() != SaveOutcome::Saved) return;
+        const SaveOutcome saved = save();
+        // Stored short of stock: the save's last word was "保存成功!", so
+        // the post's says that the document is not posted, and why.
+        if (saved == SaveOutcome::SavedShort) ui::messages().info(kShortOfStockNotPostedMessage);
+        if (saved != SaveOutcome::Saved) return;
     }
     post_from_window(*this);
     after_lines_bound();

@@ -111,6 +111,14 @@ std::optional<Account> find_account(db::Connection& connection, std::string_view
 
 std::string account_key(std::string_view code) { return ascii_lower(trim(code)); }
 
+std::optional<std::string> chart_account_name(const std::map<std::string, Account>& chart, std::string_view code) {
+    auto account = chart.find(account_key(code));
+    if (account == chart.end() || !account->second.name) return std::nullopt;
+    std::string name = trim(*account->second.name);
+    if (name.empty()) return std::nullopt;
+    return name;
+}
+
 db::Connection::BatchStatement find_accounts_read(const std::vector<std::string>& codes) {
     std::map<std::string, std::string> asked;  // key -> code as bound
     for (auto& code : codes)

@@ -93,6 +93,11 @@ db::Connection::BatchStatement find_accounts_read(const std::vector<std::string>
 // A code as find_accounts keys it: trimmed, letters folded, as the chart
 // compares codes.
 std::string account_key(std::string_view code);
+// The name `chart` (as find_accounts reads it) gives the account of `code`,
+// trimmed; nullopt when the chart lacks the code or leaves it unnamed. A
+// voucher a program makes names its accounts so, keeping the name its maker
+// gave only where this is nullopt.
+std::optional<std::string> chart_account_name(const std::map<std::string, Account>& chart, std::string_view code);
 
 // The parent of the account of `code`: the stored account whose code is the
 // longest proper beginning of it; nullopt for a top-level account.

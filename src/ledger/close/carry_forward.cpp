@@ -30,7 +30,7 @@ enum class Side { Debit, Credit };
 
 struct CarriedAccount {
     std::string code;  // a level-1 code: the accounts whose code begins with it are carried
-    std::string name;  // written as it is on the line of this code, not read from the chart
+    std::string name;  // the table's: the line's name only where the chart names no account of the code
 };
 
 struct CarryVoucher {
@@ -91,12 +91,21 @@ struct CarryLine {
     Decimal amount;  // on the voucher's side, sign kept
 };
 
+using Chart = std::map<std::string, Account>;
+
+// The name a close voucher's line gives the account of `code`: the chart's,
+// else `given` (the table's).
+std::optional<std::string> line_name(const Chart& chart, const std::string& code, std::optional<std::string> given) {
+    if (auto name = chart_account_name(chart, code)) return name;
+    return given;
+}
+
 // The voucher of `v` with the account lines `lines_of` gives each of its
-// accounts, and the line on 321 for their total, then written in place of
-// whatever the number held.
+// accounts, and the line on 321 for their total (named as `chart` names
+// 321), then written in place of whatever the number held.
 template <typename LinesOf>
 Voucher write_carry_voucher(db::Connection& connection, const CloseVoucherStamp& stamp, const CarryVoucher& v,
-                            LinesOf lines_of) {
+                            const Chart& chart, LinesOf lines_of) {
     Voucher voucher;
     VoucherHeader& h = voucher.header;
     h.number = v.number;
@@ -114,7 +123,8 @@ Voucher write_carry_voucher(db::Connection& connection, const CloseVoucherStamp&
         }
     }
     const Side counter = v.side == Side::Debit ? Side::Credit : Side::Debit;
-    voucher.lines.push_back(line(v, kProfitAccount, kProfitAccountName, counter, total));
+    voucher.lines.push_back(
+        line(v, kProfitAccount, line_name(chart, kProfitAccount, kProfitAccountName), counter, total));
     h.debit_total = total;
     h.credit_total = total;
 
@@ -146,25 +156,23 @@ CarriedBalances posted_balances(const std::vector<LineSums>& sums) {
 
 // The lines that close the accounts of `account` for the period: one per
 // account holding a balance, its own, on its own code under the chart's
-// spelling and name (the carried code itself under the table's name); an
-// account whose lines even out gets none. Without any, the one line of the
-// carried code with 0.
+// spelling and name (the carried code itself under the table's name where
+// the chart has none); an account whose lines even out gets none. Without
+// any, the one line of the carried code with 0.
 std::vector<CarryLine> closing_lines(const CarryVoucher& v, const CarriedAccount& account,
-                                     const CarriedBalances& balances, const std::map<std::string, Account>& chart) {
+                                     const CarriedBalances& balances, const Chart& chart) {
     std::vector<CarryLine> lines;
     if (auto group = balances.find(account.code); group != balances.end()) {
         for (const auto& [key, balance] : group->second) {
             if (balance.net.is_zero()) continue;
-            CarryLine l{balance.code, std::nullopt, v.side == Side::Credit ? balance.net : -balance.net};
-            if (auto found = chart.find(key); found != chart.end()) {
-                l.code = found->second.code;
-                if (found->second.name) l.name = trim(*found->second.name);
-            }
-            if (key == account_key(account.code)) l.name = account.name;
+            const bool carried = key == account_key(account.code);
+            CarryLine l{balance.code, line_name(chart, key, carried ? std::optional(account.name) : std::nullopt),
+                        v.side == Side::Credit ? balance.net : -balance.net};
+            if (auto found = chart.find(key); found != chart.end()) l.code = found->second.code;
             lines.push_back(std::move(l));
         }
     }
-    if (lines.empty()) lines.push_back({account.code, account.name, Decimal()});
+    if (lines.empty()) lines.push_back({account.code, line_name(chart, account.code, account.name), Decimal()});
     return lines;
 }
 
@@ -298,17 +306,21 @@ std::vector<Voucher> make_period_end_carry_vouchers(db::Connection& connection, 
     db::Transaction transaction(connection);
     lock_voucher_tables(connection);
     const std::vector<cfd::CarryVoucher> vouchers = cfd::read_carry_vouchers(connection, period_end_voucher_numbers());
-    std::vector<std::string> codes;
+    // Every account the vouchers name, read once for their names.
+    std::vector<std::string> codes{kProfitAccount};
     for (const cfd::CarryVoucher& v : vouchers)
-        for (const cfd::CarriedAccount& account : v.accounts)
+        for (const cfd::CarriedAccount& account : v.accounts) {
+            codes.push_back(account.code);
             if (auto group = balances.find(account.code); group != balances.end())
                 for (const auto& [key, balance] : group->second) codes.push_back(balance.code);
-    const std::map<std::string, Account> chart = find_accounts(connection, codes);
+        }
+    const cfd::Chart chart = find_accounts(connection, codes);
     std::vector<Voucher> written;
     for (const cfd::CarryVoucher& v : vouchers) {
-        written.push_back(cfd::write_carry_voucher(connection, stamp, v, [&](const cfd::CarriedAccount& account) {
-            return cfd::closing_lines(v, account, balances, chart);
-        }));
+        written.push_back(
+            cfd::write_carry_voucher(connection, stamp, v, chart, [&](const cfd::CarriedAccount& account) {
+                return cfd::closing_lines(v, account, balances, chart);
+            }));
     }
     transaction.commit();
     return written;
@@ -329,9 +341,14 @@ Voucher make_year_end_profit_voucher(db::Connection& connection, const CloseVouc
     lock_voucher_tables(connection);
     const AccountTurnover profit = read_turnover(connection, kProfitAccount);
     const cfd::CarryVoucher year_end = cfd::read_carry_vouchers(connection, {kYearEndVoucherNumber}).front();
-    Voucher written = cfd::write_carry_voucher(connection, stamp, year_end, [&](const cfd::CarriedAccount& account) {
-        return std::vector<cfd::CarryLine>{{account.code, account.name, profit.credit - profit.debit}};
-    });
+    std::vector<std::string> codes{kProfitAccount};
+    for (const cfd::CarriedAccount& account : year_end.accounts) codes.push_back(account.code);
+    const cfd::Chart chart = find_accounts(connection, codes);
+    Voucher written =
+        cfd::write_carry_voucher(connection, stamp, year_end, chart, [&](const cfd::CarriedAccount& account) {
+            return std::vector<cfd::CarryLine>{
+                {account.code, cfd::line_name(chart, account.code, account.name), profit.credit - profit.debit}};
+        });
     transaction.commit();
     return written;
 }

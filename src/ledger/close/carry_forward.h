@@ -11,8 +11,9 @@
 // one exception to the rule that booked vouchers stay: the balances earlier
 // closes rolled from it stay in the chart. It is written through the voucher
 // store as posted (已登帐), dated with the working date, as a transfer
-// voucher with one attachment, signed by the operator; its lines carry the
-// names the table gives the accounts, not the chart's.
+// voucher with one attachment, signed by the operator; its lines name their
+// accounts as the chart does, as every voucher the program makes does (the
+// table's name stands only where the chart has no name for the account).
 //
 // The table names level-1 accounts; each carries every account whose code
 // begins with its three characters. A month-end voucher closes each of them
@@ -20,8 +21,7 @@
 // its posted lines, in code order), so that every income and expense
 // account, sub-accounts included, is even after the close; an account whose
 // lines even out gets no line, and a level-1 account with none at all gets
-// its one line with 0. Its own line carries the table's name, a
-// sub-account's the chart's. An account line's amount is rounded to
+// its one line with 0. An account line's amount is rounded to
 // "0.0000"; the line on 321 and the header's totals are the sum of the
 // rounded amounts, so every voucher balances. Amounts keep their sign: an
 // expense account whose credits exceed its debits gets a negative amount on

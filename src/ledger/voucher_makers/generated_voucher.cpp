@@ -45,9 +45,7 @@ void write_made_voucher(db::Connection& connection, Voucher voucher) {
     const std::map<std::string, Account> chart = find_accounts(connection, account_codes(voucher));
     for (VoucherLine& line : voucher.lines) {
         if (!line.account_code) continue;
-        auto account = chart.find(account_key(*line.account_code));
-        if (account != chart.end() && account->second.name && !trim(*account->second.name).empty())
-            line.account_name = trim(*account->second.name);
+        if (auto name = chart_account_name(chart, *line.account_code)) line.account_name = std::move(*name);
     }
     add_voucher(connection, voucher);
 }

@@ -15,6 +15,9 @@ constexpr const char* kReviewAction = "审核";
 
 StateStamp reviewer_stamp(const std::string& name) { return {StateStamp::Role::Reviewer, name}; }
 
+// The header's mark of a voucher out of date, as the store keeps it.
+constexpr const char* kOutOfDateMark = "djbd";
+
 }  // namespace
 
 std::optional<ReviewStep> review_step(std::string_view shown, const std::string& reviewer) {
@@ -23,6 +26,13 @@ std::optional<ReviewStep> review_step(std::string_view shown, const std::string&
     if (state == kApproved) return ReviewStep{std::string(kRejected), reviewer};
     if (state == kRejected) return ReviewStep{std::string(kUnreviewed), ""};
     return std::nullopt;
+}
+
+std::string listed_state_select(db::Connection& connection, db::Params& params) {
+    auto headers = connection.shared_table_def("jzpz1");
+    if (!headers || !headers->column(kOutOfDateMark)) return "flag";
+    params.emplace_back("(" + std::string(kOutOfDateNote) + ")");
+    return std::string("case when ") + kOutOfDateMark + " = 1 then flag || ? else flag end";
 }
 
 std::optional<ReviewStep> review_voucher(db::Connection& connection, std::string_view stored_number,

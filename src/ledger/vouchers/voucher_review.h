@@ -13,20 +13,30 @@
 // was made (out of date, voucher_store.h) is not approved, alone or with
 // all: VoucherOutOfDate names it and says to make it again (产生凭证), and
 // nothing moves. Each is one transaction under the voucher lock; nothing
-// here asks or shows anything.
+// here asks or shows anything. A list of vouchers shows such a voucher so
+// before anyone tries: its state column carries the note below.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace morvantis::db {
-class Connection;
-}
+#include "platform/db/connection.h"
 
 namespace morvantis::ledger {
 
 inline constexpr const char* kApprovedAllMessage = "审核完毕";
 inline constexpr const char* kUnapprovedAllMessage = "反审核完毕";
+
+// What a voucher out of date shows beside its state: the note, in a list in
+// brackets after the state word, in the review window with the advice.
+inline constexpr const char* kOutOfDateNote = "单据已删除或修改";
+inline constexpr const char* kOutOfDateAdvice = "请重新产生凭证";
+// The state a list of vouchers shows: the stored word, and for a voucher out
+// of date the word with the note in brackets ("未审核(单据已删除或修改)").
+// As a select expression over jzpz1, its one parameter appended to
+// `params`, so that the list reads it in its own query; the stored word
+// alone on a set whose headers keep no such mark.
+std::string listed_state_select(db::Connection& connection, db::Params& params);
 
 // Where a click on the label leads from `shown`, and the reviewer it
 // records ("" empties the column); nullopt for a state out of review.

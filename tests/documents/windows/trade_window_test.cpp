@@ -200,6 +200,32 @@ TEST_P(TradeWindowTest, PostingAndUnpostingFromTheWindowAskTheirQuestions) {
     EXPECT_TRUE(w->allow_cell_edit(0, column(*w, "数量")));
 }
 
+// 入帐 on a stock-out the stock does not cover: the save tells the shortfall
+// and "保存成功!", and the last word says the document was not posted, and
+// why; nothing is posted, asked or made.
+TEST_P(TradeWindowTest, APostingShortOfStockEndsSayingTheDocumentIsNotPosted) {
+    auto w = open("出仓单");
+    std::string dh = stock_out_with_line(*w, "2", "12");
+    struct Case {
+        const char* stock;  // nullptr: no balance row
+        const char* shortfall;
+    };
+    for (const Case& shortage : {Case{nullptr, "型号：A100在仓库:一号库 没有进销记录！"},
+                                 Case{"1", "库存不足！型号：A100的库存为：1.00"}}) {
+        SCOPED_TRACE(shortage.shortfall);
+        if (shortage.stock) stock(shortage.stock, "6");
+        messages->clear();
+        w->post();
+        EXPECT_EQ(messages->texts(),
+                  (std::vector<std::string>{shortage.shortfall, kSavedMessage, kShortOfStockNotPostedMessage}));
+        EXPECT_EQ(text("select rzzt from CCD1 where dh = ?", {dh}), "未入帐");
+        EXPECT_EQ(w->text_of_caption("入帐状态"), "未入帐");
+        EXPECT_EQ(count("select count(*) from sptz"), 0);
+        EXPECT_EQ(count("select count(*) from jzpz1"), 0);
+    }
+    EXPECT_EQ(number("select xysl from spdamx"), Decimal(1));
+}
+
 // 入帐 right after 存盘 does not store the document again, but a line
 // another client changed since the save (or a header field typed) is
 // stored before the posting, with the header's totals following it.

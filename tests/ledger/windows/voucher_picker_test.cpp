@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "common/text.h"
+#include "ledger/vouchers/voucher_store.h"
 #include "ledger/vouchers/windows/voucher_picker.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/picture_button.h"
@@ -61,6 +62,24 @@ TEST_P(VoucherPickerTest, EachOpenerListsTheStatesItMayWorkOnAscendingByNumber) 
     EXPECT_EQ(listed(review),
               (std::vector<std::string>{"J002 审核未通过", "J003 审核通过", "J005 未审核", "J006 未审核"}));
     EXPECT_FALSE(review.picked());
+}
+
+// A voucher whose rows were deleted or changed since it was made is listed
+// with the note in its state, read with the list; the others as stored.
+TEST_P(VoucherPickerTest, AVoucherOutOfDateIsListedWithItsNote) {
+    add_vouchers_in_every_state();
+    mark_voucher_out_of_date(c(), "J005");
+    mark_voucher_out_of_date(c(), "J003");
+    VoucherPickerWindow entry(c(), VoucherPickerCaller::Entry);
+    entry.load();
+    EXPECT_EQ(listed(entry), (std::vector<std::string>{"J002 审核未通过", "J005 未审核(单据已删除或修改)",
+                                                      "J006 未审核"}));
+    VoucherPickerWindow review(c(), VoucherPickerCaller::Review);
+    review.load();
+    EXPECT_EQ(listed(review), (std::vector<std::string>{"J002 审核未通过", "J003 审核通过(单据已删除或修改)",
+                                                       "J005 未审核(单据已删除或修改)", "J006 未审核"}));
+    ASSERT_TRUE(review.pick_row(2));
+    EXPECT_EQ(review.picked(), std::optional<std::string>("J005"));
 }
 
 TEST_P(VoucherPickerTest, ADoubleClickOrEnterHandsBackTheTrimmedNumberAndCloses) {

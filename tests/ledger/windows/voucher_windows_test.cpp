@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -543,6 +544,54 @@ TEST_P(VoucherWindowsTest, TheReviewLabelCyclesTheLoadedVoucher) {
     EXPECT_EQ(voucher_state(c(), "R1"), std::string(kUnreviewed));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(catalog->registry().find(kVoucherReviewWindow), nullptr);  // closed
+}
+
+// A voucher whose rows were deleted or changed since it was made shows so
+// as it is loaded, beside its state, not only once its label is clicked; the
+// next voucher shown, in date, shows its state alone.
+TEST_P(VoucherWindowsTest, TheReviewWindowShowsAVoucherOutOfDateAsItIsLoaded) {
+    for (const char* number : {"R1", "R2"}) {
+        Voucher v;
+        v.header.number = number;
+        v.header.date = "2024-03-05";
+        v.lines = {VoucherLine{}, VoucherLine{}};
+        v.lines[0].account_code = "101";
+        v.lines[0].debit = Decimal(3);
+        v.lines[1].account_code = "102";
+        v.lines[1].credit = Decimal(3);
+        write_voucher(c(), v);
+    }
+    mark_voucher_out_of_date(c(), "R1");
+
+    auto* w = open<VoucherReviewWindow>("PZSH");
+    ASSERT_TRUE(w);
+    // The note a reviewer reads beside the state label, when one shows.
+    auto note = [w] {
+        for (QLabel* label : w->findChildren<QLabel*>())
+            if (label->isVisibleTo(w) && label->text().contains("单据已删除或修改")) return label->text().toStdString();
+        return std::string();
+    };
+    EXPECT_EQ(note(), "");
+    w->show_next_voucher();
+    ASSERT_EQ(w->txtpzbh->text(), "R1");
+    EXPECT_EQ(w->lsh->text(), "未审核");
+    EXPECT_EQ(note(), "单据已删除或修改,\n请重新产生凭证");
+    messages->clear();
+    w->review_shown_voucher();
+    EXPECT_EQ(messages->texts(),
+              std::vector<std::string>{"记帐凭证R1中的单据已删除或修改,请重新产生凭证后再审核！"});
+    EXPECT_EQ(voucher_state(c(), "R1"), std::string(kUnreviewed));
+    EXPECT_EQ(note(), "单据已删除或修改,\n请重新产生凭证");
+
+    w->show_next_voucher();
+    ASSERT_EQ(w->txtpzbh->text(), "R2");
+    EXPECT_EQ(note(), "");
+    w->show_previous_voucher();
+    EXPECT_EQ(note(), "单据已删除或修改,\n请重新产生凭证");
+    // Nothing shown: no note.
+    w->txtpzbh->setText("");
+    w->select_layout(VoucherLayout::Amount);
+    EXPECT_EQ(note(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VoucherWindowsTest, EngineValues(), EngineName);

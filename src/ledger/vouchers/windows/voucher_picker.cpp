@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "common/text.h"
+#include "ledger/vouchers/voucher_review.h"
 #include "ledger/vouchers/voucher_states.h"
 #include "platform/db/connection.h"
 #include "platform/ui/centred_frame.h"
@@ -27,19 +28,23 @@ constexpr int kPickerWindowHeight = 5400;
 constexpr int kPickerFrameWidth = 6960;
 constexpr int kPickerFrameHeight = 5040;
 
-// The list of the caller's states, every column under its caption.
+// The list of the caller's states, every column under its caption; a
+// voucher out of date says so in its state.
 std::pair<std::string, db::Params> voucher_list(db::Connection& connection, VoucherPickerCaller caller) {
-    auto as = [&](const char* column, const char* caption) {
-        return std::string(column) + " as " + connection.quote_alias(caption);
+    auto as = [&](const std::string& column, const char* caption) {
+        return column + " as " + connection.quote_alias(caption);
     };
+    db::Params params;
+    const std::string state = listed_state_select(connection, params);
     std::string select = "select " + as("j1", "单号") + ", " + as("j2", "日期") + ", " + as("LB", "凭证类别") + ", " +
-                         as("flag", "入帐状态") + " from jzpz1 where flag in (?, ?";
-    db::Params states{std::string(kUnreviewed), std::string(kRejected)};
+                         as(state, "入帐状态") + " from jzpz1 where flag in (?, ?";
+    params.emplace_back(std::string(kUnreviewed));
+    params.emplace_back(std::string(kRejected));
     if (caller == VoucherPickerCaller::Review) {
         select += ", ?";
-        states.emplace_back(std::string(kApproved));
+        params.emplace_back(std::string(kApproved));
     }
-    return {select + ") order by j1", std::move(states)};
+    return {select + ") order by j1", std::move(params)};
 }
 
 }  // namespace

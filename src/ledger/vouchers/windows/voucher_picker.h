@@ -1,7 +1,8 @@
 #pragma once
 // `zhandan_browse` ("浏览记帐凭证"): the modal list of the vouchers the
 // opening window may work on, ascending by number (compared as text), with
-// the columns 单号, 日期, 凭证类别 and 入帐状态. The entry window lists the
+// the columns 单号, 日期, 凭证类别 and 入帐状态 (a voucher out of date with
+// the note of voucher_review.h in its state). The entry window lists the
 // vouchers it can load (未审核, 审核未通过); the review window adds the
 // approved ones. A double-click on a row, or Enter on it, hands the row's
 // number back trimmed and closes the list; with no row to pick the list

@@ -1,6 +1,7 @@
 #include "ledger/vouchers/windows/voucher_review_window.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -32,6 +33,13 @@ VoucherReviewWindow::VoucherReviewWindow(session::WindowCatalog& catalog)
     lsh->setAlignment(Qt::AlignCenter);
     lsh->setGeometry(ui::twips_rect(40, 40, 2320, 440));
     connect(lsh, &ui::LinkLabel::clicked, this, ui::window_action(this, &VoucherReviewWindow::review_shown_voucher));
+    out_of_date_note =
+        new QLabel(QString::fromUtf8(kOutOfDateNote) + ",\n" + QString::fromUtf8(kOutOfDateAdvice), this);
+    out_of_date_note->setObjectName("out_of_date_note");
+    out_of_date_note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    out_of_date_note->setStyleSheet(QStringLiteral("color: red;"));
+    out_of_date_note->setGeometry(ui::twips_rect(7100, 120, 2200, 520));
+    out_of_date_note->hide();
 
     Command1 = add_button(QStringLiteral("全部审核"), "Command1");
     Command2 = add_button(QStringLiteral("全部反审核"), "Command2");
@@ -42,6 +50,11 @@ VoucherReviewWindow::VoucherReviewWindow(session::WindowCatalog& catalog)
 
 void VoucherReviewWindow::voucher_loaded(const ShownVoucher& voucher) {
     if (!voucher.state.empty()) lsh->setText(QString::fromStdString(voucher.state));
+    out_of_date_note->setVisible(voucher_out_of_date(*context_.account_connection, voucher.number));
+}
+
+void VoucherReviewWindow::voucher_shown() {
+    if (stored_number().empty()) out_of_date_note->hide();
 }
 
 void VoucherReviewWindow::last_line_finished() { MSF1->setFocus(); }
@@ -52,6 +65,8 @@ void VoucherReviewWindow::review_shown_voucher() {
         step = review_voucher(*context_.account_connection, stored_number(), trim(lsh->text().toStdString()),
                               context_.current_user);
     } catch (const VoucherOutOfDate& refused) {
+        // Out of date since it was loaded, perhaps: shown so from now on.
+        out_of_date_note->show();
         ui::messages().info(refused.what());
         return;
     }
