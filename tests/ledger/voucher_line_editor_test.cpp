@@ -221,7 +221,8 @@ TEST_F(VoucherLineEditorTest, ArrowsEscAndClicks) {
 
     auto step = editor.click(0, kAccountNameColumn);
     EXPECT_TRUE(step.placed);
-    EXPECT_EQ(step.focus, Focus::Unchanged);
+    EXPECT_TRUE(step.whole);  // typing replaces the text
+    EXPECT_EQ(step.focus, Focus::Editor);
     EXPECT_EQ(editor.text(), "101");
     EXPECT_FALSE(editor.up().placed);  // the first line
     step = editor.down();
@@ -232,12 +233,28 @@ TEST_F(VoucherLineEditorTest, ArrowsEscAndClicks) {
     EXPECT_EQ(step.focus, Focus::Editor);
     EXPECT_EQ(editor.line(), 0);
 
+    // Esc gives the box back the text it was placed with, as it was placed,
+    // keeping the keyboard; with nothing typed the key is not the editor's.
     editor.click(1, kSummaryColumn);
     editor.set_text("改了");
-    editor.escape();
-    EXPECT_FALSE(editor.visible());
+    auto escaped = editor.escape();
+    ASSERT_TRUE(escaped);
+    EXPECT_TRUE(escaped->placed);
+    EXPECT_TRUE(escaped->whole);
+    EXPECT_EQ(escaped->focus, Focus::Editor);
+    EXPECT_TRUE(editor.visible());
+    EXPECT_EQ(editor.text(), "二");
     EXPECT_EQ(editor.lines()[1][kSummaryColumn], "二");
+    EXPECT_FALSE(editor.escape());
+    editor.up();
+    editor.set_text("一改");
+    escaped = editor.escape();
+    ASSERT_TRUE(escaped);
+    EXPECT_FALSE(escaped->whole);  // an arrow placed it with the caret after the first character
+    EXPECT_EQ(editor.text(), "一");
+    editor.hide();
     EXPECT_FALSE(editor.enter().placed);  // hidden: no key reaches it
+    EXPECT_FALSE(editor.escape());
 }
 
 // Shift+Tab: from the line's last column back through each column the
@@ -279,7 +296,7 @@ TEST_F(VoucherLineEditorTest, BackGoesOneShownColumnLeft) {
         EXPECT_EQ(editor.lines()[0][kSummaryColumn], "一");
         EXPECT_EQ(editor.lines()[0][kAccountCodeColumn], "101");
     }
-    editor.escape();
+    editor.hide();
     EXPECT_FALSE(editor.back().placed);  // hidden: no key reaches it
 }
 

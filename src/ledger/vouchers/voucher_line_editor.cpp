@@ -21,15 +21,28 @@ void VoucherLineEditor::set_lines(std::vector<VoucherGridLine> lines) {
     line_ = static_cast<int>(lines_.size()) - 1;
     column_ = kAccountNameColumn;
     text_.clear();
+    placed_text_.clear();
 }
 
 EditorStep VoucherLineEditor::place(int column, std::string text) {
     column_ = column;
     text_ = std::move(text);
-    return {true, Focus::Unchanged};
+    placed_text_ = text_;
+    placed_whole_ = false;
+    return {true, false, Focus::Unchanged};
 }
 
 EditorStep VoucherLineEditor::click(int line, int column) {
+    EditorStep step = open_cell(line, column);
+    if (!step.placed) return step;
+    // A click edits the cell, as in a document's lines: the keyboard in the
+    // box, and what is typed replaces the text.
+    step.whole = placed_whole_ = true;
+    step.focus = Focus::Editor;
+    return step;
+}
+
+EditorStep VoucherLineEditor::open_cell(int line, int column) {
     if (line < 0 || line >= static_cast<int>(lines_.size())) return {};
     if (column < 0 || column >= kVoucherColumnCount) {
         visible_ = false;
@@ -48,9 +61,10 @@ void VoucherLineEditor::focus_received() {
     if (!leading_number(row()[kRateColumn]).is_zero()) host_.set_rate_text(row()[kRateColumn]);
 }
 
-EditorStep VoucherLineEditor::escape() {
-    visible_ = false;
-    return {};
+std::optional<EditorStep> VoucherLineEditor::escape() {
+    if (!visible_ || !on_line() || text_ == placed_text_) return std::nullopt;
+    text_ = placed_text_;
+    return EditorStep{true, placed_whole_, Focus::Editor};
 }
 
 // What Enter stores of the box in the current cell, with what depends on it.
@@ -170,7 +184,7 @@ void VoucherLineEditor::enter_price() {
 EditorStep VoucherLineEditor::end_of_line() {
     if (line_ == static_cast<int>(lines_.size()) - 1) {
         visible_ = false;
-        return {false, Focus::AddLineButton};
+        return {false, false, Focus::AddLineButton};
     }
     return place(kAccountNameColumn, row()[kAccountCodeColumn]);
 }
@@ -182,7 +196,7 @@ EditorStep VoucherLineEditor::back() {
         if (widths[static_cast<std::size_t>(column)] == 0) continue;
         // What was typed stays, as Tab would have stored it.
         store();
-        EditorStep step = click(line_, column);
+        EditorStep step = open_cell(line_, column);
         step.focus = Focus::Editor;
         return step;
     }

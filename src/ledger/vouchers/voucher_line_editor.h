@@ -14,12 +14,14 @@
 // At the end of a line the editor goes back to the line's account, or, on
 // the last line, hides and hands over to the add-line button. Tab is Enter;
 // Shift+Tab stores the cell as Tab does and goes back to the column shown
-// left of the box. Up and Down move to the line above or below, Esc hides
-// the editor; only Enter, Tab and Shift+Tab write a cell, in its column's
-// one form (voucher_cell_text). The window draws
-// the lines and the box from this state after each
-// event; the currency frame, the chart of accounts and the account picker
-// are reached through the host.
+// left of the box. Up and Down move to the line above or below. Esc drops
+// what was typed in the box, which shows the cell's text again and keeps
+// the keyboard; with nothing typed the key is the window's. A click puts
+// the box with the keyboard on the cell, its text selected so that typing
+// replaces it. Only Enter, Tab and Shift+Tab write a cell, in its column's
+// one form (voucher_cell_text). The window draws the lines and the box from
+// this state after each event; the currency frame, the chart of accounts
+// and the account picker are reached through the host.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +50,7 @@ public:
 // What an event asks of the window besides drawing the new state.
 struct EditorStep {
     bool placed = false;  // the box moved or took a new text: caret after its first character
+    bool whole = false;   // placed with its whole text selected instead
     enum class Focus { Unchanged, Editor, AddLineButton } focus = Focus::Unchanged;
 };
 
@@ -70,9 +73,9 @@ public:
     // The window's other commands (a layout, locating, saving) hide it.
     void hide() { visible_ = false; }
 
-    // A click on a cell of a line: the box over it, showing the cell (on the
-    // account the code); a line that does not exist (the caption row) does
-    // nothing.
+    // A click on a cell of a line: the box over it with the keyboard,
+    // showing the cell (on the account the code) selected whole; a line that
+    // does not exist (the caption row) does nothing.
     EditorStep click(int line, int column);
     // The box took the focus: at the start of a line in a currency layout,
     // the line's own currency and rate go to the currency frame.
@@ -82,7 +85,10 @@ public:
     // the column the layout shows left of it, as a click there puts it; on
     // the line's first column nothing happens (the box keeps its text).
     EditorStep back();
-    EditorStep escape();
+    // Esc: what was typed since the box took its text is dropped, the box
+    // showing that text again as it was placed, with the keyboard. Nothing
+    // typed (or the box hidden): nullopt, the key is the window's.
+    std::optional<EditorStep> escape();
     EditorStep up();
     EditorStep down();
     // The add-line button: an empty line appended, the box on its account.
@@ -96,6 +102,8 @@ private:
     VoucherGridLine& row() { return lines_[static_cast<std::size_t>(line_)]; }
     bool on_line() const { return line_ >= 0 && line_ < static_cast<int>(lines_.size()); }
     EditorStep place(int column, std::string text);
+    // The box over a cell of a line, as a click and Shift+Tab put it.
+    EditorStep open_cell(int line, int column);
     EditorStep move_to(int column) { return place(column, row()[static_cast<std::size_t>(column)]); }
     EditorStep end_of_line();
     // The box's text stored in the current cell as Enter stores it, with
@@ -114,6 +122,9 @@ private:
     int line_ = -1;
     int column_ = kAccountNameColumn;
     std::string text_;
+    // The text the box took when it was placed, and how: Esc gives it back.
+    std::string placed_text_;
+    bool placed_whole_ = false;
 };
 
 }  // namespace morvantis::ledger

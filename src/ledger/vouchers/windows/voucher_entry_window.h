@@ -8,7 +8,8 @@
 // under, and the delete deletes it or shows why not (the window keeps it
 // then). Closed (返回系统, Esc, the close box, a round of closes) while it
 // holds input not saved, it asks as a document window does: save, let it
-// go, or stay open with it. Esc in a cell being typed only leaves the cell.
+// go, or stay open with it. Esc in a cell being typed only gives the cell
+// back its text, the keyboard staying there; the next Esc is the window's.
 #include "ledger/vouchers/voucher_save.h"
 #include "ledger/vouchers/windows/voucher_window.h"
 #include "platform/ui/unsaved_changes.h"

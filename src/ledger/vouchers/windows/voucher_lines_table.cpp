@@ -7,6 +7,7 @@
 #include "ledger/vouchers/voucher_line_editor.h"
 #include "platform/ui/twips.h"
 #include "platform/ui/window_action.h"
+#include "platform/ui/window_keys.h"
 
 namespace morvantis::ledger {
 
@@ -81,7 +82,10 @@ void VoucherLinesTable::place_box() {
 void VoucherLinesTable::apply(const EditorStep& step) {
     if (step.placed) {
         txtmove->setText(QString::fromStdString(editor_.text()));
-        txtmove->setCursorPosition(std::min<int>(1, static_cast<int>(txtmove->text().size())));
+        if (step.whole)
+            txtmove->selectAll();
+        else
+            txtmove->setCursorPosition(std::min<int>(1, static_cast<int>(txtmove->text().size())));
     }
     refresh();
     Q_EMIT step_applied();
@@ -99,7 +103,7 @@ void VoucherLinesTable::click_cell(int line, int column) {
     apply(editor_.click(line, column));
 }
 
-void VoucherLinesTable::press_key(int key) {
+void VoucherLinesTable::press_key(int key, bool auto_repeat) {
     if (!editor_.visible()) return;
     editor_.set_text(txtmove->text().toStdString());
     switch (key) {
@@ -107,7 +111,14 @@ void VoucherLinesTable::press_key(int key) {
     case Qt::Key_Enter:
     case Qt::Key_Tab: apply(editor_.enter()); break;
     case Qt::Key_Backtab: apply(editor_.back()); break;
-    case Qt::Key_Escape: apply(editor_.escape()); break;
+    case Qt::Key_Escape:
+        if (auto step = editor_.escape())
+            apply(*step);
+        else
+            // Nothing typed to drop: Esc is the window's (it asks about the
+            // input not saved, or closes), the box left as it stands.
+            ui::press_window_key(*txtmove, true, auto_repeat);
+        break;
     case Qt::Key_Up: apply(editor_.up()); break;
     case Qt::Key_Down: apply(editor_.down()); break;
     default: break;
@@ -135,7 +146,8 @@ bool VoucherLinesTable::eventFilter(QObject* watched, QEvent* event) {
             if (key == Qt::Key_Tab && (press->modifiers() & Qt::ShiftModifier)) key = Qt::Key_Backtab;
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab ||
                 key == Qt::Key_Escape || key == Qt::Key_Up || key == Qt::Key_Down) {
-                ui::run_window_action([this, key] { press_key(key); });
+                const bool auto_repeat = press->isAutoRepeat();
+                ui::run_window_action([this, key, auto_repeat] { press_key(key, auto_repeat); });
                 return true;
             }
         }

@@ -3,8 +3,10 @@
 // (txtmove): a table that takes no typing of its own and a text box laid
 // over one cell at a time. The table only shows the editor's lines and
 // box and hands it the operator's clicks and keys (Enter, Tab, Shift+Tab,
-// Esc, Up, Down); what a key does is the editor's (voucher_line_editor.h). When the last
-// line is finished the table says so, for the window's add-line button.
+// Esc, Up, Down); what a key does is the editor's (voucher_line_editor.h),
+// but for an Esc with nothing typed, which goes to the window's own Esc
+// (window_keys.h). When the last line is finished the table says so, for
+// the window's add-line button.
 #include <QTableWidget>
 
 #include "ledger/vouchers/voucher_grid.h"
@@ -29,7 +31,7 @@ public:
 
     // What the operator does, as the widgets raise it (and tests call).
     void click_cell(int line, int column);
-    void press_key(int key);
+    void press_key(int key, bool auto_repeat = false);
     // The box shows the editor's text with the caret after its first
     // character.
     QLineEdit* txtmove;
